@@ -1,0 +1,80 @@
+#include "platform/appkit/AlertPresenter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+std::unique_ptr<AlertPresenter>& slot()
+{
+    static std::unique_ptr<AlertPresenter> presenter = std::make_unique<MessageBoxAlertPresenter>();
+    return presenter;
+}
+
+QMessageBox::Icon iconFor(AlertStyle style)
+{
+    switch (style) {
+    case AlertStyle::Stop: return QMessageBox::Critical;
+    case AlertStyle::Caution: return QMessageBox::Warning;
+    case AlertStyle::Note:
+    case AlertStyle::Informational: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+AlertPresenter& AlertPresenter::current()
+{
+    return *slot();
+}
+
+std::unique_ptr<AlertPresenter> AlertPresenter::install(std::unique_ptr<AlertPresenter> presenter)
+{
+    auto old = std::move(slot());
+    slot() = std::move(presenter);
+    return old;
+}
+
+namespace {
+
+QList<QAbstractButton*> configure(QMessageBox& box, const AlertRequest& request)
+{
+    box.setIcon(iconFor(request.style));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.headline);
+    box.setInformativeText(request.message);
+    const QStringList buttons = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole};
+    QList<QAbstractButton*> added;
+    for (int i = 0; i < buttons.size() && i < 3; ++i)
+        added.append(box.addButton(buttons[i], roles[i]));
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+    return added;
+}
+
+} // namespace
+
+int MessageBoxAlertPresenter::present(const AlertRequest& request)
+{
+    QApplication::restoreOverrideCursor();
+    if (request.sheetWindow) {
+        // Owned by its window until the user dismisses it.
+        auto* sheet = new QMessageBox(request.sheetWindow);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        configure(*sheet, request);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+        return 1;
+    }
+    QMessageBox box;
+    const auto added = configure(box, request);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    const int hit = static_cast<int>(added.indexOf(box.clickedButton())) + 1;
+    if (hit > 0)
+        return hit;
+    return added.size() > 1 ? 2 : 1; // closed with Escape: the cancel button when there is one
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The seam for handing URLs, files and commands to other programs.
+// Tests install a launcher that records what it was asked.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // Opens a URL (mailto:, https:, file:) in the user's preferred program.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Runs a program with an argument list (never through a shell), waits for it
+    // and answers whether it ran and exited with status 0.
+    virtual bool runProgram(const QString& program, const QStringList& arguments) = 0;
+
+    static Launcher& current();
+    static std::unique_ptr<Launcher> install(std::unique_ptr<Launcher> launcher);
+};
+
+class DesktopLauncher : public Launcher {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool runProgram(const QString& program, const QStringList& arguments) override;
+};

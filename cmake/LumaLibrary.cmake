@@ -1,0 +1,29 @@
+# One static library per folder of Source/, made of every source file in it,
+# so that adding a unit needs no edit here.
+function(luma_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+  if(NOT sources)
+    # A folder whose units are not written yet still gives a library to link.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// no units yet\n")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source)
+  target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
+endfunction()
+
+# One test program per folder of tests/, every test registered with CTest.
+function(luma_tests name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
+  target_link_libraries(${name} PRIVATE luma_testsupport ${ARGN})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMAVISTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,48 @@
+#include "support/testutils.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace testsupport {
+
+QString fixturePath(const QString& name)
+{
+    const QString root = qEnvironmentVariable("LUMAVISTA_TEST_DATA", QStringLiteral(LUMAVISTA_TEST_DATA_DEFAULT));
+    return QDir(root).filePath(name);
+}
+
+Sandbox::Sandbox() = default;
+
+QImage gradientImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int alpha = width > 1 ? 255 * x / (width - 1) : 255;
+            image.setPixel(x, y, qRgba(255 * x / std::max(1, width - 1), 255 * y / std::max(1, height - 1), (x * 7 + y * 3) % 256, alpha));
+        }
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int maxChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int worst = 0;
+    for (int y = 0; y < pa.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
+        for (int x = 0; x < pa.width(); ++x) {
+            worst = std::max({worst, std::abs(qAlpha(ra[x]) - qAlpha(rb[x])), std::abs(qRed(ra[x]) - qRed(rb[x])),
+                              std::abs(qGreen(ra[x]) - qGreen(rb[x])), std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
+        }
+    }
+    return worst;
+}
+
+} // namespace testsupport
