@@ -40,17 +40,22 @@ std::unique_ptr<AlertPresenter> AlertPresenter::install(std::unique_ptr<AlertPre
 
 namespace {
 
+// The buttons by item number less one; absent buttons are null.
 QList<QAbstractButton*> configure(QMessageBox& box, const AlertRequest& request)
 {
     box.setIcon(iconFor(request.style));
     box.setTextFormat(Qt::PlainText);
     box.setText(request.headline);
     box.setInformativeText(request.message);
-    const QStringList buttons = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    QStringList buttons = request.buttons.mid(0, 3);
+    if (buttons.isEmpty())
+        buttons.append(QString());
+    if (buttons.first().isEmpty())
+        buttons.first() = QStringLiteral("OK");
     const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole};
     QList<QAbstractButton*> added;
-    for (int i = 0; i < buttons.size() && i < 3; ++i)
-        added.append(box.addButton(buttons[i], roles[i]));
+    for (int i = 0; i < buttons.size(); ++i)
+        added.append(buttons[i].isEmpty() ? nullptr : box.addButton(buttons[i], roles[i]));
     box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
     return added;
 }
@@ -73,8 +78,8 @@ int MessageBoxAlertPresenter::present(const AlertRequest& request)
     const auto added = configure(box, request);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    const int hit = static_cast<int>(added.indexOf(box.clickedButton())) + 1;
+    const int hit = box.clickedButton() ? static_cast<int>(added.indexOf(box.clickedButton())) + 1 : 0;
     if (hit > 0)
         return hit;
-    return added.size() > 1 ? 2 : 1; // closed with Escape: the cancel button when there is one
+    return added.size() > 1 && added[1] ? 2 : 1; // closed with Escape: the cancel button when there is one
 }

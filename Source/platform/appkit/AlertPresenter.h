@@ -16,7 +16,8 @@ struct AlertRequest {
     QString headline;
     QString message;
     // Button texts from the default (right-most, item 1) on: default, cancel, other.
-    // Empty means the platform's single default button.
+    // An empty text stands for an absent button (a three-button alert without a
+    // cancel button); no texts at all mean the platform's single default button.
     QStringList buttons;
     // A sheet on this window (window-modal, returns at once) when set.
     QWidget* sheetWindow = nullptr;
