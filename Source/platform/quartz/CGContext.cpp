@@ -1,0 +1,439 @@
+#include "platform/quartz/CGContext.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QPainter::CompositionMode compositionMode(CGBlendMode mode)
+{
+    // The four non-separable modes (hue, saturation, colour, luminosity) have no
+    // Qt counterpart and paint as normal.
+    static constexpr std::array<QPainter::CompositionMode, 28> modes{
+        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Multiply,
+        QPainter::CompositionMode_Screen, QPainter::CompositionMode_Overlay,
+        QPainter::CompositionMode_Darken, QPainter::CompositionMode_Lighten,
+        QPainter::CompositionMode_ColorDodge, QPainter::CompositionMode_ColorBurn,
+        QPainter::CompositionMode_SoftLight, QPainter::CompositionMode_HardLight,
+        QPainter::CompositionMode_Difference, QPainter::CompositionMode_Exclusion,
+        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_SourceOver,
+        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_SourceOver,
+        QPainter::CompositionMode_Clear, QPainter::CompositionMode_Source,
+        QPainter::CompositionMode_SourceIn, QPainter::CompositionMode_SourceOut,
+        QPainter::CompositionMode_SourceAtop, QPainter::CompositionMode_DestinationOver,
+        QPainter::CompositionMode_DestinationIn, QPainter::CompositionMode_DestinationOut,
+        QPainter::CompositionMode_DestinationAtop, QPainter::CompositionMode_Xor,
+        QPainter::CompositionMode_Multiply, QPainter::CompositionMode_Plus};
+    const auto index = static_cast<std::size_t>(mode);
+    return index < modes.size() ? modes[index] : QPainter::CompositionMode_SourceOver;
+}
+
+QColor rgba(CGFloat r, CGFloat g, CGFloat b, CGFloat a)
+{
+    auto clamp = [](CGFloat v) { return float(std::clamp(v, 0.0, 1.0)); };
+    return QColor::fromRgbF(clamp(r), clamp(g), clamp(b), clamp(a));
+}
+
+QRectF toQRect(CGRect r)
+{
+    r = CGRectStandardize(r);
+    return QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
+
+CGRect toCGRect(const QRectF& r) { return CGRectMake(r.x(), r.y(), r.width(), r.height()); }
+
+QPointF device(const CGContext* c, CGFloat x, CGFloat y) { return c->state.ctm.map(QPointF(x, y)); }
+
+QPen strokePen(const CGContext::GState& s)
+{
+    static constexpr Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    static constexpr Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+    QPen pen(QBrush(s.stroke), s.lineWidth, Qt::SolidLine, caps[s.lineCap], joins[s.lineJoin]);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+// Paints a device-space path: filled in device space, stroked in user space so
+// that the line width follows the CTM in force now.
+void paintPath(CGContext* c, const QPainterPath& devicePath, CGPathDrawingMode mode)
+{
+    auto painter = c->userPainter();
+    const bool fill = mode != kCGPathStroke;
+    const bool stroke = mode == kCGPathStroke || mode == kCGPathFillStroke || mode == kCGPathEOFillStroke;
+    if (fill) {
+        QPainterPath path = devicePath;
+        path.setFillRule(mode == kCGPathEOFill || mode == kCGPathEOFillStroke ? Qt::OddEvenFill : Qt::WindingFill);
+        painter->setTransform(c->flip());
+        painter->fillPath(path, c->state.fill);
+    }
+    bool invertible = false;
+    const QTransform inverse = c->state.ctm.inverted(&invertible);
+    if (stroke && invertible) {
+        painter->setTransform(c->state.ctm * c->flip());
+        painter->strokePath(inverse.map(devicePath), strokePen(c->state));
+    }
+}
+
+void addUserPath(CGContext* c, const QPainterPath& userPath)
+{
+    c->path.addPath(c->state.ctm.map(userPath));
+}
+
+void clipTo(CGContext* c, QPainterPath area)
+{
+    c->state.clip = c->state.clip ? c->state.clip->intersected(area) : std::move(area);
+}
+
+} // namespace
+
+CGContext::CGContext(QImage image) : image_(std::move(image)) {}
+CGContext::~CGContext() = default;
+
+QTransform CGContext::flip() const { return QTransform(1, 0, 0, -1, 0, image_.height()); }
+
+std::unique_ptr<QPainter> CGContext::userPainter()
+{
+    auto painter = std::make_unique<QPainter>(&image_);
+    if (state.clip) {
+        painter->setTransform(flip());
+        painter->setClipPath(*state.clip);
+    }
+    painter->setTransform(state.ctm * flip());
+    painter->setOpacity(state.alpha);
+    painter->setCompositionMode(compositionMode(state.blendMode));
+    painter->setRenderHint(QPainter::Antialiasing, state.shouldAntialias && state.allowsAntialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, state.interpolation != kCGInterpolationNone);
+    return painter;
+}
+
+CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t height, std::size_t bitsPerComponent,
+                                   std::size_t bytesPerRow, const CGColorSpaceRef& space, CGBitmapInfo bitmapInfo)
+{
+    if (!space || bitsPerComponent != 8 || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return nullptr;
+    QImage::Format format;
+    std::size_t bytesPerPixel;
+    if (space->model == CGColorSpaceModel::RGB && bitmapInfo == kCGImageAlphaPremultipliedFirst) {
+        format = QImage::Format_ARGB32_Premultiplied;
+        bytesPerPixel = 4;
+    } else if (space->model == CGColorSpaceModel::Monochrome && bitmapInfo == kCGImageAlphaNone) {
+        format = QImage::Format_Grayscale8;
+        bytesPerPixel = 1;
+    } else {
+        return nullptr;
+    }
+    if (bytesPerRow != 0 && bytesPerRow < width * bytesPerPixel)
+        return nullptr;
+    QImage image;
+    if (data) {
+        const auto stride = static_cast<qsizetype>(bytesPerRow ? bytesPerRow : width * bytesPerPixel);
+        image = QImage(static_cast<uchar*>(data), int(width), int(height), stride, format);
+    } else {
+        image = QImage(int(width), int(height), format);
+        if (!image.isNull())
+            image.fill(0);
+    }
+    if (image.isNull())
+        return nullptr;
+    return CGContextRef(std::make_unique<CGContext>(std::move(image)));
+}
+
+std::size_t CGBitmapContextGetWidth(const CGContext* c) { return c ? std::size_t(c->image().width()) : 0; }
+std::size_t CGBitmapContextGetHeight(const CGContext* c) { return c ? std::size_t(c->image().height()) : 0; }
+std::size_t CGBitmapContextGetBytesPerRow(const CGContext* c) { return c ? std::size_t(c->image().bytesPerLine()) : 0; }
+std::size_t CGBitmapContextGetBitsPerPixel(const CGContext* c) { return c ? std::size_t(c->image().depth()) : 0; }
+std::size_t CGBitmapContextGetBitsPerComponent(const CGContext* c) { return c ? 8 : 0; }
+void* CGBitmapContextGetData(CGContext* c) { return c ? c->image().bits() : nullptr; }
+QImage* CGBitmapContextGetQImage(CGContext* c) { return c ? &c->image() : nullptr; }
+
+CGImageRef CGBitmapContextCreateImage(CGContext* c)
+{
+    // A deep copy: the context may draw on, or its pixels be written through a
+    // pointer the caller holds, without touching the image.
+    return c ? CGImageCreateWithQImage(c->image().copy()) : nullptr;
+}
+
+void CGContextSaveGState(CGContext* c)
+{
+    if (c)
+        c->savedStates.push_back(c->state);
+}
+
+void CGContextRestoreGState(CGContext* c)
+{
+    if (!c || c->savedStates.empty())
+        return;
+    c->state = std::move(c->savedStates.back());
+    c->savedStates.pop_back();
+}
+
+void CGContextSetAlpha(CGContext* c, CGFloat alpha) { if (c) c->state.alpha = std::clamp(alpha, 0.0, 1.0); }
+void CGContextSetBlendMode(CGContext* c, CGBlendMode mode) { if (c) c->state.blendMode = mode; }
+void CGContextSetShouldAntialias(CGContext* c, bool antialias) { if (c) c->state.shouldAntialias = antialias; }
+void CGContextSetAllowsAntialiasing(CGContext* c, bool allows) { if (c) c->state.allowsAntialiasing = allows; }
+void CGContextSetInterpolationQuality(CGContext* c, CGInterpolationQuality quality) { if (c) c->state.interpolation = quality; }
+void CGContextSetRGBFillColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a) { if (c) c->state.fill = rgba(r, g, b, a); }
+void CGContextSetRGBStrokeColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a) { if (c) c->state.stroke = rgba(r, g, b, a); }
+void CGContextSetGrayFillColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBFillColor(c, grey, grey, grey, a); }
+void CGContextSetGrayStrokeColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBStrokeColor(c, grey, grey, grey, a); }
+
+void CGContextSetFillColorWithColor(CGContext* c, const CGColorRef& color)
+{
+    if (c && color)
+        c->state.fill = rgba(color->red, color->green, color->blue, color->alpha);
+}
+
+void CGContextSetStrokeColorWithColor(CGContext* c, const CGColorRef& color)
+{
+    if (c && color)
+        c->state.stroke = rgba(color->red, color->green, color->blue, color->alpha);
+}
+
+void CGContextSetLineWidth(CGContext* c, CGFloat width) { if (c) c->state.lineWidth = std::max(0.0, width); }
+void CGContextSetLineCap(CGContext* c, CGLineCap cap) { if (c) c->state.lineCap = cap; }
+void CGContextSetLineJoin(CGContext* c, CGLineJoin join) { if (c) c->state.lineJoin = join; }
+void CGContextFlush(CGContext*) {}
+
+CGAffineTransform CGContextGetCTM(const CGContext* c)
+{
+    return c ? CGAffineTransformFromQTransform(c->state.ctm) : CGAffineTransformIdentity;
+}
+
+void CGContextConcatCTM(CGContext* c, const CGAffineTransform& t)
+{
+    if (c)
+        c->state.ctm = CGAffineTransformToQTransform(t) * c->state.ctm;
+}
+
+void CGContextTranslateCTM(CGContext* c, CGFloat tx, CGFloat ty) { CGContextConcatCTM(c, CGAffineTransformMakeTranslation(tx, ty)); }
+void CGContextScaleCTM(CGContext* c, CGFloat sx, CGFloat sy) { CGContextConcatCTM(c, CGAffineTransformMakeScale(sx, sy)); }
+void CGContextRotateCTM(CGContext* c, CGFloat angle) { CGContextConcatCTM(c, CGAffineTransformMakeRotation(angle)); }
+
+void CGContextClipToRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath area;
+    area.addRect(toQRect(rect));
+    clipTo(c, c->state.ctm.map(area));
+}
+
+void CGContextClip(CGContext* c)
+{
+    if (!c)
+        return;
+    QPainterPath area = c->path;
+    area.setFillRule(Qt::WindingFill);
+    clipTo(c, area);
+    c->path = QPainterPath();
+}
+
+void CGContextEOClip(CGContext* c)
+{
+    if (!c)
+        return;
+    QPainterPath area = c->path;
+    area.setFillRule(Qt::OddEvenFill);
+    clipTo(c, area);
+    c->path = QPainterPath();
+}
+
+CGRect CGContextGetClipBoundingBox(const CGContext* c)
+{
+    if (!c)
+        return CGRectNull;
+    const QRectF bitmap(0, 0, c->image().width(), c->image().height());
+    const QRectF area = c->state.clip ? c->state.clip->boundingRect().intersected(bitmap) : bitmap;
+    return toCGRect(c->state.ctm.inverted().mapRect(area));
+}
+
+void CGContextBeginPath(CGContext* c) { if (c) c->path = QPainterPath(); }
+void CGContextMoveToPoint(CGContext* c, CGFloat x, CGFloat y) { if (c) c->path.moveTo(device(c, x, y)); }
+
+void CGContextAddLineToPoint(CGContext* c, CGFloat x, CGFloat y)
+{
+    if (c)
+        c->path.lineTo(device(c, x, y));
+}
+
+void CGContextAddCurveToPoint(CGContext* c, CGFloat cx1, CGFloat cy1, CGFloat cx2, CGFloat cy2, CGFloat x, CGFloat y)
+{
+    if (c)
+        c->path.cubicTo(device(c, cx1, cy1), device(c, cx2, cy2), device(c, x, y));
+}
+
+void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, int clockwise)
+{
+    if (!c)
+        return;
+    constexpr CGFloat twoPi = 2 * std::numbers::pi;
+    CGFloat sweep = endAngle - startAngle;
+    if (!clockwise && sweep < 0)
+        sweep = std::fmod(sweep, twoPi) + twoPi;
+    if (clockwise && sweep > 0)
+        sweep = std::fmod(sweep, twoPi) - twoPi;
+    sweep = std::clamp(sweep, -twoPi, twoPi);
+
+    const QPointF start = device(c, x + radius * std::cos(startAngle), y + radius * std::sin(startAngle));
+    if (c->path.elementCount() == 0)
+        c->path.moveTo(start);
+    else
+        c->path.lineTo(start);
+    // Cubic pieces of at most a quarter turn.
+    const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    const CGFloat step = sweep / pieces;
+    const CGFloat k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+        const CGFloat a0 = startAngle + i * step, a1 = a0 + step;
+        const CGFloat c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+        c->path.cubicTo(device(c, x + radius * (c0 - k * s0), y + radius * (s0 + k * c0)),
+                        device(c, x + radius * (c1 + k * s1), y + radius * (s1 - k * c1)),
+                        device(c, x + radius * c1, y + radius * s1));
+    }
+}
+
+void CGContextAddArcToPoint(CGContext* c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius)
+{
+    if (!c)
+        return;
+    if (c->path.elementCount() == 0) {
+        CGContextMoveToPoint(c, x1, y1);
+        return;
+    }
+    const CGPoint p0 = CGContextGetPathCurrentPoint(c);
+    CGFloat ux = p0.x - x1, uy = p0.y - y1, vx = x2 - x1, vy = y2 - y1;
+    const CGFloat lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    const CGFloat cross = ux * vy - uy * vx;
+    if (radius <= 0 || lu == 0 || lv == 0 || std::fabs(cross) < 1e-12 * lu * lv) {
+        CGContextAddLineToPoint(c, x1, y1);
+        return;
+    }
+    ux /= lu; uy /= lu; vx /= lv; vy /= lv;
+    const CGFloat half = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0)) / 2;
+    const CGFloat tangent = radius / std::tan(half);
+    const CGFloat bx = ux + vx, by = uy + vy, lb = std::hypot(bx, by);
+    const CGFloat cx = x1 + bx / lb * radius / std::sin(half), cy = y1 + by / lb * radius / std::sin(half);
+    const CGFloat t1x = x1 + ux * tangent, t1y = y1 + uy * tangent;
+    const CGFloat t2x = x1 + vx * tangent, t2y = y1 + vy * tangent;
+    CGContextAddArc(c, cx, cy, radius, std::atan2(t1y - cy, t1x - cx), std::atan2(t2y - cy, t2x - cx), cross > 0);
+}
+
+void CGContextAddRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath path;
+    path.addRect(toQRect(rect));
+    addUserPath(c, path);
+}
+
+void CGContextAddEllipseInRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath path;
+    path.addEllipse(toQRect(rect));
+    addUserPath(c, path);
+}
+
+void CGContextClosePath(CGContext* c) { if (c) c->path.closeSubpath(); }
+bool CGContextIsPathEmpty(const CGContext* c) { return !c || c->path.elementCount() == 0; }
+
+CGPoint CGContextGetPathCurrentPoint(const CGContext* c)
+{
+    if (!c || c->path.elementCount() == 0)
+        return CGPointZero;
+    const QPointF p = c->state.ctm.inverted().map(c->path.currentPosition());
+    return {p.x(), p.y()};
+}
+
+CGRect CGContextGetPathBoundingBox(const CGContext* c)
+{
+    if (!c || c->path.elementCount() == 0)
+        return CGRectNull;
+    return toCGRect(c->state.ctm.inverted().map(c->path).boundingRect());
+}
+
+void CGContextDrawPath(CGContext* c, CGPathDrawingMode mode)
+{
+    if (!c)
+        return;
+    paintPath(c, c->path, mode);
+    c->path = QPainterPath();
+}
+
+void CGContextFillPath(CGContext* c) { CGContextDrawPath(c, kCGPathFill); }
+void CGContextEOFillPath(CGContext* c) { CGContextDrawPath(c, kCGPathEOFill); }
+void CGContextStrokePath(CGContext* c) { CGContextDrawPath(c, kCGPathStroke); }
+
+void CGContextFillRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    c->userPainter()->fillRect(toQRect(rect), c->state.fill);
+}
+
+void CGContextStrokeRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath path;
+    path.addRect(toQRect(rect));
+    paintPath(c, c->state.ctm.map(path), kCGPathStroke);
+}
+
+void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
+{
+    if (!c)
+        return;
+    CGContextSaveGState(c);
+    CGContextSetLineWidth(c, width);
+    CGContextStrokeRect(c, rect);
+    CGContextRestoreGState(c);
+}
+
+void CGContextFillEllipseInRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath path;
+    path.addEllipse(toQRect(rect));
+    paintPath(c, c->state.ctm.map(path), kCGPathFill);
+}
+
+void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    QPainterPath path;
+    path.addEllipse(toQRect(rect));
+    paintPath(c, c->state.ctm.map(path), kCGPathStroke);
+}
+
+void CGContextClearRect(CGContext* c, CGRect rect)
+{
+    if (!c)
+        return;
+    auto painter = c->userPainter();
+    painter->setOpacity(1);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->fillRect(toQRect(rect), Qt::transparent);
+}
+
+void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
+{
+    if (!c || !image || image->qimage().isNull())
+        return;
+    rect = CGRectStandardize(rect);
+    if (CGRectIsEmpty(rect))
+        return;
+    const QImage& pixels = image->qimage();
+    // Image rows run downward: row 0 goes to the rect's top edge.
+    const QTransform place(rect.size.width / pixels.width(), 0, 0, -rect.size.height / pixels.height(),
+                           rect.origin.x, rect.origin.y + rect.size.height);
+    auto painter = c->userPainter();
+    painter->setTransform(place * c->state.ctm * c->flip());
+    painter->drawImage(QPointF(0, 0), pixels);
+}

@@ -1,0 +1,229 @@
+#include "platform/quartz/CGContext.h"
+
+#include "support/testutils.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <vector>
+
+namespace {
+
+CGContextRef rgbContext(std::size_t width, std::size_t height)
+{
+    return CGBitmapContextCreate(nullptr, width, height, 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+}
+
+// The pixel at user coordinates (x, y), y up.
+QRgb userPixel(CGContext* c, int x, int y)
+{
+    const QImage& image = *CGBitmapContextGetQImage(c);
+    return image.pixel(x, image.height() - 1 - y);
+}
+
+constexpr QRgb red = 0xFFFF0000, blue = 0xFF0000FF, clear = 0;
+
+// Row 0 of the result is the top: red, green / blue, white.
+CGImageRef quadrantImage()
+{
+    QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+    image.setPixel(0, 0, 0xFFFF0000);
+    image.setPixel(1, 0, 0xFF00FF00);
+    image.setPixel(0, 1, 0xFF0000FF);
+    image.setPixel(1, 1, 0xFFFFFFFF);
+    return CGImageCreateWithQImage(image);
+}
+
+} // namespace
+
+TEST(CGContext, MakesOnlyTheWorkingFormats)
+{
+    const auto rgb = CGColorSpaceCreateDeviceRGB();
+    const auto grey = CGColorSpaceCreateDeviceGray();
+    EXPECT_TRUE(CGBitmapContextCreate(nullptr, 3, 2, 8, 0, rgb, kCGImageAlphaPremultipliedFirst));
+    EXPECT_TRUE(CGBitmapContextCreate(nullptr, 3, 2, 8, 0, grey, kCGImageAlphaNone));
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 3, 2, 8, 0, rgb, kCGImageAlphaNone));
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 3, 2, 16, 0, rgb, kCGImageAlphaPremultipliedFirst));
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 0, 2, 8, 0, rgb, kCGImageAlphaPremultipliedFirst));
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 3, 2, 8, 8, rgb, kCGImageAlphaPremultipliedFirst)) << "rows too short";
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 3, 2, 8, 0, nullptr, kCGImageAlphaPremultipliedFirst));
+    // Too large to allocate: nil, not a crash.
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, 2000000, 2000000, 8, 0, rgb, kCGImageAlphaPremultipliedFirst));
+    EXPECT_FALSE(CGBitmapContextCreate(nullptr, std::size_t(1) << 32, 1, 8, 0, rgb, kCGImageAlphaPremultipliedFirst));
+}
+
+TEST(CGContext, NewContextIsTransparentAndDescribesItself)
+{
+    CGContextRef c = rgbContext(5, 3);
+    EXPECT_EQ(CGBitmapContextGetWidth(c), 5u);
+    EXPECT_EQ(CGBitmapContextGetHeight(c), 3u);
+    EXPECT_EQ(CGBitmapContextGetBytesPerRow(c), 20u);
+    EXPECT_EQ(CGBitmapContextGetBitsPerPixel(c), 32u);
+    EXPECT_EQ(CGBitmapContextGetQImage(c)->format(), QImage::Format_ARGB32_Premultiplied);
+    const auto* words = static_cast<const quint32*>(CGBitmapContextGetData(c));
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(words[i], 0u);
+}
+
+TEST(CGContext, NullContextDoesNothing)
+{
+    CGContextRef c;
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 1, 1));
+    CGContextSaveGState(c);
+    CGContextRestoreGState(c);
+    EXPECT_EQ(CGBitmapContextGetWidth(c), 0u);
+    EXPECT_EQ(CGBitmapContextGetData(c), nullptr);
+    EXPECT_EQ(CGBitmapContextGetQImage(c), nullptr);
+    EXPECT_FALSE(CGBitmapContextCreateImage(c));
+}
+
+TEST(CGContext, YAxisPointsUp)
+{
+    CGContextRef c = rgbContext(4, 3);
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 4, 1));
+    const QImage& image = *CGBitmapContextGetQImage(c);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(image.pixel(x, 2), red) << "bottom row of the bitmap";
+        EXPECT_EQ(image.pixel(x, 0), clear) << "top row untouched";
+    }
+}
+
+TEST(CGContext, ImagesComeOutUpright)
+{
+    CGContextRef c = rgbContext(2, 2);
+    const CGImageRef source = quadrantImage();
+    CGContextDrawImage(c, CGRectMake(0, 0, 2, 2), source);
+    EXPECT_EQ(testsupport::maxChannelDifference(CGBitmapContextCreateImage(c)->qimage(), source->qimage()), 0);
+
+    // Scaled up into the top half of a taller context, still upright.
+    CGContextRef tall = rgbContext(2, 4);
+    CGContextSetInterpolationQuality(tall, kCGInterpolationNone);
+    CGContextDrawImage(tall, CGRectMake(0, 2, 2, 2), source);
+    EXPECT_EQ(userPixel(tall, 0, 3), red);
+    EXPECT_EQ(userPixel(tall, 0, 2), blue);
+    EXPECT_EQ(userPixel(tall, 0, 1), clear);
+}
+
+TEST(CGContext, SnapshotIsNotChangedByLaterDrawing)
+{
+    CGContextRef c = rgbContext(2, 2);
+    const CGImageRef before = CGBitmapContextCreateImage(c);
+    auto* words = static_cast<quint32*>(CGBitmapContextGetData(c));
+    words[0] = 0xFFFFFFFF;
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 1, 1));
+    EXPECT_EQ(before->qimage().pixel(0, 0), clear);
+    EXPECT_EQ(before->qimage().pixel(0, 1), clear);
+    EXPECT_EQ(CGBitmapContextGetQImage(c)->pixel(0, 0), 0xFFFFFFFF);
+}
+
+TEST(CGContext, SavedStateComesBackWithColourTransformAndClip)
+{
+    CGContextRef c = rgbContext(4, 4);
+    CGContextSetRGBFillColor(c, 0, 0, 1, 1);
+    CGContextSaveGState(c);
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextTranslateCTM(c, 2, 2);
+    CGContextClipToRect(c, CGRectMake(0, 0, 1, 1));
+    CGContextFillRect(c, CGRectMake(0, 0, 2, 2));
+    CGContextRestoreGState(c);
+    EXPECT_EQ(userPixel(c, 2, 2), red);
+    EXPECT_EQ(userPixel(c, 3, 3), clear) << "clipped";
+    CGContextFillRect(c, CGRectMake(0, 0, 1, 1));
+    EXPECT_EQ(userPixel(c, 0, 0), blue) << "colour, CTM and clip restored";
+    EXPECT_TRUE(CGAffineTransformIsIdentity(CGContextGetCTM(c)));
+}
+
+TEST(CGContext, GlobalAlphaBlendsAndClearIgnoresIt)
+{
+    CGContextRef c = rgbContext(2, 1);
+    CGContextSetAlpha(c, 0.5);
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 2, 1));
+    EXPECT_NEAR(qAlpha(userPixel(c, 0, 0)), 128, 1);
+    EXPECT_NEAR(qRed(userPixel(c, 0, 0)), 128, 1);
+    CGContextClearRect(c, CGRectMake(1, 0, 1, 1));
+    EXPECT_EQ(userPixel(c, 1, 0), clear);
+}
+
+TEST(CGContext, PathPointsAreFixedWhenAdded)
+{
+    CGContextRef c = rgbContext(4, 4);
+    CGContextSaveGState(c);
+    CGContextTranslateCTM(c, 2, 2);
+    CGContextAddRect(c, CGRectMake(0, 0, 2, 2));
+    CGContextRestoreGState(c);
+    EXPECT_EQ(CGContextGetPathBoundingBox(c), CGRectMake(2, 2, 2, 2));
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillPath(c);
+    EXPECT_TRUE(CGContextIsPathEmpty(c));
+    EXPECT_EQ(userPixel(c, 3, 3), red);
+    EXPECT_EQ(userPixel(c, 1, 1), clear);
+}
+
+TEST(CGContext, LineWidthFollowsTheTransformAtStrokeTime)
+{
+    CGContextRef c = rgbContext(10, 10);
+    CGContextSetShouldAntialias(c, false);
+    CGContextSetRGBStrokeColor(c, 1, 0, 0, 1);
+    CGContextScaleCTM(c, 4, 4);
+    CGContextMoveToPoint(c, 0, 1);
+    CGContextAddLineToPoint(c, 2.5, 1);
+    CGContextStrokePath(c);
+    // A line of width 1 at y = 1, scaled by 4: device rows 2 to 5.
+    for (int y = 2; y < 6; ++y)
+        EXPECT_EQ(userPixel(c, 5, y), red) << y;
+    EXPECT_EQ(userPixel(c, 5, 1), clear);
+    EXPECT_EQ(userPixel(c, 5, 6), clear);
+}
+
+TEST(CGContext, ArcsTurnCounterClockwiseWithYUp)
+{
+    // A half circle from angle 0 to pi, counter-clockwise, lies above the centre.
+    CGContextRef c = rgbContext(20, 20);
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextAddArc(c, 10, 10, 8, 0, std::numbers::pi, 0);
+    CGContextFillPath(c);
+    EXPECT_EQ(userPixel(c, 10, 15), red);
+    EXPECT_EQ(userPixel(c, 10, 5), clear);
+
+    CGContextRef cw = rgbContext(20, 20);
+    CGContextSetRGBFillColor(cw, 1, 0, 0, 1);
+    CGContextAddArc(cw, 10, 10, 8, 0, std::numbers::pi, 1);
+    CGContextFillPath(cw);
+    EXPECT_EQ(userPixel(cw, 10, 5), red);
+    EXPECT_EQ(userPixel(cw, 10, 15), clear);
+}
+
+TEST(CGContext, ArcToPointRoundsTheCorner)
+{
+    CGContextRef c = rgbContext(20, 20);
+    CGContextMoveToPoint(c, 0, 0);
+    CGContextAddArcToPoint(c, 20, 0, 20, 20, 10);
+    // Tangent points (10, 0) and (20, 10), centre (10, 10).
+    const CGPoint end = CGContextGetPathCurrentPoint(c);
+    EXPECT_NEAR(end.x, 20, 1e-9);
+    EXPECT_NEAR(end.y, 10, 1e-9);
+    CGContextAddLineToPoint(c, 20, 20);
+    CGContextAddLineToPoint(c, 0, 20);
+    CGContextClosePath(c);
+    CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+    CGContextFillPath(c);
+    EXPECT_EQ(userPixel(c, 19, 0), clear) << "the rounded-off corner";
+    EXPECT_EQ(userPixel(c, 10, 10), red);
+    EXPECT_EQ(userPixel(c, 1, 1), red);
+}
+
+TEST(CGContext, GreyContextsDrawIntoCallerMemory)
+{
+    std::vector<unsigned char> buffer(3 * 2, 0);
+    CGContextRef c = CGBitmapContextCreate(buffer.data(), 3, 2, 8, 3, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(CGBitmapContextGetBytesPerRow(c), 3u);
+    EXPECT_EQ(CGBitmapContextGetData(c), buffer.data());
+    CGContextSetGrayFillColor(c, 1, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 3, 1));
+    EXPECT_EQ(buffer, (std::vector<unsigned char>{0, 0, 0, 255, 255, 255}));
+}
