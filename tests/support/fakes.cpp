@@ -24,6 +24,12 @@ bool RecordingLauncher::runProgram(const QString& program, const QStringList& ar
     return programResult;
 }
 
+bool RecordingLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls)
+{
+    openedWith.append({desktopEntry, urls});
+    return programResult;
+}
+
 void RecordingTerminator::terminate(int status)
 {
     statuses.append(status);

@@ -27,10 +27,12 @@ class RecordingLauncher : public Launcher {
 public:
     bool openUrl(const QUrl& url) override;
     bool runProgram(const QString& program, const QStringList& arguments) override;
+    bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
     QList<QUrl> urls;
     QList<std::pair<QString, QStringList>> programs;
+    QList<std::pair<QString, QList<QUrl>>> openedWith;
     bool programResult = true;
-    void reset() { urls.clear(); programs.clear(); programResult = true; }
+    void reset() { urls.clear(); programs.clear(); openedWith.clear(); programResult = true; }
 };
 
 // Thrown by the recording terminator in place of ending the process.

@@ -1,6 +1,7 @@
 #include "support/testutils.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,25 @@ QString fixturePath(const QString& name)
 }
 
 Sandbox::Sandbox() = default;
+
+XdgSandbox::XdgSandbox()
+    : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(file(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(file(QStringLiteral("cache"))));
+}
+
+XdgSandbox::~XdgSandbox()
+{
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("XDG_DATA_HOME", oldData_);
+    restore("XDG_CACHE_HOME", oldCache_);
+}
 
 QImage gradientImage(int width, int height)
 {

@@ -2,6 +2,7 @@
 // Shared test helpers: fixture paths, a sandbox folder, image comparison and
 // generated test images.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +21,21 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A sandbox that is also the user's data and cache location (XDG_DATA_HOME,
+// XDG_CACHE_HOME) while it lives, so that support and hand-off folders are made
+// inside it.
+class XdgSandbox : public Sandbox {
+public:
+    XdgSandbox();
+    ~XdgSandbox();
+    XdgSandbox(const XdgSandbox&) = delete;
+    XdgSandbox& operator=(const XdgSandbox&) = delete;
+
+private:
+    QByteArray oldData_;
+    QByteArray oldCache_;
 };
 
 // An odd-sized gradient whose alpha varies along x (premultiplied working format).

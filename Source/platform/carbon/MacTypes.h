@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+using SInt8 = std::int8_t;
+using UInt8 = std::uint8_t;
 using SInt16 = std::int16_t;
 using UInt16 = std::uint16_t;
 using SInt32 = std::int32_t;

@@ -1,5 +1,7 @@
 #include "platform/services/Launcher.h"
 
+#include "platform/services/DesktopEntry.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,4 +45,12 @@ bool DesktopLauncher::runProgram(const QString& program, const QStringList& argu
         return false;
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool DesktopLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls)
+{
+    const auto command = DesktopEntryCommand(desktopEntry, urls);
+    if (!command || QStandardPaths::findExecutable(command->first()).isEmpty())
+        return false;
+    return QProcess::startDetached(command->first(), command->mid(1));
 }

@@ -2,6 +2,7 @@
 // The seam for handing URLs, files and commands to other programs.
 // Tests install a launcher that records what it was asked.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,6 +17,9 @@ public:
     // Runs a program with an argument list (never through a shell), waits for it
     // and answers whether it ran and exited with status 0.
     virtual bool runProgram(const QString& program, const QStringList& arguments) = 0;
+    // Opens files or URLs with the application of a desktop entry file, without
+    // waiting for it; answers whether it started.
+    virtual bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) = 0;
 
     static Launcher& current();
     static std::unique_ptr<Launcher> install(std::unique_ptr<Launcher> launcher);
@@ -25,4 +29,5 @@ class DesktopLauncher : public Launcher {
 public:
     bool openUrl(const QUrl& url) override;
     bool runProgram(const QString& program, const QStringList& arguments) override;
+    bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
 };

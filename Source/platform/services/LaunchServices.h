@@ -1,0 +1,38 @@
+#pragma once
+// Launch Services: what kind of item a file is, finding applications by their
+// identifier and opening items. Applications are desktop entries (".desktop"
+// files) and application folders ("*.app", "*.AppDir"); opening goes through the
+// Launcher seam. A built-in resource is opened from a copy in the private
+// hand-off folder.
+
+#include "platform/carbon/Files.h"
+
+#include <QUrl>
+
+#include <vector>
+
+inline constexpr UInt32 kLSItemInfoIsPackage = 0x2;
+inline constexpr UInt32 kLSItemInfoIsApplication = 0x4;
+inline constexpr UInt32 kLSItemInfoIsContainer = 0x8;
+inline constexpr UInt32 kLSItemInfoIsAliasFile = 0x200;
+
+inline constexpr UInt32 kLSLaunchDefaults = 0x1;
+
+inline constexpr OSStatus kLSUnknownErr = -10810;
+inline constexpr OSStatus kLSApplicationNotFoundErr = -10814;
+inline constexpr OSStatus kLSLaunchFailedErr = -10822;
+
+OSStatus LSCopyItemInfoForRef(const FSRef& item, UInt32* flags);
+// The application's desktop entry by identifier ("org.gnome.eog").
+OSStatus LSFindApplicationForInfo(const QString& bundleIdentifier, FSRef* application);
+
+OSStatus LSOpenFSRef(const FSRef& item);
+OSStatus LSOpenCFURLRef(const QUrl& url);
+
+struct LSLaunchFSRefSpec {
+    const FSRef* appRef = nullptr;
+    std::vector<FSRef> itemRefs;
+    UInt32 launchFlags = kLSLaunchDefaults;
+};
+// Without an application each item opens in its default one.
+OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec);
