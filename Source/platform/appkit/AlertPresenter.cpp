@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,6 +48,9 @@ QList<QAbstractButton*> configure(QMessageBox& box, const AlertRequest& request)
     box.setTextFormat(Qt::PlainText);
     box.setText(request.headline);
     box.setInformativeText(request.message);
+    // The box applies its text format to the headline only.
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     QStringList buttons = request.buttons.mid(0, 3);
     if (buttons.isEmpty())
         buttons.append(QString());
