@@ -21,8 +21,7 @@ bool looksLikeAddress(std::string_view recipient)
 {
     static const QRegularExpression address(
         QStringLiteral(R"(^[A-Za-z0-9._+\-]+@[A-Za-z0-9\-]+(\.[A-Za-z0-9\-]+)+$)"));
-    return COMMONPROCS_STRINGMAYBEEMAIL(Str255(recipient))
-        && address.match(QLatin1String(recipient.data(), static_cast<qsizetype>(recipient.size()))).hasMatch();
+    return address.match(QLatin1String(recipient.data(), static_cast<qsizetype>(recipient.size()))).hasMatch();
 }
 
 bool isUnreserved(unsigned char c)
