@@ -9,6 +9,7 @@
 #include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
 #include "platform/foundation/CFBase.h"
+#include "toolkit/commonprocs_files.h"
 
 #include <QString>
 #include <QUrl>
