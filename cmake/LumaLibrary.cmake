@@ -14,7 +14,7 @@ function(luma_library name folder)
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
 endfunction()
 
-# One test program per folder of tests/, every test registered with CTest.
+# One test program per folder of tests/.
 function(luma_tests name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   if(NOT sources)
@@ -23,7 +23,9 @@ function(luma_tests name folder)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
   target_link_libraries(${name} PRIVATE luma_testsupport ${ARGN})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMAVISTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # One CTest entry per program: a process per test case would spend most of the
+  # run starting Qt. The runner's own output names the failing cases.
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMAVISTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
