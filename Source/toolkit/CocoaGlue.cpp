@@ -49,3 +49,7 @@ Str255 COCOAGLUE_COCF2PSTRING(const QString& text)
 {
     return COMMONPROCS_CF2PSTRING(text);
 }
+
+void COCOAGLUE_COSWITCHTOPROCESS(const QString&)
+{
+}

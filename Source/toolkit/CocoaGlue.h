@@ -19,3 +19,5 @@ void COCOAGLUE_COASSERT(const void* object, const QString& message, bool fatal);
 void COCOAGLUE_COSENDMAIL(const Str255& recipient, const Str255& subject, const Str255& body);
 Str255 COCOAGLUE_BLANKPROCESSSTRING(const Str255& text);
 Str255 COCOAGLUE_COCF2PSTRING(const QString& text);
+// Another application cannot be brought to the front on this desktop: does nothing.
+void COCOAGLUE_COSWITCHTOPROCESS(const QString& processName);

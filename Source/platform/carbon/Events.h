@@ -21,6 +21,8 @@ inline constexpr UInt32 controlKey = 0x1000;
 using KeyMap = std::array<std::uint8_t, 16>;
 
 inline constexpr UInt16 kVK_Space = 0x31;
+// Qt does not tell the right-hand key from the left: never down in the map.
+inline constexpr UInt16 kVK_RightCommand = 0x36;
 
 UInt32 GetCurrentKeyModifiers();
 void GetKeys(KeyMap& keys);
