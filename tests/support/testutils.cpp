@@ -65,4 +65,23 @@ int maxChannelDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
+CGContextRef whiteContext(int width, int height)
+{
+    CGContextRef context = CGBitmapContextCreate(nullptr, width, height, 8, 0, CGColorSpaceCreateDeviceRGB(),
+                                                 kCGImageAlphaPremultipliedFirst);
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, width, height));
+    return context;
+}
+
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0xFFFFFFFFu)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 } // namespace testsupport

@@ -2,8 +2,11 @@
 // Shared test helpers: fixture paths, a sandbox folder, image comparison and
 // generated test images.
 
+#include "platform/quartz/CGContext.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -44,5 +47,12 @@ QImage gradientImage(int width = 47, int height = 33);
 // Largest difference of any channel of any pixel, compared in the working
 // format; -1 when the sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
+
+// A working bitmap context of width x height pixels, filled opaque white.
+CGContextRef whiteContext(int width, int height);
+
+// The smallest rectangle of pixels (rows from the top) holding every pixel that
+// is not opaque white; empty when there is none.
+QRect inkBounds(const QImage& image);
 
 } // namespace testsupport
