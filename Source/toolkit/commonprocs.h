@@ -16,6 +16,10 @@
 
 #include <cstdint>
 
+// ---- Colour records ---------------------------------------------------------
+
+RGBColor COMMONPROCS_SETRGBCOLOR(UInt16 red, UInt16 green, UInt16 blue);
+
 // ---- Alerts ----------------------------------------------------------------
 // Each alert is application-modal and answers the item hit: 1 the default
 // button, 2 the cancel button, 3 the other button.

@@ -55,25 +55,19 @@ QPen strokePen(const CGContext::GState& s)
     return pen;
 }
 
-// Paints a device-space path: filled in device space, stroked in user space so
-// that the line width follows the CTM in force now.
-void paintPath(CGContext* c, const QPainterPath& devicePath, CGPathDrawingMode mode)
+// A transform that moves whole pixels onto whole pixels (quarter turns, mirrors,
+// integer shifts), snapped to exact values; none for any other.
+std::optional<QTransform> pixelExact(const QTransform& t)
 {
-    auto painter = c->userPainter();
-    const bool fill = mode != kCGPathStroke;
-    const bool stroke = mode == kCGPathStroke || mode == kCGPathFillStroke || mode == kCGPathEOFillStroke;
-    if (fill) {
-        QPainterPath path = devicePath;
-        path.setFillRule(mode == kCGPathEOFill || mode == kCGPathEOFillStroke ? Qt::OddEvenFill : Qt::WindingFill);
-        painter->setTransform(c->flip());
-        painter->fillPath(path, c->state.fill);
-    }
-    bool invertible = false;
-    const QTransform inverse = c->state.ctm.inverted(&invertible);
-    if (stroke && invertible) {
-        painter->setTransform(c->state.ctm * c->flip());
-        painter->strokePath(inverse.map(devicePath), strokePen(c->state));
-    }
+    auto near = [](qreal v, qreal to) { return std::fabs(v - to) < 1e-9; };
+    auto unit = [&](qreal v) { return near(v, 0) || near(v, 1) || near(v, -1); };
+    if (!unit(t.m11()) || !unit(t.m12()) || !unit(t.m21()) || !unit(t.m22()) || t.type() == QTransform::TxProject)
+        return std::nullopt;
+    const QTransform snapped(std::round(t.m11()), std::round(t.m12()), std::round(t.m21()), std::round(t.m22()),
+                             std::round(t.dx()), std::round(t.dy()));
+    if (std::fabs(snapped.determinant()) != 1 || !near(t.dx(), snapped.dx()) || !near(t.dy(), snapped.dy()))
+        return std::nullopt;
+    return snapped;
 }
 
 void addUserPath(CGContext* c, const QPainterPath& userPath)
@@ -92,6 +86,25 @@ CGContext::CGContext(QImage image) : image_(std::move(image)) {}
 CGContext::~CGContext() = default;
 
 QTransform CGContext::flip() const { return QTransform(1, 0, 0, -1, 0, image_.height()); }
+
+void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMode mode)
+{
+    auto painter = userPainter();
+    const bool fill = mode != kCGPathStroke;
+    const bool stroke = mode == kCGPathStroke || mode == kCGPathFillStroke || mode == kCGPathEOFillStroke;
+    if (fill) {
+        QPainterPath path = devicePath;
+        path.setFillRule(mode == kCGPathEOFill || mode == kCGPathEOFillStroke ? Qt::OddEvenFill : Qt::WindingFill);
+        painter->setTransform(flip());
+        painter->fillPath(path, state.fill);
+    }
+    bool invertible = false;
+    const QTransform inverse = state.ctm.inverted(&invertible);
+    if (stroke && invertible) {
+        painter->setTransform(state.ctm * flip());
+        painter->strokePath(inverse.map(devicePath), strokePen(state));
+    }
+}
 
 std::unique_ptr<QPainter> CGContext::userPainter()
 {
@@ -360,7 +373,7 @@ void CGContextDrawPath(CGContext* c, CGPathDrawingMode mode)
 {
     if (!c)
         return;
-    paintPath(c, c->path, mode);
+    c->paintDevicePath(c->path, mode);
     c->path = QPainterPath();
 }
 
@@ -381,7 +394,7 @@ void CGContextStrokeRect(CGContext* c, CGRect rect)
         return;
     QPainterPath path;
     path.addRect(toQRect(rect));
-    paintPath(c, c->state.ctm.map(path), kCGPathStroke);
+    c->paintDevicePath(c->state.ctm.map(path), kCGPathStroke);
 }
 
 void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
@@ -400,7 +413,7 @@ void CGContextFillEllipseInRect(CGContext* c, CGRect rect)
         return;
     QPainterPath path;
     path.addEllipse(toQRect(rect));
-    paintPath(c, c->state.ctm.map(path), kCGPathFill);
+    c->paintDevicePath(c->state.ctm.map(path), kCGPathFill);
 }
 
 void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect)
@@ -409,7 +422,7 @@ void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect)
         return;
     QPainterPath path;
     path.addEllipse(toQRect(rect));
-    paintPath(c, c->state.ctm.map(path), kCGPathStroke);
+    c->paintDevicePath(c->state.ctm.map(path), kCGPathStroke);
 }
 
 void CGContextClearRect(CGContext* c, CGRect rect)
@@ -434,6 +447,14 @@ void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
     const QTransform place(rect.size.width / pixels.width(), 0, 0, -rect.size.height / pixels.height(),
                            rect.origin.x, rect.origin.y + rect.size.height);
     auto painter = c->userPainter();
-    painter->setTransform(place * c->state.ctm * c->flip());
+    const QTransform full = place * c->state.ctm * c->flip();
+    if (const auto exact = pixelExact(full)) {
+        // Whole pixels onto whole pixels: copy them exactly, without resampling.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setTransform(*exact);
+    } else {
+        painter->setTransform(full);
+    }
     painter->drawImage(QPointF(0, 0), pixels);
 }

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 
 #include <cstddef>
@@ -61,6 +62,9 @@ using CGBitmapInfo = std::uint32_t;
 inline constexpr CGBitmapInfo kCGImageAlphaNone = 0;
 inline constexpr CGBitmapInfo kCGImageAlphaPremultipliedFirst = 2;
 
+// Fonts are held as outlines at this size and scaled to the size asked for.
+inline constexpr CGFloat kCGFontReferenceSize = 1000;
+
 class CGContext {
 public:
     // Over a QImage of one of the two formats; use CGBitmapContextCreate.
@@ -89,7 +93,7 @@ public:
         bool shouldAntialias = true;
         bool allowsAntialiasing = true;
         CGInterpolationQuality interpolation = kCGInterpolationDefault;
-        QString fontName;
+        QRawFont font;                        // at kCGFontReferenceSize pixels
         CGFloat fontSize = 0;
         CGFloat characterSpacing = 0;
         CGTextDrawingMode textMode = kCGTextFill;
@@ -97,13 +101,15 @@ public:
     GState state;
     std::vector<GState> savedStates;
     QPainterPath path;                        // y-up device space, fixed when added
+    // Not part of the saved state. Its translation is the text position.
     CGAffineTransform textMatrix = CGAffineTransformIdentity;
-    CGPoint textPosition;
 
     // A painter set up for drawing in user space (y-up, CTM, clip, alpha, blend).
     std::unique_ptr<QPainter> userPainter();
     // Maps y-up device space to the image's y-down pixels.
     QTransform flip() const;
+    // Fills in device space, strokes in user space so that the line width follows the CTM.
+    void paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMode mode);
 
 private:
     QImage image_;
@@ -207,3 +213,20 @@ void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect);
 void CGContextClearRect(CGContext* c, CGRect rect);
 // Draws the image upright, scaled to fill rect.
 void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image);
+
+// Text. Glyphs are shown one after another without kerning, each followed by the
+// character spacing; the text position moves by the advance. Text space is the
+// text matrix (whose translation is the text position) in user space, y up.
+// The clip drawing modes paint like their plain counterparts.
+// A font name unknown to fontconfig falls back to its default family.
+void CGContextSelectFont(CGContext* c, const char* name, CGFloat size, CGTextEncoding encoding);
+void CGContextSetFontSize(CGContext* c, CGFloat size);
+void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing);
+void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode);
+void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t);
+CGAffineTransform CGContextGetTextMatrix(const CGContext* c);
+void CGContextSetTextPosition(CGContext* c, CGFloat x, CGFloat y);
+CGPoint CGContextGetTextPosition(const CGContext* c);
+// bytes in Mac OS Roman, length of them.
+void CGContextShowText(CGContext* c, const char* bytes, std::size_t length);
+void CGContextShowTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const char* bytes, std::size_t length);

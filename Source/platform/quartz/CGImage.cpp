@@ -23,3 +23,49 @@ std::size_t CGImageGetBitsPerPixel(const CGImageRef& image)
 {
     return image ? static_cast<std::size_t>(image->qimage().depth()) : 0;
 }
+
+std::size_t CGImageGetBytesPerRow(const CGImageRef& image)
+{
+    return image ? static_cast<std::size_t>(image->qimage().bytesPerLine()) : 0;
+}
+
+std::size_t CGImageGetBitsPerComponent(const CGImageRef& image) { return image ? 8 : 0; }
+
+CGImageRef CGImageCreateCopy(const CGImageRef& image)
+{
+    return image ? std::make_shared<const CGImage>(image->qimage()) : nullptr;
+}
+
+CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
+{
+    if (!image)
+        return nullptr;
+    const QImage& pixels = image->qimage();
+    const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, pixels.width(), pixels.height()));
+    if (CGRectIsEmpty(area))
+        return nullptr;
+    return std::make_shared<const CGImage>(pixels.copy(int(area.origin.x), int(area.origin.y),
+                                                       int(area.size.width), int(area.size.height)));
+}
+
+CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask)
+{
+    if (!image || !mask || mask->qimage().format() != QImage::Format_Grayscale8)
+        return nullptr;
+    QImage result = image->qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage weights = mask->qimage();
+    if (weights.size() != result.size())
+        weights = weights.scaled(result.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Every channel scaled by the same factor keeps colour at or below alpha.
+    auto scale = [](QRgb p, unsigned m) {
+        auto part = [m](unsigned v) { return (v * m + 127) / 255; };
+        return qRgba(int(part(qRed(p))), int(part(qGreen(p))), int(part(qBlue(p))), int(part(qAlpha(p))));
+    };
+    for (int y = 0; y < result.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        const uchar* m = weights.constScanLine(y);
+        for (int x = 0; x < result.width(); ++x)
+            row[x] = scale(row[x], m[x]);
+    }
+    return std::make_shared<const CGImage>(std::move(result));
+}

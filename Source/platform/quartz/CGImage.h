@@ -2,6 +2,8 @@
 // An immutable image shared by handle. Colour images are held as
 // QImage::Format_ARGB32_Premultiplied, grey images and masks as Format_Grayscale8.
 
+#include "platform/quartz/CGGeometry.h"
+
 #include <QImage>
 
 #include <cstddef>
@@ -27,3 +29,16 @@ std::size_t CGImageGetHeight(const CGImageRef& image);
 std::size_t CGImageGetBitsPerPixel(const CGImageRef& image);
 // Resets the handle, as the platform's release does for the caller's reference.
 inline void CGImageRelease(CGImageRef& image) { image.reset(); }
+std::size_t CGImageGetBytesPerRow(const CGImageRef& image);
+std::size_t CGImageGetBitsPerComponent(const CGImageRef& image);
+
+// The same pixels under a new handle; nil for nil.
+CGImageRef CGImageCreateCopy(const CGImageRef& image);
+// The pixels under rect, in pixel coordinates with y down from the top row. The
+// rect is standardised, rounded outward to whole pixels and clipped to the
+// image; nil when nothing is left.
+CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect);
+// The image (as premultiplied ARGB) with each pixel scaled by the 8-bit grey
+// mask's value there: white keeps, black clears. A mask of another size is
+// stretched to the image. Nil for a nil image or a mask that is not 8-bit grey.
+CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask);

@@ -227,3 +227,61 @@ TEST(CGContext, GreyContextsDrawIntoCallerMemory)
     CGContextFillRect(c, CGRectMake(0, 0, 3, 1));
     EXPECT_EQ(buffer, (std::vector<unsigned char>{0, 0, 0, 255, 255, 255}));
 }
+
+TEST(CGContext, TextComesOutUpright)
+{
+    // A "T": its bar is at the top, its stem alone near the base line.
+    CGContextRef c = rgbContext(40, 40);
+    CGContextSelectFont(c, "Helvetica", 30, kCGEncodingMacRoman);
+    CGContextSetRGBFillColor(c, 0, 0, 0, 1);
+    CGContextShowTextAtPoint(c, 5, 5, "T", 1);
+    auto inkedColumns = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < 40; ++x)
+            count += qAlpha(userPixel(c, x, y)) > 128;
+        return count;
+    };
+    EXPECT_GT(inkedColumns(5 + 19), 12) << "bar near the cap height (about 21)";
+    EXPECT_LT(inkedColumns(5 + 2), 6) << "stem at the base line";
+    EXPECT_GT(inkedColumns(5 + 2), 0);
+    EXPECT_GT(CGContextGetTextPosition(c).x, 5 + 10) << "the position moved on by the advance";
+}
+
+TEST(CGContext, TextAdvanceScalesAndSpacingAddsPerCharacter)
+{
+    CGContextRef c = rgbContext(4, 4);
+    CGContextSetTextDrawingMode(c, kCGTextInvisible);
+    CGContextSelectFont(c, "Helvetica", 10, kCGEncodingMacRoman);
+    CGContextShowTextAtPoint(c, 0, 0, "abc", 3);
+    const CGFloat at10 = CGContextGetTextPosition(c).x;
+    CGContextSelectFont(c, "Helvetica", 20, kCGEncodingMacRoman);
+    CGContextShowTextAtPoint(c, 0, 0, "abc", 3);
+    EXPECT_NEAR(CGContextGetTextPosition(c).x, 2 * at10, 1e-9);
+    CGContextSetCharacterSpacing(c, 1.5);
+    CGContextShowTextAtPoint(c, 0, 0, "abc", 3);
+    EXPECT_NEAR(CGContextGetTextPosition(c).x, 2 * at10 + 4.5, 1e-9);
+    EXPECT_EQ(qAlpha(userPixel(c, 1, 1)), 0) << "invisible";
+}
+
+TEST(CGContext, ImageInRectAndMask)
+{
+    const QImage source = testsupport::gradientImage(10, 6);
+    const CGImageRef image = CGImageCreateWithQImage(source);
+    EXPECT_EQ(CGImageCreateWithImageInRect(image, CGRectMake(2.5, 1.2, 3, 2))->qimage(), source.copy(2, 1, 4, 3));
+    EXPECT_EQ(CGImageCreateWithImageInRect(image, CGRectMake(5.5, 3.2, -3, -2))->qimage(), source.copy(2, 1, 4, 3));
+    EXPECT_EQ(CGImageCreateWithImageInRect(image, CGRectMake(-4, -4, 6, 6))->qimage(), source.copy(0, 0, 2, 2));
+    EXPECT_FALSE(CGImageCreateWithImageInRect(image, CGRectMake(20, 0, 5, 5)));
+
+    QImage opaque(3, 1, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(0xFF804020);
+    QImage mask(3, 1, QImage::Format_Grayscale8);
+    mask.scanLine(0)[0] = 255;
+    mask.scanLine(0)[1] = 0;
+    mask.scanLine(0)[2] = 128;
+    const CGImageRef masked = CGImageCreateWithMask(CGImageCreateWithQImage(opaque), CGImageCreateWithQImage(mask));
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->qimage().pixel(0, 0), 0xFF804020u) << "white keeps";
+    EXPECT_EQ(masked->qimage().pixel(1, 0), 0u) << "black clears";
+    EXPECT_EQ(masked->qimage().pixel(2, 0), qRgba(0x40, 0x20, 0x10, 128)) << "grey scales every channel";
+    EXPECT_FALSE(CGImageCreateWithMask(CGImageCreateWithQImage(opaque), CGImageCreateWithQImage(opaque)));
+}

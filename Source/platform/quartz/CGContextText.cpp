@@ -1,0 +1,97 @@
+#include "platform/carbon/MacRoman.h"
+#include "platform/quartz/CGContext.h"
+
+#include <QFont>
+#include <QHash>
+
+#include <cstring>
+
+namespace {
+
+QRawFont fontNamed(const QString& name)
+{
+    // Looking a family up through fontconfig is slow; fitting loops select the same font often.
+    static QHash<QString, QRawFont> cache;
+    auto found = cache.find(name);
+    if (found == cache.end()) {
+        QFont font(name);
+        font.setPixelSize(int(kCGFontReferenceSize));
+        found = cache.insert(name, QRawFont::fromFont(font));
+    }
+    return *found;
+}
+
+QTransform textSpace(const CGContext* c)
+{
+    return CGAffineTransformToQTransform(c->textMatrix) * c->state.ctm;
+}
+
+} // namespace
+
+void CGContextSelectFont(CGContext* c, const char* name, CGFloat size, CGTextEncoding)
+{
+    if (!c || !name)
+        return;
+    c->state.font = fontNamed(MacRomanToQString(name, std::strlen(name)));
+    c->state.fontSize = size;
+}
+
+void CGContextSetFontSize(CGContext* c, CGFloat size) { if (c) c->state.fontSize = size; }
+void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing) { if (c) c->state.characterSpacing = spacing; }
+void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode) { if (c) c->state.textMode = mode; }
+void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t) { if (c) c->textMatrix = t; }
+
+CGAffineTransform CGContextGetTextMatrix(const CGContext* c)
+{
+    return c ? c->textMatrix : CGAffineTransformIdentity;
+}
+
+void CGContextSetTextPosition(CGContext* c, CGFloat x, CGFloat y)
+{
+    if (!c)
+        return;
+    c->textMatrix.tx = x;
+    c->textMatrix.ty = y;
+}
+
+CGPoint CGContextGetTextPosition(const CGContext* c)
+{
+    return c ? CGPoint{c->textMatrix.tx, c->textMatrix.ty} : CGPointZero;
+}
+
+void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
+{
+    if (!c || !bytes || length == 0 || !c->state.font.isValid())
+        return;
+    const QString text = MacRomanToQString(bytes, length);
+    const QList<quint32> glyphs = c->state.font.glyphIndexesForString(text);
+    const QList<QPointF> advances = c->state.font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    const CGFloat scale = c->state.fontSize / kCGFontReferenceSize;
+    const CGTextDrawingMode mode = c->state.textMode;
+    const bool paints = mode != kCGTextInvisible && mode != kCGTextClip;
+
+    // Glyph outlines are y-down; text space is y-up.
+    QPainterPath outline;
+    CGFloat pen = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (paints)
+            outline.addPath(QTransform(scale, 0, 0, -scale, pen, 0).map(c->state.font.pathForGlyph(glyphs[i])));
+        pen += advances.value(i).x() * scale + c->state.characterSpacing;
+    }
+    if (paints) {
+        const bool fill = mode == kCGTextFill || mode == kCGTextFillStroke || mode == kCGTextFillClip || mode == kCGTextFillStrokeClip;
+        const bool stroke = mode == kCGTextStroke || mode == kCGTextFillStroke || mode == kCGTextStrokeClip || mode == kCGTextFillStrokeClip;
+        const QPainterPath devicePath = textSpace(c).map(outline);
+        const CGPathDrawingMode pathMode = fill && stroke ? kCGPathFillStroke : fill ? kCGPathFill : kCGPathStroke;
+        c->paintDevicePath(devicePath, pathMode);
+    }
+    const CGPoint moved = CGPointApplyAffineTransform({pen, 0}, c->textMatrix);
+    c->textMatrix.tx = moved.x;
+    c->textMatrix.ty = moved.y;
+}
+
+void CGContextShowTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const char* bytes, std::size_t length)
+{
+    CGContextSetTextPosition(c, x, y);
+    CGContextShowText(c, bytes, length);
+}
