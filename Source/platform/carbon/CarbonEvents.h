@@ -30,7 +30,6 @@ using MenuRef = QMenu*;
 using EventParamName = OSType;
 using EventParamType = OSType;
 
-inline constexpr OSStatus paramErr = -50;
 inline constexpr OSStatus eventParameterNotFoundErr = -9870;
 inline constexpr OSStatus eventNotHandledErr = -9874;
 

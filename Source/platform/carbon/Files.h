@@ -46,7 +46,6 @@ inline constexpr OSErr fnfErr = -43;
 inline constexpr OSErr fLckdErr = -45;
 inline constexpr OSErr fBsyErr = -47;
 inline constexpr OSErr dupFNErr = -48;
-inline constexpr OSErr paramErr = -50;
 inline constexpr OSErr rfNumErr = -51;
 inline constexpr OSErr permErr = -54;
 inline constexpr OSErr dirNFErr = -120;

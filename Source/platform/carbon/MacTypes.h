@@ -17,6 +17,7 @@ using OSStatus = std::int32_t;
 using OSErr = std::int16_t;
 
 inline constexpr OSStatus noErr = 0;
+inline constexpr OSErr paramErr = -50;
 
 struct Rect {
     SInt16 top = 0;
