@@ -33,6 +33,27 @@ bool hasId(const QWidget* widget, const ControlID& id)
            && codeProperty(widget, kControlSignatureProperty) == id.signature;
 }
 
+struct ControlNumbers {
+    SInt32 value = 0;
+    SInt32 minimum = 0;
+    SInt32 maximum = 0;
+};
+
+ControlNumbers numbersOf(ControlRef control)
+{
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+        return {slider->value(), slider->minimum(), slider->maximum()};
+    if (auto* bar = qobject_cast<QProgressBar*>(control))
+        return {bar->value(), bar->minimum(), bar->maximum()};
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return {spin->value(), spin->minimum(), spin->maximum()};
+    if (auto* popup = qobject_cast<QComboBox*>(control))
+        return {popup->currentIndex() + 1, 1, static_cast<SInt32>(popup->count())};
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return {button->isChecked() ? 1 : 0, 0, 1};
+    return {};
+}
+
 void selectInDocument(auto* edit, int start, int end)
 {
     QTextCursor cursor = edit->textCursor();
@@ -99,17 +120,7 @@ void Draw1Control(ControlRef control)
 
 SInt32 GetControl32BitValue(ControlRef control)
 {
-    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
-        return slider->value();
-    if (auto* bar = qobject_cast<QProgressBar*>(control))
-        return bar->value();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->value();
-    if (auto* popup = qobject_cast<QComboBox*>(control))
-        return popup->currentIndex() + 1;
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->isChecked() ? 1 : 0;
-    return 0;
+    return numbersOf(control).value;
 }
 
 void SetControl32BitValue(ControlRef control, SInt32 value)
@@ -128,30 +139,12 @@ void SetControl32BitValue(ControlRef control, SInt32 value)
 
 SInt32 GetControl32BitMinimum(ControlRef control)
 {
-    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
-        return slider->minimum();
-    if (auto* bar = qobject_cast<QProgressBar*>(control))
-        return bar->minimum();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->minimum();
-    if (qobject_cast<QComboBox*>(control))
-        return 1;
-    return 0;
+    return numbersOf(control).minimum;
 }
 
 SInt32 GetControl32BitMaximum(ControlRef control)
 {
-    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
-        return slider->maximum();
-    if (auto* bar = qobject_cast<QProgressBar*>(control))
-        return bar->maximum();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->maximum();
-    if (auto* popup = qobject_cast<QComboBox*>(control))
-        return popup->count();
-    if (qobject_cast<QAbstractButton*>(control))
-        return 1;
-    return 0;
+    return numbersOf(control).maximum;
 }
 
 Rect GetControlBounds(ControlRef control)
