@@ -21,6 +21,25 @@ QRawFont fontNamed(const QString& name)
     return *found;
 }
 
+// FreeType loads a glyph afresh each time it is asked for one; captions and
+// fitting searches ask for the same glyphs over and over.
+struct GlyphData {
+    QPointF advance;
+    QPainterPath outline;
+};
+
+GlyphData glyphData(const QRawFont& font, quint32 glyph)
+{
+    static QHash<QString, QHash<quint32, GlyphData>> cache;
+    QHash<quint32, GlyphData>& known = cache[font.familyName() + u'\n' + font.styleName()];
+    auto found = known.find(glyph);
+    if (found == known.end()) {
+        const QPointF advance = font.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics).value(0);
+        found = known.insert(glyph, {advance, font.pathForGlyph(glyph)});
+    }
+    return *found;
+}
+
 QTransform textSpace(const CGContext* c)
 {
     return CGAffineTransformToQTransform(c->textMatrix) * c->state.ctm;
@@ -65,7 +84,6 @@ void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
         return;
     const QString text = MacRomanToQString(bytes, length);
     const QList<quint32> glyphs = c->state.font.glyphIndexesForString(text);
-    const QList<QPointF> advances = c->state.font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     const CGFloat scale = c->state.fontSize / kCGFontReferenceSize;
     const CGTextDrawingMode mode = c->state.textMode;
     const bool paints = mode != kCGTextInvisible && mode != kCGTextClip;
@@ -74,9 +92,10 @@ void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
     QPainterPath outline;
     CGFloat pen = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const GlyphData glyph = glyphData(c->state.font, glyphs[i]);
         if (paints)
-            outline.addPath(QTransform(scale, 0, 0, -scale, pen, 0).map(c->state.font.pathForGlyph(glyphs[i])));
-        pen += advances.value(i).x() * scale + c->state.characterSpacing;
+            outline.addPath(QTransform(scale, 0, 0, -scale, pen, 0).map(glyph.outline));
+        pen += glyph.advance.x() * scale + c->state.characterSpacing;
     }
     if (paints) {
         const bool fill = mode == kCGTextFill || mode == kCGTextFillStroke || mode == kCGTextFillClip || mode == kCGTextFillStrokeClip;
