@@ -19,6 +19,18 @@ std::string_view cText(Str255& s)
     return {bytes, std::strlen(bytes)};
 }
 
+// A text and its font name as the context's text calls take them.
+struct Label {
+    std::string_view text;
+    const char* font;
+    bool empty() const { return text.empty() || *font == 0; }
+};
+
+Label labelOf(Str255& text, Str255& fontName)
+{
+    return {cText(text), cText(fontName).data()};
+}
+
 CGFloat component(UInt16 value)
 {
     return (value / 256) / 255.0;
@@ -92,20 +104,29 @@ int cachedFirstTooWideStep(CGContext* c, std::string_view text, const char* font
     return step;
 }
 
+void showFilledAndStroked(CGContext* c, SInt16 x, SInt16 y, double size, const Label& label,
+                          const RGBColor& fillColor, const RGBColor& strokeColor, double alpha)
+{
+    CGContextSelectFont(c, label.font, size, kCGEncodingMacRoman);
+    CGContextSetTextDrawingMode(c, kCGTextFillStroke);
+    setFillColor(c, fillColor, alpha);
+    setStrokeColor(c, strokeColor, alpha);
+    CGContextShowTextAtPoint(c, x, y, label.text.data(), label.text.size());
+}
+
 } // namespace
 
 double CGGLUE_CALCFITTINGTEXTSIZEFORWIDINCONTEXT(CGContext* context, SInt16 maxWid, SInt16, SInt16, Str255 text,
                                                  Str255 fontName)
 {
-    const std::string_view bytes = cText(text);
-    const char* font = cText(fontName).data();
-    if (!context || bytes.empty() || *font == 0)
+    const Label label = labelOf(text, fontName);
+    if (!context || label.empty())
         return 1.0;
     CGContextSetCharacterSpacing(context, 1.0);
     CGContextSetTextDrawingMode(context, kCGTextInvisible);
-    const double tooWide = sizeOfStep(cachedFirstTooWideStep(context, bytes, font, maxWid));
+    const double tooWide = sizeOfStep(cachedFirstTooWideStep(context, label.text, label.font, maxWid));
     // Leaves the font and text position as the last step of the search does.
-    advanceAt(context, bytes, font, tooWide);
+    advanceAt(context, label.text, label.font, tooWide);
     return tooWide - 0.5;
 }
 
@@ -113,18 +134,13 @@ void CGGLUE_DRAWTEXTATPOSITIONINCONTEXTWITHCOLORANDALPHA(CGContext* context, SIn
                                                          Str255 text, Str255 fontName, const RGBColor& color,
                                                          double alpha)
 {
-    const std::string_view bytes = cText(text);
-    const char* font = cText(fontName).data();
-    if (!context || bytes.empty() || *font == 0)
+    const Label label = labelOf(text, fontName);
+    if (!context || label.empty())
         return;
     CGContextSaveGState(context);
     CGContextSetAllowsAntialiasing(context, true);
     CGContextSetShouldAntialias(context, true);
-    CGContextSelectFont(context, font, size, kCGEncodingMacRoman);
-    CGContextSetTextDrawingMode(context, kCGTextFillStroke);
-    setFillColor(context, color, alpha);
-    setStrokeColor(context, color, alpha);
-    CGContextShowTextAtPoint(context, x, y, bytes.data(), bytes.size());
+    showFilledAndStroked(context, x, y, size, label, color, color, alpha);
     CGContextRestoreGState(context);
     CGContextFlush(context);
 }
@@ -142,15 +158,10 @@ void CGGLUE_DRAWTEXTATPOSITIONINCONTEXTWITHTWOCOLORSANDALPHA(CGContext* context,
                                                              const RGBColor& fillColor, const RGBColor& strokeColor,
                                                              double alpha)
 {
-    const std::string_view bytes = cText(text);
-    const char* font = cText(fontName).data();
-    if (!context || bytes.empty() || *font == 0)
+    const Label label = labelOf(text, fontName);
+    if (!context || label.empty())
         return;
-    CGContextSelectFont(context, font, size, kCGEncodingMacRoman);
-    CGContextSetTextDrawingMode(context, kCGTextFillStroke);
-    setFillColor(context, fillColor, alpha);
-    setStrokeColor(context, strokeColor, alpha);
-    CGContextShowTextAtPoint(context, x, y, bytes.data(), bytes.size());
+    showFilledAndStroked(context, x, y, size, label, fillColor, strokeColor, alpha);
     CGContextFlush(context);
 }
 
@@ -159,17 +170,16 @@ void CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(CGContext* context, Str255 text, S
 {
     if (!context)
         return;
-    const std::string_view bytes = cText(text);
-    const char* font = cText(fontName).data();
+    const Label label = labelOf(text, fontName);
     CGContextSaveGState(context);
-    if (!bytes.empty() && *font != 0) {
+    if (!label.empty()) {
         CGContextSetCharacterSpacing(context, 1.0);
         CGContextSetTextDrawingMode(context, kCGTextInvisible);
-        const double advance = advanceAt(context, bytes, font, size);
+        const double advance = advanceAt(context, label.text, label.font, size);
         CGContextSetTextDrawingMode(context, kCGTextFill);
         setFillColor(context, color, alpha);
-        CGContextShowTextAtPoint(context, centerX - advance / 2, centerY - size / 2 + size / 6, bytes.data(),
-                                 bytes.size());
+        CGContextShowTextAtPoint(context, centerX - advance / 2, centerY - size / 2 + size / 6, label.text.data(),
+                                 label.text.size());
     }
     CGContextRestoreGState(context);
 }
