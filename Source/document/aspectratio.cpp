@@ -41,19 +41,19 @@ constexpr std::array<const char*, 21> kNames{
 constexpr const char* kNonStandard = "(non-standard)";
 
 // Sides below 1 count as 1; the longer side comes first.
-template <typename T>
-std::pair<T, T> longerFirst(T a, T b)
+std::pair<float, float> longerFirst(float a, float b)
 {
-    a = std::max(a, T(1));
-    b = std::max(b, T(1));
+    a = std::max(a, 1.0f);
+    b = std::max(b, 1.0f);
     return a >= b ? std::pair{a, b} : std::pair{b, a};
 }
 
 const char* ratioName(float ratio)
 {
-    const int n = static_cast<int>(ratio * 10.0f);
-    if (n > 30)
+    const float tenfold = ratio * 10.0f;
+    if (!(tenfold < 31.0f)) // n above 30, also for ratios too large for an integer
         return kNonStandard;
+    const int n = static_cast<int>(tenfold);
     if (ASPECTRATIO_ASPECTISCLOSEENOUGHTO(ratio, 768, 1024))
         return "iPad";
     if (ASPECTRATIO_ASPECTISCLOSEENOUGHTO(ratio, 320, 480))

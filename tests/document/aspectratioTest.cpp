@@ -46,6 +46,7 @@ TEST_F(AspectRatio, NamesRatios)
         {21, 9, "2.33 21:9"},
         {250, 100, "2.50 (non-standard)"},
         {7, 2, "3.50 (non-standard)"},
+        {1e9f, 1, "1000000000.0 (non-standard)"}, // ten times the ratio is beyond 32 bits
     };
     for (const Case& c : cases)
         EXPECT_EQ(ASPECTRATIO_ASPECT2TEXT(c.a, c.b).str(), c.text) << c.a << " x " << c.b;
