@@ -10,15 +10,13 @@
 #include "platform/carbon/Str255.h"
 #include "platform/foundation/CFBase.h"
 #include "toolkit/commonprocs_files.h"
+#include "toolkit/commonprocs_geometry.h"
+#include "toolkit/commonprocs_gworlds.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <cstdint>
-
-// ---- Colour records ---------------------------------------------------------
-
-RGBColor COMMONPROCS_SETRGBCOLOR(UInt16 red, UInt16 green, UInt16 blue);
 
 // ---- Alerts ----------------------------------------------------------------
 // Each alert is application-modal and answers the item hit: 1 the default
