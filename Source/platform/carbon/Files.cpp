@@ -131,6 +131,16 @@ bool FSIsValidName(const QString& name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+QString FSSanitizeName(const QString& name)
+{
+    QString clean = name;
+    clean.replace(QLatin1Char('/'), QLatin1Char('-'));
+    clean.remove(QChar(0));
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+        clean.prepend(QLatin1Char('_'));
+    return clean;
+}
+
 QString FSCleanPath(const QString& path)
 {
     if (path.isEmpty())
@@ -448,4 +458,35 @@ bool FSVisitedFolders::enter(const FSRef& folder)
         return false;
     const std::uint64_t device = (std::uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
     return nodes_.insert({device, st.stx_ino}).second;
+}
+
+namespace {
+
+bool walk(const FSRef& folder, FSVisitedFolders& visited, const std::function<bool(const FSRef&)>& enterFolder,
+          const std::function<bool(const FSRef&)>& visit)
+{
+    if (!visited.enter(folder))
+        return true;
+    std::vector<FSRef> items;
+    if (FSGetFolderItems(folder, &items) != noErr)
+        return true;
+    for (FSRef item : items) {
+        bool isFolder = false;
+        FSResolveAliasFile(&item, true, &isFolder, nullptr);
+        const bool keepGoing = isFolder && enterFolder(item) ? walk(item, visited, enterFolder, visit) : visit(item);
+        if (!keepGoing)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FSWalkFolder(const FSRef& folder, const std::function<bool(const FSRef&)>& enterFolder,
+                  const std::function<bool(const FSRef&)>& visit)
+{
+    FSRef start = folder;
+    FSResolveAliasFile(&start, true, nullptr, nullptr);
+    FSVisitedFolders visited;
+    return walk(start, visited, enterFolder, visit);
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -69,6 +70,11 @@ struct FSCatalogInfo {
 };
 
 bool FSIsValidName(const QString& name);
+// A name from a document or from outside made into a valid one: "/" becomes
+// "-", NUL is dropped, and "", "." and ".." get a leading "_".
+QString FSSanitizeName(const QString& name);
+// Longest name the file system takes, in bytes of UTF-8.
+inline constexpr int kFSMaxNameBytes = 255;
 
 // An absolute, clean path: relative paths are taken from the current folder.
 QString FSCleanPath(const QString& path);
@@ -139,3 +145,12 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> nodes_;
     std::set<QString> resources_;
 };
+
+// Walks everything below a folder, depth first in name order, as the folder
+// searches want it: a link is resolved first; a folder is entered when
+// enterFolder answers true for it, and only the first time it is met
+// (FSVisitedFolders), so links cannot make the walk loop; every other item,
+// including a link that leads nowhere, goes to visit, which answers false to
+// stop the walk. Answers false when stopped.
+bool FSWalkFolder(const FSRef& folder, const std::function<bool(const FSRef&)>& enterFolder,
+                  const std::function<bool(const FSRef&)>& visit);

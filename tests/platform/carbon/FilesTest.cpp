@@ -223,3 +223,36 @@ TEST(Files, BuiltInResourcesAreReadOnlyItems)
     EXPECT_EQ(FSCloseFork(fork), noErr);
     EXPECT_EQ(FSCreateFileUnicode(parent, QStringLiteral("new"), nullptr), permErr);
 }
+
+TEST(Files, WalksThroughLinksWithoutLooping)
+{
+    Sandbox box;
+    QDir dir(box.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("root/a/deep")) && dir.mkpath(QStringLiteral("root/b")) && dir.mkpath(QStringLiteral("other")));
+    for (const char* name : {"root/1.png", "root/a/2.png", "root/a/deep/3.png", "other/4.png"})
+        writeFile(box.file(QString::fromLatin1(name)), "");
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("root")), box.file(QStringLiteral("root/a/deep/up"))));   // a loop
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("root/b")), box.file(QStringLiteral("root/b/self"))));  // a loop onto itself
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("other")), box.file(QStringLiteral("root/b/other")))); // a folder behind a link
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("nowhere")), box.file(QStringLiteral("root/dangling"))));
+
+    QStringList seen;
+    const auto record = [&](const FSRef& item) {
+        seen << QDir(box.path()).relativeFilePath(item.path);
+        return true;
+    };
+    const auto always = [](const FSRef&) { return true; };
+    EXPECT_TRUE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), always, record));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("root/1.png"), QStringLiteral("root/a/2.png"), QStringLiteral("root/a/deep/3.png"),
+                                 QStringLiteral("other/4.png"), QStringLiteral("root/dangling")}));
+
+    seen.clear();
+    const auto notB = [&](const FSRef& f) { return !f.path.endsWith(QLatin1String("/b")); };
+    EXPECT_TRUE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), notB, record));
+    EXPECT_TRUE(seen.contains(QStringLiteral("root/b")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("other/4.png")));
+
+    seen.clear();
+    EXPECT_FALSE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), always, [&](const FSRef& item) { record(item); return false; }));
+    EXPECT_EQ(seen.size(), 1);
+}
