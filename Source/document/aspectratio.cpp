@@ -1,6 +1,7 @@
 #include "document/aspectratio.h"
 
 #include "toolkit/commonprocs.h"
+#include "toolkit/commonprocs_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -128,7 +129,8 @@ Rect ASPECTRATIO_ENFORCEASPECTFORRECT(Rect r, double h, double v, SInt16 anchor)
 {
     if (h < 1 || v < 1 || anchor < 1 || anchor > 4)
         return r;
-    const SInt32 w = r.right - r.left;
+    SInt32 w = 0, height = 0;
+    COMMONPROCS_GETDIMS(r, w, height);
     // A 16-bit rect holds no side beyond 32767; clamping keeps the conversion defined.
     const auto newHeight = static_cast<SInt32>(std::clamp(std::trunc(w / (h / v)), -32768.0, 32767.0));
     const bool keepTop = anchor == 1 || anchor == 2;
