@@ -1,16 +1,19 @@
 #include "platform/quartz/CGContext.h"
 
+#include "platform/quartz/CGBlendModes.h"
+
 #include <array>
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 QPainter::CompositionMode compositionMode(CGBlendMode mode)
 {
     // The four non-separable modes (hue, saturation, colour, luminosity) have no
-    // Qt counterpart and paint as normal.
+    // Qt counterpart: they paint normally into a layer that CGBlendModes blends.
     static constexpr std::array<QPainter::CompositionMode, 28> modes{
         QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Multiply,
         QPainter::CompositionMode_Screen, QPainter::CompositionMode_Overlay,
@@ -106,16 +109,36 @@ void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMod
     }
 }
 
-std::unique_ptr<QPainter> CGContext::userPainter()
+CGContext::PainterEnd::PainterEnd(QImage* target, std::unique_ptr<QImage> layer, CGBlendMode mode, CGFloat alpha)
+    : target_(target), layer_(std::move(layer)), mode_(mode), alpha_(alpha)
 {
-    auto painter = std::make_unique<QPainter>(&image_);
+}
+
+void CGContext::PainterEnd::operator()(QPainter* painter) const
+{
+    delete painter;
+    if (layer_ && target_)
+        CGBlendNonSeparable(*target_, *layer_, mode_, alpha_);
+}
+
+CGContext::Painter CGContext::userPainter()
+{
+    Painter painter;
+    if (CGBlendModeIsNonSeparable(state.blendMode) && image_.format() == QImage::Format_ARGB32_Premultiplied) {
+        auto layer = std::make_unique<QImage>(image_.size(), image_.format());
+        layer->fill(Qt::transparent);
+        QImage* device = layer.get();
+        painter = Painter(new QPainter(device), PainterEnd(&image_, std::move(layer), state.blendMode, state.alpha));
+    } else {
+        painter = Painter(new QPainter(&image_));
+        painter->setOpacity(state.alpha);
+        painter->setCompositionMode(compositionMode(state.blendMode));
+    }
     if (state.clip) {
         painter->setTransform(flip());
         painter->setClipPath(*state.clip);
     }
     painter->setTransform(state.ctm * flip());
-    painter->setOpacity(state.alpha);
-    painter->setCompositionMode(compositionMode(state.blendMode));
     painter->setRenderHint(QPainter::Antialiasing, state.shouldAntialias && state.allowsAntialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, state.interpolation != kCGInterpolationNone);
     return painter;
@@ -429,10 +452,15 @@ void CGContextClearRect(CGContext* c, CGRect rect)
 {
     if (!c)
         return;
-    auto painter = c->userPainter();
-    painter->setOpacity(1);
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->fillRect(toQRect(rect), Qt::transparent);
+    // Clearing ignores the blend mode, so it must not paint into a blend layer.
+    const CGBlendMode mode = std::exchange(c->state.blendMode, kCGBlendModeNormal);
+    {
+        auto painter = c->userPainter();
+        painter->setOpacity(1);
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(toQRect(rect), Qt::transparent);
+    }
+    c->state.blendMode = mode;
 }
 
 void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)

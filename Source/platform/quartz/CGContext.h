@@ -104,8 +104,25 @@ public:
     // Not part of the saved state. Its translation is the text position.
     CGAffineTransform textMatrix = CGAffineTransformIdentity;
 
+    // Ends a painter of userPainter(). Under the blend modes Qt lacks (hue,
+    // saturation, colour, luminosity) the painter drew into a layer, which is
+    // blended onto the bitmap when it ends.
+    class PainterEnd {
+    public:
+        PainterEnd() = default;
+        PainterEnd(QImage* target, std::unique_ptr<QImage> layer, CGBlendMode mode, CGFloat alpha);
+        void operator()(QPainter* painter) const;
+
+    private:
+        QImage* target_ = nullptr;
+        std::unique_ptr<QImage> layer_;
+        CGBlendMode mode_ = kCGBlendModeNormal;
+        CGFloat alpha_ = 1;
+    };
+    using Painter = std::unique_ptr<QPainter, PainterEnd>;
+
     // A painter set up for drawing in user space (y-up, CTM, clip, alpha, blend).
-    std::unique_ptr<QPainter> userPainter();
+    Painter userPainter();
     // Maps y-up device space to the image's y-down pixels.
     QTransform flip() const;
     // Fills in device space, strokes in user space so that the line width follows the CTM.
