@@ -30,6 +30,16 @@ bool RecordingLauncher::openWith(const QString& desktopEntry, const QList<QUrl>&
     return programResult;
 }
 
+QList<QUrl> RecordingFilePanels::runOpenPanel(const OpenPanelRequest& request)
+{
+    shown.append(request);
+    if (answers.empty())
+        return {};
+    QList<QUrl> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 void RecordingTerminator::terminate(int status)
 {
     statuses.append(status);
@@ -40,6 +50,7 @@ namespace {
 RecordingAlertPresenter* gAlerts = nullptr;
 RecordingLauncher* gLauncher = nullptr;
 RecordingTerminator* gTerminator = nullptr;
+RecordingFilePanels* gFilePanels = nullptr;
 } // namespace
 
 void installFakes()
@@ -53,16 +64,21 @@ void installFakes()
     auto t = std::make_unique<RecordingTerminator>();
     gTerminator = t.get();
     Terminator::install(std::move(t));
+    auto p = std::make_unique<RecordingFilePanels>();
+    gFilePanels = p.get();
+    FilePanels::install(std::move(p));
 }
 
 RecordingAlertPresenter& alerts() { return *gAlerts; }
 RecordingLauncher& launcher() { return *gLauncher; }
 RecordingTerminator& terminator() { return *gTerminator; }
+RecordingFilePanels& filePanels() { return *gFilePanels; }
 
 void resetFakes()
 {
     gAlerts->reset();
     gLauncher->reset();
+    gFilePanels->reset();
     gTerminator->statuses.clear();
 }
 

@@ -3,6 +3,7 @@
 // place; each test reaches them through the accessors and resets them as it needs.
 
 #include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/FilePanels.h"
 #include "platform/services/Launcher.h"
 #include "platform/services/Terminator.h"
 
@@ -35,6 +36,15 @@ public:
     void reset() { urls.clear(); programs.clear(); openedWith.clear(); programResult = true; }
 };
 
+class RecordingFilePanels : public FilePanels {
+public:
+    QList<QUrl> runOpenPanel(const OpenPanelRequest& request) override;
+    // Choices given in order; when none is left the panel is cancelled.
+    std::deque<QList<QUrl>> answers;
+    QList<OpenPanelRequest> shown;
+    void reset() { answers.clear(); shown.clear(); }
+};
+
 // Thrown by the recording terminator in place of ending the process.
 struct Terminated {
     int status;
@@ -50,6 +60,7 @@ void installFakes();
 RecordingAlertPresenter& alerts();
 RecordingLauncher& launcher();
 RecordingTerminator& terminator();
+RecordingFilePanels& filePanels();
 
 // Resets every fake; a fixture's SetUp calls it.
 void resetFakes();
