@@ -213,34 +213,37 @@ OSErr FSGetCatalogInfo(const FSRef& ref, FSCatalogInfo* info, QString* name, FSS
     return noErr;
 }
 
-OSErr FSCreateFileUnicode(const FSRef& parent, const QString& name, FSRef* newRef)
+namespace {
+
+// makeItem creates the item at a path exclusively and answers 0, or -1 with errno set.
+template <typename Make>
+OSErr createChild(const FSRef& parent, const QString& name, FSRef* newRef, Make makeItem)
 {
     if (!FSIsValidName(name))
         return bdNamErr;
     if (isResourcePath(parent.path))
         return permErr;
     const QString path = childPath(parent, name);
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (makeItem(nativePath(path).constData()) != 0)
         return errnoToOSErr(errno);
-    ::close(fd);
     if (newRef)
         *newRef = FSRef{path};
     return noErr;
 }
 
+} // namespace
+
+OSErr FSCreateFileUnicode(const FSRef& parent, const QString& name, FSRef* newRef)
+{
+    return createChild(parent, name, newRef, [](const char* path) {
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd < 0 ? -1 : ::close(fd);
+    });
+}
+
 OSErr FSCreateDirectoryUnicode(const FSRef& parent, const QString& name, FSRef* newRef)
 {
-    if (!FSIsValidName(name))
-        return bdNamErr;
-    if (isResourcePath(parent.path))
-        return permErr;
-    const QString path = childPath(parent, name);
-    if (::mkdir(nativePath(path).constData(), 0777) != 0)
-        return errnoToOSErr(errno);
-    if (newRef)
-        *newRef = FSRef{path};
-    return noErr;
+    return createChild(parent, name, newRef, [](const char* path) { return ::mkdir(path, 0777); });
 }
 
 OSErr FSDeleteObject(const FSRef& ref)
