@@ -133,3 +133,13 @@ void COMMONPROCS_SWAPBYTES16I86(UInt16& value);
 void COMMONPROCS_SWAPBYTES32I86(UInt32& value);
 void COMMONPROCS_SWAPINT16I86(SInt16& value);
 void COMMONPROCS_SWAPINT32I86(SInt32& value);
+
+// ---- System and memory glue ----------------------------------------------------
+
+// The system version: major << 16 | minor << 8 | bug fix, a major above 9
+// written as 0x10.
+UInt32 COMMONPROCS_GETOSVERSION();
+UInt32 osVersionWord(SInt32 major, SInt32 minor, SInt32 bugFix);
+// A copy of a heap block (a QByteArray; null is nil). An empty block gives nil
+// after the "CloneObject with Zero Size" notice.
+QByteArray COMMONPROCS_CLONEOBJECT(const QByteArray& block);

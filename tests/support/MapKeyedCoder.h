@@ -23,6 +23,12 @@ public:
     bool decodeBool(const QString& key) const override { return values.value(key).toBool(); }
     void encodeObject(const QString& key, const QVariant& object) override { values.insert(key, object); }
     QVariant decodeObject(const QString& key) const override { return values.value(key); }
+    void failWithError(const QString& message) const override
+    {
+        if (error.isEmpty())
+            error = message;
+    }
+    mutable QString error;
 };
 
 } // namespace testsupport

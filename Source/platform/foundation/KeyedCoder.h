@@ -30,6 +30,10 @@ public:
     virtual bool decodeBool(const QString& key) const = 0;
     virtual void encodeObject(const QString& key, const QVariant& object) = 0;
     virtual QVariant decodeObject(const QString& key) const = 0;
+
+    // Ends the coding with an error: the archiver then writes no archive, the
+    // unarchiver gives no object. The first message is kept.
+    virtual void failWithError(const QString& message) const = 0;
 };
 
 // The object under the key when it is of class T, else null.

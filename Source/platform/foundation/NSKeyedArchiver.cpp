@@ -23,6 +23,12 @@ struct NSKeyedArchiver::State {
     plist_t current = nullptr;
     QString error;
 
+    void fail(const QString& message)
+    {
+        if (error.isEmpty())
+            error = message;
+    }
+
     std::uint64_t append(plist_t node)
     {
         objects.emplace_back(node);
@@ -154,8 +160,7 @@ struct NSKeyedArchiver::State {
         }
         if (value.metaType() == QMetaType::fromType<NSCodingRef>())
             return coding(value.value<NSCodingRef>());
-        if (error.isEmpty())
-            error = QStringLiteral("a value of type %1 cannot be archived").arg(QString::fromLatin1(value.typeName()));
+        fail(QStringLiteral("a value of type %1 cannot be archived").arg(QString::fromLatin1(value.typeName())));
         return 0;
     }
 
@@ -224,6 +229,11 @@ void NSKeyedArchiver::encodeBool(const QString& key, bool value)
 void NSKeyedArchiver::encodeObject(const QString& key, const QVariant& object)
 {
     d->set(key, plist_new_uid(d->uidFor(object)));
+}
+
+void NSKeyedArchiver::failWithError(const QString& message) const
+{
+    d->fail(message);
 }
 
 bool NSKeyedArchiver::containsValueForKey(const QString& key) const

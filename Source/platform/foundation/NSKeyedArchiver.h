@@ -33,6 +33,7 @@ public:
     void encodeBool(const QString& key, bool value) override;
     void encodeObject(const QString& key, const QVariant& object) override;
     bool containsValueForKey(const QString& key) const override;
+    void failWithError(const QString& message) const override;
 
     // An archiver is write-only: these answer the empty values.
     float decodeFloat(const QString&) const override { return 0.0f; }

@@ -344,6 +344,11 @@ QVariant NSKeyedUnarchiver::decodeObject(const QString& key) const
     return d->object(*uid);
 }
 
+void NSKeyedUnarchiver::failWithError(const QString& message) const
+{
+    d->fail(message);
+}
+
 bool NSKeyedUnarchiver::containsValueForKey(const QString& key) const
 {
     return d->valueFor(key) != nullptr;

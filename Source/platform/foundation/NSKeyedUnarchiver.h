@@ -46,6 +46,7 @@ public:
     bool decodeBool(const QString& key) const override;
     QVariant decodeObject(const QString& key) const override;
     bool containsValueForKey(const QString& key) const override;
+    void failWithError(const QString& message) const override;
 
     // An unarchiver is read-only: these do nothing.
     void encodeFloat(const QString&, float) override {}

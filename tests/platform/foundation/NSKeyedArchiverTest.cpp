@@ -143,6 +143,25 @@ TEST(NSKeyedArchiver, ValueWithoutClassIsAnError)
     EXPECT_FALSE(NSKeyedArchiver::archivedDataWithRootObject(QVariantList{QSize(1, 2)}).error.isEmpty());
 }
 
+TEST(NSKeyedArchiver, ObjectsCanFailTheCoding)
+{
+    struct Failing : NSCoding {
+        QString archiveClassName() const override { return QStringLiteral("Failing"); }
+        void encodeWithCoder(KeyedCoder& coder) const override { coder.failWithError(QStringLiteral("no picture")); }
+    };
+    const QVariant failing = QVariant::fromValue(NSCodingRef(std::make_shared<Failing>()));
+    EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(failing).error, QStringLiteral("no picture"));
+
+    const NSKeyedUnarchiver::AllowedClasses refusing{{QStringLiteral("Probe"), [](const KeyedCoder& coder) {
+                                                          coder.failWithError(QStringLiteral("bad probe"));
+                                                          return Probe::decode(coder);
+                                                      }}};
+    const UnarchiveResult result =
+        NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(std::make_shared<Probe>()))), refusing);
+    EXPECT_EQ(result.error, QStringLiteral("bad probe"));
+    EXPECT_FALSE(result.object.isValid());
+}
+
 TEST(NSKeyedUnarchiver, ReadsArchivesInThePlatformsStyle)
 {
     // Wrapped strings and data, immutable classes, a "localhost" file URL,

@@ -1,0 +1,28 @@
+#include "document/globals.h"
+#include "toolkit/COCommonprocs.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+TEST(Globals, DefaultTextsAreReadFromTheResources)
+{
+    GLOBALS_INITGLOBALS();
+    EXPECT_EQ(U_GLOBALS_GDEFAULTUPPER.string(), QStringLiteral("Upper Text"));
+    EXPECT_EQ(U_GLOBALS_GDEFAULTMIDDLE.string(), QStringLiteral("Middle Text"));
+    EXPECT_EQ(U_GLOBALS_GDEFAULTLOWER.string(), QStringLiteral("Lower Text"));
+    // The rich text keeps its attributes.
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(U_GLOBALS_GDEFAULTUPPER.fragment());
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), 36.0);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(Globals, TheUpperTextsResourceIsSpelledWithTwoTs)
+{
+    EXPECT_FALSE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultupperttext"), QStringLiteral("html")).isNull());
+    EXPECT_TRUE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultuppertext"), QStringLiteral("html")).isNull());
+}
