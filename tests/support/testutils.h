@@ -55,4 +55,8 @@ CGContextRef whiteContext(int width, int height);
 // is not opaque white; empty when there is none.
 QRect inkBounds(const QImage& image);
 
+// Mean absolute difference of the channels over all pixels, compared in the
+// working format; -1 when the sizes differ. For lossy codecs.
+double meanChannelDifference(const QImage& a, const QImage& b);
+
 } // namespace testsupport

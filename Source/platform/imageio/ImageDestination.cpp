@@ -1,0 +1,134 @@
+#include "platform/imageio/ImageDestination.h"
+
+#include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/GifEncoder.h"
+#include "platform/imageio/Jpeg2000Encoder.h"
+#include "platform/imageio/MetadataWriter.h"
+#include "platform/imageio/PdfEncoder.h"
+#include "platform/imageio/PsdEncoder.h"
+#include "platform/imageio/QtImageEncoder.h"
+#include "platform/imageio/UTCoreTypes.h"
+
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+struct Format {
+    std::function<EncodedBytes(const EncodeRequest&)> encode;
+    bool holdsMetadata;
+};
+
+const Format* formatFor(const QString& type)
+{
+    static const QHash<QString, Format> formats = {
+        {kUTTypeJPEG, {encodeJpeg, true}},
+        {kUTTypeJPEG2000, {encodeJpeg2000, true}},
+        {kUTTypePNG, {encodePng, true}},
+        {kUTTypeTIFF, {encodeTiff, true}},
+        {kUTTypePhotoshop, {encodePsd, true}},
+        {kUTTypeGIF, {encodeGif, false}},
+        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, false}},
+    };
+    const auto it = formats.constFind(type);
+    return it == formats.constEnd() ? nullptr : &it.value();
+}
+
+double resolution(const QVariantMap& properties, const QString& key)
+{
+    bool ok = false;
+    const double dpi = properties.value(key).toDouble(&ok);
+    return ok && dpi > 0.0 ? dpi : 72.0;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+class CGImageDestination {
+public:
+    CGImageDestination(const Format& format, QString path, QByteArray* data)
+        : format_(format), path_(std::move(path)), data_(data)
+    {
+    }
+
+    void add(const CGImageRef& image, const QVariantMap& properties)
+    {
+        if (image_ || !image)
+            return;
+        image_ = image;
+        properties_ = properties;
+    }
+
+    bool finalize()
+    {
+        if (finalized_ || !image_)
+            return false;
+        finalized_ = true;
+        const EncodeRequest request{image_->qimage(), properties_.value(kCGImagePropertyHasAlpha).toBool(),
+                                    resolution(properties_, kCGImagePropertyDPIWidth),
+                                    resolution(properties_, kCGImagePropertyDPIHeight)};
+        EncodedBytes bytes = format_.encode(request);
+        if (!bytes)
+            return false;
+        const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
+        if (format_.holdsMetadata && !writeImageMetadata(*bytes, properties_, written))
+            return false;
+        if (data_) {
+            data_->append(*bytes);
+            return true;
+        }
+        return writeFileAtomically(path_, *bytes);
+    }
+
+private:
+    const Format& format_;
+    QString path_;
+    QByteArray* data_;
+    CGImageRef image_;
+    QVariantMap properties_;
+    bool finalized_ = false;
+};
+
+void CGImageDestinationDeleter::operator()(CGImageDestination* destination) const
+{
+    delete destination;
+}
+
+CGImageDestinationRef CGImageDestinationCreateWithURL(const QUrl& url, const QString& type, std::size_t count)
+{
+    const Format* format = formatFor(type);
+    if (!format || count != 1 || !url.isLocalFile())
+        return nullptr;
+    return CGImageDestinationRef(new CGImageDestination(*format, url.toLocalFile(), nullptr));
+}
+
+CGImageDestinationRef CGImageDestinationCreateWithData(QByteArray& data, const QString& type, std::size_t count)
+{
+    const Format* format = formatFor(type);
+    if (!format || count != 1)
+        return nullptr;
+    return CGImageDestinationRef(new CGImageDestination(*format, QString(), &data));
+}
+
+void CGImageDestinationAddImage(const CGImageDestinationRef& destination, const CGImageRef& image,
+                                const QVariantMap& properties)
+{
+    if (destination)
+        destination->add(image, properties);
+}
+
+bool CGImageDestinationFinalize(const CGImageDestinationRef& destination)
+{
+    return destination && destination->finalize();
+}
+
+bool CGImageDestinationSupportsType(const QString& type)
+{
+    return formatFor(type) != nullptr;
+}

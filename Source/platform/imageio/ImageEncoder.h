@@ -1,0 +1,34 @@
+#pragma once
+// What every format encoder of the image destination takes and gives. An
+// encoder turns one image into the complete bytes of a file, or fails.
+
+#include <QByteArray>
+#include <QImage>
+
+#include <optional>
+
+struct EncodeRequest {
+    // Format_ARGB32_Premultiplied or Format_Grayscale8.
+    QImage image;
+    // Write an alpha channel (ignored for grey images and formats without one).
+    bool withAlpha = false;
+    double dpiX = 72.0;
+    double dpiY = 72.0;
+};
+
+using EncodedBytes = std::optional<QByteArray>;
+
+// The pixels as encoders write them: grey stays Format_Grayscale8; colour with
+// alpha becomes straight Format_ARGB32; colour without alpha becomes
+// Format_RGB32 holding the premultiplied colour, i.e. flattened over black.
+QImage encoderPixels(const QImage& image, bool withAlpha);
+
+inline bool writesAlpha(const EncodeRequest& request)
+{
+    return request.withAlpha && request.image.format() != QImage::Format_Grayscale8;
+}
+
+inline int dotsPerMeter(double dpi)
+{
+    return qRound(dpi / 0.0254);
+}

@@ -1,0 +1,178 @@
+// The metadata step, checked with exiftool on the files the destinations write.
+
+#include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageDestination.h"
+#include "platform/imageio/MetadataWriter.h"
+#include "platform/imageio/UTCoreTypes.h"
+
+#include "support/readback.h"
+#include "support/testutils.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+struct MetadataFormat {
+    const char* name;
+    QString type;
+    QString extension;
+};
+
+void PrintTo(const MetadataFormat& format, std::ostream* os)
+{
+    *os << format.name;
+}
+
+const MetadataFormat kMetadataFormats[] = {
+    {"JPEG", kUTTypeJPEG, "jpg"},  {"JPEG2000", kUTTypeJPEG2000, "j2k"}, {"PNG", kUTTypePNG, "png"},
+    {"TIFF", kUTTypeTIFF, "tif"},  {"Photoshop", kUTTypePhotoshop, "psd"},
+};
+
+// A dictionary as intake leaves it for a camera picture turned on its side.
+QVariantMap cameraProperties()
+{
+    return {
+        {kCGImagePropertyDPIWidth, 98.0},
+        {kCGImagePropertyDPIHeight, 98.0},
+        {kCGImagePropertyOrientation, 6},
+        {kCGImagePropertyTIFFDictionary,
+         QVariantMap{{"Make", "Maker"}, {"Model", "Camera"}, {"Orientation", 6}, {"Software", "Camera firmware"},
+                     {"XResolution", 300}, {"Compression", 6}}},
+        {kCGImagePropertyExifDictionary,
+         QVariantMap{{"ExposureTime", 0.004}, {"FNumber", 2.8}, {"ISOSpeedRatings", QVariantList{200}},
+                     {"DateTimeOriginal", "2020:01:02 03:04:05"}, {"PixelXDimension", 4000},
+                     {"PixelYDimension", 3000}, {"ExifVersion", QVariantList{2, 3, 1}}}},
+        {kCGImagePropertyGPSDictionary,
+         QVariantMap{{"Latitude", 48.8583}, {"LatitudeRef", "N"}, {"Longitude", 2.2945}, {"LongitudeRef", "E"}}},
+        {kCGImagePropertyIPTCDictionary, QVariantMap{{"Keywords", QVariantList{"tower", "paris"}}}},
+    };
+}
+
+QString writeWith(const Sandbox& sandbox, const MetadataFormat& format, const QVariantMap& properties)
+{
+    const QString path = sandbox.file(QStringLiteral("out.%1").arg(format.extension));
+    auto destination = CGImageDestinationCreateWithURL(QUrl::fromLocalFile(path), format.type, 1);
+    CGImageDestinationAddImage(destination, CGImageCreateWithQImage(gradientImage()), properties);
+    return CGImageDestinationFinalize(destination) ? path : QString();
+}
+
+void expectWrittenImageFacts(const QVariantMap& tags)
+{
+    EXPECT_EQ(tags.value("IFD0:Orientation").toInt(), 1);
+    EXPECT_EQ(tags.value("IFD0:Software").toString(), kWrittenImageSoftware);
+    EXPECT_EQ(tags.value("IFD0:XResolution").toDouble(), 98.0);
+    EXPECT_EQ(tags.value("IFD0:YResolution").toDouble(), 98.0);
+    EXPECT_EQ(tags.value("IFD0:ResolutionUnit").toInt(), 2);
+    EXPECT_EQ(tags.value("ExifIFD:ExifImageWidth").toInt(), 47);
+    EXPECT_EQ(tags.value("ExifIFD:ExifImageHeight").toInt(), 33);
+    for (const QString& tag : tags.keys())
+        EXPECT_FALSE(tag.contains("Thumbnail") || tag.contains("Preview")) << tag.toStdString();
+}
+
+class MetadataWriting : public ::testing::TestWithParam<MetadataFormat> {
+protected:
+    void SetUp() override
+    {
+        if (!haveTool("exiftool"))
+            GTEST_SKIP() << "exiftool is needed (scripts/install-deps)";
+    }
+    Sandbox sandbox;
+};
+
+TEST_P(MetadataWriting, KeepsTheSourceMetadataWithTheWrittenImagesFacts)
+{
+    const QString path = writeWith(sandbox, GetParam(), cameraProperties());
+    ASSERT_FALSE(path.isEmpty());
+    const QVariantMap tags = exiftoolTags(path);
+    expectWrittenImageFacts(tags);
+    EXPECT_EQ(tags.value("IFD0:Make").toString(), "Maker");
+    EXPECT_EQ(tags.value("IFD0:Model").toString(), "Camera");
+    EXPECT_DOUBLE_EQ(tags.value("ExifIFD:ExposureTime").toDouble(), 0.004);
+    EXPECT_DOUBLE_EQ(tags.value("ExifIFD:FNumber").toDouble(), 2.8);
+    EXPECT_EQ(tags.value("ExifIFD:ISO").toInt(), 200);
+    EXPECT_EQ(tags.value("ExifIFD:DateTimeOriginal").toString(), "2020:01:02 03:04:05");
+    EXPECT_EQ(tags.value("ExifIFD:ExifVersion").toString(), "0231");
+    EXPECT_NEAR(tags.value("GPS:GPSLatitude").toDouble(), 48.8583, 1e-4);
+    EXPECT_EQ(tags.value("GPS:GPSLatitudeRef").toString(), "N");
+    EXPECT_NEAR(tags.value("GPS:GPSLongitude").toDouble(), 2.2945, 1e-4);
+    EXPECT_EQ(tags.value("IPTC:Keywords").toStringList(), (QStringList{"tower", "paris"}));
+    // The source's pixel layout tags (its compression) must not break the written file.
+    if (haveTool("vips")) {
+        const auto read = readWithVips(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->image.size(), QSize(47, 33));
+    }
+}
+
+TEST_P(MetadataWriting, WithoutADictionaryStillNamesTheSoftwareAndTheImage)
+{
+    const QString path = writeWith(sandbox, GetParam(), {{kCGImagePropertyDPIWidth, 98.0}, {kCGImagePropertyDPIHeight, 98.0}});
+    ASSERT_FALSE(path.isEmpty());
+    expectWrittenImageFacts(exiftoolTags(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(HoldingMetadata, MetadataWriting, ::testing::ValuesIn(kMetadataFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file that already carries metadata of an uncropped, sideways source:
+// Exif and XMP orientation 6 and a thumbnail in both.
+TEST(MetadataStep, RightsOrientationAndDropsThumbnailsInMetadataAlreadyThere)
+{
+    if (!haveTool("exiftool"))
+        GTEST_SKIP() << "exiftool is needed (scripts/install-deps)";
+    Sandbox sandbox;
+    const QString thumbnail = sandbox.file("thumb.jpg");
+    const QString path = sandbox.file("sideways-with-thumbnail.jpg");
+    ASSERT_TRUE(gradientImage(8, 8).convertToFormat(QImage::Format_RGB32).save(thumbnail));
+    ASSERT_TRUE(gradientImage(200, 100).convertToFormat(QImage::Format_RGB32).save(path));
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnail,
+                                     "-XMP-xmp:ThumbnailImage<=" + thumbnail, "-XMP-xmp:ThumbnailFormat=JPEG",
+                                     "-IFD0:Orientation#=6", "-XMP-tiff:Orientation#=6", "-IFD0:Artist=Someone",
+                                     "-XMP-dc:Title=Tower", path}));
+
+    QByteArray bytes = readAll(path);
+    ASSERT_TRUE(writeImageMetadata(bytes, {}, WrittenImage{47, 33, 98.0, 98.0}));
+    ASSERT_TRUE(writeAll(path, bytes));
+
+    const QVariantMap tags = exiftoolTags(path);
+    expectWrittenImageFacts(tags);
+    EXPECT_EQ(tags.value("XMP-tiff:Orientation").toInt(), 1);
+    EXPECT_EQ(tags.value("XMP-xmp:CreatorTool").toString(), kWrittenImageSoftware);
+    EXPECT_EQ(tags.value("IFD0:Artist").toString(), "Someone");
+    EXPECT_EQ(tags.value("XMP-dc:Title").toString(), "Tower");
+}
+
+TEST(MetadataStep, LeavesBytesItCannotReadAsTheyAre)
+{
+    QByteArray bytes("not an image file");
+    EXPECT_FALSE(writeImageMetadata(bytes, {}, WrittenImage{1, 1, 72.0, 72.0}));
+    EXPECT_EQ(bytes, QByteArray("not an image file"));
+}
+
+TEST(MetadataStep, PdfNamesItsCreator)
+{
+    if (!haveTool("exiftool"))
+        GTEST_SKIP() << "exiftool is needed (scripts/install-deps)";
+    Sandbox sandbox;
+    const QString path = writeWith(sandbox, {"PDF", kUTTypePDF, "pdf"}, cameraProperties());
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(exiftoolTags(path).value("PDF:Creator").toString(), kWrittenImageSoftware);
+}
+
+} // namespace
