@@ -2,19 +2,16 @@
 
 namespace {
 
-// Dropping the alpha byte of a premultiplied pixel leaves it composited over black.
-QImage flattenedOverBlack(const QImage& image)
+// Read as RGB32, which ignores the alpha byte, premultiplied pixels are the
+// image composited over black. The view shares the pixels and keeps them alive.
+QImage flattenedOverBlack(const QImage& premultiplied)
 {
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.setDotsPerMeterX(image.dotsPerMeterX());
-    opaque.setDotsPerMeterY(image.dotsPerMeterY());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            out[x] = in[x] | 0xff000000u;
-    }
-    return opaque;
+    auto* owner = new QImage(premultiplied);
+    QImage view(owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), QImage::Format_RGB32,
+                [](void* image) { delete static_cast<QImage*>(image); }, owner);
+    view.setDotsPerMeterX(premultiplied.dotsPerMeterX());
+    view.setDotsPerMeterY(premultiplied.dotsPerMeterY());
+    return view;
 }
 
 } // namespace
