@@ -1,7 +1,11 @@
 #pragma once
 // Writing images to files, and the list of image-file extensions.
 
+#include "platform/quartz/CGImage.h"
+
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 
 // ---- Image-file extensions -----------------------------------------------------
 // A fixed list of 52 extensions (".png", ".jpg", ".jpeg", ... ".x3f"), walked once
@@ -16,3 +20,15 @@ QString WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(const QString& path);
 // Three letters naming the type by the name's extension ("jpg" for ".jpeg",
 // "R3D" for ".r3d"); "???" when none is known. ".pct" is not known.
 QString WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(const QString& name);
+
+// ---- Writing an image file -----------------------------------------------------
+// Writes the image at the file URL in the format of the type identifier
+// (platform/imageio/UTCoreTypes.h) with the caller's property dictionary (empty
+// for none; never changed), the two resolutions (vertical first) and, when
+// alpha is set, an alpha channel. The file is replaced only when the write is
+// complete. A URL that fails the write test gives "Unable to export", a failed
+// write "Unable to Finish Image"; both answer false and leave any old file as
+// it was. No URL or no image answers false without an alert.
+bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap& properties, const QString& type,
+                                      bool alpha, float verticalResolution, float horizontalResolution,
+                                      const QUrl& url);
