@@ -20,7 +20,20 @@ bool RecordingLauncher::openUrl(const QUrl& url)
 
 bool RecordingLauncher::runProgram(const QString& program, const QStringList& arguments)
 {
+    return programOutput(program, arguments).has_value();
+}
+
+std::optional<QByteArray> RecordingLauncher::programOutput(const QString& program, const QStringList& arguments)
+{
     programs.append({program, arguments});
+    if (respond)
+        return respond(program, arguments);
+    return programResult ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+}
+
+bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments)
+{
+    started.append({program, arguments});
     return programResult;
 }
 
@@ -40,6 +53,12 @@ QList<QUrl> RecordingFilePanels::runOpenPanel(const OpenPanelRequest& request)
     return answer;
 }
 
+WallpaperPortal::Answer RecordingWallpaperPortal::setWallpaperFile(const QString& path)
+{
+    files.append(path);
+    return answer;
+}
+
 void RecordingTerminator::terminate(int status)
 {
     statuses.append(status);
@@ -51,6 +70,7 @@ RecordingAlertPresenter* gAlerts = nullptr;
 RecordingLauncher* gLauncher = nullptr;
 RecordingTerminator* gTerminator = nullptr;
 RecordingFilePanels* gFilePanels = nullptr;
+RecordingWallpaperPortal* gWallpaperPortal = nullptr;
 } // namespace
 
 void installFakes()
@@ -67,12 +87,16 @@ void installFakes()
     auto p = std::make_unique<RecordingFilePanels>();
     gFilePanels = p.get();
     FilePanels::install(std::move(p));
+    auto w = std::make_unique<RecordingWallpaperPortal>();
+    gWallpaperPortal = w.get();
+    WallpaperPortal::install(std::move(w));
 }
 
 RecordingAlertPresenter& alerts() { return *gAlerts; }
 RecordingLauncher& launcher() { return *gLauncher; }
 RecordingTerminator& terminator() { return *gTerminator; }
 RecordingFilePanels& filePanels() { return *gFilePanels; }
+RecordingWallpaperPortal& wallpaperPortal() { return *gWallpaperPortal; }
 
 void resetFakes()
 {
@@ -80,6 +104,7 @@ void resetFakes()
     gLauncher->reset();
     gFilePanels->reset();
     gTerminator->statuses.clear();
+    gWallpaperPortal->reset();
 }
 
 } // namespace testsupport

@@ -6,11 +6,14 @@
 #include "platform/appkit/FilePanels.h"
 #include "platform/services/Launcher.h"
 #include "platform/services/Terminator.h"
+#include "platform/services/WallpaperPortal.h"
 
 #include <QList>
 #include <QUrl>
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace testsupport {
@@ -28,12 +31,37 @@ class RecordingLauncher : public Launcher {
 public:
     bool openUrl(const QUrl& url) override;
     bool runProgram(const QString& program, const QStringList& arguments) override;
+    std::optional<QByteArray> programOutput(const QString& program, const QStringList& arguments) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
     QList<QUrl> urls;
+    // Programs run and waited for, in order.
     QList<std::pair<QString, QStringList>> programs;
+    // Programs started without waiting.
+    QList<std::pair<QString, QStringList>> started;
     QList<std::pair<QString, QList<QUrl>>> openedWith;
     bool programResult = true;
-    void reset() { urls.clear(); programs.clear(); openedWith.clear(); programResult = true; }
+    // When set, answers for each program run and waited for (absent: it failed);
+    // otherwise each succeeds with no output when programResult is true.
+    std::function<std::optional<QByteArray>(const QString&, const QStringList&)> respond;
+    void reset()
+    {
+        urls.clear();
+        programs.clear();
+        started.clear();
+        openedWith.clear();
+        programResult = true;
+        respond = nullptr;
+    }
+};
+
+// Answers Failed unless told otherwise, as where no portal runs.
+class RecordingWallpaperPortal : public WallpaperPortal {
+public:
+    Answer setWallpaperFile(const QString& path) override;
+    QStringList files;
+    Answer answer = Answer::Failed;
+    void reset() { files.clear(); answer = Answer::Failed; }
 };
 
 class RecordingFilePanels : public FilePanels {
@@ -61,6 +89,7 @@ RecordingAlertPresenter& alerts();
 RecordingLauncher& launcher();
 RecordingTerminator& terminator();
 RecordingFilePanels& filePanels();
+RecordingWallpaperPortal& wallpaperPortal();
 
 // Resets every fake; a fixture's SetUp calls it.
 void resetFakes();

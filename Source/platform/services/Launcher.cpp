@@ -14,6 +14,11 @@ std::unique_ptr<Launcher>& slot()
     return launcher;
 }
 
+bool isRunnable(const QString& program)
+{
+    return program.contains(QLatin1Char('/')) || !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 } // namespace
 
 Launcher& Launcher::current()
@@ -35,16 +40,28 @@ bool DesktopLauncher::openUrl(const QUrl& url)
 
 bool DesktopLauncher::runProgram(const QString& program, const QStringList& arguments)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty() && !program.contains(QLatin1Char('/')))
-        return false;
+    return programOutput(program, arguments).has_value();
+}
+
+std::optional<QByteArray> DesktopLauncher::programOutput(const QString& program, const QStringList& arguments)
+{
+    if (!isRunnable(program))
+        return std::nullopt;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.start();
     if (!process.waitForStarted())
-        return false;
+        return std::nullopt;
     process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments)
+{
+    return isRunnable(program) && QProcess::startDetached(program, arguments);
 }
 
 bool DesktopLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls)
