@@ -1,0 +1,17 @@
+#pragma once
+// The picture of every desktop. The desktop portal is asked first; where it is
+// missing or fails, the desktop's own tool named by XDG_CURRENT_DESKTOP (a
+// list, the first known entry that works wins):
+//   GNOME and relatives (Unity, Budgie, Pantheon)  gsettings, light and dark picture
+//   Cinnamon, MATE                                  gsettings, their own schemas
+//   KDE                                             plasma-apply-wallpaperimage
+//   XFCE                                            xfconf-query, every monitor's last-image
+// Programs are started through the Launcher seam with argument lists.
+
+#include "platform/services/WallpaperPortal.h"
+
+#include <QString>
+
+// Done when the picture was set; Cancelled when the user declined in the
+// portal's dialog (nothing else is tried); Failed when nothing worked.
+WallpaperPortal::Answer SetDesktopPicture(const QString& path);
