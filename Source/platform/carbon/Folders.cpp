@@ -54,6 +54,8 @@ OSErr FSFindFolder(SInt16 domain, OSType folderType, bool createFolder, FSRef* f
 {
     if (domain == kUserDomain && folderType == kApplicationSupportFolderType)
         return findOrMake(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), createFolder, found);
+    if (domain == kUserDomain && folderType == kPictureDocumentsFolderType)
+        return findOrMake(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), createFolder, found);
     if (domain == kLocalDomain && folderType == kApplicationSupportFolderType)
         return findOrMake(sharedDomain(), createFolder, found);
     if (domain == kUserDomain && folderType == kTemporaryFolderType) {

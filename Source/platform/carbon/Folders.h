@@ -6,6 +6,8 @@
 //                                        "/usr/local/share" unless set
 //   user domain, temporary items:        the private hand-off folder, "hand-off"
 //                                        under the cache location, mode 0700
+//   user domain, pictures:               QStandardPaths::PicturesLocation (the
+//                                        XDG pictures folder, ~/Pictures unless set)
 //
 // The hand-off folder is made exclusively; an existing one is used only when it
 // is a real folder (no link) owned by the user, and its mode is set to 0700.
@@ -17,6 +19,7 @@ inline constexpr SInt16 kLocalDomain = -32765;
 
 inline constexpr OSType kApplicationSupportFolderType = FOUR_CHAR_CODE("asup");
 inline constexpr OSType kTemporaryFolderType = FOUR_CHAR_CODE("temp");
+inline constexpr OSType kPictureDocumentsFolderType = FOUR_CHAR_CODE("pdoc");
 
 inline constexpr bool kCreateFolder = true;
 inline constexpr bool kDontCreateFolder = false;

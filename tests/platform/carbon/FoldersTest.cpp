@@ -50,3 +50,14 @@ TEST(Folders, SharedDomainIsAPreference)
     EXPECT_EQ(FSFindFolder(kLocalDomain, kApplicationSupportFolderType, kDontCreateFolder, &found), fnfErr);
     CFPreferencesSetAppValue(QLatin1String(kSharedDomainKey), QVariant());
 }
+
+TEST(Folders, PicturesFolderIsTheUsersPicturesFolderMadeWhenAsked)
+{
+    const QString pictures = QDir::home().filePath(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    FSRef found;
+    EXPECT_EQ(FSFindFolder(kUserDomain, kPictureDocumentsFolderType, kDontCreateFolder, &found), fnfErr);
+    ASSERT_EQ(FSFindFolder(kUserDomain, kPictureDocumentsFolderType, kCreateFolder, &found), noErr);
+    EXPECT_EQ(found.path, pictures);
+    EXPECT_TRUE(QFileInfo(pictures).isDir());
+}
