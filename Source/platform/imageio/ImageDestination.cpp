@@ -9,6 +9,7 @@
 #include "platform/imageio/QtImageEncoder.h"
 #include "platform/imageio/UTCoreTypes.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 #include <functional>
