@@ -47,22 +47,47 @@ QImage gradientImage(int width, int height)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int maxChannelDifference(const QImage& a, const QImage& b)
+namespace {
+
+// Calls visit with the absolute difference of each channel of each pixel,
+// both images in the working format.
+template <typename Visit>
+void visitChannelDifferences(const QImage& a, const QImage& b, Visit visit)
 {
-    if (a.size() != b.size())
-        return -1;
     const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int worst = 0;
     for (int y = 0; y < pa.height(); ++y) {
         const auto* ra = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
         const auto* rb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
         for (int x = 0; x < pa.width(); ++x) {
-            worst = std::max({worst, std::abs(qAlpha(ra[x]) - qAlpha(rb[x])), std::abs(qRed(ra[x]) - qRed(rb[x])),
-                              std::abs(qGreen(ra[x]) - qGreen(rb[x])), std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
+            visit(std::abs(qAlpha(ra[x]) - qAlpha(rb[x])));
+            visit(std::abs(qRed(ra[x]) - qRed(rb[x])));
+            visit(std::abs(qGreen(ra[x]) - qGreen(rb[x])));
+            visit(std::abs(qBlue(ra[x]) - qBlue(rb[x])));
         }
     }
+}
+
+} // namespace
+
+int maxChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int worst = 0;
+    visitChannelDifferences(a, b, [&](int difference) { worst = std::max(worst, difference); });
     return worst;
+}
+
+double meanChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    if (a.isNull())
+        return 0;
+    double total = 0;
+    visitChannelDifferences(a, b, [&](int difference) { total += difference; });
+    return total / (4.0 * a.width() * a.height());
 }
 
 CGContextRef whiteContext(int width, int height)
@@ -82,26 +107,6 @@ QRect inkBounds(const QImage& image)
             if (image.pixel(x, y) != 0xFFFFFFFFu)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
-}
-
-double meanChannelDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    if (a.isNull())
-        return 0;
-    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    double total = 0;
-    for (int y = 0; y < pa.height(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
-        for (int x = 0; x < pa.width(); ++x) {
-            total += std::abs(qAlpha(ra[x]) - qAlpha(rb[x])) + std::abs(qRed(ra[x]) - qRed(rb[x]))
-                + std::abs(qGreen(ra[x]) - qGreen(rb[x])) + std::abs(qBlue(ra[x]) - qBlue(rb[x]));
-        }
-    }
-    return total / (4.0 * pa.width() * pa.height());
 }
 
 } // namespace testsupport
