@@ -46,9 +46,10 @@ OSStatus handleFlickrConfirmCommand(EventRef event, WindowRef window, SInt16& it
                                       {FOUR_CHAR_CODE("xxxx"), -1, false}});
 }
 
-bool showFlickrConfirmDialog(WindowPtr& window, const SInt16& itemHit, const QString& name, const Str255& failure,
+bool showFlickrConfirmDialog(WindowPtr& window, SInt16& itemHit, const QString& name, const Str255& failure,
                              EventHandlerProcPtr handler)
 {
+    itemHit = -1;
     window = openFlickrDialog(name, failure, std::move(handler));
     runFlickrDialog(window.get());
     DisposeWindow(window);

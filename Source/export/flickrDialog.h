@@ -36,6 +36,6 @@ void runFlickrDialog(WindowRef window);
 // modal loop; "xxxx" is taken and changes nothing else.
 OSStatus handleFlickrConfirmCommand(EventRef event, WindowRef window, SInt16& itemHit);
 // Opens the window into the unit's global, runs it, disposes of it; true when
-// the item hit is 1.
-bool showFlickrConfirmDialog(WindowPtr& window, const SInt16& itemHit, const QString& name, const Str255& failure,
+// the item hit (the unit's global, which the handler sets) is 1.
+bool showFlickrConfirmDialog(WindowPtr& window, SInt16& itemHit, const QString& name, const Str255& failure,
                              EventHandlerProcPtr handler);

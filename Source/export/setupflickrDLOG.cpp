@@ -9,7 +9,6 @@ SInt16 gItemHit = -1;
 
 bool SETUPFLICKRDLOG_SHOWSETUPFLICKRDIALOG()
 {
-    gItemHit = -1;
     return showFlickrConfirmDialog(gWindow, gItemHit, QStringLiteral("setupflickr"),
                                    "Unable to open set up flicker window", SETUPFLICKRDLOG_SETUPDIALOGHANDLER);
 }

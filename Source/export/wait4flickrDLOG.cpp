@@ -9,7 +9,6 @@ SInt16 gItemHit = -1;
 
 bool WAIT4FLICKRDLOG_WAIT4FLICKRDIALOG()
 {
-    gItemHit = -1;
     return showFlickrConfirmDialog(gWindow, gItemHit, QStringLiteral("wait4flickrauth"),
                                    "Unable to open wait for flicker window", WAIT4FLICKRDLOG_WAITDIALOGHANDLER);
 }

@@ -125,36 +125,31 @@ TEST_F(FlickrDialogs, PublishOpensWithTheNamesAndLevelAndHandsBackWhatWasSet)
     }
 }
 
-TEST_F(FlickrDialogs, AccountChangeAnswersFalseAndStillHandsBackTheInputs)
+TEST_F(FlickrDialogs, AccountChangeHandsBackTheInputsAndCancelLeavesThemAsTheyWere)
 {
-    QString title = "Harbour";
-    SInt16 privacy = 5;
-    bool accountChange = false;
-    whenShown([](WindowRef window) {
-        CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING("Boats", window, kTitle, 1);
-        CARBONMACROS_SIMPLESETCONTROLVALUEBYID(window, kPrivacy, 1, 2);
-        clickButtonSending(window, "Acct");
-    });
-    EXPECT_FALSE(PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG("someone", title, privacy, accountChange));
-    EXPECT_TRUE(accountChange);
-    EXPECT_EQ(title, "Boats");
-    EXPECT_EQ(privacy, 2);
-}
-
-TEST_F(FlickrDialogs, CancelLeavesTheInputsAsTheyWere)
-{
-    QString title = "Harbour";
-    SInt16 privacy = 0;
-    bool accountChange = true;
-    whenShown([](WindowRef window) {
-        CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING("Boats", window, kTitle, 1);
-        CARBONMACROS_SIMPLESETCONTROLVALUEBYID(window, kPrivacy, 1, 5);
-        clickButtonSending(window, "not!");
-    });
-    EXPECT_FALSE(PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG("someone", title, privacy, accountChange));
-    EXPECT_FALSE(accountChange);
-    EXPECT_EQ(title, "Harbour");
-    EXPECT_EQ(privacy, 0) << "not even the shown level is written back";
+    const struct {
+        const char* command;
+        bool accountChange;
+        QString title;
+        SInt16 privacy;
+    } cases[] = {
+        {"Acct", true, "Boats", 2},
+        {"not!", false, "Harbour", 0}, // not even the level shown for 0 is written back
+    };
+    for (const auto& c : cases) {
+        QString title = "Harbour";
+        SInt16 privacy = 0;
+        bool accountChange = !c.accountChange;
+        whenShown([&](WindowRef window) {
+            CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING("Boats", window, kTitle, 1);
+            CARBONMACROS_SIMPLESETCONTROLVALUEBYID(window, kPrivacy, 1, 2);
+            clickButtonSending(window, c.command);
+        });
+        EXPECT_FALSE(PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG("someone", title, privacy, accountChange)) << c.command;
+        EXPECT_EQ(accountChange, c.accountChange) << c.command;
+        EXPECT_EQ(title, c.title) << c.command;
+        EXPECT_EQ(privacy, c.privacy) << c.command;
+    }
 }
 
 TEST_F(FlickrDialogs, LongTitleIsCutAt255BytesBetweenWholeCharacters)
