@@ -4,6 +4,7 @@
 #include "platform/carbon/Files.h"
 #include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/foundation/NSGeometry.h"
 
 #include <QString>
 
@@ -20,3 +21,6 @@ RGBColor COCOMMONPROCS_COSETRGBCOLOR(UInt16 red, UInt16 green, UInt16 blue);
 QString COCOMMONPROCS_PATHTOFILEINBUNDLE(const QString& name, const QString& type);
 // A grey level that stands out against v (0 to 1); 0 for a level out of range.
 float COCOMMONPROCS_COHICONTRAST(float v);
+
+// All four fields exactly equal.
+bool COCOMMONPROCS_ISSAMERECT(NSRect a, NSRect b);

@@ -3,6 +3,8 @@
 
 #include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/foundation/NSGeometry.h"
+#include "platform/quartz/CGGeometry.h"
 
 #include <QString>
 
@@ -21,3 +23,8 @@ Str255 COCOAGLUE_BLANKPROCESSSTRING(const Str255& text);
 Str255 COCOAGLUE_COCF2PSTRING(const QString& text);
 // Another application cannot be brought to the front on this desktop: does nothing.
 void COCOAGLUE_COSWITCHTOPROCESS(const QString& processName);
+
+// Field by field between the Cocoa and Quartz geometry types.
+CGPoint COCOAGLUE_NS2CGPOINT(NSPoint point);
+CGRect COCOAGLUE_NSRECT2CGRECT(NSRect rect);
+NSRect COCOAGLUE_CGRECT2NSRECT(CGRect rect);

@@ -375,6 +375,12 @@ void CGContextAddEllipseInRect(CGContext* c, CGRect rect)
 }
 
 void CGContextClosePath(CGContext* c) { if (c) c->path.closeSubpath(); }
+
+void CGContextAddPath(CGContext* c, const CGPathRef& path)
+{
+    if (c && path)
+        addUserPath(c, path->path);
+}
 bool CGContextIsPathEmpty(const CGContext* c) { return !c || c->path.elementCount() == 0; }
 
 CGPoint CGContextGetPathCurrentPoint(const CGContext* c)

@@ -20,6 +20,7 @@
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/quartz/CGImage.h"
+#include "platform/quartz/CGPath.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -212,6 +213,8 @@ void CGContextAddArcToPoint(CGContext* c, CGFloat x1, CGFloat y1, CGFloat x2, CG
 void CGContextAddRect(CGContext* c, CGRect rect);
 void CGContextAddEllipseInRect(CGContext* c, CGRect rect);
 void CGContextClosePath(CGContext* c);
+// The path's points, in user space, fixed by the CTM in force.
+void CGContextAddPath(CGContext* c, const CGPathRef& path);
 bool CGContextIsPathEmpty(const CGContext* c);
 CGPoint CGContextGetPathCurrentPoint(const CGContext* c);
 CGRect CGContextGetPathBoundingBox(const CGContext* c);
