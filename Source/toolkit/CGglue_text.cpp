@@ -1,5 +1,7 @@
 #include "toolkit/CGglue_text.h"
 
+#include "platform/carbon/QDCGContext.h"
+#include "toolkit/CGglue.h"
 #include "toolkit/commonprocs.h"
 
 #include <algorithm>
@@ -182,4 +184,59 @@ void CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(CGContext* context, Str255 text, S
                                  label.text.size());
     }
     CGContextRestoreGState(context);
+}
+
+double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text,
+                                       Str255 fontName, const RGBColor& color, double alpha)
+{
+    COMMONPROCS_ASSERT(port, "NIL theGW in DrawTextFittingWidthInGW");
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    const QDPortContext context(port);
+    return CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context.get(), maxWid, x, static_cast<SInt16>(bounds.bottom - y),
+                                                text, fontName, color, alpha);
+}
+
+void CGGLUE_GWDRAWTEXTWITHSIZECENTEREDINRECT(CGrafPtr port, double size, Rect rect, Str255 text, Str255 fontName,
+                                             const RGBColor& color, double alpha)
+{
+    COMMONPROCS_ASSERT(port, "NIL theGW in GWDrawTextWithSizeCenteredInRect");
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const double centerX = rect.left + width / 2;
+    const double centerY = bounds.bottom - (rect.bottom - height / 2);
+    const QDPortContext context(port);
+    CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(context.get(), text, fontName, size, centerX, centerY, color, alpha);
+}
+
+void CGGLUE_CGDRAWJUSTIFIEDTEXTINGWBOX(CGrafPtr port, Rect box, SInt16 justification, double size, Str255 text,
+                                       Str255 fontName, const RGBColor& color, double alpha, SInt16 mode)
+{
+    const Label label = labelOf(text, fontName);
+    if (label.text.empty() || !port)
+        return;
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    const QDPortContext scope(port);
+    CGContext* c = scope.get();
+    CGContextSaveGState(c);
+    CGContextClipToRect(c, CGGLUE_QDRECTTOGCRECT(box, bounds));
+    CGContextSetShouldAntialias(c, false);
+    CGContextSetCharacterSpacing(c, 1.0);
+    CGContextSetTextDrawingMode(c, kCGTextInvisible);
+    const double advance = advanceAt(c, label.text, label.font, size);
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    double x = box.left + 1;
+    if (justification == 2)
+        x = box.left + width / 2 - static_cast<int>(advance) / 2;
+    else if (justification == 3)
+        x = box.right - 1 - advance;
+    const double y = (bounds.bottom - box.bottom) + height / 2 - static_cast<int>(size) / 2;
+    CGContextSelectFont(c, label.font, size, kCGEncodingMacRoman);
+    CGContextSetTextDrawingMode(c, mode == 1 ? kCGTextFill : mode == 2 ? kCGTextStroke : kCGTextFillStroke);
+    setFillColor(c, color, alpha);
+    setStrokeColor(c, color, alpha);
+    CGContextShowTextAtPoint(c, x, y, label.text.data(), label.text.size());
+    CGContextRestoreGState(c);
 }

@@ -6,6 +6,7 @@
 // used) with a separate alpha from 0 to 1.
 
 #include "platform/carbon/MacTypes.h"
+#include "platform/carbon/Quickdraw.h"
 #include "platform/carbon/Str255.h"
 #include "platform/quartz/CGContext.h"
 
@@ -38,3 +39,24 @@ void CGGLUE_DRAWTEXTATPOSITIONINCONTEXTWITHTWOCOLORSANDALPHA(CGContext* context,
 // the size below the centre. The graphics state is kept.
 void CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(CGContext* context, Str255 text, Str255 fontName, double size,
                                               double centerX, double centerY, const RGBColor& color, double alpha);
+
+// ---- Into a graphics port ----------------------------------------------------
+// A Quartz context is begun on the port for the one call; positions and
+// rectangles are the port's QuickDraw coordinates (y down).
+
+// CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT with y turned over (port bottom - y); a
+// nil port is a fatal assertion.
+double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text,
+                                       Str255 fontName, const RGBColor& color, double alpha);
+
+// CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT on the rectangle's centre; a nil
+// port is a fatal assertion.
+void CGGLUE_GWDRAWTEXTWITHSIZECENTEREDINRECT(CGrafPtr port, double size, Rect rect, Str255 text, Str255 fontName,
+                                             const RGBColor& color, double alpha);
+
+// One line in the box, clipped to it, without antialiasing: justification 2
+// centres it, 3 sets it against the right edge, anything else one point in from
+// the left; mode 1 fills, 2 strokes, anything else does both. Nothing for an
+// empty text or a nil port.
+void CGGLUE_CGDRAWJUSTIFIEDTEXTINGWBOX(CGrafPtr port, Rect box, SInt16 justification, double size, Str255 text,
+                                       Str255 fontName, const RGBColor& color, double alpha, SInt16 mode);

@@ -1,5 +1,9 @@
 #include "toolkit/CTGlue.h"
 
+#include "platform/carbon/QDCGContext.h"
+#include "toolkit/CGcommonprocs.h"
+#include "toolkit/CGglue.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,7 +22,7 @@ CFMutableAttributedStringRef styledString(const QString& text, CGFloat red, CGFl
     CFMutableAttributedStringRef string = CFAttributedStringCreateMutableCopy(0, CFAttributedStringCreate(text));
     const CFRange all = wholeRange(string);
     CFAttributedStringSetAttribute(string, all, kCTForegroundColorAttributeName,
-                                   CGColorCreateGenericRGB(red, green, blue, alpha));
+                                   CGCOMMONPROCS_CREATECGCOLOR(red, green, blue, alpha));
     CFAttributedStringSetAttribute(string, all, kCTParagraphStyleAttributeName,
                                    CTGLUE_CREATEJUSTIFICATIONSTYLESETTING(justification));
     return string;
@@ -36,6 +40,14 @@ CTFrameRef frameWithFont(const CFAttributedStringRef& string, const QString& fon
     CFAttributedStringSetAttribute(copy, CFRangeMake(0, length), kCTFontAttributeName,
                                    CTFontCreateWithName(fontName, size));
     return frameOf(copy, path);
+}
+
+// The port's QuickDraw rectangle in the Quartz space of a context begun on it.
+CGRect inPortSpace(CGrafPtr port, const Rect& r)
+{
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    return CGGLUE_QDRECTTOGCRECT(r, bounds);
 }
 
 } // namespace
@@ -148,4 +160,35 @@ CTParagraphStyleRef CTGLUE_CREATEJUSTIFICATIONSTYLESETTING(SInt16 justification)
     else if (justification == 3)
         alignment = kCTTextAlignmentRight;
     return CTParagraphStyleCreate({{kCTParagraphStyleSpecifierAlignment, alignment}});
+}
+
+void CTGLUE_CTDRAWTEXTINTOQDRECTANDGW(const QString& text, Rect rect, CGrafPtr port, const QString& fontName,
+                                      CGFloat size, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                                      SInt16 justification, bool firstLineBold)
+{
+    const QDPortContext context(port);
+    CTGLUE_CTDRAWTEXTINTOCGRECTANDCONTEXT(text, inPortSpace(port, rect), context.get(), fontName, size, red, green,
+                                          blue, alpha, justification, firstLineBold);
+}
+
+void CTGLUE_CTDRAWTEXTINTOQDRECTANDGWWITHCLIP(const QString& text, Rect rect, CGrafPtr port, Rect clip,
+                                              const QString& fontName, CGFloat size, CGFloat red, CGFloat green,
+                                              CGFloat blue, CGFloat alpha, SInt16 justification, bool firstLineBold)
+{
+    const QDPortContext context(port);
+    CGContextSaveGState(context.get());
+    CGContextClipToRect(context.get(), inPortSpace(port, clip));
+    CTGLUE_CTDRAWTEXTINTOCGRECTANDCONTEXT(text, inPortSpace(port, rect), context.get(), fontName, size, red, green,
+                                          blue, alpha, justification, firstLineBold);
+    CGContextRestoreGState(context.get());
+}
+
+void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port,
+                                     CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification)
+{
+    const QDPortContext context(port);
+    CGContextSaveGState(context.get());
+    CTGLUE_CTDRAWTEXTFITTINGRECTINCONTEXT(text, fontName, inPortSpace(port, box), context.get(), red, green, blue,
+                                          alpha, justification);
+    CGContextRestoreGState(context.get());
 }

@@ -5,6 +5,7 @@
 // fits. Every object made for the work is released before returning.
 
 #include "platform/carbon/MacTypes.h"
+#include "platform/carbon/Quickdraw.h"
 #include "platform/foundation/CFBase.h"
 #include "platform/quartz/CFAttributedString.h"
 #include "platform/quartz/CGContext.h"
@@ -57,3 +58,18 @@ CGRect CTGLUE_GETCTFRAMEBOUNDS(const CTFrameRef& frame, SInt32& lineCount);
 CGSize CTGLUE_CALCULATEHEIGHTFORSTRINGANDWIDTH(const CFAttributedStringRef& string, float width);
 
 CTParagraphStyleRef CTGLUE_CREATEJUSTIFICATIONSTYLESETTING(SInt16 justification);
+
+// ---- Into a graphics port ----------------------------------------------------
+// Rectangles are the port's QuickDraw coordinates (y down), turned into its
+// Quartz space; a context is begun on the port for the one call. A nil port
+// draws nothing.
+
+void CTGLUE_CTDRAWTEXTINTOQDRECTANDGW(const QString& text, Rect rect, CGrafPtr port, const QString& fontName,
+                                      CGFloat size, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                                      SInt16 justification, bool firstLineBold);
+// The same, clipped to clip.
+void CTGLUE_CTDRAWTEXTINTOQDRECTANDGWWITHCLIP(const QString& text, Rect rect, CGrafPtr port, Rect clip,
+                                              const QString& fontName, CGFloat size, CGFloat red, CGFloat green,
+                                              CGFloat blue, CGFloat alpha, SInt16 justification, bool firstLineBold);
+void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port,
+                                     CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification);
