@@ -54,7 +54,7 @@ CGImageRef CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(const CGImageRef& image, int
     const CGRect placed = CGRectOffset(CGRectMake(0, 0, width, height), (canvas.size.width - width) / 2,
                                        (canvas.size.height - height) / 2);
     CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(turned, image, placed, degrees * std::numbers::pi / 180, 1, false);
-    return CGBitmapContextCreateImage(turned);
+    return CGBitmapContextCreateImageAndRelease(turned);
 }
 
 CGImageRef CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE(const CGImageRef& image)
@@ -85,5 +85,5 @@ CGImageRef CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(const CGImageRef& image, CGRect r
         return nullptr;
     CGContextDrawImage(working, CGRectMake(0, 0, CGFloat(CGBitmapContextGetWidth(working)),
                                            CGFloat(CGBitmapContextGetHeight(working))), sub);
-    return CGBitmapContextCreateImage(working);
+    return CGBitmapContextCreateImageAndRelease(working);
 }

@@ -92,7 +92,7 @@ CGImageRef CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(CGRect rect, float red, float 
     CGContextFillRect(context, rect);
     CGContextRestoreGState(context);
     CGContextFlush(context);
-    return CGBitmapContextCreateImage(context);
+    return CGBitmapContextCreateImageAndRelease(context);
 }
 
 CGImageRef CGCOMMONPROCS_CREATESOLIDCOLORIMAGE(CGRect rect, const RGBColor& color, double alpha)

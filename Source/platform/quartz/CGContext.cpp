@@ -85,7 +85,7 @@ void clipTo(CGContext* c, QPainterPath area)
 
 } // namespace
 
-CGContext::CGContext(QImage image) : image_(std::move(image)) {}
+CGContext::CGContext(QImage image, bool ownsPixels) : image_(std::move(image)), ownsPixels_(ownsPixels) {}
 CGContext::~CGContext() = default;
 
 QTransform CGContext::flip() const { return QTransform(1, 0, 0, -1, 0, image_.height()); }
@@ -173,7 +173,7 @@ CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t he
     }
     if (image.isNull())
         return nullptr;
-    return CGContextRef(std::make_unique<CGContext>(std::move(image)));
+    return CGContextRef(std::make_unique<CGContext>(std::move(image), data == nullptr));
 }
 
 std::size_t CGBitmapContextGetWidth(const CGContext* c) { return c ? std::size_t(c->image().width()) : 0; }
@@ -189,6 +189,18 @@ CGImageRef CGBitmapContextCreateImage(CGContext* c)
     // A deep copy: the context may draw on, or its pixels be written through a
     // pointer the caller holds, without touching the image.
     return c ? CGImageCreateWithQImage(c->image().copy()) : nullptr;
+}
+
+CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context)
+{
+    if (!context || !context->ownsPixels()) {
+        CGImageRef image = CGBitmapContextCreateImage(context);
+        context.reset();
+        return image;
+    }
+    QImage pixels = std::move(context->image());
+    context.reset();
+    return CGImageCreateWithQImage(pixels);
 }
 
 void CGContextSaveGState(CGContext* c)

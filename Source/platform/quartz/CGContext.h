@@ -69,7 +69,8 @@ inline constexpr CGFloat kCGFontReferenceSize = 1000;
 class CGContext {
 public:
     // Over a QImage of one of the two formats; use CGBitmapContextCreate.
-    explicit CGContext(QImage image);
+    // ownsPixels: the QImage allocated its own memory (not the caller's, not a buffer).
+    CGContext(QImage image, bool ownsPixels);
     ~CGContext();
     CGContext(const CGContext&) = delete;
     CGContext& operator=(const CGContext&) = delete;
@@ -78,6 +79,7 @@ public:
     void adoptBuffer(std::unique_ptr<unsigned char[]> buffer) { buffer_ = std::move(buffer); }
     bool drawsIntoOwnBuffer() const { return buffer_ != nullptr; }
 
+    bool ownsPixels() const { return ownsPixels_ && !buffer_; }
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
@@ -131,6 +133,7 @@ public:
 
 private:
     QImage image_;
+    bool ownsPixels_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
 };
 
@@ -168,6 +171,9 @@ void* CGBitmapContextGetData(CGContext* c);
 QImage* CGBitmapContextGetQImage(CGContext* c);
 // A snapshot image of the pixels (a deep copy); nil for nil.
 CGImageRef CGBitmapContextCreateImage(CGContext* c);
+// Our own: the image of a context that is done with, released at once; the
+// pixels are handed over without a copy when they are the context's own.
+CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context);
 
 // Graphics state.
 void CGContextSaveGState(CGContext* c);

@@ -285,3 +285,23 @@ TEST(CGContext, ImageInRectAndMask)
     EXPECT_EQ(masked->qimage().pixel(2, 0), qRgba(0x40, 0x20, 0x10, 128)) << "grey scales every channel";
     EXPECT_FALSE(CGImageCreateWithMask(CGImageCreateWithQImage(opaque), CGImageCreateWithQImage(opaque)));
 }
+
+TEST(CGContext, ImageAndReleaseHandsOverThePixels)
+{
+    CGContextRef own = rgbContext(2, 1);
+    CGContextSetRGBFillColor(own, 1, 0, 0, 1);
+    CGContextFillRect(own, CGRectMake(0, 0, 1, 1));
+    const void* pixels = CGBitmapContextGetData(own);
+    const CGImageRef image = CGBitmapContextCreateImageAndRelease(own);
+    EXPECT_FALSE(own);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->qimage().constBits(), pixels) << "no copy";
+    EXPECT_EQ(image->qimage().pixel(0, 0), red);
+
+    // Caller memory is copied: the caller may reuse it.
+    std::vector<unsigned char> buffer(2, 0);
+    CGContextRef borrowed = CGBitmapContextCreate(buffer.data(), 2, 1, 8, 2, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+    const CGImageRef grey = CGBitmapContextCreateImageAndRelease(borrowed);
+    buffer[0] = 99;
+    EXPECT_EQ(grey->qimage().constBits()[0], 0);
+}
