@@ -147,6 +147,16 @@ SInt32 GetControl32BitMaximum(ControlRef control)
     return numbersOf(control).maximum;
 }
 
+void SetControl32BitMaximum(ControlRef control, SInt32 maximum)
+{
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+        slider->setMaximum(maximum);
+    else if (auto* bar = qobject_cast<QProgressBar*>(control))
+        bar->setMaximum(maximum);
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        spin->setMaximum(maximum);
+}
+
 Rect GetControlBounds(ControlRef control)
 {
     if (!control)

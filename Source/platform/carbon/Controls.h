@@ -45,6 +45,8 @@ SInt32 GetControl32BitValue(ControlRef control);
 void SetControl32BitValue(ControlRef control, SInt32 value);
 SInt32 GetControl32BitMinimum(ControlRef control);
 SInt32 GetControl32BitMaximum(ControlRef control);
+// Sliders, progress bars and number fields only.
+void SetControl32BitMaximum(ControlRef control, SInt32 maximum);
 
 // In the window's coordinates (y down).
 Rect GetControlBounds(ControlRef control);

@@ -1,0 +1,266 @@
+#include "toolkit/CFNetwork.h"
+#include "toolkit/CFNetwork_reply.h"
+#include "toolkit/commonprocs.h"
+#include "toolkit/commonprocs_windows.h"
+
+#include <QSettings>
+#include <QSslSocket>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kWriteChunk = 32768;
+constexpr qint64 kReadChunk = 16384;
+constexpr int kDefaultTimeoutMs = 60000;
+constexpr qint64 kDefaultMaximumReply = 16 * 1024 * 1024;
+
+bool hasControlCharacter(const Str255& text)
+{
+    return std::any_of(text.view().begin(), text.view().end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+QByteArray line(const Str255& text)
+{
+    return QByteArray(text.view().data(), static_cast<qsizetype>(text.length())) + "\r\n";
+}
+
+// One request on its way and the reply coming back; the socket's signals end
+// the progress window's wait by posting "ok  " or "not!".
+class Transfer {
+public:
+    enum class Failure { None, TimedOut, TooLarge };
+
+    Transfer(const QByteArray& request, CFNetworkTransport transport)
+        : request_(request), transport_(transport), reply_("")
+    {
+        QSettings settings;
+        timeoutMs_ = settings.value(kNetworkTimeoutKey, kDefaultTimeoutMs).toInt();
+        maximumReply_ = settings.value(kNetworkMaximumReplyKey, kDefaultMaximumReply).toLongLong();
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { fail(Failure::TimedOut); });
+        QObject::connect(&socket_, &QSslSocket::bytesWritten, [this](qint64) { writeMore(); });
+        QObject::connect(&socket_, &QSslSocket::readyRead, [this] { readMore(); });
+        QObject::connect(&socket_, &QSslSocket::disconnected, [this] { finish(); });
+        QObject::connect(&socket_, &QSslSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError)
+                finish();
+            else
+                end("not!");
+        });
+        if (transport_ == CFNetworkTransport::Tls)
+            QObject::connect(&socket_, &QSslSocket::encrypted, [this] { writeMore(); });
+        else
+            QObject::connect(&socket_, &QSslSocket::connected, [this] { writeMore(); });
+    }
+
+    void start(const QString& hostName, const QHostAddress& address, quint16 port)
+    {
+        timer_.start(timeoutMs_);
+        if (transport_ == CFNetworkTransport::Tls)
+            socket_.connectToHostEncrypted(address.toString(), port, hostName);
+        else
+            socket_.connectToHost(address, port);
+    }
+
+    // Empty but not null when the server sent nothing.
+    QByteArray reply() const { return decodeChunkedReply(reply_); }
+    Failure failure() const { return failure_; }
+    int timeoutMs() const { return timeoutMs_; }
+    qint64 maximumReply() const { return maximumReply_; }
+
+    ~Transfer() { QObject::disconnect(&socket_, nullptr, nullptr, nullptr); }
+
+private:
+    void writeMore()
+    {
+        if (done_ || socket_.bytesToWrite() > 0)
+            return;
+        timer_.start(timeoutMs_);
+        CFNETWORK_UPDATENETWORKDIALOG(static_cast<SInt32>(sent_));
+        if (sent_ >= request_.size()) {
+            CFNETWORK_SETNETWORKSTATUS("Awaiting Reply...", false);
+            return;
+        }
+        const qint64 chunk = std::min(request_.size() - sent_, kWriteChunk);
+        const qint64 n = socket_.write(request_.constData() + sent_, chunk);
+        if (n < 0)
+            return end("not!");
+        sent_ += n;
+    }
+
+    void readMore()
+    {
+        if (done_)
+            return;
+        timer_.start(timeoutMs_);
+        CFNETWORK_SETNETWORKSTATUS("Receiving Reply", false);
+        while (socket_.bytesAvailable() > 0) {
+            const QByteArray bytes = socket_.read(kReadChunk);
+            if (reply_.size() + bytes.size() > maximumReply_)
+                return fail(Failure::TooLarge);
+            reply_ += bytes;
+        }
+        // The server may keep the connection open after a complete reply.
+        if (replyIsComplete(reply_))
+            end("ok  ");
+    }
+
+    void finish()
+    {
+        if (done_)
+            return;
+        readMore();
+        end("ok  ");
+    }
+
+    void fail(Failure failure)
+    {
+        failure_ = failure;
+        end("not!");
+    }
+
+    void end(const char* command)
+    {
+        if (done_)
+            return;
+        done_ = true;
+        timer_.stop();
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(command);
+    }
+
+    QByteArray request_;
+    CFNetworkTransport transport_;
+    QByteArray reply_;
+    qint64 sent_ = 0;
+    bool done_ = false;
+    Failure failure_ = Failure::None;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    qint64 maximumReply_ = kDefaultMaximumReply;
+    QTimer timer_;
+    QSslSocket socket_;
+};
+
+void tellFailure(const Transfer& transfer)
+{
+    switch (transfer.failure()) {
+    case Transfer::Failure::TimedOut:
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send",
+                                       Str255("The server did not answer within ")
+                                           + std::to_string(transfer.timeoutMs() / 1000) + " seconds.");
+        break;
+    case Transfer::Failure::TooLarge:
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send",
+                                       Str255("The reply of the server is larger than ")
+                                           + std::to_string(transfer.maximumReply()) + " bytes.");
+        break;
+    case Transfer::Failure::None:
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send", "The network operation did not complete correctly");
+        break;
+    }
+}
+
+} // namespace
+
+QByteArray CFNETWORK_DOHTTPGET(const Str255& host, SInt16 port, const Str255& path, CFNetworkTransport transport)
+{
+    QByteArray request;
+    if (!hasControlCharacter(host) && !hasControlCharacter(path)) {
+        request += line(Str255("GET ") + path + " HTTP/1.1");
+        request += line(Str255("Host: ") + host + ":" + std::to_string(static_cast<quint16>(port)));
+        request += line("Connection: close");
+        request += "\r\n";
+    }
+    QByteArray reply;
+    CFNETWORK_DOHTTPOPERATION(host, port, request, reply, transport);
+    return reply;
+}
+
+QByteArray CFNETWORK_DOHTTPPOST(const Str255& host, SInt16 port, const Str255& path, const QByteArray& body,
+                                const Str255& boundary, CFNetworkTransport transport)
+{
+    if (body.isEmpty()) {
+        COMMONPROCS_NOTIFYWITHHEADLINE("No POST data",
+                                       Str255("There is not data to submit to POST command to ") + host);
+        return {};
+    }
+    QByteArray request;
+    if (!hasControlCharacter(host) && !hasControlCharacter(path) && !hasControlCharacter(boundary)) {
+        request += line(Str255("POST ") + path + " HTTP/1.1");
+        request += line(Str255("Content-Type: multipart/form-data; boundary=") + boundary);
+        request += line(Str255("Host: ") + host);
+        request += line(Str255("Content-Length: ") + std::to_string(body.size()));
+        request += line("Connection: close");
+        request += "\r\n";
+        request += body;
+    }
+    QByteArray reply;
+    CFNETWORK_DOHTTPOPERATION(host, port, request, reply, transport);
+    return reply;
+}
+
+void CFNETWORK_DOHTTPOPERATION(const Str255& host, SInt16 port, const QByteArray& request, QByteArray& reply,
+                               CFNetworkTransport transport)
+{
+    reply = QByteArray();
+    if (request.isEmpty()) {
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unformed Command",
+                                       Str255("The command to send to host at ") + host + " is not defined.");
+        return;
+    }
+    CFNETWORK_INITNETWORKDIALOGWITHMETER("Looking up Host...", static_cast<SInt32>(request.size()));
+    QHostInfo hostInfo;
+    if (!CFNETWORK_RESOLVEHOST(host.toQString(), hostInfo, false)) {
+        CFNETWORK_CLOSENETWORKDIALOG();
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to find host",
+                                       Str255("The host ") + host
+                                           + " cannot be found. Please verify that you are connected to the "
+                                             "Internet and try again.");
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>(request, transport);
+    transfer->start(host.toQString(), hostInfo.addresses().first(), static_cast<quint16>(port));
+    CFNETWORK_WAITFORNETWORK("sending...");
+    CFNETWORK_CLOSENETWORKDIALOG();
+    if (CFNETWORK_ITEMHIT() == 2)
+        tellFailure(*transfer);
+    else
+        reply = transfer->reply();
+}
+
+bool CFNETWORK_RESOLVEHOST(const QString& name, QHostInfo& host, bool ownWindow)
+{
+    host = QHostInfo();
+    if (ownWindow)
+        CFNETWORK_INITNETWORKDIALOG("Looking up Host...");
+    auto context = std::make_unique<QObject>();
+    bool answered = false;
+    QHostInfo::lookupHost(name, context.get(), [&](const QHostInfo& info) {
+        answered = true;
+        host = info;
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(info.error() == QHostInfo::NoError ? "ok  " : "not!");
+    });
+    if (!answered)
+        CFNETWORK_WAITFORNETWORK("");
+    const bool cancelled = CFNETWORK_ITEMHIT() == 2;
+    context.reset(); // a lookup still running must not answer later
+    if (ownWindow)
+        CFNETWORK_CLOSENETWORKDIALOG();
+    return !cancelled && host.error() == QHostInfo::NoError && !host.addresses().isEmpty();
+}
+
+QByteArray CFNETWORK_GETXMLFROMRESPONSE(const QByteArray& reply)
+{
+    if (reply.isNull())
+        return {};
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(reply);
+    if (decode.hasError())
+        return {};
+    const qsizetype at = text.indexOf(QLatin1String("<?xml"), 0, Qt::CaseInsensitive);
+    return at < 0 ? QByteArray() : text.mid(at).toUtf8();
+}
