@@ -25,3 +25,81 @@ Rect CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(const CGImageRef& image, const Rect& f
 // Components from the high byte of each 16-bit value, alpha 0 to 255; a nil
 // space or colour ends the process through the assertion.
 CGColorRef CGGLUE_RGBCOLOR2CGCOLORREF(const RGBColor& color, SInt16 alpha, const CGColorSpaceRef& space);
+
+// ---- Drawing into off-screen ports and held contexts ----
+// Rectangles are relative to the target, y down; colours are 0…1 unless said.
+// Port members begin a Quartz context on the port for one call. Members without
+// NoFlush in their name flush before the context ends.
+
+#include "platform/carbon/Quickdraw.h"
+#include "platform/quartz/CGContext.h"
+
+// The image stretched to r, turned by angle (radians, counter-clockwise, y up)
+// about r's centre; clear makes the turned rectangle transparent first.
+void CGGLUE_DRAWROTATEDIMAGEINCGRECT(CGContext* context, const CGImageRef& image, CGRect r, float angle, bool clear);
+
+void CGGLUE_DRAWCGIMAGEINQDRECT(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle, bool clear);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHCLIP(CGrafPtr port, const CGImageRef& image, const Rect& rect, const Rect& clip,
+                                        float angle, bool clear);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHA(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
+                                         bool clear, double alpha);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                float angle, bool clear, double alpha);
+// Blend modes by their Quartz number; numbers outside the modes draw normally.
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHBLENDMODE(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
+                                             bool clear, SInt16 blendMode);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHBLENDMODENOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                    float angle, bool clear, SInt16 blendMode);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHBLENDMODEANDALPHA(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                     float angle, bool clear, SInt16 blendMode, double alpha);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHBLENDMODEANDALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                            float angle, bool clear, SInt16 blendMode, double alpha);
+// On a context the caller holds; rect is converted within frame.
+void CGGLUE_DRAWCGIMAGEINCONTEXTWITHQDRECTBLENDMODEANDALPHA(CGContext* context, const Rect& frame,
+                                                            const CGImageRef& image, const Rect& rect, float angle,
+                                                            bool clear, SInt16 blendMode, double alpha);
+void CGGLUE_DRAWCGIMAGEINBITMAPCONTEXTWITHQDRECT(CGContext* context, const CGImageRef& image, const Rect& rect,
+                                                 float angle, bool clear, double alpha);
+
+void CGGLUE_GWCLEARRECT(CGrafPtr port, const Rect& rect);
+// Components are the high bytes of the colour; a nil port ends the process.
+void CGGLUE_GWPAINTRECTWITHALPHA(CGrafPtr port, const Rect& rect, const RGBColor& color, UInt8 alpha);
+// Fills, despite the name.
+void CGGLUE_CONTEXTCLEARRECT(CGContext* context, CGRect rect, double red, double green, double blue, double alpha);
+void CGGLUE_FRAMEROTATEDRECTINCGRECT(CGContext* context, CGRect rect, double red, double green, double blue,
+                                     double alpha, float angle);
+void CGGLUE_PAINTROTATEDRECTINCGRECT(CGContext* context, CGRect rect, double red, double green, double blue,
+                                     double alpha, float angle);
+
+void CGGLUE_CGLINEINGW(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red,
+                       double green, double blue, double alpha, double lineWidth, bool antialias);
+void CGGLUE_CGLINEINGWNOFLUSH(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red,
+                              double green, double blue, double alpha, double lineWidth, bool antialias);
+// With the port's own pen, 1 × 1, in the colour; the current port is kept.
+void CGGLUE_QDFRAMERECTINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue);
+void CGGLUE_CGFRAMERECTINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha,
+                            double lineWidth);
+void CGGLUE_CGFRAMERECTINGWWITHBLENDMODE(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                         double alpha, double lineWidth, UInt8 blendMode);
+void CGGLUE_CGFRAMERECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                   double alpha);
+void CGGLUE_CGFRAMERECTINGWNOFLUSHWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red,
+                                           double green, double blue, double alpha);
+void CGGLUE_CGFRAMERECTINGWWITHROT(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                   double alpha, double angle);
+void CGGLUE_CGFRAMEOVALINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
+void CGGLUE_CGPAINTRECTINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
+void CGGLUE_CGPAINTRECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                   double alpha);
+void CGGLUE_CGPAINTRECTINGWWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red, double green,
+                                    double blue, double alpha);
+void CGGLUE_CGPAINTOVALINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
+void CGGLUE_CGPAINTOVALINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                   double alpha);
+// Justification 1 left, 2 centre, 3 right: a bar of length + 2 within rect's height.
+void CGGLUE_CGPAINTJUSTIFIEDRECTINGWFORLEN(CGrafPtr port, const Rect& rect, SInt16 justification, SInt32 length,
+                                           double red, double green, double blue, double alpha);
+
+// A snapshot of the port's pixels; nil for a nil port.
+CGImageRef CGGLUE_GWORLD2CGIMAGE(CGrafPtr port);
+void CGGLUE_CGDRAWGWINGWWITHROT(CGrafPtr source, CGrafPtr destination, const Rect& rect, double angle);
