@@ -2,7 +2,6 @@
 
 #include <QList>
 
-#include <optional>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -182,6 +183,26 @@ TEST_F(CFNetwork, LineBreaksFromOutsideMakeNoRequest)
                     .isNull());
     ASSERT_EQ(alerts().shown.size(), 1);
     EXPECT_EQ(alerts().shown[0].headline, "No POST data");
+}
+
+TEST_F(CFNetwork, HostThatCannotBeFoundGivesNoReply)
+{
+    EXPECT_TRUE(CFNETWORK_DOHTTPGET("", server.port(), "/", CFNetworkTransport::Plain).isNull());
+    EXPECT_TRUE(server.received.isEmpty());
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown[0].headline, "Unable to find host");
+    EXPECT_EQ(FrontNonFloatingWindow(), nullptr);
+}
+
+TEST_F(CFNetwork, RequestsUseTlsUnlessPlainIsAsked)
+{
+    QSettings().setValue(kNetworkTimeoutKey, 50);
+    const QByteArray reply = CFNETWORK_DOHTTPGET("127.0.0.1", server.port(), "/");
+    EXPECT_TRUE(reply.isNull()) << "a plain server cannot complete a handshake";
+    EXPECT_FALSE(server.received.contains("GET /")) << "nothing goes out in the clear";
+    if (QSslSocket::supportsSsl()) {
+        EXPECT_TRUE(server.received.startsWith('\x16')) << "a TLS handshake record";
+    }
 }
 
 TEST(CFNetworkXml, XmlPartOfAReply)
