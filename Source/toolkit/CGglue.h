@@ -103,3 +103,23 @@ void CGGLUE_CGPAINTJUSTIFIEDRECTINGWFORLEN(CGrafPtr port, const Rect& rect, SInt
 // A snapshot of the port's pixels; nil for a nil port.
 CGImageRef CGGLUE_GWORLD2CGIMAGE(CGrafPtr port);
 void CGGLUE_CGDRAWGWINGWWITHROT(CGrafPtr source, CGrafPtr destination, const Rect& rect, double angle);
+
+// ---- Image operations: cuts, turns, inversion and grey copies ----
+
+// The pixels in rect (rows from the top); sides below 1 become 1; nil for no image.
+CGImageRef CGGLUE_CREATESUBIMAGEFROMQDRECT(const CGImageRef& image, const Rect& rect);
+// The largest centred cut with the frame's proportions; nil for no image or an empty frame.
+CGImageRef CGGLUE_CREATEBESTFITTINGIMAGEFORFRAME(const CGImageRef& image, const Rect& frame);
+// Direction 0 centre, 1 left, 2 top-left, 3 top, 4 top-right, 5 right, 6 bottom-right,
+// 7 bottom, 8 bottom-left; any other value centre.
+CGImageRef CGGLUE_CREATEBESTFITTINGIMAGEFORFRAMEFROMDIRECTION(const CGImageRef& image, const Rect& frame,
+                                                              SInt16 direction);
+// Orientation code 3 half turn, 6 quarter turn clockwise, 8 counter-clockwise;
+// any other code an unturned copy.
+CGImageRef CGGLUE_CREATEROTATEIMAGEFROMIMAGE(const CGImageRef& image, SInt16 orientation);
+CGImageRef CGGLUE_CREATELEFTROTATEDIMAGE(const CGImageRef& image);
+CGImageRef CGGLUE_CREATERIGHTROTATEDIMAGE(const CGImageRef& image);
+// Every colour inverted in place; a nil context ends the process.
+void CGGLUE_INVERTCONTEXT(CGContext* context);
+// A grey copy of the image's size; nil for no image.
+CGImageRef CGGLUE_CREATEMASKFROMIMAGE(const CGImageRef& image);
