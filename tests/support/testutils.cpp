@@ -109,4 +109,11 @@ QRect inkBounds(const QImage& image)
     return bounds;
 }
 
+Rect qdRect(int left, int top, int right, int bottom)
+{
+    Rect r;
+    SetRect(r, left, top, right, bottom);
+    return r;
+}
+
 } // namespace testsupport

@@ -5,6 +5,8 @@
 #include "platform/quartz/CGContext.h"
 
 #include <QByteArray>
+#include "platform/carbon/MacTypes.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -58,5 +60,8 @@ QRect inkBounds(const QImage& image);
 // Mean absolute difference of the channels over all pixels, compared in the
 // working format; -1 when the sizes differ. For lossy codecs.
 double meanChannelDifference(const QImage& a, const QImage& b);
+
+// An integer rectangle of the older interfaces, from its edges.
+Rect qdRect(int left, int top, int right, int bottom);
 
 } // namespace testsupport

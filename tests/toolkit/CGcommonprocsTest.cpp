@@ -5,22 +5,19 @@
 
 #include "support/fakes.h"
 
+#include "support/testutils.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-Rect rect(int left, int top, int right, int bottom)
-{
-    Rect r;
-    SetRect(r, left, top, right, bottom);
-    return r;
-}
+using testsupport::qdRect;
 
 } // namespace
 
 TEST(CGcommonprocs, ContextsAndTheirDescription)
 {
-    CGContextRef empty = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(rect(5, 5, 5, 5), true);
+    CGContextRef empty = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(qdRect(5, 5, 5, 5), true);
     ASSERT_TRUE(empty);
     std::size_t w = 9, h = 9, bpr = 9;
     void* data = &w;
@@ -35,7 +32,7 @@ TEST(CGcommonprocs, ContextsAndTheirDescription)
     EXPECT_EQ(data, nullptr);
 
     for (bool managed : {true, false}) {
-        CGContextRef grey = CGCOMMONPROCS_ALLOCATERECTGRAYCONTEXT(rect(0, 0, 7, 3), managed);
+        CGContextRef grey = CGCOMMONPROCS_ALLOCATERECTGRAYCONTEXT(qdRect(0, 0, 7, 3), managed);
         ASSERT_TRUE(grey);
         CGCOMMONPROCS_GETCONTEXTDIMS(grey, w, h);
         EXPECT_EQ(w, 7u);
@@ -44,14 +41,14 @@ TEST(CGcommonprocs, ContextsAndTheirDescription)
         CGCOMMONPROCS_DISPOSECONTEXTBUFFER(grey);
         CGContextFillRect(grey, CGRectMake(0, 0, 7, 3));  // still drawable: the buffer goes with the context
     }
-    CGContextRef own = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(rect(0, 0, 3, 2), false);
+    CGContextRef own = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(qdRect(0, 0, 3, 2), false);
     EXPECT_EQ(CGBitmapContextGetBytesPerRow(own), 12u);
 }
 
 TEST(CGcommonprocs, GreyContextOfAnEmptyRectEndsTheProcess)
 {
     testsupport::resetFakes();
-    EXPECT_THROW(CGCOMMONPROCS_ALLOCATERECTGRAYCONTEXT(rect(0, 0, 0, 5), true), testsupport::Terminated);
+    EXPECT_THROW(CGCOMMONPROCS_ALLOCATERECTGRAYCONTEXT(qdRect(0, 0, 0, 5), true), testsupport::Terminated);
     ASSERT_FALSE(testsupport::alerts().shown.isEmpty());
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(
         "Unable to allocate new CGContext from fast memory in AllocateRectGrayContext"));
@@ -84,7 +81,7 @@ TEST(CGcommonprocs, PolygonPassesThroughItsCorners)
 
 TEST(CGcommonprocs, RoundedRectangles)
 {
-    CGContextRef c = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(rect(0, 0, 40, 40), true);
+    CGContextRef c = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(qdRect(0, 0, 40, 40), true);
     CGContextSetRGBFillColor(c, 1, 0, 0, 1);
     // Centred on (20, 20), 30 × 30, corners of radius 10.
     CGCOMMONPROCS_CGDRAWROUNDRECT(c, CGRectMake(20, 20, 30, 30), 10, false, true);

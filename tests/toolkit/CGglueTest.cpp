@@ -2,16 +2,13 @@
 
 #include "support/fakes.h"
 
+#include "support/testutils.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-Rect rect(int left, int top, int right, int bottom)
-{
-    Rect r;
-    SetRect(r, left, top, right, bottom);
-    return r;
-}
+using testsupport::qdRect;
 
 CGImageRef blankImage(int width, int height)
 {
@@ -24,15 +21,15 @@ CGImageRef blankImage(int width, int height)
 
 TEST(CGglue, QuickDrawToQuartzRectangles)
 {
-    const Rect frame = rect(0, 0, 300, 400);  // 300 wide, 400 high
-    EXPECT_EQ(CGGLUE_QDRECTTOGCRECT(rect(20, 10, 120, 50), frame), CGRectMake(20, 350, 100, 40));
+    const Rect frame = qdRect(0, 0, 300, 400);  // 300 wide, 400 high
+    EXPECT_EQ(CGGLUE_QDRECTTOGCRECT(qdRect(20, 10, 120, 50), frame), CGRectMake(20, 350, 100, 40));
     EXPECT_EQ(CGGLUE_QDRECTTOGCRECT(frame, frame), CGRectMake(0, 0, 300, 400));
-    EXPECT_EQ(CGGLUE_QDRECTTOQDCGRECT(rect(20, 10, 120, 50), rect(5, 7, 300, 400)), CGRectMake(25, 17, 100, 40));
+    EXPECT_EQ(CGGLUE_QDRECTTOQDCGRECT(qdRect(20, 10, 120, 50), qdRect(5, 7, 300, 400)), CGRectMake(25, 17, 100, 40));
     float x = -1, y = -1;
     CGGLUE_QDCOORDS2CGCOORDS(0, 0, frame, x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 400);
-    EXPECT_EQ(CGGLUE_QDCROP2CGCROP(rect(20, 10, 120, 50), nullptr), CGRectMake(20, 10, 100, 40));
+    EXPECT_EQ(CGGLUE_QDCROP2CGCROP(qdRect(20, 10, 120, 50), nullptr), CGRectMake(20, 10, 100, 40));
     EXPECT_EQ(CGGLUE_CGRECTMAKE(1.5f, 2, 3, 4), CGRectMake(1.5, 2, 3, 4));
 }
 
@@ -43,16 +40,16 @@ TEST(CGglue, ImageSizesKeepThirtyTwoBits)
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(CGGLUE_GETIMAGERECT(nullptr), Rect{});
-    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(nullptr, rect(0, 0, 400, 300)), Rect{});
+    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(nullptr, qdRect(0, 0, 400, 300)), Rect{});
 
     const CGImageRef wide = blankImage(40000, 4);
     CGGLUE_GETIMAGEDIMS(wide, w, h);
     EXPECT_EQ(w, 40000);
     EXPECT_EQ(h, 4);
-    EXPECT_EQ(CGGLUE_GETIMAGERECT(wide), rect(0, 0, 32767, 4)) << "held, not wrapped";
-    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(wide, rect(0, 0, 400, 300)), rect(0, 0, 400, 0));
-    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(4, 40000), rect(0, 0, 400, 300)), rect(0, 0, 0, 300));
-    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(800, 400), rect(0, 0, 400, 300)), rect(0, 0, 400, 200));
+    EXPECT_EQ(CGGLUE_GETIMAGERECT(wide), qdRect(0, 0, 32767, 4)) << "held, not wrapped";
+    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(wide, qdRect(0, 0, 400, 300)), qdRect(0, 0, 400, 0));
+    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(4, 40000), qdRect(0, 0, 400, 300)), qdRect(0, 0, 0, 300));
+    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(800, 400), qdRect(0, 0, 400, 300)), qdRect(0, 0, 400, 200));
 }
 
 TEST(CGglue, ColourDropsTheLowByte)

@@ -2,6 +2,8 @@
 
 #include "support/fakes.h"
 
+#include "support/testutils.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,12 +13,7 @@
 
 namespace {
 
-Rect rect(int left, int top, int right, int bottom)
-{
-    Rect r;
-    SetRect(r, left, top, right, bottom);
-    return r;
-}
+using testsupport::qdRect;
 
 QRgb pixel(CGrafPtr world, int x, int y) { return world->pixels.pixel(x, y); }
 
@@ -52,9 +49,9 @@ private:
 
 TEST_F(CommonprocsGWorlds, RectWorldsStartAtTheOriginWithSidesOfAtLeastOne)
 {
-    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(rect(10, 10, 10, 50));
+    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(10, 10, 10, 50));
     ASSERT_TRUE(world);
-    EXPECT_EQ(COMMONPROCS_GETPORTRECT(world.get()), rect(0, 0, 1, 40));
+    EXPECT_EQ(COMMONPROCS_GETPORTRECT(world.get()), qdRect(0, 0, 1, 40));
     EXPECT_EQ(world->pixels.size(), QSize(1, 40));
     EXPECT_FALSE(world->pixelsLocked);
     EXPECT_EQ(COMMONPROCS_CARBONGETPORTBITMAPFORCOPYBITS(world.get()).rowBytes, 4);
@@ -62,7 +59,7 @@ TEST_F(CommonprocsGWorlds, RectWorldsStartAtTheOriginWithSidesOfAtLeastOne)
     GWorldPtr locked = COMMONPROCS_ALLOCATEGWORLD(20, 10);
     ASSERT_TRUE(locked);
     EXPECT_TRUE(locked->pixelsLocked);
-    EXPECT_EQ(COMMONPROCS_CARBONGETPORTBOUNDS(locked.get()), rect(0, 0, 20, 10));
+    EXPECT_EQ(COMMONPROCS_CARBONGETPORTBOUNDS(locked.get()), qdRect(0, 0, 20, 10));
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }
 
@@ -71,7 +68,7 @@ TEST_F(CommonprocsGWorlds, WorldThatCannotBeMadeIsNilAfterTheMemoryAlert)
     GWorldPtr world;
     {
         AddressSpaceLimit limit;
-        world = COMMONPROCS_ALLOCATERECTGWORLD(rect(0, 0, 32000, 32000));
+        world = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(0, 0, 32000, 32000));
     }
     EXPECT_FALSE(world);
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
@@ -84,7 +81,7 @@ TEST_F(CommonprocsGWorlds, WorldThatCannotBeMadeIsNilAfterTheMemoryAlert)
     std::shared_ptr<unsigned char[]> buffer;
     {
         AddressSpaceLimit limit;
-        world = COMMONPROCS_ALLOCATERECTGWORLDMEMMANAGED(rect(0, 0, 32000, 32000), buffer);
+        world = COMMONPROCS_ALLOCATERECTGWORLDMEMMANAGED(qdRect(0, 0, 32000, 32000), buffer);
     }
     EXPECT_FALSE(world);
     EXPECT_FALSE(buffer);
@@ -92,21 +89,21 @@ TEST_F(CommonprocsGWorlds, WorldThatCannotBeMadeIsNilAfterTheMemoryAlert)
 
 TEST_F(CommonprocsGWorlds, ExclusiveOrFrameTwiceRestoresTheWorld)
 {
-    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(rect(0, 0, 20, 12));
+    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(0, 0, 20, 12));
     COMMONPROCS_CLEARGW(world.get(), {0x1234, 0x8000, 0xFFFF});
     const QImage before = world->pixels.copy();
-    COMMONPROCS_XORFRAMEINGW(world.get(), rect(2, 2, 15, 10), {0xFFFF, 0, 0x4000});
+    COMMONPROCS_XORFRAMEINGW(world.get(), qdRect(2, 2, 15, 10), {0xFFFF, 0, 0x4000});
     EXPECT_NE(world->pixels, before);
     EXPECT_EQ(pixel(world.get(), 2, 2), before.pixel(2, 2) ^ 0x00FF0040);
     EXPECT_EQ(pixel(world.get(), 5, 5), before.pixel(5, 5)) << "inside the frame";
-    COMMONPROCS_XORFRAMEINGW(world.get(), rect(2, 2, 15, 10), {0xFFFF, 0, 0x4000});
+    COMMONPROCS_XORFRAMEINGW(world.get(), qdRect(2, 2, 15, 10), {0xFFFF, 0, 0x4000});
     EXPECT_EQ(world->pixels, before);
     EXPECT_EQ(world->pen.pnMode, patCopy) << "pen state restored";
 }
 
 TEST_F(CommonprocsGWorlds, ClearInvertCloneAndCopy)
 {
-    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(rect(0, 0, 4, 2));
+    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(0, 0, 4, 2));
     COMMONPROCS_CLEARGW(world.get(), {0xFFFF, 0x8000, 0});
     EXPECT_EQ(pixel(world.get(), 3, 1), 0xFFFF8000u);
     EXPECT_EQ(world->foreColor, (RGBColor{0, 0, 0}));
@@ -118,8 +115,8 @@ TEST_F(CommonprocsGWorlds, ClearInvertCloneAndCopy)
     EXPECT_EQ(clone->pixels, world->pixels);
     EXPECT_FALSE(COMMONPROCS_MAKEGWORLDCLONE(nullptr));
 
-    GWorldPtr big = COMMONPROCS_ALLOCATERECTGWORLD(rect(0, 0, 8, 4));
-    COMMONPROCS_DRAWGWINGW(world.get(), big.get(), rect(0, 0, 8, 4));
+    GWorldPtr big = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(0, 0, 8, 4));
+    COMMONPROCS_DRAWGWINGW(world.get(), big.get(), qdRect(0, 0, 8, 4));
     EXPECT_EQ(pixel(big.get(), 7, 3), 0xFF007FFFu) << "scaled to the target";
 
     // The current port comes back after each.
@@ -131,10 +128,10 @@ TEST_F(CommonprocsGWorlds, ClearInvertCloneAndCopy)
 TEST_F(CommonprocsGWorlds, CallerBufferWorld)
 {
     std::shared_ptr<unsigned char[]> buffer;
-    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLDMEMMANAGED(rect(5, 5, 8, 7), buffer);
+    GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLDMEMMANAGED(qdRect(5, 5, 8, 7), buffer);
     ASSERT_TRUE(world);
     ASSERT_TRUE(buffer);
-    EXPECT_EQ(COMMONPROCS_GETPORTRECT(world.get()), rect(0, 0, 3, 2));
+    EXPECT_EQ(COMMONPROCS_GETPORTRECT(world.get()), qdRect(0, 0, 3, 2));
     COMMONPROCS_CLEARGW(world.get(), {0xFFFF, 0xFFFF, 0xFFFF});
     world.reset();
     const auto* words = reinterpret_cast<const quint32*>(buffer.get());
@@ -145,15 +142,15 @@ TEST_F(CommonprocsGWorlds, JustifiedTextAndItsBackground)
 {
     // Black on white; the background in grey.
     auto drawn = [](SInt16 justification, bool background) {
-        GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(rect(0, 0, 120, 30));
+        GWorldPtr world = COMMONPROCS_ALLOCATERECTGWORLD(qdRect(0, 0, 120, 30));
         COMMONPROCS_CLEARGW(world.get(), {0xFFFF, 0xFFFF, 0xFFFF});
         SetGWorld(world.get(), nullptr);
         TextSize(14);
         if (background) {
             RGBForeColor({0x8000, 0x8000, 0x8000});
-            COMMONPROCS_PAINTJUSTIFIEDRECT(rect(0, 0, 120, 30), justification, "Hi");
+            COMMONPROCS_PAINTJUSTIFIEDRECT(qdRect(0, 0, 120, 30), justification, "Hi");
         } else {
-            COMMONPROCS_DRAWJUSTIFIEDTEXTINBOX(rect(0, 0, 120, 30), justification, 14, "Hi");
+            COMMONPROCS_DRAWJUSTIFIEDTEXTINBOX(qdRect(0, 0, 120, 30), justification, 14, "Hi");
         }
         SetGWorld(nullptr, nullptr);
         return world->pixels.copy();

@@ -73,6 +73,20 @@ std::optional<QTransform> pixelExact(const QTransform& t)
     return snapped;
 }
 
+QPainterPath rectPath(CGRect rect)
+{
+    QPainterPath path;
+    path.addRect(toQRect(rect));
+    return path;
+}
+
+QPainterPath ellipsePath(CGRect rect)
+{
+    QPainterPath path;
+    path.addEllipse(toQRect(rect));
+    return path;
+}
+
 void addUserPath(CGContext* c, const QPainterPath& userPath)
 {
     c->path.addPath(c->state.ctm.map(userPath));
@@ -259,34 +273,29 @@ void CGContextTranslateCTM(CGContext* c, CGFloat tx, CGFloat ty) { CGContextConc
 void CGContextScaleCTM(CGContext* c, CGFloat sx, CGFloat sy) { CGContextConcatCTM(c, CGAffineTransformMakeScale(sx, sy)); }
 void CGContextRotateCTM(CGContext* c, CGFloat angle) { CGContextConcatCTM(c, CGAffineTransformMakeRotation(angle)); }
 
+namespace {
+
+// The current path becomes part of the clip, and is consumed.
+void clipToPath(CGContext* c, Qt::FillRule rule)
+{
+    if (!c)
+        return;
+    QPainterPath area = std::exchange(c->path, QPainterPath());
+    area.setFillRule(rule);
+    clipTo(c, std::move(area));
+}
+
+} // namespace
+
 void CGContextClipToRect(CGContext* c, CGRect rect)
 {
     if (!c)
         return;
-    QPainterPath area;
-    area.addRect(toQRect(rect));
-    clipTo(c, c->state.ctm.map(area));
+    clipTo(c, c->state.ctm.map(rectPath(rect)));
 }
 
-void CGContextClip(CGContext* c)
-{
-    if (!c)
-        return;
-    QPainterPath area = c->path;
-    area.setFillRule(Qt::WindingFill);
-    clipTo(c, area);
-    c->path = QPainterPath();
-}
-
-void CGContextEOClip(CGContext* c)
-{
-    if (!c)
-        return;
-    QPainterPath area = c->path;
-    area.setFillRule(Qt::OddEvenFill);
-    clipTo(c, area);
-    c->path = QPainterPath();
-}
+void CGContextClip(CGContext* c) { clipToPath(c, Qt::WindingFill); }
+void CGContextEOClip(CGContext* c) { clipToPath(c, Qt::OddEvenFill); }
 
 CGRect CGContextGetClipBoundingBox(const CGContext* c)
 {
@@ -370,20 +379,14 @@ void CGContextAddArcToPoint(CGContext* c, CGFloat x1, CGFloat y1, CGFloat x2, CG
 
 void CGContextAddRect(CGContext* c, CGRect rect)
 {
-    if (!c)
-        return;
-    QPainterPath path;
-    path.addRect(toQRect(rect));
-    addUserPath(c, path);
+    if (c)
+        addUserPath(c, rectPath(rect));
 }
 
 void CGContextAddEllipseInRect(CGContext* c, CGRect rect)
 {
-    if (!c)
-        return;
-    QPainterPath path;
-    path.addEllipse(toQRect(rect));
-    addUserPath(c, path);
+    if (c)
+        addUserPath(c, ellipsePath(rect));
 }
 
 void CGContextClosePath(CGContext* c) { if (c) c->path.closeSubpath(); }
@@ -431,11 +434,8 @@ void CGContextFillRect(CGContext* c, CGRect rect)
 
 void CGContextStrokeRect(CGContext* c, CGRect rect)
 {
-    if (!c)
-        return;
-    QPainterPath path;
-    path.addRect(toQRect(rect));
-    c->paintDevicePath(c->state.ctm.map(path), kCGPathStroke);
+    if (c)
+        c->paintDevicePath(c->state.ctm.map(rectPath(rect)), kCGPathStroke);
 }
 
 void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
@@ -450,20 +450,14 @@ void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
 
 void CGContextFillEllipseInRect(CGContext* c, CGRect rect)
 {
-    if (!c)
-        return;
-    QPainterPath path;
-    path.addEllipse(toQRect(rect));
-    c->paintDevicePath(c->state.ctm.map(path), kCGPathFill);
+    if (c)
+        c->paintDevicePath(c->state.ctm.map(ellipsePath(rect)), kCGPathFill);
 }
 
 void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect)
 {
-    if (!c)
-        return;
-    QPainterPath path;
-    path.addEllipse(toQRect(rect));
-    c->paintDevicePath(c->state.ctm.map(path), kCGPathStroke);
+    if (c)
+        c->paintDevicePath(c->state.ctm.map(ellipsePath(rect)), kCGPathStroke);
 }
 
 void CGContextClearRect(CGContext* c, CGRect rect)
