@@ -123,3 +123,24 @@ CGImageRef CGGLUE_CREATERIGHTROTATEDIMAGE(const CGImageRef& image);
 void CGGLUE_INVERTCONTEXT(CGContext* context);
 // A grey copy of the image's size; nil for no image.
 CGImageRef CGGLUE_CREATEMASKFROMIMAGE(const CGImageRef& image);
+
+// ---- Worlds and pixel buffers to images and back ----
+// Buffers hold rows of 32-bit pixels, alpha first, one host-order word each, as worlds do.
+
+#include "platform/carbon/QDOffscreen.h"
+
+#include <memory>
+
+// A snapshot of the port's pixels; an alert and nil when none can be made.
+CGImageRef CGGLUE_GWORLD2CGIMAGE2(CGrafPtr port);
+// The same, opaque whatever the pixels' first byte holds.
+CGImageRef CGGLUE_GWORLD2CGIMAGENOALPHA(CGrafPtr port);
+// The same, reading the pixels as not premultiplied.
+CGImageRef CGGLUE_GWORLD2CGIMAGERGBANOPREMULTIPLY(CGrafPtr port);
+// The image copies the pixels; the buffer is handed over and let go.
+CGImageRef CGGLUE_BUFFER2CGIMAGE(std::shared_ptr<unsigned char[]> buffer, const Rect& bounds, SInt32 rowBytes);
+// A world over the buffer, without copying, at the origin; nil on failure.
+GWorldPtr CGGLUE_BUFFER2GWORLD(std::shared_ptr<unsigned char[]> buffer, const Rect& bounds, SInt32 rowBytes);
+// The port's image masked by the mask port's pixels as grey (inverted when asked);
+// the unmasked image when there is no mask or it cannot be applied; nil for no port.
+CGImageRef CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(CGrafPtr port, CGrafPtr maskPort, bool invert);
