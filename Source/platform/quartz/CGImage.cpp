@@ -6,7 +6,8 @@ CGImageRef CGImageCreateWithQImage(const QImage& image)
         return nullptr;
     if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_ARGB32_Premultiplied)
         return std::make_shared<const CGImage>(image);
-    return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const CGImageAlphaInfo alpha = image.hasAlphaChannel() ? kCGImageAlphaPremultipliedFirst : kCGImageAlphaNoneSkipFirst;
+    return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), alpha);
 }
 
 std::size_t CGImageGetWidth(const CGImageRef& image)
@@ -33,7 +34,7 @@ std::size_t CGImageGetBitsPerComponent(const CGImageRef& image) { return image ?
 
 CGImageRef CGImageCreateCopy(const CGImageRef& image)
 {
-    return image ? std::make_shared<const CGImage>(image->qimage()) : nullptr;
+    return image ? std::make_shared<const CGImage>(image->qimage(), image->alphaInfo()) : nullptr;
 }
 
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
@@ -45,7 +46,8 @@ CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
     if (CGRectIsEmpty(area))
         return nullptr;
     return std::make_shared<const CGImage>(pixels.copy(int(area.origin.x), int(area.origin.y),
-                                                       int(area.size.width), int(area.size.height)));
+                                                       int(area.size.width), int(area.size.height)),
+                                           image->alphaInfo());
 }
 
 CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask)
@@ -68,4 +70,9 @@ CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask
             row[x] = scale(row[x], m[x]);
     }
     return std::make_shared<const CGImage>(std::move(result));
+}
+
+CGImageAlphaInfo CGImageGetAlphaInfo(const CGImageRef& image)
+{
+    return image ? image->alphaInfo() : kCGImageAlphaNone;
 }

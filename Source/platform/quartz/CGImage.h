@@ -9,24 +9,49 @@
 #include <cstddef>
 #include <memory>
 
+// Whether and how an image carries alpha, as the platform tells it. The pixels
+// are premultiplied either way; an image without alpha is opaque throughout.
+enum CGImageAlphaInfo {
+    kCGImageAlphaNone,
+    kCGImageAlphaPremultipliedLast,
+    kCGImageAlphaPremultipliedFirst,
+    kCGImageAlphaLast,
+    kCGImageAlphaFirst,
+    kCGImageAlphaNoneSkipLast,
+    kCGImageAlphaNoneSkipFirst,
+    kCGImageAlphaOnly,
+};
+
 class CGImage {
 public:
-    explicit CGImage(QImage image) : image_(std::move(image)) {}
+    explicit CGImage(QImage image) : image_(std::move(image)), alphaInfo_(defaultAlphaInfo(image_)) {}
+    CGImage(QImage image, CGImageAlphaInfo alphaInfo) : image_(std::move(image)), alphaInfo_(alphaInfo) {}
     const QImage& qimage() const { return image_; }
+    CGImageAlphaInfo alphaInfo() const { return alphaInfo_; }
+
+    // Grey images have none, colour images premultiplied alpha first.
+    static CGImageAlphaInfo defaultAlphaInfo(const QImage& image)
+    {
+        return image.format() == QImage::Format_Grayscale8 ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst;
+    }
 
 private:
     QImage image_;
+    CGImageAlphaInfo alphaInfo_;
 };
 
 using CGImageRef = std::shared_ptr<const CGImage>;
 
 // Null for a null QImage. Colour images are converted to the working format,
-// 8-bit grey ones kept as they are.
+// 8-bit grey ones kept as they are. A colour image whose format has no alpha
+// channel (a decoded JPEG) is marked kCGImageAlphaNoneSkipFirst.
 CGImageRef CGImageCreateWithQImage(const QImage& image);
 
 std::size_t CGImageGetWidth(const CGImageRef& image);
 std::size_t CGImageGetHeight(const CGImageRef& image);
 std::size_t CGImageGetBitsPerPixel(const CGImageRef& image);
+// kCGImageAlphaNone for a null image.
+CGImageAlphaInfo CGImageGetAlphaInfo(const CGImageRef& image);
 // Resets the handle, as the platform's release does for the caller's reference.
 inline void CGImageRelease(CGImageRef& image) { image.reset(); }
 std::size_t CGImageGetBytesPerRow(const CGImageRef& image);

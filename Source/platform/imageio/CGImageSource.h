@@ -1,0 +1,47 @@
+#pragma once
+// Image sources: the first image of a file or of data, and its property
+// dictionary. Unlike the platform's reader, the image comes out upright: the
+// stored orientation (all eight codes) is applied on reading and the
+// dictionary then says 1. Images with an embedded colour profile are
+// converted to sRGB. Only index 0 is ever read.
+//
+// Formats: everything the installed Qt image plugins read (JPEG, PNG, TIFF,
+// GIF, BMP, WebP, ...), JPEG 2000, Photoshop (the flattened composite) and
+// camera raw.
+//
+// Property dictionary (see ImageProperties.h for the keys):
+//   "PixelWidth", "PixelHeight"  integers, of the upright image
+//   "Orientation"                1
+//   "DPIWidth", "DPIHeight"      reals, the stored resolution or 72
+//   "HasAlpha", "IsIndexed"      Booleans;  "Depth" integer bits per component
+//   "ColorModel"                 "RGB", "Gray" or "CMYK"
+//   "{TIFF}", "{Exif}", "{ExifAux}", "{GPS}", "{IPTC}"  maps, when the file has such tags
+
+#include "platform/quartz/CGImage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+class CGImageSource;
+using CGImageSourceRef = std::shared_ptr<CGImageSource>;
+
+// Null when the URL is not a readable local file; a source of count 0 when
+// the file is not an image.
+CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url);
+// Null for null data.
+CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data);
+
+// 1 when the source holds a readable image header, else 0.
+std::size_t CGImageSourceGetCount(const CGImageSourceRef& source);
+// The type identifier of the source's format ("public.jpeg"); null when unknown.
+QString CGImageSourceGetType(const CGImageSourceRef& source);
+// Null for another index, an unreadable image or one too large to allocate.
+CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index);
+// None for another index or when the source holds no image.
+std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index);

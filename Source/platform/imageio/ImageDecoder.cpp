@@ -1,0 +1,34 @@
+#include "platform/imageio/ImageDecoder.h"
+
+#include <QStringList>
+
+namespace {
+
+bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
+{
+    static const QStringList kRawSuffixes{"3fr", "ari", "arw", "bay", "cr2", "cr3", "crw", "dcr", "dng", "erf",
+                                          "fff", "iiq", "k25", "kdc", "mef", "mos", "mrw", "nef", "nrw", "orf",
+                                          "pef", "raf", "raw", "rw2", "rwl", "sr2", "srf", "srw", "x3f"};
+    if (kRawSuffixes.contains(suffix.toLower()))
+        return true;
+    // Raw formats whose signature sets them apart from plain TIFF.
+    return data.startsWith("FUJIFILM") || data.startsWith("IIRO") || data.startsWith("IIRS")
+        || data.startsWith(QByteArray("IIU\0", 4)) || data.startsWith(QByteArray("\0MRM", 4))
+        || data.startsWith("FOVb") || (data.size() > 10 && data.mid(8, 2) == "CR");
+}
+
+} // namespace
+
+std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix)
+{
+    if (data.isEmpty())
+        return nullptr;
+    if (auto psd = PsdDecoderCreate(data))
+        return psd;
+    if (auto jp2 = Jpeg2000DecoderCreate(data))
+        return jp2;
+    if (looksLikeCameraRaw(data, nameSuffix))
+        if (auto raw = RawDecoderCreate(data))
+            return raw;
+    return QtImageDecoderCreate(data);
+}

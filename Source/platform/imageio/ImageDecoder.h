@@ -1,0 +1,47 @@
+#pragma once
+// One decoder per file format behind the image source. A decoder reads the
+// header cheaply and the stored pixels on request; turning them upright,
+// converting colour and the size limits are the image source's business.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct ImageHeader {
+    QSize size;       // as stored, before turning upright
+    QString type;     // type identifier
+    bool hasAlpha = false;
+    int depth = 8;    // bits per component
+    bool grey = false;
+    bool cmyk = false;
+    bool indexed = false;
+    std::optional<QSizeF> dpi;
+    // Vector or highly compressible data may legitimately decode to far more
+    // bytes than the file holds.
+    bool exemptFromDensityCheck = false;
+    // The decoder hands out upright pixels itself (camera raw).
+    bool upright = false;
+};
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // None when the data is not of the decoder's format or its header is broken.
+    virtual std::optional<ImageHeader> header() = 0;
+    // The stored pixels with their embedded colour space; null on failure.
+    virtual QImage read() = 0;
+};
+
+// The decoder for the data's format, chosen by content; the name suffix
+// ("cr2") only picks camera raw over plain TIFF. Null when no decoder knows it.
+std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix);
+
+// Each format's decoder; null when the data is not of its format.
+std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);
+std::unique_ptr<ImageDecoder> Jpeg2000DecoderCreate(const QByteArray& data);
+std::unique_ptr<ImageDecoder> PsdDecoderCreate(const QByteArray& data);
+std::unique_ptr<ImageDecoder> RawDecoderCreate(const QByteArray& data);

@@ -1,0 +1,36 @@
+#include "platform/imageio/IntakeLimits.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+// Deflate packs 1-bit rows at about 1:1000, which a 32-bit working pixel
+// multiplies by 32; no raster format we read can exceed this.
+constexpr qint64 kMaxExpansion = 40000;
+// Anything this small may come from any file.
+constexpr qint64 kAlwaysAllowed = 16ll * 1024 * 1024;
+
+} // namespace
+
+qint64 ImageIntakePixelBytes(QSize size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return 0;
+    return static_cast<qint64>(size.width()) * static_cast<qint64>(size.height()) * 4;
+}
+
+qint64 ImageIntakeAllocationLimit()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return (megabytes > 0 ? static_cast<qint64>(megabytes) : 2048ll) * 1024 * 1024;
+}
+
+bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity)
+{
+    const qint64 bytes = ImageIntakePixelBytes(size);
+    if (bytes <= 0 || bytes > ImageIntakeAllocationLimit())
+        return false;
+    return anyDensity || bytes <= std::max(kAlwaysAllowed, fileBytes * kMaxExpansion);
+}

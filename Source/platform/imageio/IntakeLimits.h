@@ -1,0 +1,18 @@
+#pragma once
+// The bounds every image intake keeps: no decode beyond Qt's image allocation
+// limit (raised at start-up for 100-megapixel photos and 12000 x 12000 pages),
+// and no decode of more pixels than the file's bytes can plausibly hold, so
+// that a small file claiming a huge size is refused before any allocation.
+
+#include <QSize>
+#include <QtGlobal>
+
+// Bytes of the working format (4 per pixel) for `size`, in 64 bits.
+qint64 ImageIntakePixelBytes(QSize size);
+
+// The allocation limit in bytes (Qt's limit; 2 GiB when Qt sets none).
+qint64 ImageIntakeAllocationLimit();
+
+// True when an image of `size` may be decoded from `fileBytes` bytes of data.
+// `anyDensity` lifts the plausibility bound for vector data.
+bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity = false);

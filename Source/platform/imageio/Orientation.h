@@ -1,0 +1,55 @@
+#pragma once
+// The eight EXIF/TIFF orientation codes and the one table that turns stored
+// pixels upright. Every image reader applies it, every writer then records 1.
+//
+// How the letter F is stored for each code (the reader shows it as in 1):
+//
+//   1      2      3      4      5       6       7       8
+//   FFFF   FFFF      F   F      FFFFF   F           F   FFFFF
+//   F         F      F   F      F F     F F       F F     F F
+//   FFF     FFF    FFF   FFF    F F     F F       F F     F F
+//   F         F      F   F      F       FFFFF   FFFFF       F
+//   F         F   FFFF   FFFF
+//
+// Codes outside 1...8 count as 1.
+
+#include <QImage>
+#include <QSize>
+
+enum class ImageOrientation : int {
+    Up = 1,            // as stored
+    UpMirrored = 2,    // mirrored left to right
+    Down = 3,          // half turn
+    DownMirrored = 4,  // mirrored top to bottom
+    LeftMirrored = 5,  // mirrored about the main diagonal (transposed)
+    Right = 6,         // stored a quarter turn counter-clockwise: shown turned clockwise
+    RightMirrored = 7, // mirrored about the other diagonal (transversed)
+    Left = 8,          // stored a quarter turn clockwise: shown turned counter-clockwise
+};
+
+// The step from stored pixels to upright ones: first transpose (swap x and y)
+// when asked, then mirror the result left to right and/or top to bottom.
+struct OrientationTransform {
+    bool transpose = false;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// Any int, as read from a file; codes outside 1...8 give Up.
+ImageOrientation orientationFromCode(long long code);
+
+OrientationTransform uprightTransform(ImageOrientation orientation);
+
+// The orientation that undoes `orientation` (the code a writer would record to
+// show upright pixels as they were stored).
+ImageOrientation inverseOrientation(ImageOrientation orientation);
+
+// True for the four codes that swap width and height.
+bool orientationSwapsAxes(ImageOrientation orientation);
+
+QSize uprightSize(QSize stored, ImageOrientation orientation);
+
+// The stored pixels turned upright. Works on 8-bit grey and 32-bit images in
+// any of Qt's 32-bit formats (the format is kept); other formats are converted
+// to the working format first. A null image stays null.
+QImage orientedUpright(const QImage& stored, ImageOrientation orientation);

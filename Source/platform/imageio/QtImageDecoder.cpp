@@ -1,0 +1,116 @@
+// Every format the installed Qt image plugins read: JPEG, PNG, TIFF, GIF, BMP,
+// WebP and the rest. Pixels stay as stored; orientation is applied later.
+
+#include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/UTType.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace {
+
+std::optional<QSizeF> dpiFromDensity(int unit, double x, double y)
+{
+    if (x <= 0 || y <= 0)
+        return std::nullopt;
+    if (unit == 1)
+        return QSizeF(x, y);
+    if (unit == 2)
+        return QSizeF(x * 2.54, y * 2.54);
+    return std::nullopt;
+}
+
+// The JFIF segment's density, when it gives one in dots per inch or centimetre.
+std::optional<QSizeF> jfifDpi(const QByteArray& d)
+{
+    if (d.size() < 18 || !d.startsWith("\xFF\xD8\xFF\xE0") || d.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const uchar*>(d.constData());
+    return dpiFromDensity(p[13], qFromBigEndian<quint16>(p + 14), qFromBigEndian<quint16>(p + 16));
+}
+
+// The pHYs chunk, when it is in pixels per metre; chunks are walked up to the first IDAT.
+std::optional<QSizeF> pngDpi(const QByteArray& d)
+{
+    const auto* p = reinterpret_cast<const uchar*>(d.constData());
+    for (qsizetype at = 8; at + 12 <= d.size();) {
+        const quint32 length = qFromBigEndian<quint32>(p + at);
+        const QByteArray type = d.mid(at + 4, 4);
+        if (type == "IDAT" || length > static_cast<quint32>(d.size()))
+            break;
+        if (type == "pHYs" && length == 9 && at + 17 <= d.size()) {
+            if (p[at + 16] != 1)
+                return std::nullopt;
+            const double perInch = 0.0254;
+            return QSizeF(qFromBigEndian<quint32>(p + at + 8) * perInch, qFromBigEndian<quint32>(p + at + 12) * perInch);
+        }
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return std::nullopt;
+}
+
+QString typeForQtFormat(const QByteArray& format)
+{
+    const QString f = QString::fromLatin1(format);
+    const QString id = UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, f);
+    return id.isEmpty() ? QStringLiteral("dyn.qt.") + f : id;
+}
+
+class QtImageDecoder : public ImageDecoder {
+public:
+    explicit QtImageDecoder(const QByteArray& data) : data_(data), buffer_(&data_)
+    {
+        buffer_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&buffer_);
+        reader_.setDecideFormatFromContent(true);
+        reader_.setAutoTransform(false);
+        header_ = readHeader();
+    }
+
+    std::optional<ImageHeader> header() override { return header_; }
+
+    QImage read() override { return decoded_.isNull() ? reader_.read() : decoded_; }
+
+private:
+    std::optional<ImageHeader> readHeader()
+    {
+        if (!reader_.canRead())
+            return std::nullopt;
+        const QSize size = reader_.size();
+        if (size.isEmpty())
+            return std::nullopt;
+        ImageHeader h;
+        h.size = size;
+        h.type = typeForQtFormat(reader_.format());
+        const QImage::Format format = reader_.imageFormat();
+        const QPixelFormat pixel = QImage::toPixelFormat(format);
+        h.hasAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha;
+        h.grey = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16 || format == QImage::Format_Mono
+            || format == QImage::Format_MonoLSB;
+        h.indexed = format == QImage::Format_Indexed8;
+        h.depth = pixel.bitsPerPixel() >= 48 || format == QImage::Format_Grayscale16 ? 16 : 8;
+        if (h.indexed || h.type == kUTTypeGIF) {
+            // Whether a palette holds transparency shows only once it is read.
+            decoded_ = reader_.read();
+            h.hasAlpha = decoded_.hasAlphaChannel();
+        }
+        h.dpi = h.type == kUTTypeJPEG ? jfifDpi(data_) : h.type == kUTTypePNG ? pngDpi(data_) : std::nullopt;
+        h.exemptFromDensityCheck = h.type == kUTTypeSVG;
+        return h;
+    }
+
+    QByteArray data_;
+    QBuffer buffer_;
+    QImageReader reader_;
+    QImage decoded_;
+    std::optional<ImageHeader> header_;
+};
+
+} // namespace
+
+std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data)
+{
+    auto decoder = std::make_unique<QtImageDecoder>(data);
+    return decoder->header() ? std::move(decoder) : nullptr;
+}

@@ -1,0 +1,217 @@
+#include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/UTType.h"
+
+#include "support/testutils.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QColorTransform>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using testsupport::fixturePath;
+
+namespace {
+
+CGImageSourceRef sourceFor(const QString& fixture)
+{
+    return CGImageSourceCreateWithURL(QUrl::fromLocalFile(fixturePath(fixture)));
+}
+
+CGImageRef imageOf(const QString& fixture)
+{
+    return CGImageSourceCreateImageAtIndex(sourceFor(fixture), 0);
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+} // namespace
+
+// The fixtures store red, green / blue, white quadrants of a 16 x 8 picture
+// under each code; upright, the corners must be these.
+TEST(CGImageSource, TurnsEveryOrientationUpright)
+{
+    struct Case { int code; int width, height; QRgb topLeft, topRight, bottomLeft, bottomRight; };
+    const Case cases[] = {
+        {1, 16, 8, kRed, kGreen, kBlue, kWhite},   {2, 16, 8, kGreen, kRed, kWhite, kBlue},
+        {3, 16, 8, kWhite, kBlue, kGreen, kRed},   {4, 16, 8, kBlue, kWhite, kRed, kGreen},
+        {5, 8, 16, kRed, kBlue, kGreen, kWhite},   {6, 8, 16, kBlue, kRed, kWhite, kGreen},
+        {7, 8, 16, kWhite, kGreen, kBlue, kRed},   {8, 8, 16, kGreen, kWhite, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CGImageSourceRef source = sourceFor(QStringLiteral("orient%1.jpg").arg(c.code));
+        const CGImageRef image = CGImageSourceCreateImageAtIndex(source, 0);
+        ASSERT_TRUE(image);
+        const QImage& q = image->qimage();
+        ASSERT_EQ(q.size(), QSize(c.width, c.height));
+        EXPECT_TRUE(near(q.pixel(0, 0), c.topLeft, 40));
+        EXPECT_TRUE(near(q.pixel(c.width - 1, 0), c.topRight, 40));
+        EXPECT_TRUE(near(q.pixel(0, c.height - 1), c.bottomLeft, 40));
+        EXPECT_TRUE(near(q.pixel(c.width - 1, c.height - 1), c.bottomRight, 40));
+        EXPECT_EQ(CGImageGetAlphaInfo(image), kCGImageAlphaNoneSkipFirst);
+        const auto properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
+        ASSERT_TRUE(properties);
+        EXPECT_EQ(properties->value(kCGImagePropertyOrientation).toInt(), 1);
+        EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toInt(), c.width);
+        EXPECT_EQ(properties->value(kCGImagePropertyPixelHeight).toInt(), c.height);
+        EXPECT_EQ(properties->value(kCGImagePropertyTIFFDictionary).toMap().value(kCGImagePropertyTIFFOrientation).toInt(), 1);
+    }
+}
+
+// Each file holds a 12 x 8 gradient from red (top) to blue (bottom) written by
+// another program; the alpha ones at half opacity.
+TEST(CGImageSource, OpensEveryFormat)
+{
+    struct Case { const char* file; QString type; bool alpha; };
+    const Case cases[] = {
+        {"format-alpha.png", kUTTypePNG, true},  {"format.jp2", kUTTypeJPEG2000, true},
+        {"format.psd", kUTTypePhotoshop, true},  {"format-flat.psd", kUTTypePhotoshop, false},
+        {"format.bmp", kUTTypeBMP, false},       {"format.webp", kUTTypeWebP, true},
+        {"format.gif", kUTTypeGIF, false},       {"multipage.tif", kUTTypeTIFF, false},
+        {"animated.gif", kUTTypeGIF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CGImageSourceRef source = sourceFor(QString::fromLatin1(c.file));
+        EXPECT_EQ(CGImageSourceGetType(source), c.type);
+        ASSERT_EQ(CGImageSourceGetCount(source), 1u);
+        const CGImageRef image = CGImageSourceCreateImageAtIndex(source, 0);
+        ASSERT_TRUE(image);
+        const QImage q = image->qimage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(q.size(), QSize(12, 8)); // first page or frame only
+        const int alpha = c.alpha ? 128 : 255;
+        EXPECT_TRUE(near(q.pixel(0, 0), qRgba(255, 0, 0, alpha), 12)) << std::hex << q.pixel(0, 0);
+        if (QByteArray(c.file) != "multipage.tif" && QByteArray(c.file) != "animated.gif")
+            EXPECT_TRUE(near(q.pixel(11, 7), qRgba(0, 0, 255, alpha), 12)) << std::hex << q.pixel(11, 7);
+        const auto properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
+        ASSERT_TRUE(properties);
+        EXPECT_EQ(properties->value(kCGImagePropertyHasAlpha).toBool(), c.alpha);
+    }
+}
+
+TEST(CGImageSource, GivesNothingForBadInput)
+{
+    testsupport::Sandbox sandbox;
+    QFile empty(sandbox.file("empty.jpg"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile text(sandbox.file("text.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is not a picture.\n");
+    text.close();
+    const QString files[] = {sandbox.file("empty.jpg"), sandbox.file("text.jpg"), fixturePath("corrupted.jpeg"),
+                             fixturePath("claims-100000x100000.png"), sandbox.file("missing.png")};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(QUrl::fromLocalFile(file)), 0));
+    }
+    EXPECT_FALSE(CGImageSourceCreateWithURL(QUrl::fromLocalFile(sandbox.file("missing.png"))));
+    EXPECT_FALSE(CGImageSourceCreateWithURL(QUrl(QStringLiteral("http://127.0.0.1/a.png"))));
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithURL(QUrl::fromLocalFile(sandbox.file("text.jpg")))), 0u);
+}
+
+TEST(CGImageSource, ReadsContentsWhateverTheExtension)
+{
+    const CGImageRef image = imageOf(QStringLiteral("png-with-jpeg-extension.jpg"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->qimage().size(), QSize(4, 4));
+    const CGImageRef tall = imageOf(QStringLiteral("1x10k.png"));
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->qimage().size(), QSize(1, 10000));
+}
+
+TEST(CGImageSource, ConvertsEmbeddedProfilesToSRGB)
+{
+    QImage stored(4, 4, QImage::Format_RGB32);
+    stored.fill(qRgb(40, 160, 90));
+    stored.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(stored));
+    const CGImageRef image = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(png), 0);
+    ASSERT_TRUE(image);
+    const QRgb expected = QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(40, 160, 90));
+    EXPECT_NE(expected, qRgb(40, 160, 90));
+    EXPECT_TRUE(near(image->qimage().pixel(1, 1), expected, 1)) << std::hex << image->qimage().pixel(1, 1);
+}
+
+TEST(CGImageSource, FillsTheSubDictionaries)
+{
+    const auto properties = CGImageSourceCopyPropertiesAtIndex(sourceFor(QStringLiteral("metadata.jpg")), 0);
+    ASSERT_TRUE(properties);
+    const QVariantMap tiff = properties->value(kCGImagePropertyTIFFDictionary).toMap();
+    const QVariantMap exif = properties->value(kCGImagePropertyExifDictionary).toMap();
+    const QVariantMap aux = properties->value(kCGImagePropertyExifAuxDictionary).toMap();
+    const QVariantMap gps = properties->value(kCGImagePropertyGPSDictionary).toMap();
+    const QVariantMap iptc = properties->value(kCGImagePropertyIPTCDictionary).toMap();
+    struct Case { QVariant actual; QVariant expected; };
+    const Case cases[] = {
+        {properties->value(kCGImagePropertyPixelWidth), 6ll},
+        {properties->value(kCGImagePropertyPixelHeight), 12ll},
+        {properties->value(kCGImagePropertyDPIWidth), 300.0},
+        {properties->value(kCGImagePropertyHasAlpha), false},
+        {properties->value(kCGImagePropertyColorModel), QStringLiteral("RGB")},
+        {tiff.value(kCGImagePropertyTIFFMake), QStringLiteral("Qor Camera Works")},
+        {tiff.value(kCGImagePropertyTIFFModel), QStringLiteral("QC-1")},
+        {tiff.value(kCGImagePropertyTIFFSoftware), QStringLiteral("Original Software 1.0")},
+        {tiff.value(kCGImagePropertyTIFFDateTime), QStringLiteral("2021:02:03 04:05:06")},
+        {tiff.value(kCGImagePropertyTIFFOrientation), 1ll},
+        {tiff.value(kCGImagePropertyTIFFXResolution), 300.0},
+        {tiff.value(kCGImagePropertyTIFFResolutionUnit), 2ll},
+        {exif.value(kCGImagePropertyExifExposureTime), 0.008},
+        {exif.value(kCGImagePropertyExifFNumber), 2.8},
+        {exif.value(kCGImagePropertyExifISOSpeedRatings), QVariantList{200ll}},
+        {exif.value(kCGImagePropertyExifVersion), QVariantList{2, 3, 2}},
+        {exif.value(kCGImagePropertyExifFlashPixVersion), QVariantList{1, 0}},
+        {exif.value(kCGImagePropertyExifDateTimeOriginal), QStringLiteral("2021:02:03 04:05:06")},
+        {exif.value(kCGImagePropertyExifFocalLength), 35.0},
+        {exif.value(kCGImagePropertyExifFlash), 16ll},
+        {exif.value(kCGImagePropertyExifUserComment), QStringLiteral("first light")},
+        {exif.value(kCGImagePropertyExifPixelXDimension), 6ll}, // swapped with the axes
+        {exif.value(kCGImagePropertyExifPixelYDimension), 12ll},
+        {exif.value(kCGImagePropertyExifLensModel), QStringLiteral("QC 35mm F2.8")},
+        {aux.value(kCGImagePropertyExifAuxLensModel), QStringLiteral("QC 35mm F2.8 aux")},
+        {aux.value(kCGImagePropertyExifAuxSerialNumber), QStringLiteral("SN 4711")},
+        {gps.value(kCGImagePropertyGPSLatitude), 48.5},
+        {gps.value(kCGImagePropertyGPSLatitudeRef), QStringLiteral("N")},
+        {gps.value(kCGImagePropertyGPSLongitude), 2.25},
+        {gps.value(kCGImagePropertyGPSLongitudeRef), QStringLiteral("W")},
+        {gps.value(kCGImagePropertyGPSAltitude), 120.0},
+        {gps.value(kCGImagePropertyGPSTimeStamp), QStringLiteral("12:30:15")},
+        {gps.value(kCGImagePropertyGPSVersion), QVariantList{2ll, 3ll, 0ll, 0ll}},
+        {iptc.value(kCGImagePropertyIPTCKeywords), QVariantList{QStringLiteral("harbour"), QStringLiteral("dawn")}},
+        {iptc.value(kCGImagePropertyIPTCCaptionAbstract), QStringLiteral("Boats at dawn")},
+        {iptc.value(kCGImagePropertyIPTCCity), QStringLiteral("Brest")},
+        {iptc.value(kCGImagePropertyIPTCByline), QVariantList{QStringLiteral("A. Photographer")}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        EXPECT_EQ(c.actual.metaType(), c.expected.metaType()) << c.actual.typeName();
+        EXPECT_EQ(c.actual, c.expected) << c.actual.toString().toStdString();
+    }
+}
+
+TEST(CGImageSource, RefusesAHugeClaimQuickly)
+{
+    // The header claims 100000 x 100000 pixels: nothing is allocated, nothing decoded.
+    const CGImageSourceRef source = sourceFor(QStringLiteral("claims-100000x100000.png"));
+    const auto properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toLongLong(), 100000);
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0));
+}
