@@ -4,6 +4,7 @@
 #include "platform/imageio/ImageMetadataReader.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/IntakeLimits.h"
+#include "platform/foundation/CFURL.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -83,9 +84,10 @@ QString colorModel(const ImageHeader& header)
 
 CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url)
 {
-    if (!url.isLocalFile())
+    const QString path = CFURLCopyFileSystemPath(url);
+    if (path.isEmpty())
         return nullptr;
-    QFile file(url.toLocalFile());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir())
         return nullptr;
     QByteArray data = file.readAll();

@@ -31,8 +31,8 @@
 class CGImageSource;
 using CGImageSourceRef = std::shared_ptr<CGImageSource>;
 
-// Null when the URL is not a readable local file; a source of count 0 when
-// the file is not an image.
+// Null when the URL is not a readable local file or built-in resource
+// ("qrc:/x"); a source of count 0 when the file is not an image.
 CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url);
 // Null for null data.
 CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data);

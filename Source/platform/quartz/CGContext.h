@@ -58,10 +58,9 @@ enum CGInterpolationQuality : int {
     kCGInterpolationDefault, kCGInterpolationNone, kCGInterpolationLow, kCGInterpolationHigh, kCGInterpolationMedium
 };
 
-// Only the two pixel formats of the working bitmaps exist.
+// Only the two pixel formats of the working bitmaps exist: kCGImageAlphaNone
+// and kCGImageAlphaPremultipliedFirst (CGImageAlphaInfo, CGImage.h).
 using CGBitmapInfo = std::uint32_t;
-inline constexpr CGBitmapInfo kCGImageAlphaNone = 0;
-inline constexpr CGBitmapInfo kCGImageAlphaPremultipliedFirst = 2;
 
 // Fonts are held as outlines at this size and scaled to the size asked for.
 inline constexpr CGFloat kCGFontReferenceSize = 1000;

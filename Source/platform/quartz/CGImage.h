@@ -7,11 +7,13 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
-// Whether and how an image carries alpha, as the platform tells it. The pixels
-// are premultiplied either way; an image without alpha is opaque throughout.
-enum CGImageAlphaInfo {
+// Whether and how an image carries alpha, as the platform tells it (the values
+// are the platform's). The pixels are premultiplied either way; an image
+// without alpha is opaque throughout.
+enum CGImageAlphaInfo : std::uint32_t {
     kCGImageAlphaNone,
     kCGImageAlphaPremultipliedLast,
     kCGImageAlphaPremultipliedFirst,

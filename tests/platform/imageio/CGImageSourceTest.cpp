@@ -75,13 +75,13 @@ TEST(CGImageSource, TurnsEveryOrientationUpright)
 // another program; the alpha ones at half opacity.
 TEST(CGImageSource, OpensEveryFormat)
 {
-    struct Case { const char* file; QString type; bool alpha; };
+    struct Case { const char* file; QString type; bool alpha; bool gradient = true; };
     const Case cases[] = {
         {"format-alpha.png", kUTTypePNG, true},  {"format.jp2", kUTTypeJPEG2000, true},
         {"format.psd", kUTTypePhotoshop, true},  {"format-flat.psd", kUTTypePhotoshop, false},
         {"format.bmp", kUTTypeBMP, false},       {"format.webp", kUTTypeWebP, true},
-        {"format.gif", kUTTypeGIF, false},       {"multipage.tif", kUTTypeTIFF, false},
-        {"animated.gif", kUTTypeGIF, false},
+        {"format.gif", kUTTypeGIF, false},       {"multipage.tif", kUTTypeTIFF, false, false},
+        {"animated.gif", kUTTypeGIF, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -94,8 +94,9 @@ TEST(CGImageSource, OpensEveryFormat)
         ASSERT_EQ(q.size(), QSize(12, 8)); // first page or frame only
         const int alpha = c.alpha ? 128 : 255;
         EXPECT_TRUE(near(q.pixel(0, 0), qRgba(255, 0, 0, alpha), 12)) << std::hex << q.pixel(0, 0);
-        if (QByteArray(c.file) != "multipage.tif" && QByteArray(c.file) != "animated.gif")
+        if (c.gradient) {
             EXPECT_TRUE(near(q.pixel(11, 7), qRgba(0, 0, 255, alpha), 12)) << std::hex << q.pixel(11, 7);
+        }
         const auto properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
         ASSERT_TRUE(properties);
         EXPECT_EQ(properties->value(kCGImagePropertyHasAlpha).toBool(), c.alpha);

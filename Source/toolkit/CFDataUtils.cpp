@@ -1,0 +1,188 @@
+#include "toolkit/CFDataUtils.h"
+
+#include "platform/carbon/MacRoman.h"
+#include "platform/imageio/CGImageDestination.h"
+#include "platform/imageio/CGImageSource.h"
+#include "toolkit/commonprocs.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace {
+
+// Up to 255 bytes of Mac OS Roman, "?" for characters it lacks.
+Str255 shortString(const QString& text)
+{
+    Str255 result;
+    for (const char32_t c : text.toUcs4()) {
+        if (result.length() == Str255::kCapacity)
+            break;
+        const auto bytes = QStringToMacRoman(QString::fromUcs4(&c, 1));
+        result += bytes && !bytes->empty() ? std::string_view(*bytes) : std::string_view("?");
+    }
+    return result;
+}
+
+const CFXMLTree* findNode(const CFXMLTree& tree, const QString& name)
+{
+    for (const CFXMLTree& child : tree.children) {
+        if (child.node.string == name)
+            return &child;
+        if (const CFXMLTree* found = findNode(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+CFXMLTreeRef treeOf(const QByteArray& xml)
+{
+    return xml.isNull() ? nullptr : CFXMLTreeCreateFromData(xml, QUrl(), kCFXMLParserSkipWhitespace, 1);
+}
+
+} // namespace
+
+QByteArray CFDATAUTILS_POINTER2CFDATA(const void* pointer)
+{
+    return QByteArray(reinterpret_cast<const char*>(&pointer), sizeof pointer);
+}
+
+void* CFDATAUTILS_CFDATAGETPOINTER(const QByteArray& data)
+{
+    void* pointer = nullptr;
+    if (data.size() < static_cast<qsizetype>(sizeof pointer))
+        return nullptr;
+    std::memcpy(&pointer, data.constData(), sizeof pointer);
+    return pointer;
+}
+
+void* CFDATAUTILS_CFDATA2POINTER(QByteArray& data)
+{
+    void* pointer = CFDATAUTILS_CFDATAGETPOINTER(data);
+    data = QByteArray();
+    return pointer;
+}
+
+QString CFDATAUTILS_CFDATA2CFSTRING(const QByteArray& data)
+{
+    if (data.isNull())
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return {};
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+QByteArray CFDATAUTILS_CFSTRING2CFDATA(const QString& text)
+{
+    if (text.isNull())
+        return {};
+    QString clean = text;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        const bool pair = clean[i].isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate();
+        if (pair)
+            ++i;
+        else if (clean[i].isSurrogate())
+            clean[i] = QLatin1Char('?');
+    }
+    QByteArray bytes = clean.toUtf8();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+QUrl CFDATAUTILS_CFDATA2CFURL(const QByteArray& data)
+{
+    const QString text = CFDATAUTILS_CFDATA2CFSTRING(data);
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+void CFDATAUTILS_ADDPSTRINGTOCFDATA(QByteArray* buffer, const Str255& text)
+{
+    if (buffer)
+        buffer->append(text.view().data(), static_cast<qsizetype>(text.length()));
+}
+
+void CFDATAUTILS_ADDCFSTRINGTOCFDATA(QByteArray* buffer, const QString& text)
+{
+    CFDATAUTILS_ADDCFDATATOCFDATA(buffer, CFDATAUTILS_CFSTRING2CFDATA(text));
+}
+
+void CFDATAUTILS_ADDCFDATATOCFDATA(QByteArray* buffer, const QByteArray& data)
+{
+    if (buffer && !data.isEmpty())
+        buffer->append(data);
+}
+
+bool CFDATAUTILS_ARECFDATAEQUAL(const QByteArray& a, const QByteArray& b)
+{
+    return !a.isNull() && !b.isNull() && a == b;
+}
+
+QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const QString& type)
+{
+    if (!image)
+        return {};
+    QByteArray data("");
+    const CGImageDestinationRef destination = CGImageDestinationCreateWithData(&data, type, 1);
+    CGImageDestinationAddImage(destination, image, {});
+    if (!CGImageDestinationFinalize(destination)) {
+        COMMONPROCS_NOTIFYWITHHEADLINE("Image export Failed",
+                                       "Unable to export to convert image to CFData. CGImageDestinationFinalize returned false");
+        return {};
+    }
+    return data;
+}
+
+CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data)
+{
+    return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0);
+}
+
+Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element)
+{
+    Str255 value;
+    if (const CFXMLTreeRef tree = treeOf(xml))
+        CFDATAUTILS_LOOKFORELEMENTINXMLTREE(*tree, element, value);
+    return value;
+}
+
+Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute)
+{
+    Str255 value;
+    if (const CFXMLTreeRef tree = treeOf(xml))
+        CFDATAUTILS_LOOKFORELEMENTATTRIBUTEINXMLTREE(*tree, element, attribute, value);
+    return value;
+}
+
+Str255 CFDATAUTILS_GETVALFROMTEENODE(const CFXMLTree& tree)
+{
+    return tree.children.empty() ? Str255() : shortString(tree.children.front().node.string);
+}
+
+bool CFDATAUTILS_LOOKFORELEMENTINXMLTREE(const CFXMLTree& tree, const Str255& name, Str255& value)
+{
+    const CFXMLTree* found = findNode(tree, name.toQString());
+    if (found)
+        value = CFDATAUTILS_GETVALFROMTEENODE(*found);
+    return found != nullptr;
+}
+
+Str255 CFDATAUTILS_GETATTRIBUTEVALFROMTEENODE(const CFXMLNode& node, const Str255& attribute)
+{
+    if (node.type != kCFXMLNodeTypeElement)
+        return {};
+    const auto it = node.attributes.constFind(attribute.toQString());
+    return it == node.attributes.cend() ? Str255() : shortString(*it);
+}
+
+bool CFDATAUTILS_LOOKFORELEMENTATTRIBUTEINXMLTREE(const CFXMLTree& tree, const Str255& element, const Str255& attribute,
+                                                  Str255& value)
+{
+    const CFXMLTree* found = findNode(tree, element.toQString());
+    if (found)
+        value = CFDATAUTILS_GETATTRIBUTEVALFROMTEENODE(found->node, attribute);
+    return found != nullptr;
+}

@@ -1,0 +1,72 @@
+#include "platform/imageio/Orientation.h"
+
+#include "support/testutils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every pixel distinct, so that any misplaced pixel shows.
+QImage numbered(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, format == QImage::Format_Grayscale8 ? static_cast<uint>(y * width + x)
+                                                                     : 0xFF000000u | static_cast<uint>(y * width + x));
+    return image;
+}
+
+} // namespace
+
+// Where stored pixel (x, y) of a W x H image lands once upright, computed
+// from the codes' meaning rather than from the table.
+TEST(Orientation, MovesEveryPixelWhereItsCodeSays)
+{
+    constexpr int W = 5, H = 3;
+    struct Case { int code; QSize size; QPoint (*land)(int x, int y); };
+    const Case cases[] = {
+        {1, {W, H}, [](int x, int y) { return QPoint(x, y); }},
+        {2, {W, H}, [](int x, int y) { return QPoint(W - 1 - x, y); }},
+        {3, {W, H}, [](int x, int y) { return QPoint(W - 1 - x, H - 1 - y); }},
+        {4, {W, H}, [](int x, int y) { return QPoint(x, H - 1 - y); }},
+        {5, {H, W}, [](int x, int y) { return QPoint(y, x); }},
+        {6, {H, W}, [](int x, int y) { return QPoint(H - 1 - y, x); }},          // a quarter turn clockwise
+        {7, {H, W}, [](int x, int y) { return QPoint(H - 1 - y, W - 1 - x); }},
+        {8, {H, W}, [](int x, int y) { return QPoint(y, W - 1 - x); }},          // counter-clockwise
+    };
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
+        const QImage stored = numbered(W, H, format);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.code);
+            const QImage upright = orientedUpright(stored, orientationFromCode(c.code));
+            ASSERT_EQ(upright.size(), c.size);
+            EXPECT_EQ(upright.format(), format);
+            EXPECT_EQ(uprightSize(stored.size(), orientationFromCode(c.code)), c.size);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    EXPECT_EQ(upright.pixel(c.land(x, y)), stored.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(Orientation, InverseUndoesEachCode)
+{
+    const QImage stored = testsupport::gradientImage(37, 64 + 29); // crosses a tile edge
+    for (int code = 1; code <= 8; ++code) {
+        SCOPED_TRACE(code);
+        const ImageOrientation o = orientationFromCode(code);
+        const QImage back = orientedUpright(orientedUpright(stored, o), inverseOrientation(o));
+        EXPECT_EQ(testsupport::maxChannelDifference(back, stored), 0);
+        EXPECT_EQ(orientationSwapsAxes(o), code >= 5);
+    }
+}
+
+TEST(Orientation, TreatsUnknownCodesAsUpright)
+{
+    for (const long long code : {0ll, 9ll, -1ll, 1ll << 40})
+        EXPECT_EQ(orientationFromCode(code), ImageOrientation::Up);
+    const QImage stored = testsupport::gradientImage();
+    EXPECT_EQ(orientedUpright(stored, static_cast<ImageOrientation>(42)), stored);
+    EXPECT_TRUE(orientedUpright(QImage(), ImageOrientation::Right).isNull());
+}
