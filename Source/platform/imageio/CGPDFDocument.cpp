@@ -1,0 +1,103 @@
+#include "platform/imageio/CGPDFDocument.h"
+
+#include "platform/foundation/CFURL.h"
+#include "platform/imageio/IntakeLimits.h"
+
+#include <poppler-qt6.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <mutex>
+
+class CGPDFDocument {
+public:
+    explicit CGPDFDocument(std::unique_ptr<Poppler::Document> document) : document_(std::move(document))
+    {
+        document_->setRenderHint(Poppler::Document::IgnorePaperColor);
+        document_->setRenderHint(Poppler::Document::Antialiasing);
+        document_->setRenderHint(Poppler::Document::TextAntialiasing);
+    }
+    Poppler::Document& poppler() { return *document_; }
+
+private:
+    std::unique_ptr<Poppler::Document> document_;
+};
+
+class CGPDFPage {
+public:
+    CGPDFPage(CGPDFDocumentRef document, std::unique_ptr<Poppler::Page> page)
+        : document_(std::move(document)), page_(std::move(page)) {}
+    const Poppler::Page& poppler() const { return *page_; }
+
+private:
+    CGPDFDocumentRef document_;
+    std::unique_ptr<Poppler::Page> page_;
+};
+
+namespace {
+
+void ignorePopplerMessage(const QString&, const QVariant&) {}
+
+CGPDFDocumentRef wrap(std::unique_ptr<Poppler::Document> document)
+{
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return nullptr;
+    return std::make_shared<CGPDFDocument>(std::move(document));
+}
+
+} // namespace
+
+CGPDFDocumentRef CGPDFDocumentCreateWithData(const QByteArray& data)
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant()); });
+    if (data.isEmpty())
+        return nullptr;
+    return wrap(Poppler::Document::loadFromData(data));
+}
+
+CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url)
+{
+    const QString path = CFURLCopyFileSystemPath(url);
+    if (path.isEmpty())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return CGPDFDocumentCreateWithData(file.readAll());
+}
+
+std::size_t CGPDFDocumentGetNumberOfPages(const CGPDFDocumentRef& document)
+{
+    return document ? static_cast<std::size_t>(document->poppler().numPages()) : 0;
+}
+
+CGPDFPageRef CGPDFDocumentGetPage(const CGPDFDocumentRef& document, std::size_t pageNumber)
+{
+    if (!document || pageNumber < 1 || pageNumber > CGPDFDocumentGetNumberOfPages(document))
+        return nullptr;
+    std::unique_ptr<Poppler::Page> page = document->poppler().page(static_cast<int>(pageNumber - 1));
+    return page ? std::make_shared<CGPDFPage>(document, std::move(page)) : nullptr;
+}
+
+CGRect CGPDFPageGetBoxRect(const CGPDFPageRef& page, CGPDFBox)
+{
+    if (!page)
+        return CGRectZero;
+    const QSizeF size = page->poppler().pageSizeF();
+    return CGRectMake(0, 0, size.width(), size.height());
+}
+
+QImage CGPDFPageRenderLowerLeft(const CGPDFPageRef& page, QSize pixels)
+{
+    if (!page || pixels.isEmpty() || ImageIntakePixelBytes(pixels) > ImageIntakeAllocationLimit())
+        return {};
+    const QSizeF size = page->poppler().pageSizeF();
+    // Rendering counts rows from the top: the lower-left part starts this far down.
+    const int top = std::max(0, static_cast<int>(std::ceil(size.height())) - pixels.height());
+    QImage image = page->poppler().renderToImage(72.0, 72.0, 0, top, pixels.width(), pixels.height());
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}

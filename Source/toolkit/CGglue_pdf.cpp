@@ -1,0 +1,27 @@
+#include "toolkit/CGglue_pdf.h"
+
+#include "toolkit/commonprocs.h"
+#include "toolkit/commonprocs_geometry.h"
+
+namespace {
+
+constexpr SInt32 kMaxPdfSide = 12000;
+
+} // namespace
+
+CGImageRef CGGLUE_CONVERTPDFPAGETOCGIMAGE(const CGPDFPageRef& page)
+{
+    if (!page)
+        return nullptr;
+    const CGRect box = CGPDFPageGetBoxRect(page, kCGPDFMediaBox);
+    auto width = static_cast<SInt32>(std::min<CGFloat>(box.size.width, INT32_MAX));
+    auto height = static_cast<SInt32>(std::min<CGFloat>(box.size.height, INT32_MAX));
+    COMMONPROCS_VERIFYDIMSPROPORTIONALLY(width, height, kMaxPdfSide, true);
+    const QImage pixels = CGPDFPageRenderLowerLeft(page, QSize(std::max(1, width), std::max(1, height)));
+    if (pixels.isNull()) {
+        // Where the platform would end the process, the user is told and the page is skipped.
+        COMMONPROCS_NOTIFY("Unable to allocate context in ConvertPDFPageToCGImage");
+        return nullptr;
+    }
+    return CGImageCreateWithQImage(pixels);
+}
