@@ -1,7 +1,8 @@
 #include "toolkit/CFDataUtils.h"
 
 #include "platform/carbon/MacRoman.h"
-#include "platform/imageio/CGImageDestination.h"
+#include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/CGImageSource.h"
 #include "toolkit/commonprocs.h"
 
@@ -126,8 +127,11 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
     if (!image)
         return {};
     QByteArray data("");
-    const CGImageDestinationRef destination = CGImageDestinationCreateWithData(&data, type, 1);
-    CGImageDestinationAddImage(destination, image, {});
+    const CGImageDestinationRef destination = CGImageDestinationCreateWithData(data, type, 1);
+    // The destination flattens unless told the image has alpha; the image's own
+    // alpha is what the encoded data should keep.
+    const bool alpha = CGImageGetAlphaInfo(image) != kCGImageAlphaNoneSkipFirst && CGImageGetAlphaInfo(image) != kCGImageAlphaNone;
+    CGImageDestinationAddImage(destination, image, {{kCGImagePropertyHasAlpha, alpha}});
     if (!CGImageDestinationFinalize(destination)) {
         COMMONPROCS_NOTIFYWITHHEADLINE("Image export Failed",
                                        "Unable to export to convert image to CFData. CGImageDestinationFinalize returned false");

@@ -1,6 +1,6 @@
 #include "toolkit/COEXIFSupport.h"
 
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 
 std::optional<QVariantMap> COEXIFSUPPORT_EXTRACTEXIFFROMDICTIONARY(const std::optional<QVariantMap>& properties)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Editing the property dictionary that travels with an image from its source
-// file to the exported file (keys in platform/imageio/ImageProperties.h).
+// file to the exported file (keys in platform/imageio/CGImageProperties.h).
 // Dictionaries are values: a copy never changes its source.
 
 #include <QString>

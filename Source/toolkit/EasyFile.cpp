@@ -3,7 +3,7 @@
 #include "platform/foundation/CFBundle.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGImageSource.h"
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTType.h"
 #include "toolkit/CGglue_pdf.h"
 #include "toolkit/commonprocs.h"

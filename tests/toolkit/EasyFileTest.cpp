@@ -1,6 +1,6 @@
 #include "toolkit/EasyFile.h"
 
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTType.h"
 
 #include "support/fakes.h"

@@ -2,7 +2,7 @@
 
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/ImageMetadataReader.h"
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/foundation/CFURL.h"
 

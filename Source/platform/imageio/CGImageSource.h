@@ -9,7 +9,7 @@
 // GIF, BMP, WebP, ...), JPEG 2000, Photoshop (the flattened composite) and
 // camera raw.
 //
-// Property dictionary (see ImageProperties.h for the keys):
+// Property dictionary (see CGImageProperties.h for the keys):
 //   "PixelWidth", "PixelHeight"  integers, of the upright image
 //   "Orientation"                1
 //   "DPIWidth", "DPIHeight"      reals, the stored resolution or 72

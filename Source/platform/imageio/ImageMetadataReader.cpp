@@ -1,7 +1,7 @@
 #include "platform/imageio/ImageMetadataReader.h"
 
 #include "platform/imageio/ImageMetadataTable.h"
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -1,6 +1,6 @@
 #include "platform/imageio/ImageMetadataTable.h"
 
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 
 namespace {
 

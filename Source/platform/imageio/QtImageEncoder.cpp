@@ -5,6 +5,10 @@
 
 namespace {
 
+// Qt's scale of 0-100 maps to zlib levels 0-9: 50 gives level 4, about as
+// small as the strongest level and several times faster.
+constexpr int kPngCompression = 50;
+
 EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArray& format, bool withAlpha)
 {
     QImage pixels = encoderPixels(request.image, withAlpha);
@@ -14,6 +18,8 @@ EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArr
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    if (format == "png")
+        writer.setCompression(kPngCompression);
     if (!writer.write(pixels))
         return std::nullopt;
     return bytes;

@@ -1,5 +1,5 @@
 #include "platform/imageio/CGImageSource.h"
-#include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTType.h"
 
 #include "support/testutils.h"
