@@ -1,5 +1,6 @@
 #include "platform/carbon/Gestalt.h"
 #include "support/fakes.h"
+#include "toolkit/CFPointerList.h"
 #include "toolkit/COCommonprocs.h"
 #include "toolkit/DebugSupport.h"
 #include "toolkit/commonprocs.h"
@@ -59,4 +60,27 @@ TEST(Glue, ReleaseIfExistsReleasesOnce)
     DEBUGSUPPORT_RELEASEIFEXISTS(variable);
     EXPECT_EQ(variable, nullptr);
     EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST(Glue, PointerListFindsTheFirstItemAndRemovesOnlyHeldPointers)
+{
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    const CFPointerListRef list = CFPOINTERLIST_PLNEW();
+    for (const void* p : {static_cast<const void*>(&a), static_cast<const void*>(&b), static_cast<const void*>(&a)})
+        CFPOINTERLIST_PLADDITEM(list, p);
+    CFIndex index = -1;
+    EXPECT_TRUE(CFPOINTERLIST_PLDOESEXIST(list, &a, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(CFPOINTERLIST_PLGETITEM(list, 1), &b);
+    EXPECT_EQ(CFPOINTERLIST_PLGETITEM(list, 3), nullptr);
+    CFPOINTERLIST_PLREMOVEITEM(list, &c);
+    EXPECT_EQ(list->size(), 3);
+    CFPOINTERLIST_PLREMOVEITEM(list, &a);
+    EXPECT_EQ(CFPOINTERLIST_PLGETITEM(list, 0), &b);
+    EXPECT_TRUE(CFPOINTERLIST_PLDOESEXIST(list, &a, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(CFPOINTERLIST_PLDOESEXIST(CFPOINTERLIST_PLNEW(), &a, index));
+    CFPOINTERLIST_PLADDITEM(nullptr, &a);
 }
