@@ -1,3 +1,4 @@
+#include "document/globalImages.h"
 #include "document/globals.h"
 #include "toolkit/COCommonprocs.h"
 
@@ -25,4 +26,13 @@ TEST(Globals, TheUpperTextsResourceIsSpelledWithTwoTs)
 {
     EXPECT_FALSE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultupperttext"), QStringLiteral("html")).isNull());
     EXPECT_TRUE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultuppertext"), QStringLiteral("html")).isNull());
+}
+
+TEST(GlobalImages, AllFiveImagesAreReadFromTheResources)
+{
+    GLOBALIMAGES_INITGLOBALIMAGES();
+    for (const CGImageRef& image : {U_GLOBALIMAGES_GQORLOGO, U_GLOBALIMAGES_GWARNINGSIGN, U_GLOBALIMAGES_GNODATA,
+                                    U_GLOBALIMAGES_GDEFAULTLOGO, U_GLOBALIMAGES_GDEFAULTDISPLACEMAP})
+        EXPECT_GT(CGImageGetWidth(image), 0u);
+    EXPECT_EQ(CGImageGetBitsPerPixel(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP), 8u);
 }
