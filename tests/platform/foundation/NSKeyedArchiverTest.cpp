@@ -2,6 +2,7 @@
 #include "platform/foundation/NSKeyedUnarchiver.h"
 
 #include "platform/foundation/BinaryPlistBuilder.h"
+#include "support/KeyedArchiveXml.h"
 
 #include <QSize>
 #include <QUrl>
@@ -11,6 +12,9 @@
 #include <limits>
 
 using testsupport::bplist;
+using testsupport::classDict;
+using testsupport::uid;
+using testsupport::xmlArchive;
 
 namespace {
 
@@ -62,30 +66,6 @@ std::shared_ptr<Probe> probeFrom(const UnarchiveResult& result)
 {
     EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     return std::dynamic_pointer_cast<Probe>(result.object.value<NSCodingRef>());
-}
-
-// A keyed archive in XML whose "$objects" follow "$null"; the root is UID 1.
-QByteArray xmlArchive(const QString& objects)
-{
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>$archiver</key><string>NSKeyedArchiver</string>
-<key>$version</key><integer>100000</integer>
-<key>$top</key><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict>
-<key>$objects</key><array><string>$null</string>%1</array>
-</dict></plist>)").arg(objects).toUtf8();
-}
-
-QString uid(int n)
-{
-    return QStringLiteral("<dict><key>CF$UID</key><integer>%1</integer></dict>").arg(n);
-}
-
-QString classDict(const QString& name)
-{
-    return QStringLiteral("<dict><key>$classname</key><string>%1</string><key>$classes</key>"
-                          "<array><string>%1</string><string>NSObject</string></array></dict>").arg(name);
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#pragma once
+// The per-document model, shared by reference with every tool view and panel
+// of its document. Fields are public, in the order of their specification, and
+// are read and written directly; the fields that controls bind to or that the
+// system sets by key are also properties, and setting them with setProperty
+// emits their change signal.
+//
+// The document file is a keyed archive whose root object is one TDataModel
+// (archiveDataModel, unarchiveDataModel). It stores the crop geometry, sizes,
+// passe-partout, mirror flags, turn count, advanced mode, metadata, source URL,
+// name and the picture as PNG; everything else reads back as in a new model.
+
+#include "document/COrelrects.h"
+#include "effects/UFxGeneric.h"
+#include "overlays/UBlendObjects.h"
+#include "overlays/UFrameObjects.h"
+#include "platform/appkit/NSAttributedString.h"
+#include "platform/carbon/MacTypes.h"
+#include "platform/foundation/NSKeyedArchiver.h"
+#include "platform/foundation/NSKeyedUnarchiver.h"
+#include "platform/quartz/CGColor.h"
+#include "platform/quartz/CGImage.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+class TDataModel : public QObject, public NSCoding {
+    Q_OBJECT
+    Q_PROPERTY(float imgRotVal MEMBER imgRotVal NOTIFY imgRotValChanged)
+    Q_PROPERTY(float hAspect MEMBER hAspect NOTIFY hAspectChanged)
+    Q_PROPERTY(float vAspect MEMBER vAspect NOTIFY vAspectChanged)
+    Q_PROPERTY(UInt32 aspectIndex MEMBER aspectIndex NOTIFY aspectIndexChanged)
+    Q_PROPERTY(bool passePartoutActive MEMBER passePartoutActive NOTIFY passePartoutActiveChanged)
+    Q_PROPERTY(float pptWid MEMBER pptWid NOTIFY pptWidChanged)
+    Q_PROPERTY(float pptHig MEMBER pptHig NOTIFY pptHigChanged)
+    Q_PROPERTY(float pptSize MEMBER pptSize NOTIFY pptSizeChanged)
+    Q_PROPERTY(bool isWorking MEMBER isWorking NOTIFY isWorkingChanged)
+    Q_PROPERTY(bool useAdvancedMode MEMBER useAdvancedMode NOTIFY useAdvancedModeChanged)
+
+public:
+    // init: the defaults below; the box texts, logo and application logo come
+    // from the globals, which must be loaded first.
+    TDataModel();
+    ~TDataModel() override;
+
+    // initWithCoder: the factory the unarchiver calls for "TDataModel".
+    static NSCodingRef initWithCoder(const KeyedCoder& coder);
+    QString archiveClassName() const override { return QStringLiteral("TDataModel"); }
+    // Fails the coding (after the image encoder's alert) when the picture
+    // cannot be stored, so that no document is written without it.
+    void encodeWithCoder(KeyedCoder& coder) const override;
+    QString description() const;
+
+    // Takes the picture, its mask and its source file as they are.
+    void setImage(CGImageRef image, CGImageRef alpha, const QUrl& url);
+
+    float imgRotVal = 0;
+    relRect theCropRect = CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9);
+    UInt32 fixWid = 0;
+    UInt32 fixHig = 0;
+    UInt32 xOut = 0;
+    UInt32 yOut = 0;
+    float hAspect = 0;
+    float vAspect = 0;
+    float lastHAspect = 0;
+    float lastVAspect = 0;
+    UInt32 aspectIndex = 0;
+    UInt32 lastAspectIndex = 0;
+    float aspectRatio = 0;
+    bool passePartoutActive = false;
+    float pptWid = 0;
+    float pptHig = 0;
+    float pptSize = 0.2f;
+    CGImageRef theImage;
+    CGImageRef theAlpha;
+    // Empty when the picture has none.
+    QVariantMap theExifInfo;
+    // Empty when there is no source file.
+    QUrl theURL;
+    TFxList theFxList;
+    bool fxMustBeAddedToView = false;
+    bool useText = false;
+    NSAttributedString upper;
+    NSAttributedString middle;
+    NSAttributedString lower;
+    float upperAlpha = 1.0f;
+    float middleAlpha = 0.5f;
+    float lowerAlpha = 1.0f;
+    CGImageRef theLogo;
+    float logoAlpha = 0;
+    float logoSize = 0.1f;
+    SInt16 logoBlendMode = 1;
+    float logoX = 0.025f;
+    float logoY = 0.025f;
+    QString theCopyrightNotice = QStringLiteral("Copyright 2011 by someone");
+    float noticeSize = 0.5f;
+    float noticeX = 0;
+    float noticeY = 0;
+    float noticeAlpha = 0;
+    CGColor noticeColor{1, 1, 1, 1};
+    bool noticeContrast = false;
+    TBlendList theBlends;
+    UInt32 currentBlend = 0;
+    TFrameList theFrames;
+    UInt32 currentFrame = 0;
+    bool isWorking = false;
+    // Null when the picture has no name.
+    QString theName;
+    UInt32 turnCount = 0;
+    bool hMirror = false;
+    bool vMirror = false;
+    bool useAdvancedMode = false;
+    CGImageRef qorLogo;
+
+signals:
+    void imgRotValChanged();
+    void hAspectChanged();
+    void vAspectChanged();
+    void aspectIndexChanged();
+    void passePartoutActiveChanged();
+    void pptWidChanged();
+    void pptHigChanged();
+    void pptSizeChanged();
+    void isWorkingChanged();
+    void useAdvancedModeChanged();
+
+private:
+    void decodeWithCoder(const KeyedCoder& coder);
+    void decodePicture(const KeyedCoder& coder);
+};
+
+using TDataModelRef = std::shared_ptr<TDataModel>;
+
+// The document file's data: the model as the root of a keyed archive, or why
+// it cannot be written.
+ArchiveResult archiveDataModel(const TDataModelRef& model);
+
+struct DataModelReadResult {
+    TDataModelRef model;
+    // Empty on success.
+    QString error;
+};
+// The model of a document file. Only the model and the value classes are
+// allowed; any fault of the file gives an error and no model.
+DataModelReadResult unarchiveDataModel(const QByteArray& data);
