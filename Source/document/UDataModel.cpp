@@ -130,7 +130,16 @@ ArchiveResult archiveDataModel(const TDataModelRef& model)
 
 DataModelReadResult unarchiveDataModel(const QByteArray& data)
 {
-    const NSKeyedUnarchiver::AllowedClasses classes{{QStringLiteral("TDataModel"), &TDataModel::initWithCoder}};
+    // Models nested in a hostile file would each decode their picture again.
+    int models = 0;
+    const NSKeyedUnarchiver::AllowedClasses classes{
+        {QStringLiteral("TDataModel"), [&models](const KeyedCoder& coder) -> NSCodingRef {
+             if (++models > 1) {
+                 coder.failWithError(QStringLiteral("the file holds more than one document"));
+                 return nullptr;
+             }
+             return TDataModel::initWithCoder(coder);
+         }}};
     const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(data, classes);
     if (!result.error.isEmpty())
         return {nullptr, result.error};

@@ -228,6 +228,7 @@ TEST_F(DocumentArchive, HostileDocumentsGiveAnError)
         {"unknown class", xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(4), classDict(QStringLiteral("NSTask")))))},
         {"root of another class", xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>NS.objects</key><array/></dict>%2")
                                                  .arg(uid(2), classDict(QStringLiteral("NSArray"))))},
+        {"model inside the model", xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1</dict>").arg(uid(2))))},
         {"name that is no text", xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>theName</key>%2</dict>%3<integer>5</integer>")
                                                 .arg(uid(2), uid(3), classDict(QStringLiteral("TDataModel"))))},
     };

@@ -129,7 +129,8 @@ struct NSKeyedUnarchiver::State {
 
     QVariant object(std::uint64_t uid)
     {
-        if (uid == 0)
+        // After a fault nothing more is read.
+        if (uid == 0 || !error.isEmpty())
             return {};
         if (uid >= count)
             return fail(QStringLiteral("the archive refers to a missing object"));
