@@ -2,6 +2,7 @@
 
 #include "document/globalImages.h"
 #include "document/globals.h"
+#include "platform/foundation/NSKeyedUnarchiver.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CFDataUtils.h"
 #include "toolkit/commonprocs.h"

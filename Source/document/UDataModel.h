@@ -17,7 +17,6 @@
 #include "platform/appkit/NSAttributedString.h"
 #include "platform/carbon/MacTypes.h"
 #include "platform/foundation/NSKeyedArchiver.h"
-#include "platform/foundation/NSKeyedUnarchiver.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
 

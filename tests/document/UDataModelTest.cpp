@@ -3,11 +3,8 @@
 #include "document/globals.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
-#include "toolkit/CFDataUtils.h"
 #include "toolkit/COAlphaOps.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
