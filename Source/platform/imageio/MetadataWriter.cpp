@@ -76,8 +76,7 @@ bool writeImageMetadata(QByteArray& encodedFile, const QVariantMap& properties, 
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encodedFile.constData()),
                                                static_cast<long>(encodedFile.size()));
         image->readMetadata();
-        exifFromProperties(properties, image->exifData());
-        iptcFromProperties(properties, image->iptcData());
+        metadataFromProperties(properties, image->exifData(), image->iptcData(), image->xmpData());
         dropPreviews(image->exifData(), image->xmpData());
         stampExif(image->exifData(), written);
         stampXmp(image->xmpData(), written);

@@ -1,183 +1,137 @@
 #include "platform/imageio/PropertiesToExiv2.h"
 
-#include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageMetadataTable.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
-const QString kExifAuxDictionary = QStringLiteral("{ExifAux}");
+using C = MetadataConversion;
 
-// Dictionary names that Exiv2 spells differently.
-const QHash<QString, QString> kExifNames = {
-    {"SubsecTime", "SubSecTime"},
-    {"SubsecTimeOriginal", "SubSecTimeOriginal"},
-    {"SubsecTimeOrginal", "SubSecTimeOriginal"},
-    {"SubsecTimeDigitized", "SubSecTimeDigitized"},
-    {"FocalLenIn35mmFilm", "FocalLengthIn35mmFilm"},
-    {"FlashPixVersion", "FlashpixVersion"},
+// Tags describing how the source file laid out its pixels: the written file has its own.
+const QSet<QByteArray> kPixelLayoutTags = {
+    "Exif.Image.Compression",
+    "Exif.Image.PhotometricInterpretation",
 };
-
-const QHash<QString, QString> kExifAuxNames = {
-    {"LensInfo", "LensSpecification"},   {"LensModel", "LensModel"},
-    {"SerialNumber", "BodySerialNumber"}, {"LensSerialNumber", "LensSerialNumber"},
-    {"OwnerName", "CameraOwnerName"},
-};
-
-const QHash<QString, QString> kIptcNames = {
-    {"Caption/Abstract", "Caption"},
-    {"By-line", "Byline"},
-    {"By-lineTitle", "BylineTitle"},
-    {"CopyrightNotice", "Copyright"},
-    {"Province/State", "ProvinceState"},
-    {"Country/PrimaryLocationName", "CountryName"},
-    {"Country/PrimaryLocationCode", "CountryCode"},
-    {"Writer/Editor", "Writer"},
-    {"SupplementalCategory", "SuppCategory"},
-    {"OriginatingProgram", "Program"},
-    {"ContentLocationName", "LocationName"},
-    {"ContentLocationCode", "LocationCode"},
-    {"Sub-location", "SubLocation"},
-    {"OriginalTransmissionReference", "TransmissionReference"},
-    {"SubjectReference", "Subject"},
-    {"Contact", "Contact"},
-};
-
-const QSet<QString> kPixelLayoutTags = {
-    "ImageWidth",    "ImageLength",   "BitsPerSample", "Compression",  "PhotometricInterpretation",
-    "SamplesPerPixel", "PlanarConfiguration", "StripOffsets", "StripByteCounts", "RowsPerStrip",
-    "TileWidth",     "TileLength",    "TileOffsets",   "TileByteCounts", "ExtraSamples", "SampleFormat",
-    "JPEGInterchangeFormat", "JPEGInterchangeFormatLength", "YCbCrSubSampling", "YCbCrPositioning",
-};
-
-const QSet<QString> kGpsAngles = {"Latitude", "Longitude", "DestLatitude", "DestLongitude"};
 
 bool isRational(Exiv2::TypeId type)
 {
     return type == Exiv2::unsignedRational || type == Exiv2::signedRational;
 }
 
-// Exif versions come as "0231" or as the numbers [2, 3, 1]; Exiv2 reads undefined bytes as decimals.
-std::string undefinedBytes(const QVariant& value)
+QVariantList asList(const QVariant& value)
 {
-    QByteArray ascii;
-    if (value.typeId() == QMetaType::QVariantList) {
-        const QVariantList digits = value.toList();
-        for (int i = 0; i < digits.size(); ++i)
-            ascii += QByteArray::number(digits[i].toInt()).rightJustified(i == 0 ? 2 : 1, '0');
-        ascii = ascii.leftJustified(4, '0');
-    } else if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
-        ascii = value.toByteArray();
-    } else {
-        return value.toString().toStdString();
-    }
-    QStringList numbers;
-    for (const char c : ascii)
-        numbers << QString::number(static_cast<uchar>(c));
-    return numbers.join(' ').toStdString();
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
 }
 
-std::string valueText(const QVariant& value, Exiv2::TypeId type)
+QString decimalBytes(const QByteArray& bytes)
 {
-    if (type == Exiv2::undefined)
-        return undefinedBytes(value);
-    if (value.typeId() == QMetaType::QVariantList) {
-        std::string joined;
-        for (const QVariant& element : value.toList())
-            joined += (joined.empty() ? "" : " ") + valueText(element, type);
-        return joined;
-    }
-    bool numeric = false;
-    const double number = value.toDouble(&numeric);
-    if (isRational(type) && numeric && value.typeId() != QMetaType::QString)
-        return rationalText(number);
-    return value.toString().toStdString();
+    QStringList numbers;
+    for (const char c : bytes)
+        numbers << QString::number(static_cast<uchar>(c));
+    return numbers.join(' ');
+}
+
+// [2, 3, 1] is version 2.3.1, stored as the four digits "0231".
+QByteArray versionDigits(const QVariantList& parts)
+{
+    QByteArray digits;
+    for (int i = 0; i < parts.size(); ++i)
+        digits += QByteArray::number(parts[i].toInt()).rightJustified(i == 0 ? 2 : 1, '0');
+    return digits.leftJustified(4, '0').left(4);
 }
 
 // Degrees, minutes and seconds (to 1/100) of an angle.
-std::string angleText(double degrees)
+QString angleText(double degrees)
 {
     const double magnitude = std::fabs(degrees);
     const double whole = std::floor(magnitude);
     const double minutes = std::floor((magnitude - whole) * 60.0);
     const double seconds = ((magnitude - whole) * 60.0 - minutes) * 60.0;
-    return QStringLiteral("%1/1 %2/1 %3/100").arg(whole).arg(minutes).arg(std::lround(seconds * 100.0)).toStdString();
+    return QStringLiteral("%1/1 %2/1 %3/100").arg(whole).arg(minutes).arg(std::lround(seconds * 100.0));
 }
 
-std::string timeText(const QString& time)
+QString timeText(const QString& time)
 {
     const QStringList parts = time.split(':');
     if (parts.size() != 3)
-        return time.toStdString();
+        return time;
     return QStringLiteral("%1/1 %2/1 %3/100")
         .arg(parts[0].toInt())
         .arg(parts[1].toInt())
-        .arg(std::lround(parts[2].toDouble() * 100.0))
-        .toStdString();
+        .arg(std::lround(parts[2].toDouble() * 100.0));
 }
 
-void putExif(Exiv2::ExifData& exif, const std::string& key, const QVariant& value,
-             std::string (*text)(const QVariant&, Exiv2::TypeId) = valueText)
+QString scalarText(const QVariant& value, Exiv2::TypeId type)
 {
-    try {
-        const Exiv2::ExifKey exifKey(key);
-        Exiv2::Exifdatum datum(exifKey);
-        if (datum.setValue(text(value, exifKey.defaultTypeId())) != 0)
-            return;
-        const auto existing = exif.findKey(exifKey);
-        if (existing != exif.end())
-            exif.erase(existing);
-        exif.add(datum);
-    } catch (const Exiv2::AnyError&) {
-        // Not a tag Exiv2 knows: left out.
+    bool numeric = false;
+    const double number = value.toDouble(&numeric);
+    if (isRational(type) && numeric && value.typeId() != QMetaType::QString)
+        return QString::fromStdString(rationalText(number));
+    return value.toString();
+}
+
+// The text Exiv2 reads back into a tag of the type, undoing the reader's conversion.
+QString tagText(const QVariant& value, C conversion, Exiv2::TypeId type)
+{
+    switch (conversion) {
+    case C::Version:
+        return type == Exiv2::undefined ? decimalBytes(versionDigits(asList(value)))
+                                        : tagText(value, C::List, type);
+    case C::Data:
+        return decimalBytes(value.toByteArray());
+    case C::Comment: {
+        const QString text = value.toString();
+        const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
+        return (ascii ? "charset=Ascii " : "charset=Unicode ") + text;
+    }
+    case C::Degrees:
+        return angleText(value.toDouble());
+    case C::Time:
+        return timeText(value.toString());
+    case C::Plain:
+    case C::List:
+    case C::Bytes:
+        break;
+    }
+    if (value.typeId() == QMetaType::QByteArray && type == Exiv2::undefined)
+        return decimalBytes(value.toByteArray());
+    QStringList parts;
+    for (const QVariant& element : asList(value))
+        parts << scalarText(element, type);
+    return parts.join(' ');
+}
+
+void putExif(Exiv2::ExifData& exif, const MetadataField& field, const QVariant& value)
+{
+    const Exiv2::ExifKey key(field.tag);
+    Exiv2::Exifdatum datum(key);
+    if (datum.setValue(tagText(value, field.conversion, key.defaultTypeId()).toStdString()) != 0)
+        return;
+    const auto existing = exif.findKey(key);
+    if (existing != exif.end())
+        exif.erase(existing);
+    exif.add(datum);
+}
+
+void putIptc(Exiv2::IptcData& iptc, const MetadataField& field, const QVariant& value)
+{
+    const Exiv2::IptcKey key(field.tag);
+    for (const QVariant& single : asList(value)) {
+        Exiv2::Iptcdatum datum(key);
+        if (datum.setValue(single.toString().toStdString()) == 0)
+            iptc.add(datum);
     }
 }
 
-void putFamily(Exiv2::ExifData& exif, const QVariantMap& family, const std::string& group,
-               const QHash<QString, QString>& names, bool onlyNamed = false)
+void putXmp(Exiv2::XmpData& xmp, const MetadataField& field, const QVariant& value)
 {
-    for (auto it = family.cbegin(); it != family.cend(); ++it) {
-        if (kPixelLayoutTags.contains(it.key()) || (onlyNamed && !names.contains(it.key())))
-            continue;
-        putExif(exif, group + names.value(it.key(), it.key()).toStdString(), it.value());
-    }
-}
-
-void putGps(Exiv2::ExifData& exif, const QVariantMap& gps)
-{
-    for (auto it = gps.cbegin(); it != gps.cend(); ++it) {
-        const QString& name = it.key();
-        if (kGpsAngles.contains(name)) {
-            putExif(exif, "Exif.GPSInfo.GPS" + name.toStdString(), it.value(),
-                    [](const QVariant& v, Exiv2::TypeId) { return angleText(v.toDouble()); });
-        } else if (name == "TimeStamp") {
-            putExif(exif, "Exif.GPSInfo.GPSTimeStamp", it.value(),
-                    [](const QVariant& v, Exiv2::TypeId) { return timeText(v.toString()); });
-        } else {
-            putExif(exif, "Exif.GPSInfo.GPS" + (name == "Version" ? QStringLiteral("VersionID") : name).toStdString(),
-                    it.value());
-        }
-    }
-}
-
-void putIptc(Exiv2::IptcData& iptc, const std::string& key, const QVariant& value)
-{
-    try {
-        const Exiv2::IptcKey iptcKey(key);
-        const QVariantList values =
-            value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
-        for (const QVariant& single : values) {
-            Exiv2::Iptcdatum datum(iptcKey);
-            if (datum.setValue(single.toString().toStdString()) == 0)
-                iptc.add(datum);
-        }
-    } catch (const Exiv2::AnyError&) {
-        // Not a dataset Exiv2 knows: left out.
-    }
+    xmp[field.tag] = tagText(value, field.conversion, Exiv2::xmpText).toStdString();
 }
 
 } // namespace
@@ -196,17 +150,23 @@ std::string rationalText(double value)
     return QStringLiteral("%1/10000").arg(std::llround(value * 10000.0)).toStdString();
 }
 
-void exifFromProperties(const QVariantMap& properties, Exiv2::ExifData& exif)
+void metadataFromProperties(const QVariantMap& properties, Exiv2::ExifData& exif, Exiv2::IptcData& iptc,
+                            Exiv2::XmpData& xmp)
 {
-    putFamily(exif, properties.value(kCGImagePropertyTIFFDictionary).toMap(), "Exif.Image.", {});
-    putFamily(exif, properties.value(kCGImagePropertyExifDictionary).toMap(), "Exif.Photo.", kExifNames);
-    putFamily(exif, properties.value(kExifAuxDictionary).toMap(), "Exif.Photo.", kExifAuxNames, true);
-    putGps(exif, properties.value(kCGImagePropertyGPSDictionary).toMap());
-}
-
-void iptcFromProperties(const QVariantMap& properties, Exiv2::IptcData& iptc)
-{
-    const QVariantMap family = properties.value(kCGImagePropertyIPTCDictionary).toMap();
-    for (auto it = family.cbegin(); it != family.cend(); ++it)
-        putIptc(iptc, "Iptc.Application2." + kIptcNames.value(it.key(), it.key()).toStdString(), it.value());
+    for (const MetadataField& field : metadataFields()) {
+        const QVariant value = properties.value(field.dictionary).toMap().value(field.key);
+        if (!value.isValid() || kPixelLayoutTags.contains(field.tag))
+            continue;
+        try {
+            const std::string_view tag = field.tag;
+            if (tag.starts_with("Exif."))
+                putExif(exif, field, value);
+            else if (tag.starts_with("Iptc."))
+                putIptc(iptc, field, value);
+            else
+                putXmp(xmp, field, value);
+        } catch (const Exiv2::AnyError&) {
+            // A value Exiv2 cannot take for the tag is left out.
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDestination.h"
+#include "platform/imageio/ImageMetadataReader.h"
 #include "platform/imageio/MetadataWriter.h"
 #include "platform/imageio/UTCoreTypes.h"
 
@@ -156,6 +157,48 @@ TEST(MetadataStep, RightsOrientationAndDropsThumbnailsInMetadataAlreadyThere)
     EXPECT_EQ(tags.value("XMP-xmp:CreatorTool").toString(), kWrittenImageSoftware);
     EXPECT_EQ(tags.value("IFD0:Artist").toString(), "Someone");
     EXPECT_EQ(tags.value("XMP-dc:Title").toString(), "Tower");
+}
+
+// What the writer puts in, the intake reader gets back, family by family,
+// except the facts the step sets for the written image.
+TEST(MetadataStep, TheIntakeReaderReadsBackWhatWasWritten)
+{
+    QVariantMap properties = cameraProperties();
+    properties[kCGImagePropertyExifDictionary] = QVariantMap{
+        {"ExposureTime", 0.004}, {"FNumber", 2.8}, {"ISOSpeedRatings", QVariantList{200}},
+        {"ExifVersion", QVariantList{2, 3, 1}}, {"UserComment", "Über den Dächern"}, {"Flash", 16}};
+    properties[kCGImagePropertyExifAuxDictionary] = QVariantMap{{"LensModel", "50mm"}};
+    properties[kCGImagePropertyGPSDictionary] = QVariantMap{
+        {"GPSVersion", QVariantList{2, 2, 0, 0}}, {"Latitude", 48.8583}, {"LatitudeRef", "N"},
+        {"TimeStamp", "12:34:56.78"}, {"Altitude", 35.5}};
+    properties[kCGImagePropertyIPTCDictionary] = QVariantMap{
+        {"Keywords", QVariantList{"tower", "paris"}}, {"Caption/Abstract", "Evening"}, {"By-line", QVariantList{"Me"}}};
+    QByteArray bytes;
+    auto destination = CGImageDestinationCreateWithData(bytes, kUTTypeJPEG, 1);
+    CGImageDestinationAddImage(destination, CGImageCreateWithQImage(gradientImage()), properties);
+    ASSERT_TRUE(CGImageDestinationFinalize(destination));
+
+    const QVariantMap read = ImageMetadataRead(bytes).dictionaries;
+    const QStringList setByTheStep = {"Orientation", "Software", "XResolution", "YResolution", "Compression"};
+    for (const QString& family : {kCGImagePropertyTIFFDictionary, kCGImagePropertyExifDictionary,
+                                  kCGImagePropertyExifAuxDictionary, kCGImagePropertyGPSDictionary,
+                                  kCGImagePropertyIPTCDictionary}) {
+        const QVariantMap written = properties.value(family).toMap();
+        const QVariantMap back = read.value(family).toMap();
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (setByTheStep.contains(it.key()))
+                continue;
+            SCOPED_TRACE((family + " " + it.key()).toStdString());
+            ASSERT_TRUE(back.contains(it.key()));
+            if (it.value().typeId() == QMetaType::Double) {
+                EXPECT_NEAR(back.value(it.key()).toDouble(), it.value().toDouble(), 1e-6);
+            } else if (it.value().typeId() == QMetaType::QVariantList) {
+                EXPECT_EQ(back.value(it.key()).toList(), it.value().toList());
+            } else {
+                EXPECT_EQ(back.value(it.key()).toString(), it.value().toString());
+            }
+        }
+    }
 }
 
 TEST(MetadataStep, LeavesBytesItCannotReadAsTheyAre)
