@@ -2,6 +2,7 @@
 
 #include "platform/carbon/QDCGContext.h"
 #include "toolkit/commonprocs.h"
+#include "toolkit/CGglue_shadow.h"
 #include "toolkit/commonprocs_gworlds.h"
 
 #include <cmath>
@@ -83,11 +84,16 @@ CGBlendMode blendModeOf(int number)
 }
 
 // What a port member sets on the fresh context before the image is drawn.
+struct Shadow {
+    double dx = 0, dy = 0, blur = 0;
+};
+
 struct ImageState {
     const Rect* clip = nullptr;
     double alpha = 1;
     int blendMode = kCGBlendModeNormal;
     bool flush = true;
+    std::optional<Shadow> shadow = std::nullopt;
 };
 
 void drawImageInPort(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle, bool clear,
@@ -106,7 +112,15 @@ void drawImageInPort(CGrafPtr port, const CGImageRef& image, const Rect& rect, f
         CGContextClipToRect(context.get(), CGGLUE_QDRECTTOGCRECT(*state.clip, frame));
     CGContextSetBlendMode(context.get(), blendModeOf(state.blendMode));
     CGContextSetAlpha(context.get(), state.alpha);
-    CGGLUE_DRAWROTATEDIMAGEINCGRECT(context.get(), image, r, angle, clear);
+    if (state.shadow) {
+        // The target is cleared here: in the shadow's layer clearing would change nothing.
+        if (clear)
+            CGContextClearRect(context.get(), r);
+        CGGLUE_PAINTWITHSHADOW(context.get(), state.shadow->dx, state.shadow->dy, state.shadow->blur,
+                               [&](CGContext* c) { CGGLUE_DRAWROTATEDIMAGEINCGRECT(c, image, r, angle, false); });
+    } else {
+        CGGLUE_DRAWROTATEDIMAGEINCGRECT(context.get(), image, r, angle, clear);
+    }
     if (state.flush)
         CGContextFlush(context.get());
 }
@@ -119,6 +133,7 @@ struct ShapeStyle {
     int blendMode = kCGBlendModeNormal;
     const Rect* clip = nullptr;
     bool flush = true;
+    std::optional<Shadow> shadow = std::nullopt;
 
     ShapeStyle withoutFlush() const { return with(&ShapeStyle::flush, false); }
     ShapeStyle clippedTo(const Rect& rect) const { return with(&ShapeStyle::clip, &rect); }
@@ -160,7 +175,10 @@ void drawShapeInPort(CGrafPtr port, const ShapeStyle& style, const std::function
         CGContextSetAllowsAntialiasing(c, *style.antialias);
         CGContextSetShouldAntialias(c, *style.antialias);
     }
-    paint(c);
+    if (style.shadow)
+        CGGLUE_PAINTWITHSHADOW(c, style.shadow->dx, style.shadow->dy, style.shadow->blur, paint);
+    else
+        paint(c);
     if (style.flush)
         CGContextFlush(c);
     CGContextRestoreGState(c);
@@ -253,6 +271,18 @@ void CGGLUE_DRAWCGIMAGEINQDRECTWITHCLIP(CGrafPtr port, const CGImageRef& image, 
                                         float angle, bool clear)
 {
     drawImageInPort(port, image, rect, angle, clear, {.clip = &clip});
+}
+
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOW(CGrafPtr port, const CGImageRef& image, const Rect& rect, double dx,
+                                          double dy, double blur, bool clear)
+{
+    drawImageInPort(port, image, rect, 0, clear, {.shadow = Shadow{dx, dy, blur}});
+}
+
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOWANDCLIP(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                 const Rect& clip, double dx, double dy, double blur, bool clear)
+{
+    drawImageInPort(port, image, rect, 0, clear, {.clip = &clip, .shadow = Shadow{dx, dy, blur}});
 }
 
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHA(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
@@ -460,6 +490,13 @@ void CGGLUE_CGPAINTOVALINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, 
                                    double alpha)
 {
     drawShapeInPort(port, rgba(red, green, blue, alpha).withoutFlush(), [&](CGContext* c) { fillAndStrokeOval(c, rect); });
+}
+
+void CGGLUE_CGPAINTRECTINGWWITHSHADOW(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                      double alpha, double dx, double dy, double blur)
+{
+    drawShapeInPort(port, rgba(red, green, blue, alpha).with(&ShapeStyle::shadow, Shadow{dx, dy, blur}),
+                    [&](CGContext* c) { fillAndStrokeRect(c, rect); });
 }
 
 void CGGLUE_CGPAINTJUSTIFIEDRECTINGWFORLEN(CGrafPtr port, const Rect& rect, SInt16 justification, SInt32 length,

@@ -41,6 +41,11 @@ void CGGLUE_DRAWROTATEDIMAGEINCGRECT(CGContext* context, const CGImageRef& image
 void CGGLUE_DRAWCGIMAGEINQDRECT(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle, bool clear);
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHCLIP(CGrafPtr port, const CGImageRef& image, const Rect& rect, const Rect& clip,
                                         float angle, bool clear);
+// Shadows: offset in y-up points and blur radius, black at one third alpha; unturned.
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOW(CGrafPtr port, const CGImageRef& image, const Rect& rect, double dx,
+                                          double dy, double blur, bool clear);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOWANDCLIP(CGrafPtr port, const CGImageRef& image, const Rect& rect,
+                                                 const Rect& clip, double dx, double dy, double blur, bool clear);
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHA(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
                                          bool clear, double alpha);
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
@@ -96,6 +101,8 @@ void CGGLUE_CGPAINTRECTINGWWITHCLIP(CGrafPtr port, const Rect& rect, const Rect&
 void CGGLUE_CGPAINTOVALINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
 void CGGLUE_CGPAINTOVALINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
                                    double alpha);
+void CGGLUE_CGPAINTRECTINGWWITHSHADOW(CGrafPtr port, const Rect& rect, double red, double green, double blue,
+                                      double alpha, double dx, double dy, double blur);
 // Justification 1 left, 2 centre, 3 right: a bar of length + 2 within rect's height.
 void CGGLUE_CGPAINTJUSTIFIEDRECTINGWFORLEN(CGrafPtr port, const Rect& rect, SInt16 justification, SInt32 length,
                                            double red, double green, double blue, double alpha);

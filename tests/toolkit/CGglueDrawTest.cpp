@@ -261,3 +261,21 @@ TEST_F(CGglueDraw, RotatedRectangleOutlineAndFill)
     EXPECT_THROW(CGGLUE_FRAMEROTATEDRECTINCGRECT(nullptr, CGRectMake(0, 0, 1, 1), 0, 0, 0, 1, 0),
                  testsupport::Terminated);
 }
+
+TEST_F(CGglueDraw, ShadowFallsByTheOffsetAtAThirdOfBlack)
+{
+    GWorldPtr w = world(40, 40, {0xFFFF, 0xFFFF, 0xFFFF});
+    // Offset (6, −6) in y-up points: right and down on the port.
+    CGGLUE_CGPAINTRECTINGWWITHSHADOW(w.get(), {10, 10, 20, 20}, 1, 0, 0, 1, 6, -6, 0);
+    EXPECT_EQ(at(w, 15, 15), 0xFFFF0000u);
+    EXPECT_NEAR(qRed(at(w, 23, 23)), 255 * 2 / 3, 2);  // shadow alone: a third of black over white
+    EXPECT_EQ(at(w, 5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(at(w, 8, 23), 0xFFFFFFFFu);
+
+    GWorldPtr blurred = world(40, 40, {0xFFFF, 0xFFFF, 0xFFFF});
+    CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOW(blurred.get(), solid({1, 0, 0}), {10, 10, 20, 20}, 6, -6, 6, false);
+    EXPECT_EQ(at(blurred, 15, 15), 0xFFFF0000u);
+    const int edge = qRed(at(blurred, 26, 20)), inside = qRed(at(blurred, 22, 22));
+    EXPECT_GT(edge, inside);  // the blur softens the shadow's edge
+    EXPECT_LT(edge, 255);
+}
