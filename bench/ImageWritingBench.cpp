@@ -1,5 +1,5 @@
 // Writing a 24-megapixel export image to JPEG (Qt's default quality, 75) and to
-// PNG (with alpha, as the export sheet writes it; zlib level 6) through the
+// PNG (with alpha, as the export sheet writes it; zlib level 4) through the
 // image destination, against the vips command line writing the same pixels
 // with the same settings. vips runs as a separate program, so its start-up is measured
 // on its own (VipsStartUp) to be taken off its times.
@@ -138,7 +138,7 @@ void PngDestination(benchmark::State& state)
 void PngVips(benchmark::State& state)
 {
     Fixture& f = fixture();
-    writeThroughVips(state, {"pngsave", f.rgba, f.dir.filePath("vips.png"), "--compression", "6", "--filter", "all"},
+    writeThroughVips(state, {"pngsave", f.rgba, f.dir.filePath("vips.png"), "--compression", "4", "--filter", "all"},
                      "vips.png");
 }
 
