@@ -227,15 +227,21 @@ void line(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY,
     });
 }
 
+// Turns user space about r's centre; answers r in the turned space.
+CGRect turnAboutCentre(CGContext* context, CGRect r, float angle)
+{
+    CGContextTranslateCTM(context, r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    CGContextRotateCTM(context, angle);
+    return CGRectMake(-r.size.width / 2, -r.size.height / 2, r.size.width, r.size.height);
+}
+
 // The rectangle turned about its centre, filled or stroked.
 void rotatedRect(CGContext* context, CGRect rect, double red, double green, double blue, double alpha, float angle,
                  bool fill)
 {
     COMMONPROCS_ASSERT(context, Str255(kNilContext));
     CGContextSaveGState(context);
-    CGContextTranslateCTM(context, rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
-    CGContextRotateCTM(context, angle);
-    const CGRect turned = CGRectMake(-rect.size.width / 2, -rect.size.height / 2, rect.size.width, rect.size.height);
+    const CGRect turned = turnAboutCentre(context, rect, angle);
     if (fill) {
         CGContextSetRGBFillColor(context, red, green, blue, alpha);
         CGContextFillRect(context, turned);
@@ -253,9 +259,7 @@ void CGGLUE_DRAWROTATEDIMAGEINCGRECT(CGContext* context, const CGImageRef& image
     COMMONPROCS_ASSERT(context, Str255(kNilContext));
     COMMONPROCS_ASSERT(image != nullptr, Str255("NIL Image for DrawRotatedImageInQDRect"));
     CGContextSaveGState(context);
-    CGContextTranslateCTM(context, r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    CGContextRotateCTM(context, angle);
-    const CGRect drawing = CGRectMake(-r.size.width / 2, -r.size.height / 2, r.size.width, r.size.height);
+    const CGRect drawing = turnAboutCentre(context, r, angle);
     if (clear)
         CGContextClearRect(context, drawing);
     CGContextDrawImage(context, drawing, image);
