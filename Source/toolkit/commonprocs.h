@@ -6,9 +6,12 @@
 // Short strings are Mac OS Roman bytes; a literal passed where one is expected
 // is taken byte for byte, so literals stay ASCII.
 
+#include "platform/carbon/Icons.h"
 #include "platform/carbon/MacTypes.h"
+#include "platform/carbon/Processes.h"
 #include "platform/carbon/Str255.h"
 #include "platform/foundation/CFBase.h"
+#include "platform/foundation/CFDate.h"
 #include "toolkit/commonprocs_files.h"
 #include "toolkit/commonprocs_geometry.h"
 #include "toolkit/commonprocs_gworlds.h"
@@ -143,3 +146,40 @@ UInt32 osVersionWord(SInt32 major, SInt32 minor, SInt32 bugFix);
 // A copy of a heap block (a QByteArray; null is nil). An empty block gives nil
 // after the "CloneObject with Zero Size" notice.
 QByteArray COMMONPROCS_CLONEOBJECT(const QByteArray& block);
+
+// ---- Dates and system information -------------------------------------------
+// The current date is the clock's time as a Gregorian date in the system time
+// zone. Names are fixed English texts; formatted dates are written as a formatter
+// without a locale writes them ("2011 January 5 14:07:09 CET", "2011-01-05 14:07").
+
+QString COMMONPROCS_CREATECURRENTYEAR();
+// Reduced by 100 while above 100: 2011 gives "11", 2100 gives "100".
+QString COMMONPROCS_CREATECURRENTSHORTYEAR();
+// 1 "January" to 12 "December"; any other value "(say what?)".
+Str255 COMMONPROCS_NUM2MONTH(SInt16 month);
+QString COMMONPROCS_CREATECURRENTMONTH();
+// leadingZero puts a "0" before values below 10.
+QString COMMONPROCS_CREATECURRENTSHORTMONTH(bool leadingZero);
+QString COMMONPROCS_CREATECURRENTSHORTDAY(bool leadingZero);
+// 1 "Monday" to 7 "Sunday"; any other value "no day of the week".
+Str255 COMMONPROCS_NUM2WEEKDAY(SInt16 day);
+QString COMMONPROCS_CREATECURRENTWEEKDAY();
+// The ISO week number.
+QString COMMONPROCS_CREATECURRENTWEEKOFYEAR(bool leadingZero);
+// leadingZero gives three digits ("005").
+QString COMMONPROCS_CREATECURRENTDAYOFYEAR(bool leadingZero);
+// Date and time in the long style.
+Str255 COMMONPROCS_GETDATEASSTRING(CFAbsoluteTime time);
+Str255 COMMONPROCS_GETCURRENTDATEASSTRING();
+// Date and time in the short style.
+Str255 COMMONPROCS_GETSHORTDATEASSTRING(CFAbsoluteTime time);
+Str255 COMMONPROCS_GETCURRENTSHORTDATEASSTRING();
+// The time alone, short style.
+Str255 COMMONPROCS_GETCURRENTTIMEASSTRING();
+Str255 COMMONPROCS_GETUSERNAME();
+Str255 COMMONPROCS_GETMACHINENAME();
+// True when the application runs from its installed bundle (resource folder).
+bool COMMONPROCS_AMIBUNDLED();
+// The application's icon from the desktop's icon theme (a null icon when it has
+// none); the status of the step that failed, noErr on success.
+OSStatus COMMONPROCS_GETAPPLICATIONICONREF(const ProcessSerialNumber& process, IconRef& icon);

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 using CFAbsoluteTime = double;
 
 inline constexpr CFAbsoluteTime kCFAbsoluteTimeIntervalSince1970 = 978307200.0;
@@ -20,3 +22,9 @@ inline QDateTime QDateTimeFromCFAbsoluteTime(CFAbsoluteTime time)
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((time + kCFAbsoluteTimeIntervalSince1970) * 1000.0),
                                           Qt::UTC);
 }
+
+// Now, from the installed clock (the system clock unless one is installed).
+CFAbsoluteTime CFAbsoluteTimeGetCurrent();
+using CFClock = std::function<CFAbsoluteTime()>;
+// Replaces the clock; a null clock puts the system clock back. Returns the one replaced.
+CFClock CFAbsoluteTimeInstallClock(CFClock clock);
