@@ -9,6 +9,7 @@
 #include "platform/carbon/Files.h"
 #include "platform/carbon/Str255.h"
 #include "platform/quartz/CGImage.h"
+#include "toolkit/EasyFile_files.h"
 
 #include <QString>
 #include <QUrl>
