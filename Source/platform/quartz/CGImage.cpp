@@ -1,11 +1,14 @@
 #include "platform/quartz/CGImage.h"
 
-CGImageRef CGImageCreateWithQImage(const QImage& image)
+CGImageRef CGImageCreateWithQImage(QImage image)
 {
     if (image.isNull())
         return nullptr;
     if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_ARGB32_Premultiplied)
-        return std::make_shared<const CGImage>(image);
+        return std::make_shared<const CGImage>(std::move(image));
+    // Opaque 0xffRRGGBB words are already premultiplied: a decoded photo needs no copy.
+    if (image.format() == QImage::Format_RGB32 && image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
+        return std::make_shared<const CGImage>(std::move(image), kCGImageAlphaNoneSkipFirst);
     const CGImageAlphaInfo alpha = image.hasAlphaChannel() ? kCGImageAlphaPremultipliedFirst : kCGImageAlphaNoneSkipFirst;
     return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), alpha);
 }

@@ -47,7 +47,7 @@ using CGImageRef = std::shared_ptr<const CGImage>;
 // Null for a null QImage. Colour images are converted to the working format,
 // 8-bit grey ones kept as they are. A colour image whose format has no alpha
 // channel (a decoded JPEG) is marked kCGImageAlphaNoneSkipFirst.
-CGImageRef CGImageCreateWithQImage(const QImage& image);
+CGImageRef CGImageCreateWithQImage(QImage image);
 
 std::size_t CGImageGetWidth(const CGImageRef& image);
 std::size_t CGImageGetHeight(const CGImageRef& image);
