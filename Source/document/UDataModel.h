@@ -56,6 +56,53 @@ public:
     // Takes the picture, its mask and its source file as they are.
     void setImage(CGImageRef image, CGImageRef alpha, const QUrl& url);
 
+    // Picture, busy flag, crop size, aspect state and passe-partout (UDataModel_picture.cpp).
+    // A new picture with its metadata (empty: none), which is marked upright;
+    // reset clears the fine rotation, the mirror flags and the turn count.
+    void reSetWithImage(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url,
+                        bool reset);
+    void setWorking(bool working);
+    // (0, 0, W, H); the zero rect without a picture.
+    CGRect imageBounds() const;
+    // The crop in pixels, a non-zero fixed side replacing its own; 0, 0 without a picture.
+    void getCurrentWid(float& wid, float& hig) const;
+    void saveAspect();
+    void recalcAspectForImage();
+    // The rect corrected to aspectRatio while crop handle 1 to 8 is dragged.
+    CGRect AdjustCrop(CGRect rect, SInt16 ForAspect) const;
+    CGRect calculatePasspartout(CGRect rect) const;
+
+    // Quarter turns and mirrors of picture, mask and crop; nothing without a
+    // picture (UDataModel_turns.cpp).
+    void turnImageCW();
+    void turnImageCCW();
+    // A quarter turn that also exchanges the output and the fixed sizes.
+    void turnLeft();
+    void turnRight();
+    void mirrorImageH(bool h, bool V);
+    void mirrorH(bool h, bool V);
+
+    // The crop images; nil without a picture, or a mask for the alpha crops
+    // (UDataModel_crop.cpp). The mask is turned by the fine rotation like the picture.
+    CGImageRef createCrop() const;
+    CGImageRef createAlphaCrop() const;
+    // Stretched to xOut × yOut when both are set.
+    CGImageRef createCropWithSize() const;
+    CGImageRef createAlphaCropWithSize() const;
+    // The sized crop with the sized mask crop as its alpha.
+    CGImageRef CreateExortImage();
+
+    // Render stages: each draws into a working bitmap in place; nothing for nil
+    // (UDataModel_render.cpp).
+    void applyAllFxToContext(CGContext* context) const;
+    bool isFxListSizeDependent() const;
+    void applyFrameToContext(CGContext* context) const;
+    void applyAllTextToContext(CGContext* context) const;
+    void applyCopyright(CGContext* context) const;
+    // A logo or notice rect dragged within a frame, stored as fractions of the free space.
+    void setLogoRect(CGRect r, CGRect byFrame);
+    void setNoticeRect(CGRect r, CGRect byFrame);
+
     float imgRotVal = 0;
     relRect theCropRect = CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9);
     UInt32 fixWid = 0;

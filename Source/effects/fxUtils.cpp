@@ -58,7 +58,7 @@ CGImageRef FXUTILS_CREATERGBCOLORPANE(CGRect rect, float r, float g, float b, fl
     CGContextFillRect(context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)),
                                           double(CGBitmapContextGetHeight(context))));
     CGContextRestoreGState(context);
-    return CGBitmapContextCreateImage(context);
+    return CGBitmapContextCreateImageAndRelease(context);
 }
 
 CGImageRef FXUTILS_CREATECOLORPANE(CGRect rect, const RGBColor& color)
@@ -87,7 +87,7 @@ CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width)
     CGContextDrawRadialGradient(context, gradient, centre, startRadius, centre, startRadius + rampWidth,
                                 kCGGradientDrawsAfterEndLocation);
     CGContextRestoreGState(context);
-    return CGBitmapContextCreateImage(context);
+    return CGBitmapContextCreateImageAndRelease(context);
 }
 
 void FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(CGContext* context, const CGImageRef& image, SInt16 mode,

@@ -69,3 +69,9 @@ CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect);
 // mask's value there: white keeps, black clears. A mask of another size is
 // stretched to the image. Nil for a nil image or a mask that is not 8-bit grey.
 CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask);
+// Our own: the image's colours with the 8-bit grey mask as their alpha. Unlike
+// CGImageCreateWithMask, the image's own alpha is taken out first, so a mask
+// made from that alpha counts once; where the image is fully transparent it
+// stays so. A mask of another size is stretched. The pixels are changed in
+// place when the caller hands over the only handle. Nil as CGImageCreateWithMask.
+CGImageRef CGImageCreateWithAlphaMask(CGImageRef image, const CGImageRef& mask);
