@@ -16,13 +16,17 @@ relRect turnedCrop(const relRect& r, bool clockwise)
     return {1 - r.top, 1 - r.bottom, r.right, r.left};
 }
 
-// Copies for a picture and its mask made by one image procedure (a missing mask stays missing).
+// Copies for a picture and its mask made by one image procedure (a missing mask
+// stays missing). When a copy cannot be made the picture stays as it was.
 template <class Make>
-void replacePicture(TDataModel& model, Make make)
+bool replacePicture(TDataModel& model, Make make)
 {
     CGImageRef image = make(model.theImage);
     CGImageRef alpha = model.theAlpha ? make(model.theAlpha) : nullptr;
+    if (!image || (model.theAlpha && !alpha))
+        return false;
     model.setImage(std::move(image), std::move(alpha), model.theURL);
+    return true;
 }
 
 // The aspect pair, the ratio and the crop follow the picture's quarter turn.
@@ -41,12 +45,15 @@ void turnAndSwapSizes(TDataModel& model, bool clockwise)
     if (!model.theImage)
         return;
     model.setWorking(true);
+    const CGImageRef before = model.theImage;
     if (clockwise)
         model.turnImageCW();
     else
         model.turnImageCCW();
-    std::swap(model.xOut, model.yOut);
-    std::swap(model.fixWid, model.fixHig);
+    if (model.theImage != before) {
+        std::swap(model.xOut, model.yOut);
+        std::swap(model.fixWid, model.fixHig);
+    }
     model.setWorking(false);
 }
 
@@ -56,16 +63,16 @@ void TDataModel::turnImageCW()
 {
     if (!theImage)
         return;
-    replacePicture(*this, CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE);
-    turnAspect(*this, true);
+    if (replacePicture(*this, CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE))
+        turnAspect(*this, true);
 }
 
 void TDataModel::turnImageCCW()
 {
     if (!theImage)
         return;
-    replacePicture(*this, CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE);
-    turnAspect(*this, false);
+    if (replacePicture(*this, CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE))
+        turnAspect(*this, false);
 }
 
 void TDataModel::turnRight() { turnAndSwapSizes(*this, true); }
@@ -76,13 +83,11 @@ void TDataModel::mirrorImageH(bool h, bool V)
     if (!theImage)
         return;
     setWorking(true);
-    if (h) {
-        replacePicture(*this, CGMIRROR_CGCREATEHMIRRORIMAGE);
+    if (h && replacePicture(*this, CGMIRROR_CGCREATEHMIRRORIMAGE)) {
         theCropRect = {1 - theCropRect.right, 1 - theCropRect.left, theCropRect.top, theCropRect.bottom};
         hMirror = !hMirror;
     }
-    if (V) {
-        replacePicture(*this, CGMIRROR_CGCREATEVMIRRORIMAGE);
+    if (V && replacePicture(*this, CGMIRROR_CGCREATEVMIRRORIMAGE)) {
         theCropRect = {theCropRect.left, theCropRect.right, 1 - theCropRect.bottom, 1 - theCropRect.top};
         vMirror = !vMirror;
     }
