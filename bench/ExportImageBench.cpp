@@ -64,7 +64,7 @@ void BM_CreateExortImage(benchmark::State& state)
     const bool rotated = state.range(0) != 0, sized = state.range(1) != 0, withAlpha = state.range(2) != 0;
     TDataModel model;
     CGImageRef image = picture(withAlpha);
-    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
+    CGImageRef alpha = withAlpha ? COALPHAOPS_COPYALPHAMASKFROMIMAGE(image) : nullptr;
     model.setImage(std::move(image), std::move(alpha), QUrl());
     model.imgRotVal = rotated ? 3.0f : 0.0f;
     if (sized) {
