@@ -53,6 +53,16 @@ QList<QUrl> RecordingFilePanels::runOpenPanel(const OpenPanelRequest& request)
     return answer;
 }
 
+QUrl RecordingFilePanels::runSavePanel(const SavePanelRequest& request)
+{
+    savesShown.append(request);
+    if (saveAnswers.empty())
+        return {};
+    QUrl answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 WallpaperPortal::Answer RecordingWallpaperPortal::setWallpaperFile(const QString& path)
 {
     files.append(path);

@@ -67,10 +67,20 @@ public:
 class RecordingFilePanels : public FilePanels {
 public:
     QList<QUrl> runOpenPanel(const OpenPanelRequest& request) override;
+    QUrl runSavePanel(const SavePanelRequest& request) override;
     // Choices given in order; when none is left the panel is cancelled.
     std::deque<QList<QUrl>> answers;
     QList<OpenPanelRequest> shown;
-    void reset() { answers.clear(); shown.clear(); }
+    // The same for the save panel.
+    std::deque<QUrl> saveAnswers;
+    QList<SavePanelRequest> savesShown;
+    void reset()
+    {
+        answers.clear();
+        shown.clear();
+        saveAnswers.clear();
+        savesShown.clear();
+    }
 };
 
 // Thrown by the recording terminator in place of ending the process.

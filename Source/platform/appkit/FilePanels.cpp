@@ -47,3 +47,20 @@ QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
         return {};
     return dialog.selectedUrls();
 }
+
+QUrl DialogFilePanels::runSavePanel(const SavePanelRequest& request)
+{
+    QFileDialog dialog(request.window, request.title, request.directory);
+    dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!request.fileTypes.isEmpty()) {
+        dialog.setDefaultSuffix(request.fileTypes.first());
+        dialog.setNameFilter(FilePanelNameFilter(request.fileTypes));
+    }
+    dialog.selectFile(request.nameFieldStringValue);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        return {};
+    return dialog.selectedUrls().first();
+}

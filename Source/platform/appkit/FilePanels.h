@@ -1,5 +1,5 @@
 #pragma once
-// The seam for the file panels. Every open panel goes through
+// The seam for the file panels. Every open and save panel goes through
 // FilePanels::current(); tests install one that answers from a script and
 // records what it was asked.
 
@@ -22,11 +22,27 @@ struct OpenPanelRequest {
     QWidget* window = nullptr;
 };
 
+struct SavePanelRequest {
+    QString title;
+    // The name proposed in the panel's name field.
+    QString nameFieldStringValue;
+    // The folder shown first; empty leaves it to the panel.
+    QString directory;
+    // Name extensions without the point; a name typed without one of them gets
+    // the first. Empty allows any name.
+    QStringList fileTypes;
+    // A sheet on this window (window-modal) when set, else application-modal.
+    QWidget* window = nullptr;
+};
+
 class FilePanels {
 public:
     virtual ~FilePanels() = default;
     // Runs the panel application-modally; the chosen files, empty when cancelled.
     virtual QList<QUrl> runOpenPanel(const OpenPanelRequest& request) = 0;
+    // Runs the panel, which asks before an existing file is replaced; the
+    // confirmed file, empty when cancelled.
+    virtual QUrl runSavePanel(const SavePanelRequest& request) = 0;
 
     static FilePanels& current();
     // Replaces the panels; returns the ones replaced.
@@ -37,6 +53,7 @@ public:
 class DialogFilePanels : public FilePanels {
 public:
     QList<QUrl> runOpenPanel(const OpenPanelRequest& request) override;
+    QUrl runSavePanel(const SavePanelRequest& request) override;
 };
 
 // The panel's name filter for the types: "Images (*.png *.PNG ...)".
