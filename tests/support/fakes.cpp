@@ -69,6 +69,32 @@ WallpaperPortal::Answer RecordingWallpaperPortal::setWallpaperFile(const QString
     return answer;
 }
 
+KeychainSecret FakeKeychain::read(const QString& service, const QString& account)
+{
+    if (unavailable)
+        return {KeychainStatus::Failed, QString()};
+    const auto it = items.constFind({service, account});
+    if (it == items.cend())
+        return {KeychainStatus::NotFound, QString()};
+    return {KeychainStatus::Ok, *it};
+}
+
+KeychainStatus FakeKeychain::write(const QString& service, const QString& account, const QString& secret)
+{
+    ++writes;
+    if (unavailable)
+        return KeychainStatus::Failed;
+    items.insert({service, account}, secret);
+    return KeychainStatus::Ok;
+}
+
+KeychainStatus FakeKeychain::remove(const QString& service, const QString& account)
+{
+    if (unavailable)
+        return KeychainStatus::Failed;
+    return items.remove({service, account}) > 0 ? KeychainStatus::Ok : KeychainStatus::NotFound;
+}
+
 void RecordingTerminator::terminate(int status)
 {
     statuses.append(status);
@@ -81,6 +107,7 @@ RecordingLauncher* gLauncher = nullptr;
 RecordingTerminator* gTerminator = nullptr;
 RecordingFilePanels* gFilePanels = nullptr;
 RecordingWallpaperPortal* gWallpaperPortal = nullptr;
+FakeKeychain* gKeychain = nullptr;
 } // namespace
 
 void installFakes()
@@ -100,6 +127,9 @@ void installFakes()
     auto w = std::make_unique<RecordingWallpaperPortal>();
     gWallpaperPortal = w.get();
     WallpaperPortal::install(std::move(w));
+    auto k = std::make_unique<FakeKeychain>();
+    gKeychain = k.get();
+    Keychain::install(std::move(k));
 }
 
 RecordingAlertPresenter& alerts() { return *gAlerts; }
@@ -107,6 +137,7 @@ RecordingLauncher& launcher() { return *gLauncher; }
 RecordingTerminator& terminator() { return *gTerminator; }
 RecordingFilePanels& filePanels() { return *gFilePanels; }
 RecordingWallpaperPortal& wallpaperPortal() { return *gWallpaperPortal; }
+FakeKeychain& keychain() { return *gKeychain; }
 
 void resetFakes()
 {
@@ -115,6 +146,7 @@ void resetFakes()
     gFilePanels->reset();
     gTerminator->statuses.clear();
     gWallpaperPortal->reset();
+    gKeychain->reset();
 }
 
 } // namespace testsupport

@@ -4,12 +4,15 @@
 
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FilePanels.h"
+#include "platform/foundation/SecKeychain.h"
 #include "platform/services/Launcher.h"
 #include "platform/services/Terminator.h"
 #include "platform/services/WallpaperPortal.h"
 
 #include <QList>
 #include <QUrl>
+
+#include <QMap>
 
 #include <deque>
 #include <functional>
@@ -83,6 +86,19 @@ public:
     }
 };
 
+// A credential store in memory: items by service and account.
+class FakeKeychain : public Keychain {
+public:
+    KeychainSecret read(const QString& service, const QString& account) override;
+    KeychainStatus write(const QString& service, const QString& account, const QString& secret) override;
+    KeychainStatus remove(const QString& service, const QString& account) override;
+    QMap<std::pair<QString, QString>, QString> items;
+    // When set, every call fails as where no Secret Service runs.
+    bool unavailable = false;
+    int writes = 0;
+    void reset() { items.clear(); unavailable = false; writes = 0; }
+};
+
 // Thrown by the recording terminator in place of ending the process.
 struct Terminated {
     int status;
@@ -100,6 +116,7 @@ RecordingLauncher& launcher();
 RecordingTerminator& terminator();
 RecordingFilePanels& filePanels();
 RecordingWallpaperPortal& wallpaperPortal();
+FakeKeychain& keychain();
 
 // Resets every fake; a fixture's SetUp calls it.
 void resetFakes();

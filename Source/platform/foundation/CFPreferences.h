@@ -11,3 +11,11 @@ QVariant CFPreferencesCopyAppValue(const QString& key);
 // A null value removes the key.
 void CFPreferencesSetAppValue(const QString& key, const QVariant& value);
 bool CFPreferencesAppSynchronize();
+
+// The same calls for a named application domain of the running organisation.
+QVariant CFPreferencesCopyAppValue(const QString& key, const QString& applicationID);
+void CFPreferencesSetAppValue(const QString& key, const QVariant& value, const QString& applicationID);
+bool CFPreferencesAppSynchronize(const QString& applicationID);
+// A boolean read strictly: true/false, yes/no (any case) or the numbers 1/0.
+// Anything else, or a missing key, answers false with valid set to false.
+bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid = nullptr);

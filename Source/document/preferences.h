@@ -1,0 +1,43 @@
+#pragma once
+// The preferences record: the welcome and agreement flags and the Flickr
+// sign-in. Start-up fills the one global record; its users change fields in
+// memory and save the whole record with PREFERENCES_WRITEPREFERENCES.
+//
+// The access token lives in the user's credential store (service
+// "com.qor.lumavista", account "flickrToken"); a token an older version left
+// under the preference key "flickerToken" is read once and moved there.
+
+#include "platform/carbon/MacTypes.h"
+
+#include <QString>
+
+struct TPreferences {
+    SInt16 version = 0;
+    bool flickrAuthorized = false;
+    QString flickerToken;
+    QString flickerUsername;
+    SInt16 flickerView = 1;
+    bool neverever = false;
+    bool firstrun = true;
+};
+
+extern TPreferences U_PREFERENCES_GTHEPREFS;
+
+inline constexpr const char* kTokenService = "com.qor.lumavista";
+inline constexpr const char* kTokenAccount = "flickrToken";
+// The keys of the software-update component: written, never read.
+inline constexpr const char* kUpdateLaunchedBeforeKey = "update/hasLaunchedBefore";
+inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks";
+
+// Reads the global record when the store carries the marker, else gives it the
+// defaults; writes nothing.
+void PREFERENCES_INITPREFERENCES();
+// True when "author" holds exactly "written by qo/r".
+bool PREFERENCES_PREFSVALID();
+void PREFERENCES_DEFAULTPREFS(TPreferences& prefs);
+// Missing keys read as empty text, 0 or false, not as the defaults. Always true.
+bool PREFERENCES_READPREFERENCES(TPreferences& prefs);
+// Writes every key, the token into the credential store (an empty token removes
+// it), removes "flickerToken", and synchronises. When the credential store
+// refuses the token the user is told that Flickr sign-in will be needed again.
+void PREFERENCES_WRITEPREFERENCES(const TPreferences& prefs);
