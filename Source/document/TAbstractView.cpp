@@ -1,0 +1,133 @@
+#include "document/TAbstractView.h"
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "toolkit/CGCocoaGlue.h"
+#include "toolkit/CocoaGlue.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QNativeGestureEvent>
+#include <QUndoStack>
+
+namespace {
+
+void complainAbstract()
+{
+    COCOAGLUE_CONOTIFYWITHHEADLINE(
+        QStringLiteral("Abstact Message Called"),
+        QStringLiteral("This object has called the cirtual recalcFromScratch method instead the real one. I am virtually sorry."));
+}
+
+} // namespace
+
+TAbstractView::TAbstractView(QWidget* parent) : QWidget(parent), fade_(this, "alphaValue")
+{
+    setFocusPolicy(Qt::StrongFocus);
+    fade_.setDuration(250);
+    connect(&fade_, &QPropertyAnimation::finished, this, [this] { animationDidStop(true); });
+}
+
+TAbstractView::~TAbstractView() { fade_.stop(); }
+
+void TAbstractView::willSwitchIn() {}
+void TAbstractView::willSwitchOut() {}
+void TAbstractView::didSwitchIn() {}
+void TAbstractView::didSwitchOut() {}
+void TAbstractView::setUpShop(TMyDocument*) { complainAbstract(); }
+void TAbstractView::recalcFromScratch() { complainAbstract(); }
+void TAbstractView::mirrorH(bool, bool) {}
+void TAbstractView::nudgeH(SInt16, SInt16) {}
+
+CGRect TAbstractView::workBoundsFor(QSize viewSize)
+{
+    return CGRectInset(CGRectMake(0, 0, viewSize.width(), viewSize.height()), 1, 1);
+}
+
+CGRect TAbstractView::getWorkBounds() const { return workBoundsFor(size()); }
+
+CGRect TAbstractView::targetBoundsFor(CGSize picture, CGRect work)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return CGRectZero;
+    const CGRect fitted = CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(
+        CGRectMake(0, 0, picture.width, picture.height), work, false);
+    return CGCOCOAGLUE_CGCENTERRECTINRECT(fitted, work);
+}
+
+CGRect TAbstractView::getTargetBounds() const
+{
+    if (!theData)
+        return CGRectZero;
+    return targetBoundsFor(theData->imageBounds().size, getWorkBounds());
+}
+
+void TAbstractView::setAlphaValue(double alpha)
+{
+    alpha_ = alpha;
+    // Without an effect the view paints straight to the window, which drags need.
+    if (alpha >= 1) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect); // the view owns it
+    }
+    effect->setOpacity(alpha);
+}
+
+void TAbstractView::animateAlphaValue(double alpha)
+{
+    fade_.stop(); // an interrupted fade reports nothing
+    fade_.setStartValue(alpha_);
+    fade_.setEndValue(alpha);
+    fade_.start();
+}
+
+void TAbstractView::animationDidStop(bool finished)
+{
+    if (!finished)
+        return;
+    if (alpha_ == 0)
+        didSwitchOut();
+    else if (alpha_ == 1)
+        didSwitchIn();
+    if (theViewSelector && !theViewSelector->isEnabled() && alpha_ == 1)
+        theViewSelector->setEnabled(true);
+}
+
+void TAbstractView::magnifyWithEvent(double) {}
+void TAbstractView::rotateWithEvent(double) {}
+
+void TAbstractView::swipeWithEvent(double deltaX)
+{
+    if (deltaX > 0)
+        NSNotificationCenter::defaultCenter().post(QStringLiteral("selectPreviousView"), this);
+    else if (deltaX < 0)
+        NSNotificationCenter::defaultCenter().post(QStringLiteral("selectNextView"), this);
+}
+
+CGPoint TAbstractView::toViewPoint(QPointF widgetPoint) const
+{
+    return CGPointMake(widgetPoint.x(), height() - widgetPoint.y());
+}
+
+bool TAbstractView::event(QEvent* event)
+{
+    if (event->type() != QEvent::NativeGesture)
+        return QWidget::event(event);
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    switch (gesture->gestureType()) {
+    case Qt::ZoomNativeGesture:
+        magnifyWithEvent(gesture->value());
+        return true;
+    case Qt::RotateNativeGesture:
+        rotateWithEvent(gesture->value());
+        return true;
+    case Qt::SwipeNativeGesture:
+        swipeWithEvent(gesture->delta().x());
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}

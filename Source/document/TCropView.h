@@ -1,0 +1,200 @@
+#pragma once
+// The crop tool's view: the model's picture at display size, turned by the
+// fine rotation, with the crop, its handles and the guides over it.
+//
+// The crop lives in the model as fractions of the picture (relRect) and here
+// in view coordinates (theCropRect, y up); every edit computes the view rect
+// first and stores it with cropToModel. T is getTargetBounds(), W getWorkBounds().
+//
+// Pictures: theCGSized is the picture scaled to T's size, rebuilt only for a
+// new picture, a turn, a mirror or a new display size; render() turns it by the
+// fine rotation into theCGRendered, which painting draws unscaled. Neither ever
+// reads the full picture during a drag.
+//
+// Undo: each crop edit pushes one step onto the document's undo stack, holding
+// the aspect pair, code and crop from before and after the edit; undo and redo
+// both go through setAspectWid.
+//
+// Live resize: Qt reports no start or end of a window's live resize, so the
+// first resize of the shown view starts one (saveCropsize, liveResize) and a
+// short single-shot timer, restarted by every resize, ends it (render).
+//
+// Units: TCropView.cpp (set-up, pictures, coordinates, undo, live resize),
+// TCropView_mouse.cpp (mouse, gestures, commands), TCropView_draw.cpp
+// (painting and information texts), TCropView_aspect.cpp (aspect controls).
+
+#include "document/CropGeometry.h"
+#include "document/TAbstractView.h"
+#include "platform/quartz/CGContext.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+class TCropView : public TAbstractView {
+    Q_OBJECT
+    Q_PROPERTY(bool rotEnable READ rotEnableValue WRITE setRotEnable NOTIFY rotEnableChanged)
+    Q_PROPERTY(bool portraitEnable READ portraitEnableValue WRITE setPortraitEnable NOTIFY portraitEnableChanged)
+    Q_PROPERTY(bool useAspectRatio READ useAspectRatioValue WRITE setUseAspectRatio NOTIFY useAspectRatioChanged)
+    Q_PROPERTY(bool showFibo READ showFiboValue WRITE setShowFibo NOTIFY showFiboChanged)
+    Q_PROPERTY(QString theCropInfo READ cropInfoValue WRITE setTheCropInfo NOTIFY theCropInfoChanged)
+
+public:
+    // The aspect pair, code and crop that an undo step restores.
+    struct AspectState {
+        float w = 0;
+        float h = 0;
+        SInt16 code = 0;
+        relRect crop;
+        friend bool operator==(const AspectState&, const AspectState&) = default;
+    };
+
+    explicit TCropView(QWidget* parent = nullptr);
+    ~TCropView() override;
+
+    // ---- Set-up, pictures and coordinates (TCropView.cpp) -------------------
+    void setUpShop(TMyDocument* document) override;
+    void recalcFromScratch() override;
+    void dataModelHasChanged() override;
+    void render() override;
+    void didSwitchOut() override;
+    void saveAspect();
+    void getHAspect(float& h, float& vAspect) const;
+    // The undo target: installs the aspect pair, code and crop; nothing without a model.
+    void setAspectWid(float wid, float Hig, SInt16 Index, const relRect& Crop);
+    void saveCropsize();
+    void scaleCropRect();
+    // theCropRect from the model's crop and T; the model's crop from theCropRect and T.
+    // Both need a picture.
+    void cropFromModel();
+    void cropToModel();
+    bool hasPicture() const;
+    // Pushes the step with the state before an edit and the state now, unless
+    // nothing changed. useLastAspectIndex: the code recorded is the model's
+    // lastAspectIndex rather than its aspectIndex.
+    AspectState undoState(bool useLastAspectIndex = false) const;
+    void registerUndo(const QString& actionName, const AspectState& before);
+    // The live resize that the view's own resizes start and end.
+    void viewWillStartLiveResize();
+    void viewDidEndLiveResize();
+    // A colour panel's choice is ignored; the view redraws.
+    void changeColor();
+
+    // ---- Mouse, gestures and commands (TCropView_mouse.cpp) -----------------
+    void mouseDown(CGPoint point);
+    void dragHandle(int handle, CGPoint FromLocation);
+    void dragCropArea(CGPoint point);
+    // The next point of a running drag; mouseUp ends it and registers its step.
+    void mouseDragged(CGPoint point);
+    void mouseUp();
+    void magnifyWithEvent(double magnification) override;
+    void rotateWithEvent(double degrees) override;
+    void swipeWithEvent(double deltaX) override;
+    void nudgeH(SInt16 h, SInt16 V) override;
+    void doSelectAll() override;
+    void turnLeft() override;
+    void turnRight() override;
+    void mirrorH(bool h, bool V) override;
+    void toggleRotation(bool state);
+    void rotSliderMoved();
+
+    // ---- Drawing and information (TCropView_draw.cpp) -----------------------
+    void drawRect(CGContext* context);
+    void drawCropRect(CGContext* context);
+    void drawHandles(CGContext* context);
+    void drawGuides(CGContext* context);
+    void colorByColorScheme(CGContext* context);
+    void drawGrid(CGContext* context);
+    void drawCrossHairs(CGContext* context);
+    void drawRuleOfThirds(CGContext* context);
+    void drawDiagonalGuides(CGContext* context);
+    void drawPassepartout(CGRect passepartout, CGRect inFrame, CGContext* withContext, CGFloat R, CGFloat G,
+                          CGFloat B, CGFloat A);
+    void setGuideType(int segment);
+    void setFiboType(int segment);
+    void setColorScheme(int segment);
+    void togglePassePartout();
+    void pptChanged();
+    void updateCropInfo();
+    void updatePptInfo();
+
+    // ---- Aspect controls (TCropView_aspect.cpp) ------------------------------
+    void aspectChosen();
+    void aspectTextEntered();
+    void togglePortraitMode();
+
+    // ---- Properties set by key --------------------------------------------
+    bool rotEnableValue() const { return rotEnable; }
+    bool portraitEnableValue() const { return portraitEnable; }
+    bool useAspectRatioValue() const { return useAspectRatio; }
+    bool showFiboValue() const { return showFibo; }
+    QString cropInfoValue() const { return theCropInfo; }
+    void setRotEnable(bool on);
+    void setPortraitEnable(bool on);
+    void setUseAspectRatio(bool on);
+    void setShowFibo(bool on);
+    void setTheCropInfo(const QString& info);
+
+    // Fields, in their specified order.
+    QPointer<QLineEdit> hText;
+    QPointer<QLineEdit> vText;
+    QPointer<QComboBox> AspectPopUp;
+    // theViewSelector, myMaster and theData are the base's.
+    QPointer<QWidget> theGuideSelector;
+    QPointer<QWidget> theCropText;
+    QString theCropInfo;
+    QPointer<QLabel> thePptInfo;
+    CGImageRef theCGRendered;
+    CGRect theCropRect{};
+    SInt32 guideType = 2;
+    bool showFibo = false;
+    SInt32 fiboType = 0;
+    SInt32 colorScheme = 0;
+    CGRect cropSave{};
+    CGRect targetSave{};
+    bool liveResize = false;
+    bool rotEnable = false;
+    bool portraitEnable = false;
+    bool useAspectRatio = false;
+    // The picture scaled to T's size, unturned, and what it was made from.
+    CGImageRef theCGSized;
+
+signals:
+    void rotEnableChanged();
+    void portraitEnableChanged();
+    void useAspectRatioChanged();
+    void showFiboChanged();
+    void theCropInfoChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The display-size copy for the current picture at the size of T.
+    const CGImageRef& sizedPicture(CGSize size);
+    void setModelValue(const char* key, const QVariant& value);
+    void setModelAspect(float h, float v);
+    void setModelAspectIndex(SInt16 code);
+    // After the model turned or mirrored its picture: the crop, the pair and the display picture follow.
+    void pictureTurned(bool quarterTurn);
+
+    struct Drag {
+        std::variant<CropGeometry::HandleDrag, CropGeometry::CropDrag> kind;
+        AspectState before;
+        QString actionName;
+    };
+    std::optional<Drag> drag_;
+    std::weak_ptr<const CGImage> sizedFrom_;
+    QTimer liveResizeEnd_;
+};

@@ -1,0 +1,212 @@
+// Mouse drags, gestures and the crop commands of the crop view.
+#include "document/TCropView.h"
+
+#include "toolkit/CGCocoaGlue.h"
+
+#include <QMouseEvent>
+#include <QUndoStack>
+
+using namespace CropGeometry;
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+} // namespace
+
+// ---- Drags --------------------------------------------------------------------------
+
+void TCropView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || drag_)
+        return TAbstractView::mousePressEvent(event);
+    mouseDown(toViewPoint(event->position()));
+}
+
+void TCropView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (drag_ && (event->buttons() & Qt::LeftButton))
+        mouseDragged(toViewPoint(event->position()));
+}
+
+void TCropView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        mouseUp();
+}
+
+void TCropView::mouseDown(CGPoint point)
+{
+    if (!hasPicture())
+        return;
+    const int hit = hitTest(theCropRect, getTargetBounds(), point, int(theData->aspectIndex));
+    if (hit == 0)
+        dragCropArea(point);
+    else if (hit > 0)
+        dragHandle(hit, point);
+}
+
+void TCropView::dragHandle(int handle, CGPoint FromLocation)
+{
+    drag_ = Drag{HandleDrag::begin(handle, FromLocation, theCropRect, getTargetBounds()), undoState(),
+                 QStringLiteral("Resize Crop")};
+}
+
+void TCropView::dragCropArea(CGPoint point)
+{
+    drag_ = Drag{CropDrag{point, theCropRect, getTargetBounds()}, undoState(), QStringLiteral("Drag Crop")};
+}
+
+void TCropView::mouseDragged(CGPoint point)
+{
+    if (!drag_ || !hasPicture())
+        return;
+    std::visit(Overloaded{
+                   [&](const HandleDrag& d) {
+                       CGRect c = d.grownTo(point);
+                       if (useAspectRatio)
+                           c = CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(theData->AdjustCrop(c, SInt16(d.handle)),
+                                                                    getTargetBounds());
+                       theCropRect = c;
+                       cropToModel();
+                       if (theData->aspectIndex == 0) {
+                           float w = 0, h = 0;
+                           theData->getCurrentWid(w, h);
+                           setModelAspect(w, h);
+                           saveAspect();
+                       }
+                   },
+                   [&](const CropDrag& d) {
+                       theCropRect = d.movedTo(point);
+                       cropToModel();
+                   },
+               },
+               drag_->kind);
+    update();
+}
+
+void TCropView::mouseUp()
+{
+    if (!drag_)
+        return;
+    const Drag done = *drag_;
+    drag_.reset();
+    registerUndo(done.actionName, done.before);
+}
+
+// ---- Gestures -----------------------------------------------------------------------
+
+void TCropView::magnifyWithEvent(double magnification)
+{
+    if (!hasPicture() || theData->aspectIndex == UInt32(kFixedSizeCode))
+        return;
+    const AspectState before = undoState();
+    theCropRect = pinched(theCropRect, getTargetBounds(), magnification);
+    cropToModel();
+    registerUndo(QStringLiteral("Zoom Aspect"), before);
+    update();
+}
+
+void TCropView::rotateWithEvent(double degrees)
+{
+    if (!rotEnable || !theData)
+        return;
+    if (undoManager())
+        undoManager()->clear();
+    setModelValue("imgRotVal", rotated(theData->imgRotVal, degrees));
+    render();
+    update();
+}
+
+void TCropView::swipeWithEvent(double deltaX)
+{
+    if (undoManager())
+        undoManager()->clear();
+    TAbstractView::swipeWithEvent(deltaX);
+}
+
+void TCropView::toggleRotation(bool state)
+{
+    setRotEnable(state);
+    update();
+}
+
+void TCropView::rotSliderMoved()
+{
+    if (!rotEnable)
+        return;
+    if (undoManager())
+        undoManager()->clear();
+    render();
+    update();
+}
+
+// ---- Commands -----------------------------------------------------------------------
+
+void TCropView::nudgeH(SInt16 h, SInt16 V)
+{
+    if (!hasPicture())
+        return;
+    const std::optional<CGRect> moved = nudged(theCropRect, getTargetBounds(), h, V);
+    if (!moved)
+        return;
+    const AspectState before = undoState();
+    theCropRect = *moved;
+    cropToModel();
+    registerUndo(QStringLiteral("Nudge"), before);
+    update();
+}
+
+void TCropView::doSelectAll()
+{
+    if (!hasPicture())
+        return;
+    const AspectState before = undoState();
+    setModelAspect(0, 0);
+    saveAspect();
+    setModelAspectIndex(0);
+    setUseAspectRatio(false);
+    setPortraitEnable(false);
+    theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;
+    const CGRect target = getTargetBounds();
+    theData->theCropRect = CORELRECTS_CGRECT2REL(target, target);
+    theCropRect = target;
+    registerUndo(QStringLiteral("Select All"), before);
+    update();
+}
+
+void TCropView::turnLeft()
+{
+    if (!hasPicture())
+        return;
+    theData->turnLeft();
+    pictureTurned(true);
+}
+
+void TCropView::turnRight()
+{
+    if (!hasPicture())
+        return;
+    theData->turnRight();
+    pictureTurned(true);
+}
+
+void TCropView::mirrorH(bool h, bool V)
+{
+    if (!hasPicture())
+        return;
+    theData->mirrorH(h, V);
+    pictureTurned(false);
+}
+
+void TCropView::pictureTurned(bool quarterTurn)
+{
+    cropFromModel();
+    if (quarterTurn)
+        saveAspect();
+    render();
+    update();
+}
