@@ -16,11 +16,11 @@ bool isSafeRelativePath(const QString& path)
     return std::all_of(parts.begin(), parts.end(), [](const QString& part) { return FSIsValidName(part); });
 }
 
-QString findIn(const QString& folder, const QString& fileName)
+QString findIn(const QString& folder, const QString& fileName, bool foldersToo)
 {
     const QString path = QDir(folder).filePath(fileName);
     const QFileInfo fi(path);
-    return fi.exists() && !fi.isDir() ? path : QString();
+    return fi.exists() && (foldersToo || !fi.isDir()) ? path : QString();
 }
 
 } // namespace
@@ -30,16 +30,17 @@ QUrl CFBundleCopyResourceURL(const QString& name, const QString& extension, cons
     const QString fileName = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
     if (!FSIsValidName(fileName) || !isSafeRelativePath(subFolder))
         return {};
+    const bool foldersToo = extension.isEmpty();
     QString found;
     if (!subFolder.isEmpty()) {
-        found = findIn(kResourceRoot + subFolder, fileName);
+        found = findIn(kResourceRoot + subFolder, fileName, foldersToo);
     } else {
-        found = findIn(kResourceRoot, fileName);
+        found = findIn(kResourceRoot, fileName, foldersToo);
         const QStringList folders = QDir(kResourceRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (auto it = folders.begin(); found.isEmpty() && it != folders.end(); ++it)
-            found = findIn(kResourceRoot + *it, fileName);
+            found = findIn(kResourceRoot + *it, fileName, foldersToo);
     }
-    return found.isEmpty() ? QUrl() : CFURLCreateWithFileSystemPath(found, false);
+    return found.isEmpty() ? QUrl() : CFURLCreateWithFileSystemPath(found, QFileInfo(found).isDir());
 }
 
 QString CFBundleGetIdentifier()

@@ -41,5 +41,10 @@ TEST(CFBundle, FindsResourcesInTheSubFolderOrAnyTopLevelFolder)
     EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("ui")).isEmpty());
     EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("../texts")).isEmpty());
     EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("../README"), QStringLiteral("txt"), QString()).isEmpty());
+    // A folder is found by its name alone.
+    FSRef folder;
+    ASSERT_TRUE(CFURLGetFSRef(CFBundleCopyResourceURL(QStringLiteral("texts"), QString(), QString()), &folder));
+    EXPECT_EQ(folder.path, QStringLiteral(":/texts"));
+    EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("texts"), QStringLiteral("txt"), QString()).isEmpty());
     EXPECT_EQ(CFBundleGetIdentifier(), QStringLiteral("com.qor.lumavista"));
 }
