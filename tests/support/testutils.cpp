@@ -1,5 +1,8 @@
 #include "support/testutils.h"
 
+#include "platform/appkit/NSDocumentController.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -114,6 +117,13 @@ Rect qdRect(int left, int top, int right, int bottom)
     Rect r;
     SetRect(r, left, top, right, bottom);
     return r;
+}
+
+void closeAllDocumentsNow()
+{
+    for (NSDocument* document : NSDocumentController::sharedDocumentController().documents())
+        document->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace testsupport

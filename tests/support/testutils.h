@@ -64,4 +64,8 @@ double meanChannelDifference(const QImage& a, const QImage& b);
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
 
+// Closes every open document without asking and deletes it, so that each test
+// starts without documents.
+void closeAllDocumentsNow();
+
 } // namespace testsupport

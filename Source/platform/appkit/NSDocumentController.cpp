@@ -1,0 +1,186 @@
+#include "platform/appkit/NSDocumentController.h"
+
+#include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/FilePanels.h"
+#include "platform/foundation/CFPreferences.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kRecentDocumentsKey = QStringLiteral("recentDocuments");
+
+// Links and different spellings of one path name the same file.
+QString canonicalPath(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+NSDocumentController& NSDocumentController::sharedDocumentController()
+{
+    static NSDocumentController controller;
+    return controller;
+}
+
+void NSDocumentController::setDocumentClass(const NSDocumentType& type, DocumentFactory factory)
+{
+    type_ = type;
+    factory_ = std::move(factory);
+}
+
+QString NSDocumentController::nextUntitledName() const
+{
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(number);
+        const bool used = std::any_of(documents_.begin(), documents_.end(), [&](const auto& document) {
+            return document->fileURL().isEmpty() && document->untitledName() == name;
+        });
+        if (!used)
+            return name;
+    }
+}
+
+NSDocument* NSDocumentController::newDocument()
+{
+    if (!factory_)
+        return nullptr;
+    std::unique_ptr<NSDocument> made = factory_();
+    made->setUntitledName(nextUntitledName());
+    NSDocument* document = addDocument(std::move(made));
+    document->makeWindowControllers();
+    document->showWindows();
+    return document;
+}
+
+NSDocument* NSDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool display, NSError* outError)
+{
+    if (NSDocument* open = documentForURL(url)) {
+        if (display)
+            open->showWindows();
+        current_ = open;
+        return open;
+    }
+    if (!factory_)
+        return nullptr;
+    std::unique_ptr<NSDocument> read = factory_();
+    if (!read->readFromURL(url, type_.identifier, outError))
+        return nullptr;
+    read->setFileURL(url);
+    NSDocument* document = addDocument(std::move(read));
+    noteNewRecentDocumentURL(url);
+    document->makeWindowControllers();
+    if (display)
+        document->showWindows();
+    return document;
+}
+
+NSDocument* NSDocumentController::openDocumentReportingErrors(const QUrl& url)
+{
+    NSError error;
+    NSDocument* document = openDocumentWithContentsOfURL(url, true, &error);
+    if (!document)
+        presentError(error, url);
+    return document;
+}
+
+void NSDocumentController::openDocument(QWidget* window)
+{
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Open");
+    request.fileTypes = {type_.extension};
+    request.allowsMultipleSelection = true;
+    request.window = window;
+    for (const QUrl& url : FilePanels::current().runOpenPanel(request))
+        openDocumentReportingErrors(url);
+}
+
+void NSDocumentController::presentError(const NSError& error, const QUrl& url)
+{
+    AlertRequest alert;
+    alert.headline = QStringLiteral("The document \u201c%1\u201d could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName());
+    alert.message = error.localizedFailureReason.isEmpty()
+                        ? QStringLiteral("Error %1 (%2).").arg(error.code).arg(error.domain)
+                        : error.localizedFailureReason;
+    AlertPresenter::current().present(alert);
+}
+
+QList<NSDocument*> NSDocumentController::documents() const
+{
+    QList<NSDocument*> list;
+    for (const auto& document : documents_)
+        list.append(document.get());
+    return list;
+}
+
+NSDocument* NSDocumentController::documentForURL(const QUrl& url) const
+{
+    const QString path = canonicalPath(url);
+    for (const auto& document : documents_)
+        if (!document->fileURL().isEmpty() && canonicalPath(document->fileURL()) == path)
+            return document.get();
+    return nullptr;
+}
+
+NSDocument* NSDocumentController::addDocument(std::unique_ptr<NSDocument> document)
+{
+    documents_.push_back(std::move(document));
+    current_ = documents_.back().get();
+    return current_;
+}
+
+void NSDocumentController::removeDocument(NSDocument* document)
+{
+    const auto it = std::find_if(documents_.begin(), documents_.end(),
+                                 [document](const auto& held) { return held.get() == document; });
+    if (it == documents_.end())
+        return;
+    // The document may be inside its window's close event: delete it later.
+    it->release()->deleteLater();
+    documents_.erase(it);
+    if (current_ == document)
+        current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+void NSDocumentController::documentDidBecomeMain(NSDocument* document)
+{
+    current_ = document;
+}
+
+bool NSDocumentController::closeAllDocuments()
+{
+    for (NSDocument* document : documents()) {
+        if (!document->canCloseDocument())
+            return false;
+        document->close();
+    }
+    return true;
+}
+
+QList<QUrl> NSDocumentController::recentDocumentURLs() const
+{
+    QList<QUrl> urls;
+    for (const QString& path : CFPreferencesCopyAppValue(kRecentDocumentsKey).toStringList())
+        if (!path.isEmpty())
+            urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+void NSDocumentController::noteNewRecentDocumentURL(const QUrl& url)
+{
+    QStringList paths = CFPreferencesCopyAppValue(kRecentDocumentsKey).toStringList();
+    const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    paths.removeAll(path);
+    paths.prepend(path);
+    CFPreferencesSetAppValue(kRecentDocumentsKey, QStringList(paths.mid(0, kMaxRecentDocuments)));
+    emit recentDocumentsChanged();
+}
+
+void NSDocumentController::clearRecentDocuments()
+{
+    CFPreferencesSetAppValue(kRecentDocumentsKey, QVariant());
+    emit recentDocumentsChanged();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The application's documents: makes untitled ones ("Untitled", "Untitled 2",
+// ... the lowest number no open document uses), opens files as documents
+// (raising a document that is open already), knows the current document, keeps
+// the recent documents in the preferences and closes everything on quitting.
+
+#include "platform/appkit/NSDocument.h"
+#include "platform/foundation/NSError.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+struct NSDocumentType {
+    // The type identifier ("com.example.document").
+    QString identifier;
+    // The file name extension, without the point.
+    QString extension;
+};
+
+class NSDocumentController : public QObject {
+    Q_OBJECT
+public:
+    using DocumentFactory = std::function<std::unique_ptr<NSDocument>()>;
+
+    static NSDocumentController& sharedDocumentController();
+
+    // The one document class and type of the application.
+    void setDocumentClass(const NSDocumentType& type, DocumentFactory factory);
+    const NSDocumentType& documentType() const { return type_; }
+
+    // A new untitled document with its window shown; null without a document class.
+    NSDocument* newDocument();
+    // The document of the file, with its window shown when display is set; a
+    // document open already is raised. Null, with the error set and no window,
+    // when the file cannot be read as a document.
+    NSDocument* openDocumentWithContentsOfURL(const QUrl& url, bool display, NSError* outError);
+    // The same, telling the user why a file does not open.
+    NSDocument* openDocumentReportingErrors(const QUrl& url);
+    // The open panel for documents; each chosen file is opened.
+    void openDocument(QWidget* window);
+    void presentError(const NSError& error, const QUrl& url);
+
+    QList<NSDocument*> documents() const;
+    // The document of the active window, else the one made or activated last; null when none is open.
+    NSDocument* currentDocument() const { return current_; }
+    NSDocument* documentForURL(const QUrl& url) const;
+    NSDocument* addDocument(std::unique_ptr<NSDocument> document);
+    // Forgets the document; it is deleted once control returns to the event loop.
+    void removeDocument(NSDocument* document);
+    void documentDidBecomeMain(NSDocument* document);
+    // Asks about each edited document in turn; false, with the rest left open,
+    // when the user cancels one.
+    bool closeAllDocuments();
+
+    // Most recent first, at most kMaxRecentDocuments; only files that opened or were saved.
+    QList<QUrl> recentDocumentURLs() const;
+    void noteNewRecentDocumentURL(const QUrl& url);
+    void clearRecentDocuments();
+    static constexpr int kMaxRecentDocuments = 10;
+
+signals:
+    void recentDocumentsChanged();
+
+private:
+    NSDocumentController() = default;
+    QString nextUntitledName() const;
+
+    NSDocumentType type_;
+    DocumentFactory factory_;
+    std::vector<std::unique_ptr<NSDocument>> documents_;
+    NSDocument* current_ = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A pasteboard: the general one (the clipboard) or the one a drag carries.
+// It reads what another program offers and does not own it, so it is used at
+// once and not kept.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// Local files, as a list of paths.
+inline const QString NSFilenamesPboardType = QStringLiteral("text/uri-list");
+inline const QString NSPDFPboardType = QStringLiteral("application/pdf");
+// Any image the pasteboard can hand out as a bitmap, TIFF data or not.
+inline const QString NSTIFFPboardType = QStringLiteral("image/tiff");
+
+class NSPasteboard {
+public:
+    // An empty pasteboard for null contents.
+    explicit NSPasteboard(const QMimeData* contents);
+    static NSPasteboard generalPasteboard();
+
+    // Of the three types above, those on offer, in that order.
+    QStringList types() const;
+    // The first of the types that is on offer; null when none is.
+    QString availableTypeFromArray(const QStringList& types) const;
+    // The paths of the local files, in order; other URLs are left out.
+    QStringList filenames() const;
+    // The bytes offered under a MIME type; null when there are none.
+    QByteArray dataForType(const QString& type) const;
+    // A bitmap offered without encoded bytes (by a program of this toolkit); null when none.
+    QImage image() const;
+
+private:
+    const QMimeData* contents_;
+};

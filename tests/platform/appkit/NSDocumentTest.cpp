@@ -1,0 +1,252 @@
+#include "platform/appkit/NSDocumentController.h"
+
+#include "support/fakes.h"
+#include "support/testutils.h"
+
+#include <QFile>
+#include <QUndoCommand>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document whose data is a text; "bad" is no document.
+class TextDocument : public NSDocument {
+public:
+    QByteArray dataOfType(const QString&, NSError* outError) override
+    {
+        if (failWriting) {
+            *outError = {NSOSStatusErrorDomain, -4, QStringLiteral("nothing to write")};
+            return {};
+        }
+        return text;
+    }
+    bool readFromData(const QByteArray& data, const QString&, NSError* outError) override
+    {
+        if (data == "bad") {
+            *outError = {NSOSStatusErrorDomain, -4, QStringLiteral("damaged")};
+            return false;
+        }
+        text = data;
+        return true;
+    }
+    QByteArray text = "text";
+    bool failWriting = false;
+};
+
+class Step : public QUndoCommand {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakes();
+        testsupport::closeAllDocumentsNow();
+        controller.setDocumentClass({QStringLiteral("com.example.text"), QStringLiteral("txtdoc")},
+                                    [] { return std::make_unique<TextDocument>(); });
+        controller.clearRecentDocuments();
+    }
+    void TearDown() override { testsupport::closeAllDocumentsNow(); }
+
+    TextDocument* newDocument() { return static_cast<TextDocument*>(controller.newDocument()); }
+    QUrl url(const QString& name) const { return QUrl::fromLocalFile(box.file(name)); }
+
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    testsupport::Sandbox box;
+};
+
+TEST_F(DocumentTest, UntitledDocumentsTakeTheLowestFreeNumber)
+{
+    NSDocument* first = newDocument();
+    NSDocument* second = newDocument();
+    EXPECT_EQ(first->displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(second->displayName(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(second->window()->title(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(controller.currentDocument(), second);
+
+    first->close();
+    EXPECT_EQ(controller.documents(), QList<NSDocument*>{second});
+    EXPECT_EQ(newDocument()->displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(newDocument()->displayName(), QStringLiteral("Untitled 3"));
+}
+
+TEST_F(DocumentTest, EditedFollowsTheUndoStackAndSurvivesClearing)
+{
+    NSDocument* document = newDocument();
+    QUndoStack* undo = document->undoManager();
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    undo->push(new Step);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->window()->isWindowModified());
+    undo->undo();
+    EXPECT_FALSE(document->isDocumentEdited());
+    undo->clear();
+    EXPECT_FALSE(document->isDocumentEdited()) << "clearing a clean stack changes nothing";
+
+    undo->push(new Step);
+    undo->clear();
+    EXPECT_TRUE(document->isDocumentEdited()) << "the cleared changes are still unsaved";
+    document->updateChangeCount(NSChangeCleared);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->window()->isWindowModified());
+}
+
+TEST_F(DocumentTest, SaveAsWritesTheFileNamesTheWindowAndRemembersIt)
+{
+    TextDocument* document = newDocument();
+    document->undoManager()->push(new Step);
+    testsupport::filePanels().saveAnswers.push_back(url(QStringLiteral("Notes [*] Ωmega.txtdoc")));
+
+    EXPECT_TRUE(document->saveDocument());
+    ASSERT_EQ(testsupport::filePanels().savesShown.size(), 1);
+    const SavePanelRequest& asked = testsupport::filePanels().savesShown.first();
+    EXPECT_EQ(asked.nameFieldStringValue, QStringLiteral("Untitled.txtdoc"));
+    EXPECT_EQ(asked.fileTypes, QStringList{QStringLiteral("txtdoc")});
+    EXPECT_EQ(asked.window, document->window());
+
+    EXPECT_EQ(contents(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("text"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->window()->title(), QStringLiteral("Notes [*] Ωmega"));
+    EXPECT_EQ(controller.recentDocumentURLs(), QList<QUrl>{url(QStringLiteral("Notes [*] Ωmega.txtdoc"))});
+
+    // A later save goes to the same file without asking.
+    document->text = "more";
+    EXPECT_TRUE(document->saveDocument());
+    EXPECT_EQ(testsupport::filePanels().savesShown.size(), 1);
+    EXPECT_EQ(contents(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("more"));
+}
+
+TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
+{
+    writeFile(box.file(QStringLiteral("kept.txtdoc")), "old");
+    TextDocument* document = static_cast<TextDocument*>(controller.openDocumentReportingErrors(url(QStringLiteral("kept.txtdoc"))));
+    ASSERT_NE(document, nullptr);
+    document->undoManager()->push(new Step);
+    document->failWriting = true;
+
+    EXPECT_FALSE(document->saveDocument());
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown.first().message, QStringLiteral("nothing to write"));
+    EXPECT_EQ(contents(box.file(QStringLiteral("kept.txtdoc"))), QByteArray("old"));
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // Into a folder that does not exist: the write itself fails.
+    document->failWriting = false;
+    testsupport::filePanels().saveAnswers.push_back(url(QStringLiteral("missing/new.txtdoc")));
+    EXPECT_FALSE(document->saveDocumentAs());
+    EXPECT_EQ(testsupport::alerts().shown.size(), 2);
+    EXPECT_EQ(document->fileURL(), url(QStringLiteral("kept.txtdoc")));
+}
+
+TEST_F(DocumentTest, ClosingAnEditedDocumentAsksFirst)
+{
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel keeps it open", {2}, false},
+        {"Don't Save closes it", {3}, true},
+        {"Save with the panel cancelled keeps it open", {1}, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::resetFakes();
+        testsupport::closeAllDocumentsNow();
+        NSDocument* document = newDocument();
+        document->undoManager()->push(new Step);
+        testsupport::alerts().answers = c.answers;
+        document->performClose();
+        EXPECT_EQ(controller.documents().isEmpty(), c.closes) << c.what;
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1) << c.what;
+        EXPECT_EQ(testsupport::alerts().shown.first().headline,
+                  QStringLiteral("Do you want to save the changes made to the document \u201cUntitled\u201d?"));
+        EXPECT_EQ(testsupport::alerts().shown.first().buttons,
+                  (QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")}));
+    }
+
+    // An unedited document closes without a question.
+    testsupport::resetFakes();
+    newDocument()->performClose();
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+TEST_F(DocumentTest, QuittingStopsAtTheFirstCancel)
+{
+    NSDocument* plain = newDocument();
+    NSDocument* edited = newDocument();
+    NSDocument* last = newDocument();
+    edited->undoManager()->push(new Step);
+    last->undoManager()->push(new Step);
+    testsupport::alerts().answers = {2};
+
+    EXPECT_FALSE(controller.closeAllDocuments());
+    EXPECT_EQ(controller.documents(), (QList<NSDocument*>{edited, last}));
+    EXPECT_EQ(testsupport::alerts().shown.size(), 1);
+    Q_UNUSED(plain);
+}
+
+TEST_F(DocumentTest, ABadFileGivesAnErrorNoWindowAndNoRecentEntry)
+{
+    writeFile(box.file(QStringLiteral("bad.txtdoc")), "bad");
+    NSError error;
+    EXPECT_EQ(controller.openDocumentWithContentsOfURL(url(QStringLiteral("bad.txtdoc")), true, &error), nullptr);
+    EXPECT_EQ(error.domain, NSOSStatusErrorDomain);
+    EXPECT_EQ(error.code, -4);
+    EXPECT_TRUE(controller.documents().isEmpty());
+    EXPECT_TRUE(controller.recentDocumentURLs().isEmpty());
+
+    EXPECT_EQ(controller.openDocumentReportingErrors(url(QStringLiteral("absent.txtdoc"))), nullptr);
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown.first().headline,
+              QStringLiteral("The document \u201c" "absent.txtdoc\u201d could not be opened."));
+    EXPECT_TRUE(controller.recentDocumentURLs().isEmpty());
+}
+
+TEST_F(DocumentTest, OpeningAnOpenFileRaisesItsDocument)
+{
+    writeFile(box.file(QStringLiteral("a.txtdoc")), "a");
+    NSDocument* opened = controller.openDocumentReportingErrors(url(QStringLiteral("a.txtdoc")));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->window()->title(), QStringLiteral("a"));
+    EXPECT_TRUE(opened->window()->isVisible());
+    newDocument();
+
+    const QUrl sameFile = QUrl::fromLocalFile(box.path() + QStringLiteral("/./a.txtdoc"));
+    EXPECT_EQ(controller.openDocumentReportingErrors(sameFile), opened);
+    EXPECT_EQ(controller.documents().size(), 2);
+    EXPECT_EQ(controller.currentDocument(), opened);
+    EXPECT_EQ(controller.recentDocumentURLs(), QList<QUrl>{url(QStringLiteral("a.txtdoc"))});
+}
+
+TEST_F(DocumentTest, RecentDocumentsAreMostRecentFirstWithoutRepeats)
+{
+    for (int i = 0; i < NSDocumentController::kMaxRecentDocuments + 2; ++i)
+        controller.noteNewRecentDocumentURL(url(QStringLiteral("%1.txtdoc").arg(i)));
+    controller.noteNewRecentDocumentURL(url(QStringLiteral("5.txtdoc")));
+    const QList<QUrl> recent = controller.recentDocumentURLs();
+    ASSERT_EQ(recent.size(), NSDocumentController::kMaxRecentDocuments);
+    EXPECT_EQ(recent[0], url(QStringLiteral("5.txtdoc")));
+    EXPECT_EQ(recent[1], url(QStringLiteral("11.txtdoc")));
+    EXPECT_EQ(recent.count(url(QStringLiteral("5.txtdoc"))), 1);
+}
