@@ -165,6 +165,7 @@ void TCropView::recalcFromScratch()
 
 void TCropView::dataModelHasChanged()
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     cropFromModel();
@@ -248,6 +249,7 @@ void TCropView::getHAspect(float& h, float& vAspect) const
 
 void TCropView::setAspectWid(float wid, float Hig, SInt16 Index, const relRect& Crop)
 {
+    cancelDrag();
     if (!theData)
         return;
     theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;

@@ -27,6 +27,7 @@
 #include "document/TAbstractView.h"
 #include "platform/quartz/CGContext.h"
 
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,10 @@ public:
     void mirrorH(bool h, bool V) override;
     void toggleRotation(bool state);
     void rotSliderMoved();
+    // Binds a slider to the model's fine rotation in tenths of a degree,
+    // −22.5 to 22.5, both ways, enabled while rotEnable is set; a move of the
+    // slider ends in rotSliderMoved. Call after setUpShop.
+    void bindRotationSlider(QAbstractSlider* slider);
 
     // ---- Drawing and information (TCropView_draw.cpp) -----------------------
     void drawRect(CGContext* context);
@@ -188,6 +193,7 @@ private:
     void setModelAspectIndex(SInt16 code);
     // After the model turned or mirrored its picture: the crop, the pair and the display picture follow.
     void pictureTurned(bool quarterTurn);
+    void cancelDrag();
 
     struct Drag {
         std::variant<CropGeometry::HandleDrag, CropGeometry::CropDrag> kind;

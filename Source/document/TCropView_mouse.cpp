@@ -4,6 +4,8 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QMouseEvent>
+
+#include <cmath>
 #include <QUndoStack>
 
 using namespace CropGeometry;
@@ -97,10 +99,16 @@ void TCropView::mouseUp()
     registerUndo(done.actionName, done.before);
 }
 
+// An edit that overtakes a drag (a command, an undo, a new picture) ends it
+// without a step of its own, so that neither the drag's start state nor a late
+// step can overwrite that edit or come after its step.
+void TCropView::cancelDrag() { drag_.reset(); }
+
 // ---- Gestures -----------------------------------------------------------------------
 
 void TCropView::magnifyWithEvent(double magnification)
 {
+    cancelDrag();
     if (!hasPicture() || theData->aspectIndex == UInt32(kFixedSizeCode))
         return;
     const AspectState before = undoState();
@@ -144,10 +152,35 @@ void TCropView::rotSliderMoved()
     update();
 }
 
+void TCropView::bindRotationSlider(QAbstractSlider* slider)
+{
+    if (!slider || !theData)
+        return;
+    const auto tenths = [](float degrees) { return int(std::lround(degrees * 10)); };
+    const int limit = tenths(kMaximumFineRotation);
+    slider->setRange(-limit, limit);
+    slider->setValue(tenths(theData->imgRotVal));
+    slider->setEnabled(rotEnable);
+    connect(this, &TCropView::rotEnableChanged, slider, [this, slider] { slider->setEnabled(rotEnable); });
+    connect(slider, &QAbstractSlider::valueChanged, this, [this, tenths](int value) {
+        // The model's own changes come back through the slider: act on the user's only.
+        if (!theData || value == tenths(theData->imgRotVal))
+            return;
+        setModelValue("imgRotVal", value / 10.0f);
+        rotSliderMoved();
+    });
+    connect(theData.get(), &TDataModel::imgRotValChanged, slider,
+            [slider, model = std::weak_ptr<TDataModel>(theData), tenths] {
+                if (const auto m = model.lock())
+                    slider->setValue(tenths(m->imgRotVal));
+            });
+}
+
 // ---- Commands -----------------------------------------------------------------------
 
 void TCropView::nudgeH(SInt16 h, SInt16 V)
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     const std::optional<CGRect> moved = nudged(theCropRect, getTargetBounds(), h, V);
@@ -162,6 +195,7 @@ void TCropView::nudgeH(SInt16 h, SInt16 V)
 
 void TCropView::doSelectAll()
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     const AspectState before = undoState();
@@ -180,6 +214,7 @@ void TCropView::doSelectAll()
 
 void TCropView::turnLeft()
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     theData->turnLeft();
@@ -188,6 +223,7 @@ void TCropView::turnLeft()
 
 void TCropView::turnRight()
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     theData->turnRight();
@@ -196,6 +232,7 @@ void TCropView::turnRight()
 
 void TCropView::mirrorH(bool h, bool V)
 {
+    cancelDrag();
     if (!hasPicture())
         return;
     theData->mirrorH(h, V);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -299,4 +300,39 @@ TEST_F(CropView, CommandsWithoutAPictureDoNothing)
     EXPECT_EQ(stack.count(), 0);
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9), "untouched");
     EXPECT_FALSE(view.theCGRendered);
+}
+
+TEST_F(CropView, RotationSliderAndModelFollowEachOther)
+{
+    withPicture();
+    QSlider slider;
+    view.bindRotationSlider(&slider);
+    EXPECT_EQ(slider.minimum(), -225);
+    EXPECT_EQ(slider.maximum(), 225);
+
+    EXPECT_FALSE(slider.isEnabled()) << "usable only while the fine rotation is on";
+    view.toggleRotation(true);
+    EXPECT_TRUE(slider.isEnabled());
+
+    view.nudgeH(1, 0);
+    slider.setValue(-125);
+    EXPECT_FLOAT_EQ(model->imgRotVal, -12.5f);
+    EXPECT_EQ(stack.count(), 0) << "the slider clears the undo stack";
+    EXPECT_EQ(qAlpha(view.theCGRendered->qimage().pixel(0, 0)), 0) << "and turns the display picture";
+
+    view.rotateWithEvent(30);
+    EXPECT_EQ(slider.value(), 175) << "a gesture moves the slider";
+}
+
+TEST_F(CropView, AnEditDuringADragEndsTheDrag)
+{
+    withPicture();
+    mouse(QEvent::MouseButtonPress, CGPointMake(200, 150));
+    mouse(QEvent::MouseMove, CGPointMake(210, 150));
+    view.turnRight();
+    const relRect turned = model->theCropRect;
+    mouse(QEvent::MouseMove, CGPointMake(250, 150));
+    mouse(QEvent::MouseButtonRelease, CGPointMake(250, 150));
+    expectCrop(model->theCropRect, turned, "later moves of the overtaken drag change nothing");
+    EXPECT_EQ(stack.count(), 0) << "no late step after the turn's own";
 }
