@@ -1,6 +1,7 @@
 #pragma once
 // Writing images to files, and the list of image-file extensions.
 
+#include "platform/carbon/Files.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QString>
@@ -32,3 +33,10 @@ QString WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(const QString& name);
 bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap& properties, const QString& type,
                                       bool alpha, float verticalResolution, float horizontalResolution,
                                       const QUrl& url);
+// The same into a file the caller has made and opened (platform/carbon/Files.h),
+// written from its start; the caller closes it. A failed encoding gives "Unable
+// to Finish Image", a failed write "Unable to export"; both answer false. No
+// image answers false without an alert.
+bool COWRITEGRAPHICS_WRITEIMAGETOFORK(const CGImageRef& image, const QVariantMap& properties, const QString& type,
+                                      bool alpha, float verticalResolution, float horizontalResolution,
+                                      FSIORefNum fork);

@@ -5,6 +5,30 @@
 #include "toolkit/CocoaGlue.h"
 #include "toolkit/EasyFile_files.h"
 
+namespace {
+
+QVariantMap writtenProperties(QVariantMap properties, bool alpha, float verticalResolution,
+                              float horizontalResolution)
+{
+    properties.insert(kCGImagePropertyDPIHeight, verticalResolution);
+    properties.insert(kCGImagePropertyDPIWidth, horizontalResolution);
+    if (alpha)
+        properties.insert(kCGImagePropertyHasAlpha, true);
+    return properties;
+}
+
+bool finish(const CGImageDestinationRef& destination)
+{
+    if (CGImageDestinationFinalize(destination))
+        return true;
+    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to Finish Image"),
+                                   QStringLiteral("I was unable to export to the chosen file type: finalizing "
+                                                  "the image prior to writing failed. Out of memory suspected."));
+    return false;
+}
+
+} // namespace
+
 bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap& properties, const QString& type,
                                       bool alpha, float verticalResolution, float horizontalResolution,
                                       const QUrl& url)
@@ -20,17 +44,32 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap
         return false;
     }
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, type, 1);
-    QVariantMap written = properties;
-    written.insert(kCGImagePropertyDPIHeight, verticalResolution);
-    written.insert(kCGImagePropertyDPIWidth, horizontalResolution);
-    if (alpha)
-        written.insert(kCGImagePropertyHasAlpha, true);
-    CGImageDestinationAddImage(destination, image, written);
-    if (!CGImageDestinationFinalize(destination)) {
-        COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to Finish Image"),
-                                       QStringLiteral("I was unable to export to the chosen file type: finalizing "
-                                                      "the image prior to writing failed. Out of memory suspected."));
+    CGImageDestinationAddImage(destination, image,
+                               writtenProperties(properties, alpha, verticalResolution, horizontalResolution));
+    return finish(destination);
+}
+
+bool COWRITEGRAPHICS_WRITEIMAGETOFORK(const CGImageRef& image, const QVariantMap& properties, const QString& type,
+                                      bool alpha, float verticalResolution, float horizontalResolution,
+                                      FSIORefNum fork)
+{
+    if (!image)
         return false;
+    QByteArray encoded;
+    {
+        const CGImageDestinationRef destination = CGImageDestinationCreateWithData(encoded, type, 1);
+        CGImageDestinationAddImage(destination, image,
+                                   writtenProperties(properties, alpha, verticalResolution, horizontalResolution));
+        if (!finish(destination))
+            return false;
     }
-    return true;
+    ByteCount written = 0;
+    if (FSWriteFork(fork, fsFromStart, 0, static_cast<ByteCount>(encoded.size()), encoded.constData(), &written)
+            == noErr
+        && written == static_cast<ByteCount>(encoded.size()))
+        return true;
+    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to export"),
+                                   QStringLiteral("I was unable to write the image to the file. The disk may be "
+                                                  "full or no longer available."));
+    return false;
 }

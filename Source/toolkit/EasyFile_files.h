@@ -40,8 +40,11 @@ FSRef EASYFILE_CREATENEWFILEWITHFSREFANDCFNAME(const FSRef& folder, const QStrin
 // The first free name of base.ext, base-2.ext, base-3.ext, ... (an empty extension
 // still gets the point). The base is shortened, between whole characters, so that
 // the number and the extension always fit; the search gives up after
-// kEasyFileMaxNumberedNames names.
-FSRef EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(const FSRef& folder, const QString& base, const QString& extension);
+// kEasyFileMaxNumberedNames names. With openFork the new file is also left open
+// for reading and writing there (the caller closes it), so that what is written
+// reaches the very file that was made.
+FSRef EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(const FSRef& folder, const QString& base, const QString& extension,
+                                                 FSIORefNum* openFork = nullptr);
 // The same; a null base creates nothing.
 FSRef EASYFILE_CREATENEWFILEWITHFSREFANDCFNAMEBASE(const FSRef& folder, const QString& base, const QString& extension);
 inline constexpr int kEasyFileMaxNumberedNames = 10000;

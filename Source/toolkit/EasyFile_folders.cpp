@@ -94,7 +94,8 @@ FSRef EASYFILE_CREATENEWFILEWITHFSREFANDCFNAME(const FSRef& folder, const QStrin
     return made;
 }
 
-FSRef EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(const FSRef& folder, const QString& base, const QString& extension)
+FSRef EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(const FSRef& folder, const QString& base, const QString& extension,
+                                                 FSIORefNum* openFork)
 {
     for (int n = 1; n <= kEasyFileMaxNumberedNames; ++n) {
         const QString number = n > 1 ? QLatin1Char('-') + QString::number(n) : QString();
@@ -102,7 +103,8 @@ FSRef EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(const FSRef& folder, const QStr
         if (name.isEmpty())
             return {};
         FSRef made;
-        const OSErr err = FSCreateFileUnicode(folder, FSSanitizeName(name), &made);
+        const OSErr err = openFork ? FSCreateFileAndOpenForkUnicode(folder, FSSanitizeName(name), openFork, &made)
+                                   : FSCreateFileUnicode(folder, FSSanitizeName(name), &made);
         if (err == noErr)
             return made;
         if (err != dupFNErr)

@@ -60,6 +60,18 @@ TEST_F(EasyFileTest, NumberedNamesSkipPlantedLinksAndFolders)
     EXPECT_FALSE(QFileInfo::exists(box.file(QStringLiteral("outside"))));
 }
 
+TEST_F(EasyFileTest, NumberedFileCanBeLeftOpenForWriting)
+{
+    QFile(box.file(QStringLiteral("crop.png"))).open(QIODevice::WriteOnly);
+    FSIORefNum fork = 0;
+    const FSRef made = EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("crop"), QStringLiteral("png"), &fork);
+    ASSERT_EQ(nameOf(made), QStringLiteral("crop-2.png"));
+    ByteCount written = 0;
+    EXPECT_EQ(FSWriteFork(fork, fsFromStart, 0, 3, "png", &written), noErr);
+    EXPECT_EQ(FSCloseFork(fork), noErr);
+    EXPECT_EQ(EASYFILE_GETFILESIZE(made), 3u);
+}
+
 TEST_F(EasyFileTest, LongBasesAreCutSoThatNumberAndExtensionStay)
 {
     const QString ascii(252, QLatin1Char('a'));

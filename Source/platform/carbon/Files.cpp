@@ -311,6 +311,14 @@ bool isLocked(const QString& path)
     return statItem(path, &st, true) && (st.stx_mode & 0222) == 0;
 }
 
+FSIORefNum freeForkNumber()
+{
+    FSIORefNum number = 1;
+    while (number > 0 && openForks().count(number))
+        ++number;
+    return number;
+}
+
 } // namespace
 
 OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum)
@@ -323,18 +331,42 @@ OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum)
     const bool writing = (permissions & fsWrPerm) != 0;
     if (writing && (isResourcePath(ref.path) || isLocked(ref.path)))
         return isResourcePath(ref.path) ? permErr : fLckdErr;
-    auto& forks = openForks();
-    FSIORefNum number = 1;
-    while (forks.count(number))
-        ++number;
+    const FSIORefNum number = freeForkNumber();
     if (number <= 0)
         return tmfoErr;
     auto file = std::make_unique<QFile>(ref.path);
     QIODevice::OpenMode mode = writing ? QIODevice::ReadWrite : QIODevice::ReadOnly;
     if (!file->open(mode | QIODevice::ExistingOnly))
         return file->error() == QFileDevice::PermissionsError ? permErr : ioErr;
-    forks.emplace(number, std::move(file));
+    openForks().emplace(number, std::move(file));
     *forkRefNum = number;
+    return noErr;
+}
+
+OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum,
+                                     FSRef* newRef)
+{
+    const FSIORefNum number = freeForkNumber();
+    if (number <= 0)
+        return tmfoErr;
+    int fd = -1;
+    FSRef made;
+    const OSErr err = createChild(parent, name, &made, [&fd](const char* path) {
+        fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd < 0 ? -1 : 0;
+    });
+    if (err != noErr)
+        return err;
+    auto file = std::make_unique<QFile>(made.path);
+    if (!file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        FSDeleteObject(made);
+        return ioErr;
+    }
+    openForks().emplace(number, std::move(file));
+    *forkRefNum = number;
+    if (newRef)
+        *newRef = made;
     return noErr;
 }
 

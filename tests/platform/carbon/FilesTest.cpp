@@ -63,6 +63,34 @@ TEST(Files, CreationIsExclusiveAndNeverFollowsALink)
     EXPECT_EQ(FSDeleteObject(planted), noErr);
 }
 
+// Made and opened in one step, the file written is the file made, and the
+// exclusive rules hold as for plain creation.
+TEST(Files, CreatingWithAnOpenForkWritesTheFileMade)
+{
+    Sandbox box;
+    const FSRef folder = refOf(box.path());
+    FSIORefNum fork = 0;
+    FSRef made;
+    ASSERT_EQ(FSCreateFileAndOpenForkUnicode(folder, QStringLiteral("hand.png"), &fork, &made), noErr);
+    EXPECT_EQ(made.path, box.file(QStringLiteral("hand.png")));
+    ByteCount written = 0;
+    ASSERT_EQ(FSWriteFork(fork, fsFromStart, 0, 5, "bytes", &written), noErr);
+    ASSERT_EQ(FSCloseFork(fork), noErr);
+    QFile file(made.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "bytes");
+
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("victim")), box.file(QStringLiteral("planted"))));
+    for (const char* taken : {"hand.png", "planted"}) {
+        FSRef other;
+        EXPECT_EQ(FSCreateFileAndOpenForkUnicode(folder, QString::fromLatin1(taken), &fork, &other), dupFNErr)
+            << taken;
+        EXPECT_TRUE(other.isNull());
+    }
+    EXPECT_FALSE(QFile::exists(box.file(QStringLiteral("victim"))));
+    EXPECT_EQ(FSCreateFileAndOpenForkUnicode(folder, QStringLiteral("a/b"), &fork, nullptr), bdNamErr);
+}
+
 TEST(Files, NamesNameExactlyOneItemOfTheFolder)
 {
     Sandbox box;

@@ -1,0 +1,166 @@
+#include "export/UExportDialog.h"
+
+#include "document/UDataModel.h"
+#include "document/aspectratio.h"
+#include "export/COwriteGraphics.h"
+#include "toolkit/commonprocs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUiLoader>
+#include <QVBoxLayout>
+
+namespace {
+
+// Items of the form whose text is this stand for the popup's separators.
+const QString kSeparatorItem = QStringLiteral("-");
+
+std::unique_ptr<QWidget> loadForm(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QUiLoader loader;
+    return std::unique_ptr<QWidget>(loader.load(&file));
+}
+
+template <typename T>
+T* outlet(QWidget* form, const char* name)
+{
+    T* found = form->findChild<T*>(QLatin1String(name));
+    COMMONPROCS_ASSERT(found, Str255("The interface file ExportAs lacks ") + name);
+    return found;
+}
+
+// Separators stay items of their own, so that every destination keeps its index.
+void makeSeparators(QComboBox* popup)
+{
+    for (int i = 0; i < popup->count(); ++i) {
+        if (popup->itemText(i) != kSeparatorItem)
+            continue;
+        popup->removeItem(i);
+        popup->insertSeparator(i);
+    }
+}
+
+// Lines end in "\n" where the platform's text fields took "\r".
+QString infoText(std::size_t width, std::size_t height)
+{
+    const QString ratio =
+        ASPECTRATIO_ASPECT2TEXT(static_cast<float>(width), static_cast<float>(height)).toQString();
+    return QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: %1 x%2\n\nAspect Ratio: %3")
+        .arg(width)
+        .arg(height)
+        .arg(ratio);
+}
+
+// Scaled proportionally down to fit, never up.
+QPixmap previewPixmap(const CGImageRef& image, const QSize& room)
+{
+    const QImage& picture = image->qimage();
+    if (picture.width() <= room.width() && picture.height() <= room.height())
+        return QPixmap::fromImage(picture);
+    return QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+TExportDialog::TExportDialog(QWidget* parent) : QDialog(parent)
+{
+    std::unique_ptr<QWidget> form = loadForm(QStringLiteral(":/ui/ExportAs.ui"));
+    COMMONPROCS_ASSERT(form.get(), "Unable to load the interface file ExportAs");
+    thePreview = outlet<QLabel>(form.get(), "thePreview");
+    ExportFormat = outlet<QComboBox>(form.get(), "ExportFormat");
+    theDescription = outlet<QLabel>(form.get(), "theDescription");
+    okButton_ = outlet<QPushButton>(form.get(), "okButton");
+    cancelButton_ = outlet<QPushButton>(form.get(), "cancelButton");
+    makeSeparators(ExportFormat);
+    setWindowTitle(form->windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form.release());
+    connect(okButton_, &QPushButton::clicked, this, &TExportDialog::okClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &TExportDialog::cancelClicked);
+    connect(this, &QDialog::finished, this, &TExportDialog::endExportPanel);
+}
+
+TExportDialog::~TExportDialog() = default;
+
+bool TExportDialog::exportSheetForModel(TDataModel& model, QWidget* window)
+{
+    const CGImageRef image = model.CreateExortImage();
+    if (!image)
+        return false;
+    // Owned by the window until it ends itself.
+    auto* sheet = new TExportDialog(window);
+    sheet->masterWindow = window;
+    sheet->runExportForImage(image, model.theName, model.theExifInfo);
+    return true;
+}
+
+void TExportDialog::okClicked()
+{
+    itemHit = 1;
+    accept();
+}
+
+void TExportDialog::cancelClicked()
+{
+    itemHit = 2;
+    reject();
+}
+
+void TExportDialog::setupImage(const CGImageRef& image, const QString& Name, const QVariantMap& properties)
+{
+    theImage = image;
+    theImageName = Name;
+    theProperties = properties;
+}
+
+void TExportDialog::runExportForImage(const CGImageRef& image, const QString& name, const QVariantMap& properties)
+{
+    setupImage(image, name, properties);
+    if (theImage) {
+        thePreview->setPixmap(previewPixmap(theImage, thePreview->maximumSize()));
+        theDescription->setText(infoText(CGImageGetWidth(theImage), CGImageGetHeight(theImage)));
+    }
+    if (masterWindow && parentWidget() != masterWindow)
+        setParent(masterWindow, windowFlags());
+    // Window-modal on the document window: the desktop's form of a sheet.
+    open();
+}
+
+void TExportDialog::endExportPanel(int)
+{
+    hide();
+    if (itemHit == 1) {
+        const SInt16 k = static_cast<SInt16>(ExportFormat->currentIndex() + 1);
+        switch (k) {
+        case kExportJPEG:
+        case kExportJPEG2000:
+        case kExportPNG:
+        case kExportPDF:
+        case kExportPhotoshop:
+        case kExportTIFF:
+        case kExportGIF:
+            exportToFileFormat(k, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(theImageName)
+                                      + QStringLiteral("-crop"));
+            break;
+        case kExportPhotoAlbum: exportToiPhoto(); break;
+        case kExportPhotoProject: exportToAperture(); break;
+        case kExportViewer: exportToPreviewApp(); break;
+        case kExportMail: exportToMail(); break;
+        case kExportFlickr: exportToFlickr(); break;
+        case kExportDesktop: exportToDesktop(); break;
+        case kExportClipboard: exportToClipboard(); break;
+        default: break;
+        }
+    }
+    thePreview->clear();
+    theImage.reset();
+    theProperties.clear();
+    deleteLater();
+}
