@@ -19,6 +19,13 @@
 
 #include <memory>
 
+struct NSDocumentType {
+    // The type identifier ("com.example.document").
+    QString identifier;
+    // The file name extension, without the point.
+    QString extension;
+};
+
 enum NSDocumentChangeType { NSChangeDone, NSChangeCleared };
 
 // NSCocoaErrorDomain codes.

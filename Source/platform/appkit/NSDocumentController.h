@@ -18,13 +18,6 @@
 
 class QWidget;
 
-struct NSDocumentType {
-    // The type identifier ("com.example.document").
-    QString identifier;
-    // The file name extension, without the point.
-    QString extension;
-};
-
 class NSDocumentController : public QObject {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@ QStringList NSPasteboard::types() const
         types << NSFilenamesPboardType;
     if (contents_->hasFormat(NSPDFPboardType))
         types << NSPDFPboardType;
-    if (contents_->hasFormat(NSTIFFPboardType) || contents_->hasImage())
+    if (!imageFormat().isNull() || contents_->hasImage())
         types << NSTIFFPboardType;
     return types;
 }
@@ -46,11 +46,24 @@ QStringList NSPasteboard::filenames() const
     return paths;
 }
 
+QString NSPasteboard::imageFormat() const
+{
+    if (!contents_)
+        return {};
+    if (contents_->hasFormat(NSTIFFPboardType))
+        return NSTIFFPboardType;
+    for (const QString& format : contents_->formats())
+        if (format.startsWith(QLatin1String("image/")))
+            return format;
+    return {};
+}
+
 QByteArray NSPasteboard::dataForType(const QString& type) const
 {
-    if (!contents_ || !contents_->hasFormat(type))
+    const QString format = type == NSTIFFPboardType ? imageFormat() : type;
+    if (!contents_ || format.isNull() || !contents_->hasFormat(format))
         return {};
-    return contents_->data(type);
+    return contents_->data(format);
 }
 
 QImage NSPasteboard::image() const

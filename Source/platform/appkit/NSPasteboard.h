@@ -13,7 +13,8 @@ class QMimeData;
 // Local files, as a list of paths.
 inline const QString NSFilenamesPboardType = QStringLiteral("text/uri-list");
 inline const QString NSPDFPboardType = QStringLiteral("application/pdf");
-// Any image the pasteboard can hand out as a bitmap, TIFF data or not.
+// Bitmap images: TIFF data, or the data of another image format (the
+// pasteboard translates), or a bitmap without data.
 inline const QString NSTIFFPboardType = QStringLiteral("image/tiff");
 
 class NSPasteboard {
@@ -28,11 +29,15 @@ public:
     QString availableTypeFromArray(const QStringList& types) const;
     // The paths of the local files, in order; other URLs are left out.
     QStringList filenames() const;
-    // The bytes offered under a MIME type; null when there are none.
+    // The bytes offered under a MIME type; null when there are none. For
+    // NSTIFFPboardType without TIFF bytes, those of the first other image format.
     QByteArray dataForType(const QString& type) const;
     // A bitmap offered without encoded bytes (by a program of this toolkit); null when none.
     QImage image() const;
 
 private:
+    // The first "image/..." format offered; null when none is.
+    QString imageFormat() const;
+
     const QMimeData* contents_;
 };

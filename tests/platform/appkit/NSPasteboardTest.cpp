@@ -32,3 +32,14 @@ TEST(NSPasteboard, RemoteLinksAndTextOfferNothing)
     EXPECT_TRUE(pasteboard.image().isNull());
     EXPECT_TRUE(NSPasteboard(nullptr).types().isEmpty());
 }
+
+TEST(NSPasteboard, HandsOutOtherImageDataAsBitmapData)
+{
+    QMimeData png;
+    png.setData(QStringLiteral("image/png"), "png bytes");
+    EXPECT_EQ(NSPasteboard(&png).types(), QStringList{NSTIFFPboardType});
+    EXPECT_EQ(NSPasteboard(&png).dataForType(NSTIFFPboardType), QByteArray("png bytes"));
+
+    png.setData(NSTIFFPboardType, "tiff bytes");
+    EXPECT_EQ(NSPasteboard(&png).dataForType(NSTIFFPboardType), QByteArray("tiff bytes"));
+}

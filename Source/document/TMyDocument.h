@@ -1,0 +1,89 @@
+#pragma once
+// The application's document: one picture with its data model, shown in one
+// window through the crop tool. It reads and writes the document file (a keyed
+// archive of the model) and takes pictures in by drop, paste, import and
+// folder search, naming the window after the picture.
+//
+// Units: TMyDocument.cpp (model, window, file), TMyDocument_intake.cpp
+// (pictures from files, folders, pasteboards and the import panel),
+// TMyDocument_menus.cpp (the window's menus).
+
+#include "document/UDataModel.h"
+#include "platform/appkit/NSDocument.h"
+#include "platform/carbon/Files.h"
+#include "platform/carbon/MacTypes.h"
+#include "platform/quartz/CGImage.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+class QLabel;
+class QWidget;
+class TAbstractView;
+class TCropView;
+
+// The document type, "com.qor.lumavista", in ".lumavista" files.
+extern const NSDocumentType kLumaVistaDocumentType;
+
+class TMyDocument : public NSDocument {
+    Q_OBJECT
+public:
+    TMyDocument();
+    ~TMyDocument() override;
+
+    // Makes TMyDocument the document controller's document class.
+    static void registerDocumentClass();
+
+    void windowControllerDidLoadNib() override;
+
+    // The model as a keyed archive; OS-status error -4 when it cannot be written.
+    QByteArray dataOfType(const QString& typeName, NSError* outError) override;
+    // Replaces the model by the file's; OS-status error -4, with the reason,
+    // for a file that holds no sound model.
+    bool readFromData(const QByteArray& data, const QString& typeName, NSError* outError) override;
+
+    // File names, PDF data and bitmap data are taken.
+    unsigned draggingEntered(const NSPasteboard& pasteboard) override;
+    // The first picture of the dropped files goes into this document, every
+    // further one into a new document; folders are searched into new
+    // documents; files that give no picture are skipped. Without files, the
+    // dropped image data becomes the picture ("Dragged Image"). False when
+    // nothing was taken in.
+    bool performDragOperation(const NSPasteboard& pasteboard) override;
+    // One new document per picture in the folder and its subfolders (each
+    // folder once, whatever links lead to it); a picture file itself opens in
+    // a new document. Other files are passed over.
+    static void processFolder(const FSRef& ref);
+    // Installs a picture read from the file, named after it.
+    void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
+    // The open-image panel; cancelling changes nothing.
+    void importImage();
+    // A picture from the clipboard's files or image data, or the "No Image on Clipbard" sheet.
+    void pasteImage();
+
+    // Tool switching does nothing: only the crop tool is installed.
+    void switchView() {}
+    void nextView() {}
+    void previousView() {}
+
+    // The tool view the commands go to; null before the window is set up.
+    TAbstractView* currentToolView() const;
+
+    // Outlets, set up with the window.
+    QPointer<TCropView> theCropView;
+    QPointer<QWidget> theControlViews;
+    QPointer<QWidget> theCropControl;
+    QPointer<QLabel> theCropText;
+    TDataModelRef theData;
+    SInt16 currentView = 0;
+    QList<QPointer<TAbstractView>> theViews;
+    QList<QPointer<QWidget>> theControls;
+
+private:
+    void buildWindowContents();
+    void buildMenus();
+    // Picture, mask, metadata and source without reset; name and title; the
+    // undo stack is cleared and the view rebuilt.
+    void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);
+};
