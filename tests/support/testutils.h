@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace testsupport {
 
 // A file under tests/data/.
@@ -69,3 +71,6 @@ Rect qdRect(int left, int top, int right, int bottom);
 void closeAllDocumentsNow();
 
 } // namespace testsupport
+
+// Failing comparisons of QStrings print their text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
