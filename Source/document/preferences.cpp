@@ -4,8 +4,6 @@
 #include "platform/foundation/SecKeychain.h"
 #include "toolkit/commonprocs.h"
 
-#include <optional>
-
 TPreferences U_PREFERENCES_GTHEPREFS;
 
 namespace {
@@ -14,9 +12,8 @@ constexpr const char* kAuthorKey = "author";
 constexpr const char* kMarker = "written by qo/r";
 constexpr const char* kLegacyTokenKey = "flickerToken";
 
-// What the credential store holds as far as this run knows; unknown until a
-// read or write has told.
-std::optional<QString> lgStoredToken;
+// The user hears once per run that the credential store refused the token.
+bool lgToldRefusal = false;
 
 QString service() { return QString::fromLatin1(kTokenService); }
 QString account() { return QString::fromLatin1(kTokenAccount); }
@@ -24,29 +21,27 @@ QString account() { return QString::fromLatin1(kTokenAccount); }
 QString readToken()
 {
     const KeychainSecret stored = Keychain::current().read(service(), account());
-    lgStoredToken.reset();
-    if (stored.status == KeychainStatus::Ok) {
-        lgStoredToken = stored.secret;
+    if (stored.status == KeychainStatus::Ok)
         return stored.secret;
-    }
-    if (stored.status == KeychainStatus::NotFound)
-        lgStoredToken = QString();
     return PREFSWRITER_PREFSREADCFSTRING(kLegacyTokenKey);
 }
 
-// The token goes to the credential store only when it changed, so that a store
-// that refuses it is reported once rather than at every write.
+// The credential store is written only when its token differs.
 void writeToken(const QString& token)
 {
-    if (lgStoredToken == token)
+    Keychain& keychain = Keychain::current();
+    const KeychainSecret stored = keychain.read(service(), account());
+    if (stored.status == KeychainStatus::Ok ? stored.secret == token
+                                            : stored.status == KeychainStatus::NotFound && token.isEmpty())
         return;
-    const KeychainStatus status = token.isEmpty() ? Keychain::current().remove(service(), account())
-                                                  : Keychain::current().write(service(), account(), token);
-    lgStoredToken = token;
-    if (status == KeychainStatus::Failed && !token.isEmpty())
+    const KeychainStatus status = token.isEmpty() ? keychain.remove(service(), account())
+                                                  : keychain.write(service(), account(), token);
+    if (status == KeychainStatus::Failed && !token.isEmpty() && !lgToldRefusal) {
+        lgToldRefusal = true;
         COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Not Kept",
                                        "I was unable to keep your Flickr sign-in in the keyring. "
                                        "You will need to sign in to Flickr again next time.");
+    }
 }
 
 } // namespace
@@ -54,7 +49,7 @@ void writeToken(const QString& token)
 void PREFERENCES_INITPREFERENCES()
 {
     PREFSWRITER_INITPREFSWRITER();
-    lgStoredToken.reset();
+    lgToldRefusal = false;
     if (PREFERENCES_PREFSVALID())
         PREFERENCES_READPREFERENCES(U_PREFERENCES_GTHEPREFS);
     else

@@ -3,6 +3,7 @@
 #include "document/UDataModel.h"
 #include "document/aspectratio.h"
 #include "export/COwriteGraphics.h"
+#include "export/flickrUpload.h"
 #include "toolkit/commonprocs.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
@@ -126,6 +128,11 @@ void TExportDialog::runExportForImage(const CGImageRef& image, const QString& na
     if (theImage) {
         thePreview->setPixmap(previewPixmap(theImage, thePreview->maximumSize()));
         theDescription->setText(infoText(CGImageGetWidth(theImage), CGImageGetHeight(theImage)));
+    }
+    // One Flickr upload at a time.
+    if (auto* items = qobject_cast<QStandardItemModel*>(ExportFormat->model())) {
+        if (QStandardItem* flickr = items->item(kExportFlickr - 1))
+            flickr->setEnabled(!FLICKRUPLOAD_ISBUSY());
     }
     if (masterWindow && parentWidget() != masterWindow)
         setParent(masterWindow, windowFlags());

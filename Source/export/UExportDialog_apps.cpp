@@ -1,7 +1,9 @@
 #include "export/UExportDialog.h"
 
-// The hand-offs to the photo library, the desktop picture, mail and Flickr are
-// not built yet: choosing them does nothing.
+#include "export/flickrUpload.h"
+
+// The hand-offs to the photo library, the desktop picture and mail are not
+// built yet: choosing them does nothing.
 
 void TExportDialog::exportToAperture() {}
 
@@ -9,6 +11,9 @@ void TExportDialog::exportToiPhoto() {}
 
 void TExportDialog::exportToDesktop() {}
 
-void TExportDialog::exportToFlickr() {}
+void TExportDialog::exportToFlickr()
+{
+    FLICKRUPLOAD_UPLOADTOFLICKR(theImage, theImageName);
+}
 
 void TExportDialog::exportToMail() {}

@@ -1,6 +1,7 @@
 #include "toolkit/commonprocs.h"
 
 #include "platform/carbon/MacRoman.h"
+#include "platform/foundation/CFUUID.h"
 
 #include <QUuid>
 
@@ -91,5 +92,5 @@ bool COMMONPROCS_STRINGMAYBEEMAIL(const Str255& text)
 
 Str255 COMMONPROCS_MAKEUUID()
 {
-    return Str255(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString());
+    return Str255(CFUUIDCreate().toString(QUuid::WithoutBraces).toUpper().toStdString());
 }
