@@ -23,6 +23,7 @@ function(luma_tests name folder)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
   target_link_libraries(${name} PRIVATE luma_testsupport ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
   # One CTest entry per program: a process per test case would spend most of the
   # run starting Qt. The runner's own output names the failing cases.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)

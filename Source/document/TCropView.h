@@ -134,6 +134,8 @@ public:
     void aspectChosen();
     void aspectTextEntered();
     void togglePortraitMode();
+    // The portrait toggle's exchange itself, which its undo step repeats.
+    void turnAspect();
 
     // ---- Properties set by key --------------------------------------------
     bool rotEnableValue() const { return rotEnable; }
@@ -186,6 +188,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Drawing (TCropView_draw.cpp): the view without a picture; the frame the
+    // guides are laid over (the crop, or the passe-partout inside it); the
+    // information texts, set once the painting pass is over.
+    void drawEmptyView(CGContext* context);
+    CGRect guideFrame() const;
+    void scheduleInfoUpdate();
+    bool infoUpdatePending_ = false;
+
+    // Aspect controls (TCropView_aspect.cpp): the steps of the menu and the
+    // fields, and the fixed-size checks and placement.
+    void chooseAspect();
+    void enterTypedAspect();
+    void clearFixedSizes();
+    bool fixedSizeFits(float h, float v);
+    void placeFixedSize(float h, float v);
+    void zeroAspectSheet();
+    void aspectSheet(const QString& headline, const QString& text);
+
     // The display-size copy for the current picture at the size of T.
     const CGImageRef& sizedPicture(CGSize size);
     void setModelValue(const char* key, const QVariant& value);

@@ -1,26 +1,221 @@
-// Painting of the crop view: the display picture in T and the crop's outline.
+// Painting of the crop view, its guide and colour-scheme selectors, and the
+// two information texts.
 #include "document/TCropView.h"
 
-#include <QPainter>
+#include "document/COFibonacci.h"
+#include "document/TCropViewColors.h"
+#include "document/TCropViewInfo.h"
+#include "platform/appkit/NSGraphicsContext.h"
+#include "toolkit/CGCocoaGlue.h"
+#include "toolkit/CGglue_text.h"
+#include "toolkit/CODrawHUD.h"
+
+#include <QTimer>
+
+#include <cmath>
 
 namespace {
 
-QRectF widgetRect(CGRect r, int viewHeight)
-{
-    return QRectF(r.origin.x, viewHeight - r.origin.y - r.size.height, r.size.width, r.size.height);
-}
+void setFill(CGContext* context, const CGColor& c) { CGContextSetRGBFillColor(context, c.red, c.green, c.blue, c.alpha); }
 
 } // namespace
 
 void TCropView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!hasPicture() || !theCGRendered)
+    // The texts are set after the painting pass: a label changing its text
+    // while the window paints could ask for another pass, and so on.
+    scheduleInfoUpdate();
+    NSGraphicsContext graphics(this);
+    drawRect(graphics.graphicsPort());
+}
+
+void TCropView::drawRect(CGContext* context)
+{
+    if (!hasPicture()) {
+        drawEmptyView(context);
         return;
+    }
+    setFill(context, cropViewColors(colorScheme).background);
+    CGContextFillRect(context, getWorkBounds());
+    if (theCGRendered)
+        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, theCGRendered, getTargetBounds(), 0, 1, false);
     if (liveResize)
         scaleCropRect();
-    painter.drawImage(widgetRect(getTargetBounds(), height()), theCGRendered->qimage());
-    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.75));
-    painter.drawRect(widgetRect(theCropRect, height()));
+    drawCropRect(context);
+    const UInt32 code = theData->aspectIndex;
+    if (code < 25 || code == 26 || code == 27)
+        drawHandles(context);
+    drawGuides(context);
+    if (rotEnable)
+        drawGrid(context);
+}
+
+void TCropView::drawEmptyView(CGContext* context)
+{
+    const CGRect w = getWorkBounds();
+    CGContextSaveGState(context);
+    setFill(context, kCropViewGrey);
+    CGContextFillRect(context, w);
+    if (theData && theData->qorLogo) {
+        const CGFloat d = 0.2 * std::sqrt(w.size.width * w.size.width + w.size.height * w.size.height);
+        const CGRect square = CGRectMake(w.size.width / 2 - d, w.size.height / 2 - d, 2 * d, 2 * d);
+        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, theData->qorLogo, square, 0, 0.05, false);
+        CGContextSetRGBStrokeColor(context, 1, 1, 1, 0.1);
+        CGContextStrokeRect(context, square);
+    }
+    CGContextSetTextMatrix(context, CGAffineTransformIdentity);
+    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+    CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context, SInt16(w.size.width - 20), SInt16(w.origin.x + 10),
+                                         SInt16(w.origin.y + w.size.height / 2), "Drop Image Here", "Helvetica",
+                                         white, 0.5);
+    CGContextRestoreGState(context);
+}
+
+void TCropView::colorByColorScheme(CGContext* context)
+{
+    const CropViewColors colors = cropViewColors(colorScheme);
+    if (colors.shading)
+        setFill(context, *colors.shading);
+    if (const auto& l = colors.lines)
+        CGContextSetRGBStrokeColor(context, l->red, l->green, l->blue, l->alpha);
+}
+
+void TCropView::drawCropRect(CGContext* context)
+{
+    const CGRect w = getWorkBounds();
+    const CGRect c = theCropRect;
+    const CGFloat wTop = w.origin.y + w.size.height, wRight = w.origin.x + w.size.width;
+    const CGFloat cTop = c.origin.y + c.size.height, cRight = c.origin.x + c.size.width;
+    CGContextSaveGState(context);
+    colorByColorScheme(context);
+    CGContextFillRect(context, CGRectMake(w.origin.x, w.origin.y, w.size.width, c.origin.y - w.origin.y));
+    CGContextFillRect(context, CGRectMake(w.origin.x, cTop, w.size.width, wTop - cTop));
+    CGContextFillRect(context, CGRectMake(w.origin.x, c.origin.y, c.origin.x - 1, c.size.height));
+    CGContextFillRect(context, CGRectMake(cRight, c.origin.y, wRight - cRight, c.size.height));
+    CGCOCOAGLUE_CGADDLINETOCONTEXT(context, c.origin.x, w.origin.y, c.origin.x, wTop);
+    CGCOCOAGLUE_CGADDLINETOCONTEXT(context, cRight, w.origin.y, cRight, wTop);
+    CGCOCOAGLUE_CGADDLINETOCONTEXT(context, w.origin.x, c.origin.y, wRight, c.origin.y);
+    CGCOCOAGLUE_CGADDLINETOCONTEXT(context, w.origin.x, cTop, wRight, cTop);
+    CGContextStrokePath(context);
+    CGContextRestoreGState(context);
+}
+
+void TCropView::drawHandles(CGContext* context)
+{
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, 56.0 / 255, 117.0 / 255, 215.0 / 255, 0.5);
+    CGContextSetRGBStrokeColor(context, 1, 1, 1, 0.75);
+    CGContextSetLineWidth(context, 1);
+    CGContextSetShouldAntialias(context, true);
+    for (int handle = 1; handle <= 8; ++handle) {
+        const CGRect square = CGCOCOAGLUE_CGGETHANDLEFORFRAME(theCropRect, handle, 5);
+        CGContextFillEllipseInRect(context, square);
+        CGContextStrokeEllipseInRect(context, square);
+    }
+    CGContextRestoreGState(context);
+}
+
+CGRect TCropView::guideFrame() const
+{
+    return theData && theData->passePartoutActive ? theData->calculatePasspartout(theCropRect) : theCropRect;
+}
+
+void TCropView::drawGuides(CGContext* context)
+{
+    const CGRect g = guideFrame();
+    CGContextSaveGState(context);
+    if (theData && theData->passePartoutActive)
+        drawPassepartout(g, theCropRect, context, 1, 1, 0, 0.75);
+    CGContextSetRGBStrokeColor(context, 1, 0, 0, 0.5);
+    CGContextSetLineWidth(context, 1);
+    CGContextSetShouldAntialias(context, true);
+    switch (guideType) {
+    case 1:
+        drawCrossHairs(context);
+        break;
+    case 2:
+        drawCrossHairs(context);
+        drawRuleOfThirds(context);
+        break;
+    case 3:
+        drawDiagonalGuides(context);
+        drawCrossHairs(context);
+        break;
+    case 4:
+        COFIBONACCI_DOFIBONACCISPIRALINCONTEXT(context, g, SInt16(fiboType + 1), 1, 0, 0, 0.5, 1, true, true, 8);
+        break;
+    default:
+        break;
+    }
+    CGContextRestoreGState(context);
+}
+
+void TCropView::drawGrid(CGContext* context)
+{
+    if (rotEnable)
+        CODRAWHUD_CODRAWGRIDINFRAME(context, getTargetBounds(), 25, 1, 1, 0, 0.5);
+}
+
+void TCropView::drawCrossHairs(CGContext* context) { CODRAWHUD_CODRAWCROSSHAIRSINFRAME(context, guideFrame()); }
+void TCropView::drawRuleOfThirds(CGContext* context) { CODRAWHUD_CODRAWRULEOFTHIRDSINFRAME(context, guideFrame()); }
+void TCropView::drawDiagonalGuides(CGContext* context) { CODRAWHUD_CODRAWDIAGONALGUIDESINFRAME(context, guideFrame()); }
+
+void TCropView::drawPassepartout(CGRect passepartout, CGRect inFrame, CGContext* withContext, CGFloat R, CGFloat G,
+                                 CGFloat B, CGFloat A)
+{
+    CGContextSaveGState(withContext);
+    CGContextSetRGBStrokeColor(withContext, R, G, B, A);
+    CODRAWHUD_CODRAWPASSEPARTOUTINFRAME(withContext, passepartout, inFrame);
+    CGContextRestoreGState(withContext);
+}
+
+// ---- Selectors --------------------------------------------------------------------
+
+void TCropView::setGuideType(int segment)
+{
+    guideType = segment;
+    setShowFibo(guideType == 4);
+    update();
+}
+
+void TCropView::setFiboType(int segment)
+{
+    fiboType = segment;
+    update();
+}
+
+void TCropView::setColorScheme(int segment)
+{
+    colorScheme = segment;
+    update();
+}
+
+void TCropView::togglePassePartout() { update(); }
+void TCropView::pptChanged() { update(); }
+
+// ---- Information ------------------------------------------------------------------
+
+void TCropView::scheduleInfoUpdate()
+{
+    if (infoUpdatePending_)
+        return;
+    infoUpdatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        infoUpdatePending_ = false;
+        updateCropInfo();
+    });
+}
+
+void TCropView::updateCropInfo()
+{
+    setTheCropInfo(cropInfoText(theData.get(), theCropRect, getTargetBounds()));
+    updatePptInfo();
+}
+
+void TCropView::updatePptInfo()
+{
+    float h = 0, v = 0;
+    getHAspect(h, v);
+    if (thePptInfo)
+        thePptInfo->setText(pptInfoText(theData.get(), h, v));
 }
