@@ -1,5 +1,6 @@
 #include "document/TMyDocument.h"
 
+#include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSDocumentController.h"
 
 #include <QAction>
@@ -58,4 +59,6 @@ void TMyDocument::buildMenus()
     edit->addAction(redo);
     edit->addSeparator();
     edit->addAction(tr("&Paste Image"), QKeySequence::Paste, this, &TMyDocument::pasteImage);
+
+    NSApplicationAddMainMenu(bar);
 }

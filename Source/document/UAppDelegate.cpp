@@ -1,0 +1,185 @@
+#include "document/UAppDelegate.h"
+
+#include "document/TMyDocument.h"
+#include "document/UQorAbout.h"
+#include "document/UQorEULA.h"
+#include "document/UQorWelcome.h"
+#include "document/globalImages.h"
+#include "document/globals.h"
+#include "document/preferences.h"
+#include "effects/shadermanager.h"
+#include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/CFPreferences.h"
+#include "platform/foundation/CFURL.h"
+#include "platform/imageio/UTCoreTypes.h"
+#include "platform/services/Terminator.h"
+#include "toolkit/CocoaGlue.h"
+#include "toolkit/EasyFile.h"
+#include "toolkit/EasyFile_files.h"
+#include "toolkit/commonprocs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+NSDocumentController& controller()
+{
+    return NSDocumentController::sharedDocumentController();
+}
+
+TMyDocument* currentOrNewDocument()
+{
+    if (!controller().currentDocument())
+        controller().newDocument();
+    return static_cast<TMyDocument*>(controller().currentDocument());
+}
+
+TMyDocument* newDocument()
+{
+    return static_cast<TMyDocument*>(controller().newDocument());
+}
+
+QString webSite()
+{
+    return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed();
+}
+
+} // namespace
+
+void TApplicationDelegate::awakeFromNib()
+{
+    PREFERENCES_INITPREFERENCES();
+    GLOBALS_INITGLOBALS();
+    GLOBALIMAGES_INITGLOBALIMAGES();
+    U_SHADERMANAGER_GSHADERS = SHADERMANAGER_INITSHADERS(U_SHADERMANAGER_GSHADERNAMES);
+    if (U_PREFERENCES_GTHEPREFS.firstrun) {
+        TQorEULA agreement;
+        if (!agreement.runEULA())
+            Terminator::current().terminate(0);
+        U_PREFERENCES_GTHEPREFS.firstrun = false;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    }
+    NSApplicationSetMainMenuBuilder([self = QPointer<TApplicationDelegate>(this)](QMenuBar* bar) {
+        if (self)
+            self->addMenuTo(bar);
+    });
+    if (!controller().currentDocument())
+        controller().newDocument();
+}
+
+void TApplicationDelegate::applicationDidFinishLaunching()
+{
+    if (U_PREFERENCES_GTHEPREFS.neverever)
+        return;
+    TQorWelcome welcome;
+    welcome.runWelcome();
+    if (welcome.neverEver()) {
+        U_PREFERENCES_GTHEPREFS.neverever = true;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    }
+}
+
+void TApplicationDelegate::processFolder(const FSRef& folder)
+{
+    TMyDocument::processFolder(folder);
+}
+
+void TApplicationDelegate::openFiles(const QStringList& paths)
+{
+    bool pictureTaken = false;
+    for (const QString& path : paths) {
+        FSRef file;
+        if (FSPathMakeRef(QFileInfo(path).absoluteFilePath(), &file) != noErr)
+            continue;
+        if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF) || EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
+            std::optional<QVariantMap> properties;
+            CGImageRef image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(file, properties);
+            if (!image)
+                continue;
+            TMyDocument* document = pictureTaken ? newDocument() : currentOrNewDocument();
+            if (document) {
+                document->setNewImage(std::move(image), file, properties.value_or(QVariantMap()));
+                pictureTaken = true;
+            }
+        } else if (COMMONPROCS_ISFILEAFOLDER(file, false)) {
+            processFolder(file);
+        } else if (EASYFILE_FILECONFORMSTOCFSTRING(file, controller().documentType().identifier)) {
+            controller().openDocumentReportingErrors(CFURLCreateFromFSRef(file));
+        }
+    }
+}
+
+void TApplicationDelegate::someMenuAction()
+{
+    AlertRequest request;
+    request.style = AlertStyle::Informational;
+    request.headline = QStringLiteral("dis be da headline!");
+    request.message = QStringLiteral("And dis be da much more betta message, mon!");
+    AlertPresenter::current().present(request);
+}
+
+void TApplicationDelegate::showAboutWindow()
+{
+    TQorAbout about;
+    about.runAbout();
+}
+
+void TApplicationDelegate::sendFeedbackToQor()
+{
+    COCOAGLUE_COSENDMAIL(feedbackRecipient(), "qo/r luma vista 2.1.2 feedback",
+                         "Dear qo/r, \r\r    here is some feedback for qo/r luma vista:");
+}
+
+void TApplicationDelegate::qorSoftware()
+{
+    const QUrl site(webSite(), QUrl::StrictMode);
+    if (site.isValid() && (site.scheme() == QLatin1String("https") || site.scheme() == QLatin1String("http")))
+        EASYFILE_LAUNCHURLFROMCFURL(site);
+}
+
+void TApplicationDelegate::showManual()
+{
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("manual"), QStringLiteral("pdf"), QString());
+}
+
+void TApplicationDelegate::addMenuTo(QMenuBar* bar)
+{
+    QMenu* help = bar->addMenu(QObject::tr("&Help"));
+    help->addAction(QObject::tr("&About qo/r luma vista"), this, &TApplicationDelegate::showAboutWindow);
+    help->addAction(QObject::tr("qo/r luma vista &Manual"), this, &TApplicationDelegate::showManual);
+    help->addSeparator();
+    QAction* feedback = help->addAction(QObject::tr("Send &Feedback\u2026"), this, &TApplicationDelegate::sendFeedbackToQor);
+    feedback->setEnabled(!feedbackRecipient().empty());
+    QAction* site = help->addAction(QObject::tr("qo/r &Web Site"), this, &TApplicationDelegate::qorSoftware);
+    site->setEnabled(!webSite().isEmpty());
+}
+
+int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("qor"));
+    QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));
+    QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
+    // 100-megapixel photos and 12000 x 12000 pages must open.
+    QImageReader::setAllocationLimit(2048);
+    TMyDocument::registerDocumentClass();
+
+    TApplicationDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.awakeFromNib();
+    delegate.openFiles(QApplication::arguments().mid(1));
+    QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QTimer::singleShot(0, &delegate, &TApplicationDelegate::applicationDidFinishLaunching);
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return status;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Starts the real program under Xvfb with a picture on its command line and
+checks from screenshots that its window shows the picture.
+
+Usage: smoke.py PROGRAM. Exits 77 (skipped) where Xvfb or ImageMagick's
+import is missing."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+MAGENTA = (255, 0, 255)
+WIDTH, HEIGHT = 400, 300
+SCREEN = (1280, 900)
+DEADLINE_SECONDS = 90
+
+
+def write_png(path, width, height, rgb):
+    row = b"\x00" + bytes(rgb) * width
+    raw = row * height
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw)))
+        f.write(chunk(b"IEND", b""))
+
+
+def magenta_pixels():
+    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
+    return sum(1 for i in range(0, len(shot) - 2, 3) if shot[i] == 255 and shot[i + 1] == 0 and shot[i + 2] == 255)
+
+
+def inside(program, picture):
+    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        # The picture shown scaled to fit still covers a good part of its pixels.
+        wanted = WIDTH * HEIGHT // 4
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        found = 0
+        while time.monotonic() < deadline and app.poll() is None:
+            found = magenta_pixels()
+            if found >= wanted:
+                print(f"the window shows the picture ({found} pixels)")
+                return 0
+            time.sleep(0.25)
+        if app.poll() is not None:
+            print(f"the program ended with status {app.returncode}: {app.stderr.read().decode(errors='replace')}")
+        else:
+            print(f"the picture did not appear: {found} of {wanted} pixels")
+        return 1
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
+        return inside(program, sys.argv[3])
+    if not shutil.which("xvfb-run") or not shutil.which("import"):
+        print("xvfb-run or ImageMagick's import is missing: skipped")
+        return 77
+    with tempfile.TemporaryDirectory() as home:
+        config = os.path.join(home, "config", "qor")
+        os.makedirs(config)
+        # An agreed first run with the welcome window turned off.
+        with open(os.path.join(config, "com.qor.lumavista.ini"), "w") as f:
+            f.write("[General]\nauthor=written by qo/r\nfirstrun=false\nneverever=true\n")
+        picture = os.path.join(home, "photo.png")
+        write_png(picture, WIDTH, HEIGHT, MAGENTA)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   QT_QPA_PLATFORM="xcb")
+        command = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24",
+                   sys.executable, os.path.abspath(__file__), program, "--inside", picture]
+        return subprocess.run(command, env=env).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
