@@ -1,5 +1,9 @@
 #include "toolkit/CGCocoaGlue.h"
 
+#include "platform/imageio/Orientation.h"
+
+#include <QColorSpace>
+
 #include <cmath>
 #include <numbers>
 
@@ -30,6 +34,25 @@ void CGCOCOAGLUE_CODRAWROTATEDCGRECT(CGContext* context, CGRect rect, CGFloat an
     CGContextRestoreGState(context);
 }
 
+namespace {
+
+// Half and quarter turns of the formats images are held in move whole pixels,
+// so the orientation table's row loops give what drawing them turned gives,
+// and as a drawn image the result carries no colour space.
+CGImageRef turnedExactly(const CGImageRef& image, int orientation)
+{
+    const QImage& pixels = image->qimage();
+    if (pixels.format() != QImage::Format_ARGB32_Premultiplied && pixels.format() != QImage::Format_Grayscale8)
+        return nullptr;
+    QImage turned = orientedUpright(pixels, orientationFromCode(orientation));
+    if (turned.isNull())
+        return nullptr;
+    turned.setColorSpace(QColorSpace());
+    return std::make_shared<const CGImage>(std::move(turned));
+}
+
+} // namespace
+
 CGImageRef CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(const CGImageRef& image, int orientation)
 {
     if (!image)
@@ -47,6 +70,8 @@ CGImageRef CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(const CGImageRef& image, int
     case 8: degrees = 90; break;
     default: return CGImageCreateCopy(image);
     }
+    if (CGImageRef turned = turnedExactly(image, orientation))
+        return turned;
     CGContextRef turned = CGImageGetBitsPerPixel(image) == 8 ? CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(canvas, true)
                                                               : CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(canvas, true);
     if (!turned)

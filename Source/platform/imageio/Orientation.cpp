@@ -1,5 +1,7 @@
 #include "platform/imageio/Orientation.h"
 
+#include "platform/quartz/PixelRows.h"
+
 #include <QColorSpace>
 
 #include <algorithm>
@@ -20,36 +22,45 @@ constexpr std::array<OrientationTransform, 8> kUpright{{
     {true, false, true},   // 8
 }};
 
-// Destination (x, y) reads source (sx, sy); rows are walked in tiles when the
-// axes swap so that both images stay in cache.
+// Destination (x, y) reads source (sx, sy). When the axes swap, a source row
+// becomes a destination column, so rows are walked in tiles that keep both
+// images in cache; bands of destination rows run on all cores.
 template <typename Pixel>
 void remap(const QImage& src, QImage& dst, OrientationTransform t)
 {
     const int w = dst.width();
     const int h = dst.height();
-    constexpr int kTile = 64;
-    for (int y0 = 0; y0 < h; y0 += kTile) {
-        for (int x0 = 0; x0 < w; x0 += (t.transpose ? kTile : w)) {
-            const int y1 = std::min(h, y0 + kTile);
-            const int x1 = t.transpose ? std::min(w, x0 + kTile) : w;
-            for (int y = y0; y < y1; ++y) {
-                auto* out = reinterpret_cast<Pixel*>(dst.scanLine(y));
-                const int ty = t.flipY ? h - 1 - y : y;
-                if (!t.transpose) {
-                    const auto* in = reinterpret_cast<const Pixel*>(src.constScanLine(ty));
-                    if (t.flipX)
-                        std::reverse_copy(in, in + w, out);
-                    else
-                        std::copy(in, in + w, out);
-                    continue;
-                }
-                for (int x = x0; x < x1; ++x) {
-                    const int tx = t.flipX ? w - 1 - x : x;
-                    out[x] = reinterpret_cast<const Pixel*>(src.constScanLine(tx))[ty];
+    const uchar* const in = src.constBits();
+    const qsizetype inStride = src.bytesPerLine();
+    uchar* const out = dst.bits();
+    const qsizetype outStride = dst.bytesPerLine();
+    const auto sourceRow = [&](int row) { return reinterpret_cast<const Pixel*>(in + row * inStride); };
+    forEachRowBand(h, w, [&](int first, int last) {
+        constexpr int kTile = 32;
+        for (int y0 = first; y0 < last; y0 += kTile) {
+            const int y1 = std::min(last, y0 + kTile);
+            for (int x0 = 0; x0 < w; x0 += (t.transpose ? kTile : w)) {
+                const int x1 = t.transpose ? std::min(w, x0 + kTile) : w;
+                for (int y = y0; y < y1; ++y) {
+                    auto* row = reinterpret_cast<Pixel*>(out + y * outStride);
+                    const int ty = t.flipY ? h - 1 - y : y;
+                    if (!t.transpose) {
+                        const Pixel* line = sourceRow(ty);
+                        if (t.flipX)
+                            std::reverse_copy(line, line + w, row);
+                        else
+                            std::copy(line, line + w, row);
+                        continue;
+                    }
+                    // Down the source column ty, from source row tx(x0) on.
+                    const qsizetype step = t.flipX ? -inStride : inStride;
+                    const uchar* p = in + qsizetype(t.flipX ? w - 1 - x0 : x0) * inStride + ty * qsizetype(sizeof(Pixel));
+                    for (int x = x0; x < x1; ++x, p += step)
+                        row[x] = *reinterpret_cast<const Pixel*>(p);
                 }
             }
         }
-    }
+    });
 }
 
 bool isPlain32Bit(QImage::Format format)

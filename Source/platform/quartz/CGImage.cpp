@@ -1,5 +1,9 @@
 #include "platform/quartz/CGImage.h"
 
+#include <QColorSpace>
+
+#include <memory>
+
 CGImageRef CGImageCreateWithQImage(QImage image)
 {
     if (image.isNull())
@@ -40,6 +44,32 @@ CGImageRef CGImageCreateCopy(const CGImageRef& image)
     return image ? std::make_shared<const CGImage>(image->qimage(), image->alphaInfo()) : nullptr;
 }
 
+namespace {
+
+// The pixels under a rect inside the image. Images never change, so a 32-bit
+// cut shares the rows of its source (kept alive by the cut) instead of copying
+// a full-size crop; the read-only view copies itself before any write. Grey
+// cuts that would start off a 32-bit boundary are copied.
+QImage pixelsInRect(const QImage& pixels, const QRect& area)
+{
+    const int depth = pixels.depth();
+    if ((depth != 32 && (depth != 8 || area.x() % 4 != 0)) || area == pixels.rect())
+        return area == pixels.rect() ? pixels : pixels.copy(area);
+    const uchar* first = pixels.constScanLine(area.y()) + qsizetype(area.x()) * (depth / 8);
+    auto source = std::make_unique<QImage>(pixels);
+    QImage view(first, area.width(), area.height(), pixels.bytesPerLine(), pixels.format(),
+                [](void* info) { delete static_cast<QImage*>(info); }, source.get());
+    if (view.isNull())
+        return pixels.copy(area);
+    source.release(); // now owned by the view's cleanup
+    view.setDotsPerMeterX(pixels.dotsPerMeterX());
+    view.setDotsPerMeterY(pixels.dotsPerMeterY());
+    view.setColorSpace(pixels.colorSpace());
+    return view;
+}
+
+} // namespace
+
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
 {
     if (!image)
@@ -48,9 +78,9 @@ CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
     const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, pixels.width(), pixels.height()));
     if (CGRectIsEmpty(area))
         return nullptr;
-    return std::make_shared<const CGImage>(pixels.copy(int(area.origin.x), int(area.origin.y),
-                                                       int(area.size.width), int(area.size.height)),
-                                           image->alphaInfo());
+    return std::make_shared<const CGImage>(
+        pixelsInRect(pixels, QRect(int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height))),
+        image->alphaInfo());
 }
 
 CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask)

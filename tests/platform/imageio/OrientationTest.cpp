@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Every pixel distinct, so that any misplaced pixel shows.
@@ -17,27 +20,36 @@ QImage numbered(int width, int height, QImage::Format format)
     return image;
 }
 
-} // namespace
+struct Landing {
+    int code;
+    QSize size;
+    std::function<QPoint(int x, int y)> land;
+};
 
 // Where stored pixel (x, y) of a W x H image lands once upright, computed
 // from the codes' meaning rather than from the table.
+std::vector<Landing> landings(int W, int H)
+{
+    return {
+        {1, {W, H}, [=](int x, int y) { return QPoint(x, y); }},
+        {2, {W, H}, [=](int x, int y) { return QPoint(W - 1 - x, y); }},
+        {3, {W, H}, [=](int x, int y) { return QPoint(W - 1 - x, H - 1 - y); }},
+        {4, {W, H}, [=](int x, int y) { return QPoint(x, H - 1 - y); }},
+        {5, {H, W}, [=](int x, int y) { return QPoint(y, x); }},
+        {6, {H, W}, [=](int x, int y) { return QPoint(H - 1 - y, x); }}, // a quarter turn clockwise
+        {7, {H, W}, [=](int x, int y) { return QPoint(H - 1 - y, W - 1 - x); }},
+        {8, {H, W}, [=](int x, int y) { return QPoint(y, W - 1 - x); }}, // counter-clockwise
+    };
+}
+
+} // namespace
+
 TEST(Orientation, MovesEveryPixelWhereItsCodeSays)
 {
     constexpr int W = 5, H = 3;
-    struct Case { int code; QSize size; QPoint (*land)(int x, int y); };
-    const Case cases[] = {
-        {1, {W, H}, [](int x, int y) { return QPoint(x, y); }},
-        {2, {W, H}, [](int x, int y) { return QPoint(W - 1 - x, y); }},
-        {3, {W, H}, [](int x, int y) { return QPoint(W - 1 - x, H - 1 - y); }},
-        {4, {W, H}, [](int x, int y) { return QPoint(x, H - 1 - y); }},
-        {5, {H, W}, [](int x, int y) { return QPoint(y, x); }},
-        {6, {H, W}, [](int x, int y) { return QPoint(H - 1 - y, x); }},          // a quarter turn clockwise
-        {7, {H, W}, [](int x, int y) { return QPoint(H - 1 - y, W - 1 - x); }},
-        {8, {H, W}, [](int x, int y) { return QPoint(y, W - 1 - x); }},          // counter-clockwise
-    };
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
         const QImage stored = numbered(W, H, format);
-        for (const Case& c : cases) {
+        for (const Landing& c : landings(W, H)) {
             SCOPED_TRACE(c.code);
             const QImage upright = orientedUpright(stored, orientationFromCode(c.code));
             ASSERT_EQ(upright.size(), c.size);
@@ -46,6 +58,24 @@ TEST(Orientation, MovesEveryPixelWhereItsCodeSays)
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
                     EXPECT_EQ(upright.pixel(c.land(x, y)), stored.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// Photos are turned in bands of rows on several cores and in tiles that do not
+// divide the sides; the seams must not show.
+TEST(Orientation, TurnsLargeImagesWithoutSeams)
+{
+    constexpr int W = 1201, H = 655;
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
+        const QImage stored = numbered(W, H, format);
+        for (const Landing& c : landings(W, H)) {
+            SCOPED_TRACE(c.code);
+            QImage expected(c.size, format);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    expected.setPixel(c.land(x, y), stored.pixel(x, y));
+            EXPECT_TRUE(orientedUpright(stored, orientationFromCode(c.code)) == expected);
         }
     }
 }

@@ -286,6 +286,35 @@ TEST(CGContext, ImageInRectAndMask)
     EXPECT_FALSE(CGImageCreateWithMask(CGImageCreateWithQImage(opaque), CGImageCreateWithQImage(opaque)));
 }
 
+// Cuts share their source's rows where they can; they must outlive the source
+// handle and never write into it.
+TEST(CGContext, ImageInRectOutlivesItsSourceAndLeavesItAlone)
+{
+    QImage grey(12, 5, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = uchar(y * 40 + x);
+    const struct {
+        QImage source;
+        QRect cut;
+    } cases[] = {
+        {testsupport::gradientImage(10, 6), {2, 1, 4, 3}},
+        {grey, {4, 1, 5, 3}}, // on a 32-bit boundary
+        {grey, {1, 1, 5, 3}}, // off it
+    };
+    for (const auto& c : cases) {
+        const QImage before = c.source.copy();
+        CGImageRef image = CGImageCreateWithQImage(c.source);
+        const CGRect rect = CGRectMake(c.cut.x(), c.cut.y(), c.cut.width(), c.cut.height());
+        QImage edited = CGImageCreateWithImageInRect(image, rect)->qimage(); // its only owner now
+        edited.fill(0);
+        EXPECT_EQ(image->qimage(), before) << c.cut.x();
+        const CGImageRef cut = CGImageCreateWithImageInRect(image, rect);
+        image.reset();
+        EXPECT_EQ(cut->qimage(), before.copy(c.cut)) << c.cut.x();
+    }
+}
+
 TEST(CGContext, ImageAndReleaseHandsOverThePixels)
 {
     CGContextRef own = rgbContext(2, 1);
