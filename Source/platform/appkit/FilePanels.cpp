@@ -1,6 +1,8 @@
 #include "platform/appkit/FilePanels.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -9,6 +11,22 @@ std::unique_ptr<FilePanels>& slot()
     static std::unique_ptr<FilePanels> panels = std::make_unique<DialogFilePanels>();
     return panels;
 }
+
+// Hides the items the request's filter refuses.
+class FilterModel : public QSortFilterProxyModel {
+public:
+    explicit FilterModel(std::function<bool(const QString&)> filter) : filter_(std::move(filter)) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        return !files || filter_(files->filePath(files->index(row, 0, parent)));
+    }
+
+private:
+    std::function<bool(const QString&)> filter_;
+};
 
 } // namespace
 
@@ -40,9 +58,17 @@ QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
     QFileDialog dialog(request.window, request.title);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (request.choosesFolders)
+        dialog.setFileMode(QFileDialog::Directory);
+    else
+        dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (const QString filter = FilePanelNameFilter(request.fileTypes); !filter.isEmpty())
         dialog.setNameFilter(filter);
+    if (request.filter) {
+        // Only Qt's own panel takes a filter model; the dialog owns it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new FilterModel(request.filter));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedUrls();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -18,6 +19,11 @@ struct OpenPanelRequest {
     // empty allows every file.
     QStringList fileTypes;
     bool allowsMultipleSelection = false;
+    // Folders are chosen instead of files.
+    bool choosesFolders = false;
+    // When set, shows only the items (files and folders, by absolute path)
+    // for which it answers true, on top of fileTypes.
+    std::function<bool(const QString& path)> filter;
     // Parent of the application-modal panel.
     QWidget* window = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Uniform type identifiers of the image formats, as the platform names them.
+// Uniform type identifiers of the image formats and of folders and bundles,
+// as the platform names them.
 
 #include <QString>
 
@@ -25,3 +26,8 @@ inline const QString kUTTypeSVG = QStringLiteral("public.svg-image");
 inline const QString kUTTypeText = QStringLiteral("public.text");
 inline const QString kUTTypePlainText = QStringLiteral("public.plain-text");
 inline const QString kUTTypeXML = QStringLiteral("public.xml");
+inline const QString kUTTypeDirectory = QStringLiteral("public.directory");
+inline const QString kUTTypeFolder = QStringLiteral("public.folder");
+inline const QString kUTTypeBundle = QStringLiteral("com.apple.bundle");
+inline const QString kUTTypePackage = QStringLiteral("com.apple.package");
+inline const QString kUTTypeApplicationBundle = QStringLiteral("com.apple.application-bundle");

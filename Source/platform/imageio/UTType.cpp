@@ -40,6 +40,12 @@ const std::vector<TypeEntry>& typeTable()
         {kUTTypeText, {kUTTypeData, kUTTypeContent}, {}, {}, {}},
         {kUTTypePlainText, {kUTTypeText}, {"txt", "text"}, {"text/plain"}, {"TEXT"}},
         {kUTTypeXML, {kUTTypeText}, {"xml"}, {"application/xml", "text/xml"}, {}},
+        {kUTTypeDirectory, {kUTTypeItem}, {}, {"inode/directory"}, {}},
+        {kUTTypeFolder, {kUTTypeDirectory}, {}, {}, {}},
+        {kUTTypeBundle, {kUTTypeDirectory}, {}, {}, {}},
+        {kUTTypePackage, {kUTTypeDirectory}, {}, {}, {}},
+        // Application folders as Launch Services knows them.
+        {kUTTypeApplicationBundle, {kUTTypeBundle, kUTTypePackage}, {"app", "appdir"}, {}, {}},
         {QStringLiteral("com.qor.lumavista"), {kUTTypeData, kUTTypeContent}, {"lumavista"}, {"application/x-lumavista"}, {}},
     };
     return table;

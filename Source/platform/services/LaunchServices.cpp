@@ -62,6 +62,19 @@ OSStatus LSCopyItemInfoForRef(const FSRef& item, UInt32* flags)
     return noErr;
 }
 
+OSStatus LSCopyItemInfoForRef(const FSRef& item, LSItemInfoRecord* info)
+{
+    LSItemInfoRecord record;
+    if (const OSStatus err = LSCopyItemInfoForRef(item, &record.flags); err != noErr)
+        return err;
+    const QString name = QFileInfo(item.path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && dot + 1 < name.size())
+        record.extension = name.mid(dot + 1);
+    *info = record;
+    return noErr;
+}
+
 OSStatus LSFindApplicationForInfo(const QString& bundleIdentifier, FSRef* application)
 {
     const QString entry = DesktopEntryLocate(bundleIdentifier);

@@ -23,6 +23,16 @@ inline constexpr OSStatus kLSApplicationNotFoundErr = -10814;
 inline constexpr OSStatus kLSLaunchFailedErr = -10822;
 
 OSStatus LSCopyItemInfoForRef(const FSRef& item, UInt32* flags);
+
+struct LSItemInfoRecord {
+    UInt32 flags = 0;
+    // Files here carry no type or creator codes: both are 0.
+    OSType filetype = 0;
+    OSType creator = 0;
+    // What follows the name's last point (not a leading one); null when nothing does.
+    QString extension;
+};
+OSStatus LSCopyItemInfoForRef(const FSRef& item, LSItemInfoRecord* info);
 // The application's desktop entry by identifier ("org.gnome.eog").
 OSStatus LSFindApplicationForInfo(const QString& bundleIdentifier, FSRef* application);
 
