@@ -83,10 +83,19 @@ public:
     // A hand-off file in the temporary-items folder, opened in the user's
     // default image viewer.
     void exportToPreviewApp();
+    // The next four stop after the file's alert when their hand-off file
+    // cannot be made.
+    // A hand-off file in the temporary-items folder, copied into the photo
+    // library's project "qor luma Exports" (exportToAperture) or album
+    // "qo/r luma Exports" (exportToiPhoto).
     void exportToAperture();
     void exportToiPhoto();
+    // A hand-off file in the Desktop Images folder becomes the desktop picture.
     void exportToDesktop();
+    // The Flickr upload of the image, titled after its name.
     void exportToFlickr();
+    // A new, unsent mail message "A beautiful photo" with a hand-off file from
+    // the Desktop Images folder attached.
     void exportToMail();
     // The clipboard holds one item with a PNG and a PDF flavour, each encoded
     // only when a receiver asks for it.
