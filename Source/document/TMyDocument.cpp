@@ -83,8 +83,7 @@ QByteArray TMyDocument::dataOfType(const QString&, NSError* outError)
 {
     *outError = {};
     // An edit in progress ends before the model is written.
-    if (window() && window()->focusWidget())
-        window()->focusWidget()->clearFocus();
+    endEditing();
     const ArchiveResult archive = archiveDataModel(theData);
     if (archive.data.isEmpty()) {
         *outError = documentError(archive.error);

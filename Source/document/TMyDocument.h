@@ -6,7 +6,9 @@
 //
 // Units: TMyDocument.cpp (model, window, file), TMyDocument_intake.cpp
 // (pictures from files, folders, pasteboards and the import panel),
-// TMyDocument_menus.cpp (the window's menus).
+// TMyDocument_menus.cpp (the window's menus), TMyDocument_commands.cpp (turns,
+// mirrors, nudges, select-all and the advanced-mode toggle, with their menu
+// items), TMyDocument_output.cpp (copy, viewer, mail, export, overwrite, print).
 
 #include "document/UDataModel.h"
 #include "platform/appkit/NSDocument.h"
@@ -19,6 +21,8 @@
 #include <QVariantMap>
 
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QWidget;
 class TAbstractView;
 class TCropView;
@@ -62,6 +66,33 @@ public:
     // A picture from the clipboard's files or image data, or the "No Image on Clipbard" sheet.
     void pasteImage();
 
+    // ---- Editing commands (TMyDocument_commands.cpp) ------------------------
+    // Quarter turns and mirrors go to the current view; each that changed the
+    // picture becomes an undo step without an action name whose undo is the
+    // opposite edit, so undo and redo alternate.
+    void turnLeft();
+    void turnRight();
+    void mirrorH();
+    void mirrorV();
+    // The crop view's undoable nudge by one point.
+    void nudgeLeft();
+    void nudgeRight();
+    void nudgeUp();
+    void nudgeDown();
+    void selectAllofImage();
+    // Flips the model's "useAdvancedMode".
+    void toggleProOptions();
+
+    // ---- Output commands (TMyDocument_output.cpp) ---------------------------
+    // The export image goes to the clipboard, the image viewer or a new mail
+    // message under the picture's name without its image extension, or to the
+    // export sheet under the name as it is. Without a picture, or when no export
+    // image can be made, an alert and nothing else.
+    void copyToClipboard();
+    void exportToPreview();
+    void exportAsEmail();
+    void exportImage();
+
     // Tool switching does nothing: only the crop tool is installed.
     void switchView() {}
     void nextView() {}
@@ -83,6 +114,13 @@ public:
 private:
     void buildWindowContents();
     void buildMenus();
+    // The command menus' items: File (export, output), Edit (copy, select all)
+    // and the Image menu.
+    void addOutputItems(QMenu* file);
+    void addEditItems(QMenu* edit);
+    void addImageMenu(QMenuBar* bar);
+    // Ends an edit in progress in the window's controls.
+    void endEditing();
     // Picture, mask, metadata and source without reset; name and title; the
     // undo stack is cleared and the view rebuilt.
     void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);

@@ -45,6 +45,8 @@ void TMyDocument::buildMenus()
     file->addSeparator();
     file->addAction(tr("&Import Image\u2026"), QKeySequence(tr("Ctrl+I")), this, &TMyDocument::importImage);
     file->addSeparator();
+    addOutputItems(file);
+    file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, [&controller] {
         if (controller.closeAllDocuments())
             QCoreApplication::quit();
@@ -54,11 +56,13 @@ void TMyDocument::buildMenus()
     QAction* undo = undoManager()->createUndoAction(edit, tr("&Undo"));
     undo->setShortcuts(QKeySequence::Undo);
     QAction* redo = undoManager()->createRedoAction(edit, tr("&Redo"));
-    redo->setShortcuts(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(tr("Ctrl+Shift+Z")), QKeySequence(tr("Ctrl+Y"))});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
     edit->addAction(tr("&Paste Image"), QKeySequence::Paste, this, &TMyDocument::pasteImage);
+    addEditItems(edit);
+    addImageMenu(bar);
 
     NSApplicationAddMainMenu(bar);
 }
