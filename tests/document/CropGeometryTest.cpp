@@ -1,21 +1,18 @@
 #include "document/CropGeometry.h"
 
+#include "support/testutils.h"
+
 #include <gtest/gtest.h>
 
 using namespace CropGeometry;
+
+using testsupport::expectRectNear;
 
 namespace {
 
 const CGRect kTarget = CGRectMake(10, 20, 400, 300);
 const CGRect kCrop = CGRectMake(110, 70, 200, 150);
 
-void expectRect(CGRect actual, CGRect expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << what;
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << what;
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << what;
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << what;
-}
 
 } // namespace
 
@@ -68,7 +65,7 @@ TEST(CropGeometry, HandleDragStopsAtTheMinimumSideAndThePicture)
     const CGPoint press{200, 100};
     for (const Case& c : cases) {
         const HandleDrag d = HandleDrag::begin(c.handle, press, kCrop, kTarget);
-        expectRect(d.grownTo(CGPointMake(press.x + c.offset.x, press.y + c.offset.y)), c.expected, c.what);
+        expectRectNear(d.grownTo(CGPointMake(press.x + c.offset.x, press.y + c.offset.y)), c.expected, c.what);
     }
 }
 
@@ -76,7 +73,7 @@ TEST(CropGeometry, HandleDragMeasuresFromThePressNotFromTheLastPoint)
 {
     const HandleDrag d = HandleDrag::begin(4, CGPointMake(310, 145), kCrop, kTarget);
     d.grownTo(CGPointMake(400, 145));
-    expectRect(d.grownTo(CGPointMake(330, 145)), CGRectMake(110, 70, 220, 150), "second step");
+    expectRectNear(d.grownTo(CGPointMake(330, 145)), CGRectMake(110, 70, 220, 150), "second step");
 }
 
 TEST(CropGeometry, CropDragKeepsTheSizeInsideThePicture)
@@ -93,10 +90,10 @@ TEST(CropGeometry, CropDragKeepsTheSizeInsideThePicture)
         {{900, 900}, CGRectMake(210, 170, 200, 150), "held at the right and top"},
     };
     for (const Case& c : cases)
-        expectRect(d.movedTo(c.to), c.expected, c.what);
+        expectRectNear(d.movedTo(c.to), c.expected, c.what);
 
     // A crop larger than the picture ends flush with the right and top edges.
-    expectRect(pushInside(CGRectMake(0, 0, 500, 400), kTarget), CGRectMake(-90, -80, 500, 400), "oversized");
+    expectRectNear(pushInside(CGRectMake(0, 0, 500, 400), kTarget), CGRectMake(-90, -80, 500, 400), "oversized");
 }
 
 TEST(CropGeometry, PinchGrowsAboutTheCentreWithinLimits)
@@ -118,7 +115,7 @@ TEST(CropGeometry, PinchGrowsAboutTheCentreWithinLimits)
         {CGRectMake(100, 100, 8, 8), 0.25, CGRectMake(98, 98, 12, 12), "a tiny crop may still grow"},
     };
     for (const Case& c : cases)
-        expectRect(pinched(c.crop, kTarget, c.m), c.expected, c.what);
+        expectRectNear(pinched(c.crop, kTarget, c.m), c.expected, c.what);
 }
 
 TEST(CropGeometry, NudgePastAnEdgeIsRefused)
@@ -126,7 +123,7 @@ TEST(CropGeometry, NudgePastAnEdgeIsRefused)
     const CGRect atLeft = CGRectMake(10, 100, 50, 50);
     EXPECT_FALSE(nudged(atLeft, kTarget, -1, 0));
     ASSERT_TRUE(nudged(atLeft, kTarget, 1, 0));
-    expectRect(*nudged(atLeft, kTarget, 1, 0), CGRectMake(11, 100, 50, 50), "right");
+    expectRectNear(*nudged(atLeft, kTarget, 1, 0), CGRectMake(11, 100, 50, 50), "right");
     const CGRect atTop = CGRectMake(100, 270, 50, 50);
     EXPECT_FALSE(nudged(atTop, kTarget, 0, 1));
     EXPECT_TRUE(nudged(atTop, kTarget, 0, -1));

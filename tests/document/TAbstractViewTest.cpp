@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::expectRectNear;
+
 namespace {
 
 class CountingView : public TAbstractView {
@@ -18,35 +20,28 @@ public:
     int outCount = 0;
 };
 
-void expectRect(CGRect actual, CGRect expected, const char* what)
-{
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << what;
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << what;
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << what;
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << what;
-}
 
 } // namespace
 
 TEST(TAbstractView, TargetBoundsFitAndCentreThePicture)
 {
     const CGRect work = CGRectMake(1, 1, 400, 300);
-    expectRect(TAbstractView::targetBoundsFor(CGSizeMake(0, 0), work), CGRectZero, "no picture");
-    expectRect(TAbstractView::targetBoundsFor(CGSizeMake(100, 50), work), CGRectMake(151, 126, 100, 50),
+    expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(0, 0), work), CGRectZero, "no picture");
+    expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(100, 50), work), CGRectMake(151, 126, 100, 50),
                "smaller: own size, centred");
-    expectRect(TAbstractView::targetBoundsFor(CGSizeMake(1600, 600), work), CGRectMake(1, 76, 400, 150),
+    expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(1600, 600), work), CGRectMake(1, 76, 400, 150),
                "wider: scaled to the width");
-    expectRect(TAbstractView::targetBoundsFor(CGSizeMake(300, 600), work), CGRectMake(126, 1, 150, 300),
+    expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(300, 600), work), CGRectMake(126, 1, 150, 300),
                "higher: scaled to the height");
 
     TAbstractView view;
     view.resize(402, 302);
-    expectRect(view.getWorkBounds(), work, "work bounds");
-    expectRect(view.getTargetBounds(), CGRectZero, "without a model");
+    expectRectNear(view.getWorkBounds(), work, "work bounds");
+    expectRectNear(view.getTargetBounds(), CGRectZero, "without a model");
     view.theData = std::make_shared<TDataModel>();
-    expectRect(view.getTargetBounds(), CGRectZero, "without a picture");
+    expectRectNear(view.getTargetBounds(), CGRectZero, "without a picture");
     view.theData->setImage(CGImageCreateWithQImage(testsupport::gradientImage()), nullptr, QUrl());
-    expectRect(view.getTargetBounds(), CGRectMake(177.5, 134.5, 47, 33), "the model's picture");
+    expectRectNear(view.getTargetBounds(), CGRectMake(177.5, 134.5, 47, 33), "the model's picture");
 }
 
 TEST(TAbstractView, BaseSetUpAndRecalculationComplain)

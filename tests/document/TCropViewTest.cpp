@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::expectRectNear;
+
 namespace {
 
 void expectCrop(const relRect& actual, const relRect& expected, const std::string& what)
@@ -21,13 +23,6 @@ void expectCrop(const relRect& actual, const relRect& expected, const std::strin
     EXPECT_NEAR(actual.bottom, expected.bottom, 1e-5) << what;
 }
 
-void expectRect(CGRect actual, CGRect expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3) << what;
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3) << what;
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3) << what;
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3) << what;
-}
 
 CGImageRef opaquePicture(int width, int height)
 {
@@ -147,10 +142,10 @@ TEST_F(CropView, HandleDragChangesTheCropAndRegistersOneStep)
 {
     withPicture();
     view.setAspectWid(0, 0, 0, model->theCropRect); // free
-    expectRect(view.theCropRect, CGRectMake(41, 31, 320, 240), "the default crop");
+    expectRectNear(view.theCropRect, CGRectMake(41, 31, 320, 240), "the default crop", 1e-3);
 
     drag(CGPointMake(361, 151), CGPointMake(381, 160)); // the right edge's handle
-    expectRect(view.theCropRect, CGRectMake(41, 31, 340, 240), "only the right edge moved");
+    expectRectNear(view.theCropRect, CGRectMake(41, 31, 340, 240), "only the right edge moved", 1e-3);
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0.1, 0.9, 0.95, 0.1), "the model follows");
     EXPECT_NEAR(model->hAspect, 340, 1e-3) << "a free crop's pair follows its size in pixels";
     EXPECT_NEAR(model->vAspect, 240, 1e-3);
@@ -159,7 +154,7 @@ TEST_F(CropView, HandleDragChangesTheCropAndRegistersOneStep)
 
     stack.undo();
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9), "undone to the model's own crop");
-    expectRect(view.theCropRect, CGRectMake(41, 31, 320, 240), "the view follows the undo");
+    expectRectNear(view.theCropRect, CGRectMake(41, 31, 320, 240), "the view follows the undo", 1e-3);
     stack.redo();
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0.1, 0.9, 0.95, 0.1), "redone");
 }
@@ -168,7 +163,7 @@ TEST_F(CropView, CropDragMovesWithinThePicture)
 {
     withPicture();
     drag(CGPointMake(200, 150), CGPointMake(0, 150));
-    expectRect(view.theCropRect, CGRectMake(1, 31, 320, 240), "held at the left edge");
+    expectRectNear(view.theCropRect, CGRectMake(1, 31, 320, 240), "held at the left edge", 1e-3);
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Drag Crop"));
 
@@ -177,7 +172,7 @@ TEST_F(CropView, CropDragMovesWithinThePicture)
     mouse(QEvent::MouseButtonPress, CGPointMake(-20, 400));
     mouse(QEvent::MouseMove, CGPointMake(100, 100));
     mouse(QEvent::MouseButtonRelease, CGPointMake(100, 100));
-    expectRect(view.theCropRect, CGRectMake(1, 31, 320, 240), "a press outside the picture does nothing");
+    expectRectNear(view.theCropRect, CGRectMake(1, 31, 320, 240), "a press outside the picture does nothing", 1e-3);
 }
 
 TEST_F(CropView, FixedSizeDragsTheWholeCropAndIgnoresPinches)
@@ -185,11 +180,11 @@ TEST_F(CropView, FixedSizeDragsTheWholeCropAndIgnoresPinches)
     withPicture();
     view.setAspectWid(320, 240, 25, model->theCropRect);
     drag(CGPointMake(361, 151), CGPointMake(341, 151));
-    expectRect(view.theCropRect, CGRectMake(21, 31, 320, 240), "moved, not resized");
+    expectRectNear(view.theCropRect, CGRectMake(21, 31, 320, 240), "moved, not resized", 1e-3);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Drag Crop"));
 
     view.magnifyWithEvent(0.1);
-    expectRect(view.theCropRect, CGRectMake(21, 31, 320, 240), "a pinch changes nothing");
+    expectRectNear(view.theCropRect, CGRectMake(21, 31, 320, 240), "a pinch changes nothing", 1e-3);
     EXPECT_EQ(stack.count(), 1);
 }
 
@@ -197,10 +192,10 @@ TEST_F(CropView, PinchZoomsAboutTheCentreWithItsStep)
 {
     withPicture();
     view.magnifyWithEvent(0.05);
-    expectRect(view.theCropRect, CGRectMake(25, 19, 352, 264), "grown");
+    expectRectNear(view.theCropRect, CGRectMake(25, 19, 352, 264), "grown", 1e-3);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Zoom Aspect"));
     view.magnifyWithEvent(-0.5);
-    expectRect(view.theCropRect, CGRectMake(25, 19, 352, 264), "a pinch never collapses the crop");
+    expectRectNear(view.theCropRect, CGRectMake(25, 19, 352, 264), "a pinch never collapses the crop", 1e-3);
     EXPECT_EQ(stack.count(), 1);
 }
 
@@ -208,14 +203,14 @@ TEST_F(CropView, NudgesMoveByPointsUnlessTheyWouldLeaveThePicture)
 {
     withPicture();
     view.nudgeH(-1, 0);
-    expectRect(view.theCropRect, CGRectMake(40, 31, 320, 240), "left");
+    expectRectNear(view.theCropRect, CGRectMake(40, 31, 320, 240), "left", 1e-3);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Nudge"));
 
     view.doSelectAll();
     const int steps = stack.count();
     for (const auto& [dh, dv] : {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}})
         view.nudgeH(SInt16(dh), SInt16(dv));
-    expectRect(view.theCropRect, CGRectMake(1, 1, 400, 300), "the whole picture cannot move");
+    expectRectNear(view.theCropRect, CGRectMake(1, 1, 400, 300), "the whole picture cannot move", 1e-3);
     EXPECT_EQ(stack.count(), steps) << "a refused nudge registers no step";
 }
 
@@ -277,7 +272,7 @@ TEST_F(CropView, LiveResizeKeepsTheCropOnTheSamePartOfThePicture)
     view.resize(802, 602);
     EXPECT_TRUE(view.liveResize) << "a resize of the shown view starts a live resize";
     view.scaleCropRect(); // as every redisplay does
-    expectRect(view.theCropRect, CGRectMake(61, 61, 640, 480), "scaled with the picture");
+    expectRectNear(view.theCropRect, CGRectMake(61, 61, 640, 480), "scaled with the picture", 1e-3);
     expectCrop(model->theCropRect, before, "the same relative crop");
 
     view.viewDidEndLiveResize();

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -124,6 +126,14 @@ void closeAllDocumentsNow()
     for (NSDocument* document : NSDocumentController::sharedDocumentController().documents())
         document->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void expectRectNear(CGRect actual, CGRect expected, const std::string& what, double tolerance)
+{
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, tolerance) << what << ": x";
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, tolerance) << what << ": y";
+    EXPECT_NEAR(actual.size.width, expected.size.width, tolerance) << what << ": width";
+    EXPECT_NEAR(actual.size.height, expected.size.height, tolerance) << what << ": height";
 }
 
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <ostream>
+#include <string>
 
 namespace testsupport {
 
@@ -62,6 +63,10 @@ QRect inkBounds(const QImage& image);
 // Mean absolute difference of the channels over all pixels, compared in the
 // working format; -1 when the sizes differ. For lossy codecs.
 double meanChannelDifference(const QImage& a, const QImage& b);
+
+// Each of the rect's four numbers within the tolerance of the expected one;
+// what names the case in a failure.
+void expectRectNear(CGRect actual, CGRect expected, const std::string& what, double tolerance = 1e-9);
 
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
