@@ -1,5 +1,7 @@
 // Decoding a 24-megapixel JPEG with its property dictionary and the alpha-mask
-// step, against `vips copy` of the same file to vips' raw format, in one run.
+// step, against `vips copy` of the same file to vips' raw format, in one run;
+// and the same for a camera's portrait shot, stored on its side (orientation 6)
+// with camera metadata and a thumbnail, which both turn upright.
 // The ratio of the two times is what to compare across machines.
 
 #include "platform/imageio/CGImageSource.h"
@@ -7,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QFile>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,9 +38,35 @@ const QString& photoPath()
     return path;
 }
 
-void BM_DecodeWithPropertiesAndMask(benchmark::State& state)
+// The photo tagged by exiftool as a camera writes a portrait shot; empty when
+// exiftool is missing.
+const QString& turnedPhotoPath()
 {
-    const QUrl url = QUrl::fromLocalFile(photoPath());
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("turned24mp.jpg"));
+        const QString thumbnail = dir.filePath(QStringLiteral("thumbnail.jpg"));
+        QImageReader reader(photoPath());
+        reader.setScaledSize(QSize(160, 107));
+        if (!QFile::copy(photoPath(), file) || !reader.read().save(thumbnail, "jpeg"))
+            return QString();
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("exiftool"),
+                       {"-q", "-overwrite_original", "-n", "-Orientation=6", "-Make=Bench Camera", "-Model=BC-24",
+                        "-DateTimeOriginal=2026:05:01 10:20:30", "-FNumber=5.6", "-ISO=200", "-GPSLatitude=48.137",
+                        "-GPSLatitudeRef=N", "-XMP-dc:Title=Bench picture", "-ThumbnailImage<=" + thumbnail, file});
+        return exiftool.waitForFinished(-1) && exiftool.exitCode() == 0 ? file : QString();
+    }();
+    return path;
+}
+
+void decodeWithPropertiesAndMask(benchmark::State& state, const QString& path)
+{
+    if (path.isEmpty()) {
+        state.SkipWithError("no input (is exiftool installed?)");
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
     for (auto _ : state) {
         const CGImageSourceRef source = CGImageSourceCreateWithURL(url);
         benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
@@ -47,22 +76,38 @@ void BM_DecodeWithPropertiesAndMask(benchmark::State& state)
             state.SkipWithError("decoding failed");
     }
 }
-BENCHMARK(BM_DecodeWithPropertiesAndMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_VipsCopy(benchmark::State& state)
+void vipsCopy(benchmark::State& state, const QString& input)
 {
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("copy.v"));
     for (auto _ : state) {
         QProcess vips;
-        vips.start(QStringLiteral("vips"), {QStringLiteral("copy"), photoPath(), target});
+        vips.start(QStringLiteral("vips"), {QStringLiteral("copy"), input, target});
         if (!vips.waitForFinished(-1) || vips.exitCode() != 0) {
             state.SkipWithError("vips is not available");
             break;
         }
     }
 }
+void BM_DecodeWithPropertiesAndMask(benchmark::State& state) { decodeWithPropertiesAndMask(state, photoPath()); }
+BENCHMARK(BM_DecodeWithPropertiesAndMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VipsCopy(benchmark::State& state) { vipsCopy(state, photoPath()); }
 BENCHMARK(BM_VipsCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeTurnedWithMetadata(benchmark::State& state) { decodeWithPropertiesAndMask(state, turnedPhotoPath()); }
+BENCHMARK(BM_DecodeTurnedWithMetadata)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// vips turns the pixels upright only when asked.
+void BM_VipsCopyTurned(benchmark::State& state)
+{
+    if (turnedPhotoPath().isEmpty())
+        state.SkipWithError("no input (is exiftool installed?)");
+    else
+        vipsCopy(state, turnedPhotoPath() + QStringLiteral("[autorotate]"));
+}
+BENCHMARK(BM_VipsCopyTurned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

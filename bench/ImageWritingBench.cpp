@@ -1,5 +1,6 @@
-// Writing a 24-megapixel export image to JPEG (Qt's default quality, 75) and to
-// PNG (with alpha, as the export sheet writes it; zlib level 4) through the
+// Writing a 24-megapixel export image to JPEG (Qt's default quality, 75), to
+// PNG (with alpha, as the export sheet writes it; zlib level 4), to TIFF
+// (uncompressed, with alpha) and to lossless JPEG 2000 (with alpha) through the
 // image destination, against the vips command line writing the same pixels
 // with the same settings. vips runs as a separate program, so its start-up is measured
 // on its own (VipsStartUp) to be taken off its times.
@@ -149,6 +150,28 @@ void PngVipsUnfiltered(benchmark::State& state)
     writeThroughVips(state, {"pngsave", f.rgba, f.dir.filePath("vips-none.png")}, "vips-none.png");
 }
 
+void TiffDestination(benchmark::State& state)
+{
+    writeThroughDestination(state, kUTTypeTIFF, "ours.tif", true);
+}
+
+void TiffVips(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    writeThroughVips(state, {"tiffsave", f.rgba, f.dir.filePath("vips.tif"), "--compression", "none"}, "vips.tif");
+}
+
+void Jpeg2000Destination(benchmark::State& state)
+{
+    writeThroughDestination(state, kUTTypeJPEG2000, "ours.j2k", true);
+}
+
+void Jpeg2000Vips(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    writeThroughVips(state, {"jp2ksave", f.rgba, f.dir.filePath("vips.j2k"), "--lossless"}, "vips.j2k");
+}
+
 void VipsStartUp(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -162,6 +185,10 @@ BENCHMARK(JpegVips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 BENCHMARK(PngDestination)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(PngVips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(PngVipsUnfiltered)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(TiffDestination)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(TiffVips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Jpeg2000Destination)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(Jpeg2000Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VipsStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)
