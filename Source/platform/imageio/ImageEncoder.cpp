@@ -4,14 +4,37 @@ namespace {
 
 // Read as RGB32, which ignores the alpha byte, premultiplied pixels are the
 // image composited over black. The view shares the pixels and keeps them alive.
-QImage flattenedOverBlack(const QImage& premultiplied)
+QImage sharedAs(const QImage& premultiplied, QImage::Format format)
 {
     auto* owner = new QImage(premultiplied);
-    QImage view(owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), QImage::Format_RGB32,
+    QImage view(owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), format,
                 [](void* image) { delete static_cast<QImage*>(image); }, owner);
     view.setDotsPerMeterX(premultiplied.dotsPerMeterX());
     view.setDotsPerMeterY(premultiplied.dotsPerMeterY());
     return view;
+}
+
+QImage flattenedOverBlack(const QImage& premultiplied) { return sharedAs(premultiplied, QImage::Format_RGB32); }
+
+bool opaque(const QImage& premultiplied)
+{
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < premultiplied.width(); ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255)
+            return false;
+    }
+    return true;
+}
+
+// Opaque pixels read the same premultiplied or straight, so a photo without
+// a mask needs no converted copy.
+QImage straight(const QImage& premultiplied)
+{
+    return opaque(premultiplied) ? sharedAs(premultiplied, QImage::Format_ARGB32)
+                                 : premultiplied.convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -23,5 +46,5 @@ QImage encoderPixels(const QImage& image, bool withAlpha)
     const QImage working = image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return withAlpha ? working.convertToFormat(QImage::Format_ARGB32) : flattenedOverBlack(working);
+    return withAlpha ? straight(working) : flattenedOverBlack(working);
 }

@@ -15,6 +15,9 @@ EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArr
     pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
     pixels.setDotsPerMeterY(dotsPerMeter(request.dpiY));
     QByteArray bytes;
+    // Room for the uncompressed pixels up front: growing a buffer of tens of
+    // megabytes step by step copies it again and again.
+    bytes.reserve(pixels.sizeInBytes() + 65536);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
