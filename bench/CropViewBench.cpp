@@ -1,8 +1,9 @@
 // The crop view on a 24-megapixel picture, rendered offscreen: one step of a
 // handle drag with its repaint (target under 8 ms) and one step of the
-// rotation slider with its repaint (target under 30 ms). Neither may touch the
-// full picture; the first step after a new picture or size is set up outside
-// the timing.
+// rotation slider with its repaint (target under 30 ms), in the view's default
+// state (thirds guide; the drag without, the slider step with the rotation
+// grid). Neither may touch the full picture; the display-size copy is made
+// once, outside the timing.
 //
 //   build/bench/bench_crop_view
 
@@ -37,7 +38,6 @@ struct Scene {
         view.theData = model;
         view.setUndoManager(&stack);
         view.setUpShop(nullptr);
-        view.setRotEnable(true);
         frame.fill(Qt::black);
     }
     // The widget painted offscreen (QWidget::render, not the view's own render).
@@ -58,6 +58,7 @@ Scene& scene()
 void BM_HandleDragRepaint(benchmark::State& state)
 {
     Scene& s = scene();
+    s.view.setRotEnable(false);
     const CGRect crop = s.view.theCropRect;
     const CGPoint corner = CGPointMake(crop.origin.x + crop.size.width, crop.origin.y);
     s.view.mouseDown(corner); // bottom-right handle
@@ -74,6 +75,7 @@ BENCHMARK(BM_HandleDragRepaint)->Unit(benchmark::kMillisecond);
 void BM_RotationSliderStep(benchmark::State& state)
 {
     Scene& s = scene();
+    s.view.setRotEnable(true); // the slider acts only then, and the rotation grid is drawn
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 45;
