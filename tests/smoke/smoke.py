@@ -63,13 +63,9 @@ def inside(program, picture):
             app.wait()
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
-        return inside(program, sys.argv[3])
-    if not shutil.which("xvfb-run") or not shutil.which("import"):
-        print("xvfb-run or ImageMagick's import is missing: skipped")
-        return 77
+def run_inside_xvfb(script, program, width, height):
+    """Runs `script PROGRAM --inside PICTURE` under Xvfb, in a home of its own
+    with the agreement accepted and a magenta width x height PNG as PICTURE."""
     with tempfile.TemporaryDirectory() as home:
         config = os.path.join(home, "config", "qor")
         os.makedirs(config)
@@ -77,13 +73,23 @@ def main():
         with open(os.path.join(config, "com.qor.lumavista.ini"), "w") as f:
             f.write("[General]\nauthor=written by qo/r\nfirstrun=false\nneverever=true\n")
         picture = os.path.join(home, "photo.png")
-        write_png(picture, WIDTH, HEIGHT, MAGENTA)
+        write_png(picture, width, height, MAGENTA)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    QT_QPA_PLATFORM="xcb")
         command = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24",
-                   sys.executable, os.path.abspath(__file__), program, "--inside", picture]
+                   sys.executable, os.path.abspath(script), program, "--inside", picture]
         return subprocess.run(command, env=env).returncode
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
+        return inside(program, sys.argv[3])
+    if not shutil.which("xvfb-run") or not shutil.which("import"):
+        print("xvfb-run or ImageMagick's import is missing: skipped")
+        return 77
+    return run_inside_xvfb(__file__, program, WIDTH, HEIGHT)
 
 
 if __name__ == "__main__":
