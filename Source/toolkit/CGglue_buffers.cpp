@@ -89,3 +89,8 @@ CGImageRef CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(CGrafPtr port, CGrafPtr maskPort, bo
     const CGImageRef masked = CGImageCreateWithMask(image, CGBitmapContextCreateImage(grey));
     return masked ? masked : image;
 }
+
+QDPictRef CGGLUE_PICTHANDLE2QDPICTREF(const PicHandle& picture)
+{
+    return QDPictCreateWithPicture(picture);
+}

@@ -1,5 +1,6 @@
 #include "toolkit/COCommonprocs.h"
 
+#include "platform/appkit/NSView.h"
 #include "platform/foundation/CFBundle.h"
 #include "platform/foundation/CFURL.h"
 #include "toolkit/commonprocs.h"
@@ -20,6 +21,11 @@ QString COCOMMONPROCS_PATHTOFILEINBUNDLE(const QString& name, const QString& typ
 {
     const QUrl url = CFBundleCopyResourceURL(name, type, QString());
     return url.isEmpty() ? QString() : CFURLCopyFileSystemPath(url);
+}
+
+void COCOMMONPROCS_RESETVIEWSCALE(QWidget* view)
+{
+    NSViewScaleUnitSquareToSize(view, NSViewConvertSizeFromBase(view, NSSize{1, 1}));
 }
 
 float COCOMMONPROCS_COHICONTRAST(float v)

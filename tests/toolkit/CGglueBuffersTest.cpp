@@ -96,3 +96,23 @@ TEST_F(CGglueBuffers, PortCombinedWithAMask)
     EXPECT_EQ(CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(picture.get(), nullptr, false)->qimage().pixel(0, 0), 0xFFFF0000u);
     EXPECT_FALSE(CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(nullptr, mask.get(), false));
 }
+
+TEST_F(CGglueBuffers, APictureDrawsScaledThroughItsQuartzReference)
+{
+    EXPECT_FALSE(CGGLUE_PICTHANDLE2QDPICTREF(nullptr));
+    QImage halves(4, 2, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        halves.setPixel(2, y, qRgb(0, 0, 255)), halves.setPixel(3, y, qRgb(0, 0, 255));
+    QDPictRef pict = CGGLUE_PICTHANDLE2QDPICTREF(
+        std::make_shared<const Picture>(Picture{halves, testsupport::qdRect(10, 20, 14, 22)}));
+    ASSERT_TRUE(pict); // holds the picture: the handle above is gone
+    EXPECT_TRUE(CGRectEqualToRect(QDPictGetBounds(pict), CGRectMake(0, 0, 4, 2)));
+
+    CGContextRef context = testsupport::whiteContext(40, 20);
+    ASSERT_EQ(QDPictDrawToCGContext(context.get(), CGRectMake(0, 0, 40, 10), pict), noErr);
+    const QImage drawn = CGBitmapContextCreateImage(context.get())->qimage();
+    EXPECT_EQ(drawn.pixel(5, 15), qRgb(255, 0, 0));   // lower half, y up
+    EXPECT_EQ(drawn.pixel(35, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(20, 5), qRgb(255, 255, 255));
+}

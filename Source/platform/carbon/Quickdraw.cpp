@@ -10,6 +10,10 @@ namespace {
 
 CGrafPtr current = nullptr;
 
+// The picture being recorded and the port it records.
+std::shared_ptr<Picture> recording;
+CGrafPtr recordedPort = nullptr;
+
 QColor qcolor(const RGBColor& c) { return QColor::fromRgba64(c.red, c.green, c.blue); }
 
 QRect local(const GrafPort& port, const Rect& r)
@@ -159,6 +163,25 @@ Rect* QDGetPictureBounds(const PicHandle& picture, Rect* bounds)
     return bounds;
 }
 
+PicHandle OpenCPicture(const OpenCPicParams& params)
+{
+    if (recording || !current)
+        return nullptr;
+    const Rect& frame = params.srcRect;
+    QImage image(std::max(0, frame.right - frame.left), std::max(0, frame.bottom - frame.top),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    recording = std::make_shared<Picture>(Picture{std::move(image), frame});
+    recordedPort = current;
+    return recording;
+}
+
+void ClosePicture()
+{
+    recording.reset();
+    recordedPort = nullptr;
+}
+
 void CopyBits(const BitMap& source, const BitMap& destination, const Rect& srcRect, const Rect& dstRect, SInt16,
               const void*)
 {
@@ -169,7 +192,18 @@ void CopyBits(const BitMap& source, const BitMap& destination, const Rect& srcRe
     auto inMap = [](const BitMap& map, const Rect& r) {
         return QRect(r.left - map.bounds.left, r.top - map.bounds.top, r.right - r.left, r.bottom - r.top);
     };
-    QPainter painter(&to);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(inMap(destination, dstRect), from, inMap(source, srcRect));
+    {
+        QPainter painter(&to);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(inMap(destination, dstRect), from, inMap(source, srcRect));
+    }
+    if (recording && recordedPort && destination.baseAddr == recordedPort->pixels.constBits()) {
+        const Rect& frame = recording->picFrame;
+        QPainter painter(&recording->image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(dstRect.left - frame.left, dstRect.top - frame.top, dstRect.right - dstRect.left,
+                                dstRect.bottom - dstRect.top),
+                          // A port's pixels are opaque, whatever their first byte holds.
+                          from.copy(inMap(source, srcRect)).convertToFormat(QImage::Format_ARGB32));
+    }
 }

@@ -52,6 +52,15 @@ struct Picture {
 };
 using PicHandle = std::shared_ptr<const Picture>;
 
+using Fixed = SInt32;
+
+struct OpenCPicParams {
+    Rect srcRect;
+    Fixed hRes = 72 << 16;
+    Fixed vRes = 72 << 16;
+    SInt16 version = -2;
+};
+
 void GetPort(CGrafPtr* port);
 void SetPort(CGrafPtr port);
 Rect* GetPortBounds(CGrafPtr port, Rect* bounds);
@@ -78,6 +87,12 @@ SInt16 StringWidth(const Str255& text);
 
 void DrawPicture(const PicHandle& picture, const Rect& r);
 Rect* QDGetPictureBounds(const PicHandle& picture, Rect* bounds);
+// Records a picture of the frame srcRect (in the current port's coordinates):
+// until ClosePicture, what CopyBits puts into the current port inside the frame
+// goes into the picture too. One recording at a time: nil when one is open or
+// there is no current port.
+PicHandle OpenCPicture(const OpenCPicParams& params);
+void ClosePicture();
 
 // Copies srcRect of one bit map to dstRect of another, scaling to fit (srcCopy).
 void CopyBits(const BitMap& source, const BitMap& destination, const Rect& srcRect, const Rect& dstRect, SInt16 mode,

@@ -1,0 +1,41 @@
+#include "platform/appkit/NSView.h"
+
+#include <QSizeF>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+const char* const kUnitSquare = "NSViewUnitSquare";
+
+} // namespace
+
+NSSize NSViewUnitSquareSize(const QWidget* view)
+{
+    const QSizeF unit = view ? view->property(kUnitSquare).toSizeF() : QSizeF();
+    return unit.isValid() && !unit.isEmpty() ? NSSize{unit.width(), unit.height()} : NSSize{1, 1};
+}
+
+void NSViewScaleUnitSquareToSize(QWidget* view, NSSize newUnitSize)
+{
+    if (!view || !(newUnitSize.width > 0) || !(newUnitSize.height > 0))
+        return;
+    const NSSize unit = NSViewUnitSquareSize(view);
+    view->setProperty(kUnitSquare, QSizeF(unit.width * newUnitSize.width, unit.height * newUnitSize.height));
+}
+
+NSSize NSViewScaleToBase(const QWidget* view)
+{
+    NSSize scale{1, 1};
+    for (const QWidget* w = view; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const NSSize unit = NSViewUnitSquareSize(w);
+        scale = {scale.width * unit.width, scale.height * unit.height};
+    }
+    return scale;
+}
+
+NSSize NSViewConvertSizeFromBase(const QWidget* view, NSSize size)
+{
+    const NSSize scale = NSViewScaleToBase(view);
+    return {size.width / scale.width, size.height / scale.height};
+}
