@@ -52,9 +52,11 @@ namespace {
 // cuts that would start off a 32-bit boundary are copied.
 QImage pixelsInRect(const QImage& pixels, const QRect& area)
 {
+    if (area == pixels.rect())
+        return pixels;
     const int depth = pixels.depth();
-    if ((depth != 32 && (depth != 8 || area.x() % 4 != 0)) || area == pixels.rect())
-        return area == pixels.rect() ? pixels : pixels.copy(area);
+    if (depth != 32 && (depth != 8 || area.x() % 4 != 0))
+        return pixels.copy(area);
     const uchar* first = pixels.constScanLine(area.y()) + qsizetype(area.x()) * (depth / 8);
     auto source = std::make_unique<QImage>(pixels);
     QImage view(first, area.width(), area.height(), pixels.bytesPerLine(), pixels.format(),
