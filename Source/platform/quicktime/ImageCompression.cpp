@@ -44,6 +44,9 @@ ComponentResult GraphicsImportGetAsPicture(const GraphicsImporter* importer, Pic
     if (const ComponentResult err = GraphicsImportCreateCGImage(importer, &image, 0); err != noErr)
         return err;
     const QImage& pixels = image->qimage();
+    // A picture's frame is a 16-bit rectangle.
+    if (pixels.width() > 32767 || pixels.height() > 32767)
+        return codecErr;
     Rect frame;
     SetRect(frame, 0, 0, pixels.width(), pixels.height());
     *picture = std::make_shared<const Picture>(Picture{pixels, frame});
