@@ -4,6 +4,8 @@
 #include "platform/foundation/SecKeychain.h"
 #include "toolkit/commonprocs.h"
 
+#include <optional>
+
 TPreferences U_PREFERENCES_GTHEPREFS;
 
 namespace {
@@ -12,8 +14,10 @@ constexpr const char* kAuthorKey = "author";
 constexpr const char* kMarker = "written by qo/r";
 constexpr const char* kLegacyTokenKey = "flickerToken";
 
-// The user hears once per run that the credential store refused the token.
-bool lgToldRefusal = false;
+// What the credential store holds as far as this run knows; unknown until it
+// has been read or written. The store is touched only for a token that differs
+// from it, so that a locked or refusing store bothers the user once a token.
+std::optional<QString> lgStoredToken;
 
 QString service() { return QString::fromLatin1(kTokenService); }
 QString account() { return QString::fromLatin1(kTokenAccount); }
@@ -21,27 +25,27 @@ QString account() { return QString::fromLatin1(kTokenAccount); }
 QString readToken()
 {
     const KeychainSecret stored = Keychain::current().read(service(), account());
+    lgStoredToken.reset();
     if (stored.status == KeychainStatus::Ok)
-        return stored.secret;
-    return PREFSWRITER_PREFSREADCFSTRING(kLegacyTokenKey);
+        lgStoredToken = stored.secret;
+    else if (stored.status == KeychainStatus::NotFound)
+        lgStoredToken = QString();
+    return stored.status == KeychainStatus::Ok ? stored.secret : PREFSWRITER_PREFSREADCFSTRING(kLegacyTokenKey);
 }
 
-// The credential store is written only when its token differs.
+// An unknown store is left alone when there is no token to keep.
 void writeToken(const QString& token)
 {
-    Keychain& keychain = Keychain::current();
-    const KeychainSecret stored = keychain.read(service(), account());
-    if (stored.status == KeychainStatus::Ok ? stored.secret == token
-                                            : stored.status == KeychainStatus::NotFound && token.isEmpty())
+    if (lgStoredToken ? *lgStoredToken == token : token.isEmpty())
         return;
+    Keychain& keychain = Keychain::current();
     const KeychainStatus status = token.isEmpty() ? keychain.remove(service(), account())
                                                   : keychain.write(service(), account(), token);
-    if (status == KeychainStatus::Failed && !token.isEmpty() && !lgToldRefusal) {
-        lgToldRefusal = true;
+    lgStoredToken = token;
+    if (status == KeychainStatus::Failed && !token.isEmpty())
         COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Not Kept",
                                        "I was unable to keep your Flickr sign-in in the keyring. "
                                        "You will need to sign in to Flickr again next time.");
-    }
 }
 
 } // namespace
@@ -49,7 +53,7 @@ void writeToken(const QString& token)
 void PREFERENCES_INITPREFERENCES()
 {
     PREFSWRITER_INITPREFSWRITER();
-    lgToldRefusal = false;
+    lgStoredToken.reset();
     if (PREFERENCES_PREFSVALID())
         PREFERENCES_READPREFERENCES(U_PREFERENCES_GTHEPREFS);
     else

@@ -89,7 +89,12 @@ TEST_F(Preferences, FirstLaunchTakesTheDefaultsAndWritesNothing)
     EXPECT_FALSE(prefs.neverever);
     EXPECT_TRUE(prefs.firstrun);
     EXPECT_TRUE(storeFile().allKeys().isEmpty());
-    EXPECT_EQ(testsupport::keychain().writes, 0);
+
+    // Agreeing writes the record; with no token the credential store is not touched.
+    U_PREFERENCES_GTHEPREFS.firstrun = false;
+    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    EXPECT_TRUE(PREFERENCES_PREFSVALID());
+    EXPECT_TRUE(testsupport::keychain().calls.isEmpty()) << testsupport::keychain().calls.join(u' ').toStdString();
 }
 
 TEST_F(Preferences, AStoreIsReadOnlyWithTheExactMarker)

@@ -125,6 +125,7 @@ protected:
         set(QStringLiteral("apiKey"), kApiKey);
         set(QStringLiteral("sharedSecret"), kSecret);
         pointAllHostsAt(service.port());
+        PREFERENCES_INITPREFERENCES();
         U_PREFERENCES_GTHEPREFS = TPreferences{};
     }
     void TearDown() override
@@ -203,13 +204,18 @@ TEST_F(FlickrUpload, Flows)
         testsupport::resetFakes();
         service.requests.clear();
         service.replies = flow.replies;
+        PREFERENCES_INITPREFERENCES();
         U_PREFERENCES_GTHEPREFS = TPreferences{};
         if (*flow.storedToken)
             storeSignIn(QString::fromLatin1(flow.storedToken));
         DialogScript script(flow.dialogs);
+        bool busyThroughout = true;
+        service.onRequest = [&busyThroughout](const FlickrRequest&) { busyThroughout &= FLICKRUPLOAD_ISBUSY(); };
 
         FLICKRUPLOAD_UPLOADTOFLICKR(smallImage(), QStringLiteral("Beach"));
 
+        service.onRequest = nullptr;
+        EXPECT_TRUE(busyThroughout) << "the Flickr destination stays disabled while the upload runs";
         EXPECT_TRUE(script.finished());
         QStringList methods = service.methods();
         methods.replaceInStrings(QStringLiteral("flickr.auth."), QString());

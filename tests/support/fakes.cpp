@@ -71,6 +71,7 @@ WallpaperPortal::Answer RecordingWallpaperPortal::setWallpaperFile(const QString
 
 KeychainSecret FakeKeychain::read(const QString& service, const QString& account)
 {
+    calls.append(QStringLiteral("read"));
     if (unavailable)
         return {KeychainStatus::Failed, QString()};
     const auto it = items.constFind({service, account});
@@ -81,7 +82,7 @@ KeychainSecret FakeKeychain::read(const QString& service, const QString& account
 
 KeychainStatus FakeKeychain::write(const QString& service, const QString& account, const QString& secret)
 {
-    ++writes;
+    calls.append(QStringLiteral("write"));
     if (unavailable)
         return KeychainStatus::Failed;
     items.insert({service, account}, secret);
@@ -90,6 +91,7 @@ KeychainStatus FakeKeychain::write(const QString& service, const QString& accoun
 
 KeychainStatus FakeKeychain::remove(const QString& service, const QString& account)
 {
+    calls.append(QStringLiteral("remove"));
     if (unavailable)
         return KeychainStatus::Failed;
     return items.remove({service, account}) > 0 ? KeychainStatus::Ok : KeychainStatus::NotFound;

@@ -95,8 +95,9 @@ public:
     QMap<std::pair<QString, QString>, QString> items;
     // When set, every call fails as where no Secret Service runs.
     bool unavailable = false;
-    int writes = 0;
-    void reset() { items.clear(); unavailable = false; writes = 0; }
+    // "read", "write" and "remove", in the order asked.
+    QStringList calls;
+    void reset() { items.clear(); unavailable = false; calls.clear(); }
 };
 
 // Thrown by the recording terminator in place of ending the process.
