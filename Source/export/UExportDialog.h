@@ -6,7 +6,8 @@
 // Two ways of use:
 // - the export command: exportSheetForModel (or masterWindow, then
 //   runExportForImage) shows the window-modal sheet on the document window;
-//   the sheet deletes itself when it ends (endExportPanel);
+//   the sheet deletes itself when it ends (endExportPanel), so it is always
+//   made with new, as a child of that window;
 // - a carrier for one hand-off: setupImage, then one export... method; nothing
 //   is shown.
 //

@@ -30,19 +30,6 @@ using namespace testsupport;
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // The smallest alpha of any pixel: below 255 when the file kept the alpha.
 int smallestAlpha(const QImage& image)
 {
@@ -224,7 +211,7 @@ TEST_F(ExportDialogTest, AnExistingDifferentTargetIsReplacedOnlyWhenTheUserAgree
 {
     const QString typed = files.file(QStringLiteral("holiday.jpg"));
     const QString target = files.file(QStringLiteral("holiday.png"));
-    putFile(target, "old holiday");
+    ASSERT_TRUE(putFileContents(target, "old holiday"));
     TExportDialog carrier;
     carrier.setupImage(image, QStringLiteral("holiday"), properties);
 
@@ -234,12 +221,12 @@ TEST_F(ExportDialogTest, AnExistingDifferentTargetIsReplacedOnlyWhenTheUserAgree
     ASSERT_EQ(alerts().shown.size(), 1);
     EXPECT_TRUE(alerts().shown.front().headline.contains("holiday.png"));
     EXPECT_EQ(alerts().shown.front().buttons, (QStringList{"Replace", "Cancel"}));
-    EXPECT_EQ(contents(target), "old holiday");
+    EXPECT_EQ(fileContents(target), "old holiday");
 
     filePanels().saveAnswers.push_back(QUrl::fromLocalFile(typed));
     alerts().answers.push_back(1);
     EXPECT_TRUE(carrier.exportToFileFormat(TExportDialog::kExportPNG, QStringLiteral("holiday-crop")));
-    EXPECT_TRUE(contents(target).startsWith("\x89PNG"));
+    EXPECT_TRUE(fileContents(target).startsWith("\x89PNG"));
 
     // Typed as it is saved: the panel has asked already.
     alerts().reset();
@@ -325,7 +312,7 @@ TEST_F(ExportDialogTest, DesktopImagesLieInTheSupportFolder)
     const QString expected = home.file(QStringLiteral("data/qor lumavista/Desktop Images/Wall.png"));
     EXPECT_EQ(path, expected);
     EXPECT_EQ(file.path, expected);
-    EXPECT_TRUE(contents(expected).startsWith("\x89PNG"));
+    EXPECT_TRUE(fileContents(expected).startsWith("\x89PNG"));
 }
 
 TEST_F(ExportDialogTest, DesktopImagesFolderThatCannotBeMadeIsNamedInTheAlert)

@@ -19,6 +19,18 @@ QString fixturePath(const QString& name)
     return QDir(root).filePath(name);
 }
 
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool putFileContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 Sandbox::Sandbox() = default;
 
 XdgSandbox::XdgSandbox()

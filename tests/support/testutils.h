@@ -68,6 +68,11 @@ double meanChannelDifference(const QImage& a, const QImage& b);
 // what names the case in a failure.
 void expectRectNear(CGRect actual, CGRect expected, const std::string& what, double tolerance = 1e-9);
 
+// A file's bytes; empty when it cannot be read.
+QByteArray fileContents(const QString& path);
+// Writes the bytes as the file's whole contents; false when that fails.
+bool putFileContents(const QString& path, const QByteArray& bytes);
+
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
 
