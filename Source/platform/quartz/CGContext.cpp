@@ -97,6 +97,42 @@ void clipTo(CGContext* c, QPainterPath area)
     c->state.clip = c->state.clip ? c->state.clip->intersected(area) : std::move(area);
 }
 
+// A path strokes as one shape: where its lines cross, a translucent colour
+// blends once. Qt blends each crossing again, so grids would show bright dots;
+// stroking opaquely into a layer and laying it on at the pen's alpha does not.
+bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransform& toDevice, QPainter& painter,
+                                   const QPainterPath& userPath)
+{
+    const qreal penAlpha = state.stroke.alphaF();
+    if (penAlpha <= 0 || penAlpha >= 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const qreal scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
+    const qreal margin = state.lineWidth * scale * 5 + 2; // miter joins reach past half the width
+    const QRect deviceRect(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect area =
+        toDevice.map(userPath).controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() & deviceRect;
+    if (area.isEmpty())
+        return true;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return false;
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        QPen pen = strokePen(state);
+        QColor opaque = state.stroke;
+        opaque.setAlphaF(1);
+        pen.setColor(opaque);
+        layerPainter.strokePath(userPath, pen);
+    }
+    painter.setTransform(QTransform());
+    painter.setOpacity(painter.opacity() * penAlpha);
+    painter.drawImage(area.topLeft(), layer);
+    return true;
+}
+
 } // namespace
 
 CGContext::CGContext(QImage image, bool ownsPixels) : image_(std::move(image)), ownsPixels_(ownsPixels) {}
@@ -118,10 +154,14 @@ void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMod
     bool invertible = false;
     const QTransform inverse = state.ctm.inverted(&invertible);
     if (stroke && invertible) {
-        painter->setTransform(state.ctm * flip());
-        painter->strokePath(inverse.map(devicePath), strokePen(state));
+        const QPainterPath userPath = inverse.map(devicePath);
+        if (!strokeTranslucentThroughLayer(state, state.ctm * flip(), *painter, userPath)) {
+            painter->setTransform(state.ctm * flip());
+            painter->strokePath(userPath, strokePen(state));
+        }
     }
 }
+
 
 CGContext::PainterEnd::PainterEnd(QImage* target, std::unique_ptr<QImage> layer, CGBlendMode mode, CGFloat alpha)
     : target_(target), layer_(std::move(layer)), mode_(mode), alpha_(alpha)

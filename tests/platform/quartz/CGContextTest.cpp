@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <numbers>
 #include <vector>
 
@@ -177,6 +180,53 @@ TEST(CGContext, LineWidthFollowsTheTransformAtStrokeTime)
         EXPECT_EQ(userPixel(c, 5, y), red) << y;
     EXPECT_EQ(userPixel(c, 5, 1), clear);
     EXPECT_EQ(userPixel(c, 5, 6), clear);
+}
+
+// A translucent stroke blends once per pixel, where lines cross too, and
+// otherwise matches Qt's antialiased stroke under a transform, a clip and global alpha.
+TEST(CGContext, TranslucentStrokeBlendsOncePerPixel)
+{
+    CGContextRef c = rgbContext(40, 30);
+    CGContextSetRGBFillColor(c, 0, 0, 1, 1);
+    CGContextFillRect(c, CGRectMake(0, 0, 40, 30));
+    CGContextClipToRect(c, CGRectMake(2, 2, 30, 26));
+    CGContextSetAlpha(c, 0.8);
+    CGContextTranslateCTM(c, 1.5, 0.5);
+    CGContextSetLineWidth(c, 1.5);
+    CGContextSetRGBStrokeColor(c, 1, 1, 1, 0.5);
+    for (int x = 4; x < 40; x += 10) {
+        CGContextMoveToPoint(c, x, 0);
+        CGContextAddLineToPoint(c, x, 30);
+    }
+    CGContextMoveToPoint(c, 0, 10);
+    CGContextAddLineToPoint(c, 40, 17);
+    CGContextStrokePath(c);
+
+    QImage expected(40, 30, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(0xFF0000FF);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(QRectF(2, 30 - 28, 30, 26));
+        p.setOpacity(0.8);
+        p.setTransform(QTransform::fromTranslate(1.5, 0.5) * QTransform(1, 0, 0, -1, 0, 30));
+        QPainterPath path;
+        for (int x = 4; x < 40; x += 10) {
+            path.moveTo(x, 0);
+            path.lineTo(x, 30);
+        }
+        path.moveTo(0, 10);
+        path.lineTo(40, 17);
+        QPen pen(QColor::fromRgbF(1, 1, 1, 0.5), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        p.strokePath(path, pen);
+    }
+    // Qt's own translucent stroke blends twice where lines cross; ours once.
+    const QImage& got = *CGBitmapContextGetQImage(c);
+    const QRect awayFromCrossings(0, 0, 40, 12);
+    EXPECT_LE(testsupport::maxChannelDifference(got.copy(awayFromCrossings), expected.copy(awayFromCrossings)), 2);
+    EXPECT_EQ(got.pixel(5, 18), got.pixel(5, 5)) << "a crossing is blended once";
+    EXPECT_NE(got.pixel(5, 5), expected.pixel(0, 5)) << "the line is drawn";
 }
 
 TEST(CGContext, ArcsTurnCounterClockwiseWithYUp)
