@@ -71,9 +71,7 @@ protected:
         QDir(box.path()).mkpath(QStringLiteral("sub"));
         testsupport::gradientImage(47, 33).save(path(QStringLiteral("a.png")));
         testsupport::gradientImage(20, 10).save(path(QStringLiteral("sub/b.png")));
-        QFile text(path(QStringLiteral("notes.txt")));
-        text.open(QIODevice::WriteOnly);
-        text.write("not a picture");
+        ASSERT_TRUE(testsupport::writeFile(path(QStringLiteral("notes.txt")), "not a picture"));
     }
     void TearDown() override { testsupport::closeAllDocumentsNow(); }
 
@@ -175,12 +173,11 @@ TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirror
         QByteArray data;
         QSize size;
     };
-    QFile pdf(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray pdf = testsupport::readFile(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
     const Case cases[] = {
         {"TIFF data", NSTIFFPboardType, encoded(testsupport::gradientImage(31, 17), "TIFF"), {31, 17}},
         {"PNG data", QStringLiteral("image/png"), encoded(testsupport::gradientImage(9, 5), "PNG"), {9, 5}},
-        {"PDF data", NSPDFPboardType, pdf.readAll(), {842, 595}},
+        {"PDF data", NSPDFPboardType, pdf, {842, 595}},
     };
     for (const Case& c : cases) {
         testsupport::closeAllDocumentsNow();
@@ -304,10 +301,7 @@ TEST_F(MyDocumentTest, ACorruptFileGivesAnErrorAndNoWindow)
     for (const Case& c : cases) {
         alerts().reset();
         const QString file = path(QStringLiteral("bad.lumavista"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(c.data);
-        out.close();
+        ASSERT_TRUE(testsupport::writeFile(file, c.data));
 
         NSError error;
         EXPECT_EQ(controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(file), true, &error), nullptr) << c.what;
