@@ -1,14 +1,13 @@
 #include "document/TMyDocument.h"
 
+#include "document/TCropControl.h"
 #include "document/TCropView.h"
+#include "ui_TMyDocument.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
 
 const NSDocumentType kLumaVistaDocumentType{QStringLiteral("com.qor.lumavista"), QStringLiteral("lumavista")};
 
@@ -44,7 +43,7 @@ TAbstractView* TMyDocument::currentToolView() const
 
 void TMyDocument::windowControllerDidLoadNib()
 {
-    buildWindowContents();
+    loadForm();
     buildMenus();
     theCropView->theData = theData;
     theCropView->theCropText = theCropText;
@@ -52,31 +51,15 @@ void TMyDocument::windowControllerDidLoadNib()
     theCropView->setUpShop(this);
     theCropView->update();
     theViews = {theCropView.data()};
+    theCropControl->theData = theData;
+    theCropControl->setUpShop(this);
+    theCropControl->update();
     theControls = {theCropControl.data()};
+    connectCropControls();
     window()->registerForDraggedTypes({NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType});
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window()->setGeometry(screen->availableGeometry());
     theData->setWorking(false);
-}
-
-void TMyDocument::buildWindowContents()
-{
-    auto* content = new QWidget; // owned by the window from here on
-    auto* layout = new QHBoxLayout(content);
-    theCropView = new TCropView(content);
-    layout->addWidget(theCropView, 1);
-    theControlViews = new QWidget(content);
-    theControlViews->setFixedWidth(260);
-    auto* panel = new QVBoxLayout(theControlViews);
-    theCropControl = new QWidget(theControlViews);
-    panel->addWidget(theCropControl);
-    theCropText = new QLabel(theControlViews);
-    theCropText->setTextFormat(Qt::PlainText);
-    theCropText->setWordWrap(true);
-    panel->addWidget(theCropText);
-    panel->addStretch(1);
-    layout->addWidget(theControlViews);
-    window()->setCentralWidget(content);
 }
 
 QByteArray TMyDocument::dataOfType(const QString&, NSError* outError)

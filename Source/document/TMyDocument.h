@@ -20,12 +20,18 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QWidget;
 class TAbstractView;
+class TCropControl;
 class TCropView;
+namespace Ui {
+class TMyDocument;
+}
 
 // The document type, "com.qor.lumavista", in ".lumavista" files.
 extern const NSDocumentType kLumaVistaDocumentType;
@@ -104,7 +110,7 @@ public:
     // Outlets, set up with the window.
     QPointer<TCropView> theCropView;
     QPointer<QWidget> theControlViews;
-    QPointer<QWidget> theCropControl;
+    QPointer<TCropControl> theCropControl;
     QPointer<QLabel> theCropText;
     TDataModelRef theData;
     SInt16 currentView = 0;
@@ -112,7 +118,10 @@ public:
     QList<QPointer<QWidget>> theControls;
 
 private:
-    void buildWindowContents();
+    // The window's contents from the form "TMyDocument" (TMyDocument_window.cpp).
+    void loadForm();
+    // The crop tool's controls act on the crop view or are bound to the model.
+    void connectCropControls();
     void buildMenus();
     // The command menus' items: File (export, output), Edit (copy, select all)
     // and the Image menu.
@@ -124,4 +133,6 @@ private:
     // Picture, mask, metadata and source without reset; name and title; the
     // undo stack is cleared and the view rebuilt.
     void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);
+
+    std::unique_ptr<Ui::TMyDocument> form_;
 };

@@ -5,13 +5,16 @@
 
 #include "document/globalImages.h"
 #include "document/globals.h"
+#include "document/TCropControl.h"
 #include "document/TCropView.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -311,4 +314,36 @@ TEST_F(MyDocumentTest, ACorruptFileGivesAnErrorAndNoWindow)
         EXPECT_TRUE(controller.documents().isEmpty()) << c.what;
         EXPECT_TRUE(controller.recentDocumentURLs().isEmpty()) << c.what;
     }
+}
+
+TEST_F(MyDocumentTest, TheWindowInstallsTheCropToolWithItsControlsAndCommands)
+{
+    TMyDocument* document = newDocument();
+    TCropView* view = document->theCropView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->window(), document->window());
+    EXPECT_EQ(view->myMaster, document);
+    EXPECT_EQ(view->theData, document->theData);
+    EXPECT_EQ(view->undoManager(), document->undoManager());
+    EXPECT_EQ(document->currentToolView(), view);
+    ASSERT_NE(document->theCropControl, nullptr);
+    EXPECT_EQ(document->theCropControl->myMaster, document);
+    EXPECT_EQ(view->theCropText, document->theCropText);
+    EXPECT_NE(view->AspectPopUp, nullptr);
+    EXPECT_FALSE(document->theData->isWorking);
+
+    auto* rotation = document->window()->findChild<QCheckBox*>(QStringLiteral("rotationSwitch"));
+    ASSERT_NE(rotation, nullptr);
+    rotation->click();
+    EXPECT_TRUE(view->rotEnable);
+
+    EXPECT_EQ(document->window()->registeredDraggedTypes(),
+              (QStringList{NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType}));
+    QStringList shortcuts;
+    for (const QAction* action : document->window()->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty())
+            shortcuts << action->shortcut().toString();
+    for (const QKeySequence& key : {QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::Open),
+                                   QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Undo)})
+        EXPECT_TRUE(shortcuts.contains(key.toString())) << key.toString().toStdString();
 }
