@@ -1,10 +1,11 @@
 #include "document/TMyDocument.h"
 
+#include "document/CropPanelBindings.h"
 #include "document/TCropControl.h"
 #include "document/TCropView.h"
-#include "ui_TMyDocument.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "ui_TMyDocument.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,11 +56,21 @@ void TMyDocument::windowControllerDidLoadNib()
     theCropControl->setUpShop(this);
     theCropControl->update();
     theControls = {theCropControl.data()};
-    connectCropControls();
+    bindCropPanel(window(), theCropView);
     window()->registerForDraggedTypes({NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType});
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window()->setGeometry(screen->availableGeometry());
     theData->setWorking(false);
+}
+
+void TMyDocument::loadForm()
+{
+    form_ = std::make_unique<Ui::TMyDocument>();
+    form_->setupUi(window());
+    theCropView = form_->theCropView;
+    theCropControl = form_->theCropControl;
+    theControlViews = form_->centralWidget;
+    theCropText = form_->theCropText;
 }
 
 QByteArray TMyDocument::dataOfType(const QString&, NSError* outError)

@@ -118,10 +118,8 @@ public:
     QList<QPointer<QWidget>> theControls;
 
 private:
-    // The window's contents from the form "TMyDocument" (TMyDocument_window.cpp).
+    // The window's contents from the form "TMyDocument".
     void loadForm();
-    // The crop tool's controls act on the crop view or are bound to the model.
-    void connectCropControls();
     void buildMenus();
     // The command menus' items: File (export, output), Edit (copy, select all)
     // and the Image menu.
