@@ -74,7 +74,7 @@ protected:
         QDir(box.path()).mkpath(QStringLiteral("sub"));
         testsupport::gradientImage(47, 33).save(path(QStringLiteral("a.png")));
         testsupport::gradientImage(20, 10).save(path(QStringLiteral("sub/b.png")));
-        ASSERT_TRUE(testsupport::writeFile(path(QStringLiteral("notes.txt")), "not a picture"));
+        ASSERT_TRUE(testsupport::putFileContents(path(QStringLiteral("notes.txt")), "not a picture"));
     }
     void TearDown() override { testsupport::closeAllDocumentsNow(); }
 
@@ -176,7 +176,7 @@ TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirror
         QByteArray data;
         QSize size;
     };
-    const QByteArray pdf = testsupport::readFile(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
+    const QByteArray pdf = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
     const Case cases[] = {
         {"TIFF data", NSTIFFPboardType, encoded(testsupport::gradientImage(31, 17), "TIFF"), {31, 17}},
         {"PNG data", QStringLiteral("image/png"), encoded(testsupport::gradientImage(9, 5), "PNG"), {9, 5}},
@@ -304,7 +304,7 @@ TEST_F(MyDocumentTest, ACorruptFileGivesAnErrorAndNoWindow)
     for (const Case& c : cases) {
         alerts().reset();
         const QString file = path(QStringLiteral("bad.lumavista"));
-        ASSERT_TRUE(testsupport::writeFile(file, c.data));
+        ASSERT_TRUE(testsupport::putFileContents(file, c.data));
 
         NSError error;
         EXPECT_EQ(controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(file), true, &error), nullptr) << c.what;

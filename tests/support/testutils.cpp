@@ -133,18 +133,6 @@ Rect qdRect(int left, int top, int right, int bottom)
     return r;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 void closeAllDocumentsNow()
 {
     for (NSDocument* document : NSDocumentController::sharedDocumentController().documents())

@@ -76,11 +76,6 @@ bool putFileContents(const QString& path, const QByteArray& bytes);
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
 
-// The file's bytes; empty when it cannot be read.
-QByteArray readFile(const QString& path);
-// Replaces the file's bytes; false when it cannot be written.
-bool writeFile(const QString& path, const QByteArray& bytes);
-
 // Closes every open document without asking and deletes it, so that each test
 // starts without documents.
 void closeAllDocumentsNow();

@@ -110,7 +110,7 @@ TEST_F(DocumentTest, SaveAsWritesTheFileNamesTheWindowAndRemembersIt)
     EXPECT_EQ(asked.fileTypes, QStringList{QStringLiteral("txtdoc")});
     EXPECT_EQ(asked.window, document->window());
 
-    EXPECT_EQ(testsupport::readFile(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("text"));
+    EXPECT_EQ(testsupport::fileContents(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("text"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(document->window()->title(), QStringLiteral("Notes [*] Ωmega"));
     EXPECT_EQ(controller.recentDocumentURLs(), QList<QUrl>{url(QStringLiteral("Notes [*] Ωmega.txtdoc"))});
@@ -119,12 +119,12 @@ TEST_F(DocumentTest, SaveAsWritesTheFileNamesTheWindowAndRemembersIt)
     document->text = "more";
     EXPECT_TRUE(document->saveDocument());
     EXPECT_EQ(testsupport::filePanels().savesShown.size(), 1);
-    EXPECT_EQ(testsupport::readFile(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("more"));
+    EXPECT_EQ(testsupport::fileContents(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("more"));
 }
 
 TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
 {
-    ASSERT_TRUE(testsupport::writeFile(box.file(QStringLiteral("kept.txtdoc")), "old"));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("kept.txtdoc")), "old"));
     TextDocument* document = static_cast<TextDocument*>(controller.openDocumentReportingErrors(url(QStringLiteral("kept.txtdoc"))));
     ASSERT_NE(document, nullptr);
     document->undoManager()->push(new Step);
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_FALSE(document->saveDocument());
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown.first().message, QStringLiteral("nothing to write"));
-    EXPECT_EQ(testsupport::readFile(box.file(QStringLiteral("kept.txtdoc"))), QByteArray("old"));
+    EXPECT_EQ(testsupport::fileContents(box.file(QStringLiteral("kept.txtdoc"))), QByteArray("old"));
     EXPECT_TRUE(document->isDocumentEdited());
 
     // Into a folder that does not exist: the write itself fails.
@@ -194,7 +194,7 @@ TEST_F(DocumentTest, QuittingStopsAtTheFirstCancel)
 
 TEST_F(DocumentTest, ABadFileGivesAnErrorNoWindowAndNoRecentEntry)
 {
-    ASSERT_TRUE(testsupport::writeFile(box.file(QStringLiteral("bad.txtdoc")), "bad"));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("bad.txtdoc")), "bad"));
     NSError error;
     EXPECT_EQ(controller.openDocumentWithContentsOfURL(url(QStringLiteral("bad.txtdoc")), true, &error), nullptr);
     EXPECT_EQ(error.domain, NSOSStatusErrorDomain);
@@ -211,7 +211,7 @@ TEST_F(DocumentTest, ABadFileGivesAnErrorNoWindowAndNoRecentEntry)
 
 TEST_F(DocumentTest, OpeningAnOpenFileRaisesItsDocument)
 {
-    ASSERT_TRUE(testsupport::writeFile(box.file(QStringLiteral("a.txtdoc")), "a"));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("a.txtdoc")), "a"));
     NSDocument* opened = controller.openDocumentReportingErrors(url(QStringLiteral("a.txtdoc")));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->window()->title(), QStringLiteral("a"));
