@@ -1,5 +1,8 @@
 #include "support/fakes.h"
 
+#include <QPageLayout>
+#include <QPrinter>
+
 namespace testsupport {
 
 int RecordingAlertPresenter::present(const AlertRequest& request)
@@ -63,6 +66,19 @@ QUrl RecordingFilePanels::runSavePanel(const SavePanelRequest& request)
     return answer;
 }
 
+bool RecordingPrintPanel::runPrintPanel(QPrinter& printer, QWidget*)
+{
+    orientations.append(printer.pageLayout().orientation() == QPageLayout::Landscape ? NSLandscapeOrientation
+                                                                                     : NSPortraitOrientation);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(outputFile.isEmpty() ? QStringLiteral("/dev/null") : outputFile);
+    if (answers.empty())
+        return true;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 WallpaperPortal::Answer RecordingWallpaperPortal::setWallpaperFile(const QString& path)
 {
     files.append(path);
@@ -108,6 +124,7 @@ RecordingAlertPresenter* gAlerts = nullptr;
 RecordingLauncher* gLauncher = nullptr;
 RecordingTerminator* gTerminator = nullptr;
 RecordingFilePanels* gFilePanels = nullptr;
+RecordingPrintPanel* gPrintPanel = nullptr;
 RecordingWallpaperPortal* gWallpaperPortal = nullptr;
 FakeKeychain* gKeychain = nullptr;
 } // namespace
@@ -126,6 +143,9 @@ void installFakes()
     auto p = std::make_unique<RecordingFilePanels>();
     gFilePanels = p.get();
     FilePanels::install(std::move(p));
+    auto pp = std::make_unique<RecordingPrintPanel>();
+    gPrintPanel = pp.get();
+    PrintPanel::install(std::move(pp));
     auto w = std::make_unique<RecordingWallpaperPortal>();
     gWallpaperPortal = w.get();
     WallpaperPortal::install(std::move(w));
@@ -138,6 +158,7 @@ RecordingAlertPresenter& alerts() { return *gAlerts; }
 RecordingLauncher& launcher() { return *gLauncher; }
 RecordingTerminator& terminator() { return *gTerminator; }
 RecordingFilePanels& filePanels() { return *gFilePanels; }
+RecordingPrintPanel& printPanel() { return *gPrintPanel; }
 RecordingWallpaperPortal& wallpaperPortal() { return *gWallpaperPortal; }
 FakeKeychain& keychain() { return *gKeychain; }
 
@@ -146,6 +167,7 @@ void resetFakes()
     gAlerts->reset();
     gLauncher->reset();
     gFilePanels->reset();
+    gPrintPanel->reset();
     gTerminator->statuses.clear();
     gWallpaperPortal->reset();
     gKeychain->reset();

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FilePanels.h"
+#include "platform/appkit/NSPrintOperation.h"
 #include "platform/foundation/SecKeychain.h"
 #include "platform/services/Launcher.h"
 #include "platform/services/Terminator.h"
@@ -86,6 +87,23 @@ public:
     }
 };
 
+// Prints into a PDF file instead of asking: outputFile, or nowhere when it is
+// empty. Records the orientation each printer was set up with.
+class RecordingPrintPanel : public PrintPanel {
+public:
+    bool runPrintPanel(QPrinter& printer, QWidget* window) override;
+    // Answers given in order; when none is left the panel is confirmed.
+    std::deque<bool> answers;
+    QList<NSPrintingOrientation> orientations;
+    QString outputFile;
+    void reset()
+    {
+        answers.clear();
+        orientations.clear();
+        outputFile.clear();
+    }
+};
+
 // A credential store in memory: items by service and account.
 class FakeKeychain : public Keychain {
 public:
@@ -116,6 +134,7 @@ RecordingAlertPresenter& alerts();
 RecordingLauncher& launcher();
 RecordingTerminator& terminator();
 RecordingFilePanels& filePanels();
+RecordingPrintPanel& printPanel();
 RecordingWallpaperPortal& wallpaperPortal();
 FakeKeychain& keychain();
 
