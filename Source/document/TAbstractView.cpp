@@ -1,11 +1,11 @@
 #include "document/TAbstractView.h"
 
+#include "platform/appkit/NSEvent.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CocoaGlue.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QNativeGestureEvent>
 #include <QUndoStack>
 
 namespace {
@@ -114,20 +114,8 @@ CGPoint TAbstractView::toViewPoint(QPointF widgetPoint) const
 
 bool TAbstractView::event(QEvent* event)
 {
-    if (event->type() != QEvent::NativeGesture)
-        return QWidget::event(event);
-    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
-    switch (gesture->gestureType()) {
-    case Qt::ZoomNativeGesture:
-        magnifyWithEvent(gesture->value());
-        return true;
-    case Qt::RotateNativeGesture:
-        rotateWithEvent(gesture->value());
-        return true;
-    case Qt::SwipeNativeGesture:
-        swipeWithEvent(gesture->delta().x());
-        return true;
-    default:
-        return QWidget::event(event);
-    }
+    return dispatchGesture(
+               event, [this](double m) { magnifyWithEvent(m); }, [this](double r) { rotateWithEvent(r); },
+               [this](double dx) { swipeWithEvent(dx); }) ||
+           QWidget::event(event);
 }

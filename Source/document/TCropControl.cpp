@@ -1,11 +1,11 @@
 #include "document/TCropControl.h"
 
 #include "platform/appkit/NSGraphicsContext.h"
+#include "platform/appkit/NSEvent.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGglue_text.h"
 
 #include <QMouseEvent>
-#include <QNativeGestureEvent>
 
 TCropControl::TCropControl(QWidget* parent) : QWidget(parent)
 {
@@ -46,22 +46,10 @@ void TCropControl::drawRect(CGContext* context)
 
 bool TCropControl::event(QEvent* event)
 {
-    if (event->type() != QEvent::NativeGesture)
-        return QWidget::event(event);
-    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
-    switch (gesture->gestureType()) {
-    case Qt::ZoomNativeGesture:
-        magnifyWithEvent(gesture->value());
-        return true;
-    case Qt::RotateNativeGesture:
-        rotateWithEvent(gesture->value());
-        return true;
-    case Qt::SwipeNativeGesture:
-        swipeWithEvent(gesture->delta().x());
-        return true;
-    default:
-        return QWidget::event(event);
-    }
+    return dispatchGesture(
+               event, [this](double m) { magnifyWithEvent(m); }, [this](double r) { rotateWithEvent(r); },
+               [this](double dx) { swipeWithEvent(dx); }) ||
+           QWidget::event(event);
 }
 
 void TCropControl::paintEvent(QPaintEvent*)

@@ -299,7 +299,11 @@ TCropView::AspectState TCropView::undoState(bool useLastAspectIndex) const
 
 void TCropView::registerUndo(const QString& actionName, const AspectState& before)
 {
-    const AspectState after = undoState();
+    registerUndo(actionName, before, undoState());
+}
+
+void TCropView::registerUndo(const QString& actionName, const AspectState& before, const AspectState& after)
+{
     if (!undoManager() || after == before)
         return;
     undoManager()->push(new TCropEditCommand(this, actionName, before, after)); // the stack owns it

@@ -82,6 +82,9 @@ public:
     // lastAspectIndex rather than its aspectIndex.
     AspectState undoState(bool useLastAspectIndex = false) const;
     void registerUndo(const QString& actionName, const AspectState& before);
+    // The same with the state a redo installs given, for edits that leave the
+    // saved aspect pair behind the model's.
+    void registerUndo(const QString& actionName, const AspectState& before, const AspectState& after);
     // The live resize that the view's own resizes start and end.
     void viewWillStartLiveResize();
     void viewDidEndLiveResize();
@@ -200,6 +203,7 @@ private:
     // fields, and the fixed-size checks and placement.
     void chooseAspect();
     void enterTypedAspect();
+    AspectState modelAspect() const;
     void clearFixedSizes();
     bool fixedSizeFits(float h, float v);
     void placeFixedSize(float h, float v);

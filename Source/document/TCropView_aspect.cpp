@@ -82,13 +82,20 @@ void TCropView::clearFixedSizes()
     theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;
 }
 
+// What a redo installs: the pair as the model holds it now, which the fields
+// leave unsaved.
+TCropView::AspectState TCropView::modelAspect() const
+{
+    return {theData->hAspect, theData->vAspect, SInt16(theData->aspectIndex), theData->theCropRect};
+}
+
 void TCropView::aspectChosen()
 {
     if (!theData)
         return;
     const AspectState before = undoState(true);
     chooseAspect();
-    registerUndo(QStringLiteral("Change Aspect"), before);
+    registerUndo(QStringLiteral("Change Aspect"), before, modelAspect());
 }
 
 void TCropView::chooseAspect()
@@ -150,7 +157,7 @@ void TCropView::aspectTextEntered()
         return;
     const AspectState before = undoState();
     enterTypedAspect();
-    registerUndo(QStringLiteral("Change Aspect"), before);
+    registerUndo(QStringLiteral("Change Aspect"), before, modelAspect());
 }
 
 void TCropView::enterTypedAspect()

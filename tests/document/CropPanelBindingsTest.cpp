@@ -24,9 +24,7 @@ protected:
         view = ui.theCropView;
         view->theData = model;
         view->setUndoManager(&stack);
-        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::darkBlue);
-        model->setImage(CGImageCreateWithQImage(image), nullptr, QUrl());
+        model->setImage(testsupport::solidPicture(400, 300, qRgb(0, 0, 128)), nullptr, QUrl());
         bindCropPanel(&window, view);
         view->setUpShop(nullptr);
     }

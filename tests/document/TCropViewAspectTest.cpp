@@ -9,13 +9,6 @@
 
 namespace {
 
-CGImageRef opaquePicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(40, 90, 160));
-    return CGImageCreateWithQImage(image);
-}
-
 // A 402 x 302 view with its aspect menu and size fields.
 class AspectControls : public ::testing::Test {
 protected:
@@ -33,7 +26,7 @@ protected:
     }
     void withPicture(int width, int height)
     {
-        model->setImage(opaquePicture(width, height), nullptr, QUrl());
+        model->setImage(testsupport::solidPicture(width, height, qRgb(40, 90, 160)), nullptr, QUrl());
         view.setUpShop(nullptr);
     }
     void choose(int code, const char* h = "", const char* v = "")
@@ -207,4 +200,19 @@ TEST_F(AspectControls, MenuChoiceIsOneUndoStep)
     stack.undo();
     EXPECT_EQ(model->aspectIndex, code);
     EXPECT_EQ(model->theCropRect, crop);
+}
+
+TEST_F(AspectControls, TypedAspectUndoesAndRedoesWithItsPair)
+{
+    withPicture(400, 300);
+    const relRect crop = model->theCropRect;
+    type(2, 1);
+    const relRect typed = model->theCropRect;
+    stack.undo();
+    EXPECT_EQ(model->theCropRect, crop);
+    stack.redo();
+    EXPECT_EQ(model->theCropRect, typed);
+    EXPECT_EQ(model->hAspect, 2) << "the pair typed, though the fields do not save it";
+    EXPECT_EQ(model->vAspect, 1);
+    EXPECT_EQ(model->aspectIndex, 26u);
 }

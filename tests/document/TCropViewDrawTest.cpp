@@ -14,13 +14,6 @@ namespace {
 
 constexpr QRgb kPicture = qRgb(40, 90, 160);
 
-CGImageRef opaquePicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(kPicture);
-    return CGImageCreateWithQImage(image);
-}
-
 bool near(QRgb actual, QRgb expected, int tolerance = 2)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
@@ -42,7 +35,7 @@ protected:
     // The picture with the crop as fractions of it (left, bottom, right, top).
     void withPicture(int width, int height, relRect crop)
     {
-        model->setImage(opaquePicture(width, height), nullptr, QUrl());
+        model->setImage(testsupport::solidPicture(width, height, kPicture), nullptr, QUrl());
         model->theCropRect = crop;
         view.setUpShop(nullptr);
     }
@@ -136,7 +129,7 @@ TEST_F(CropViewDrawing, EmptyViewShowsGreyAndTheHint)
     EXPECT_LT(ink.bottom(), 150 + 15) << "the hint stands on the middle line";
     EXPECT_GT(ink.top(), 150 - 60) << "one line of text, nothing else";
 
-    model->qorLogo = opaquePicture(10, 10);
+    model->qorLogo = testsupport::solidPicture(10, 10, kPicture);
     shoot();
     // d = 0.2 x 500: the logo's square is (100, 50, 200, 200), outlined in white at 0.1.
     EXPECT_GT(qRed(at(100, 200)), 83);

@@ -7,13 +7,6 @@
 
 namespace {
 
-CGImageRef picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0xFF336699);
-    return CGImageCreateWithQImage(image);
-}
-
 // A 3000 x 2000 picture shown at 598 points wide (a scale that is no exact
 // binary fraction), the crop in the 32-bit floats the view keeps.
 class CropInformation : public ::testing::Test {
@@ -21,7 +14,7 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        model.setImage(picture(3000, 2000), nullptr, QUrl());
+        model.setImage(testsupport::solidPicture(3000, 2000, qRgb(51, 102, 153)), nullptr, QUrl());
     }
     CGRect cropOfPixels(double x, double y, double w, double h) const
     {

@@ -107,6 +107,13 @@ double meanChannelDifference(const QImage& a, const QImage& b)
     return total / (4.0 * a.width() * a.height());
 }
 
+CGImageRef solidPicture(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return CGImageCreateWithQImage(image);
+}
+
 CGContextRef whiteContext(int width, int height)
 {
     CGContextRef context = CGBitmapContextCreate(nullptr, width, height, 8, 0, CGColorSpaceCreateDeviceRGB(),

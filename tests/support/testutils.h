@@ -53,6 +53,9 @@ QImage gradientImage(int width = 47, int height = 33);
 // format; -1 when the sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
 
+// An opaque picture of one colour, as the data model holds pictures.
+CGImageRef solidPicture(int width, int height, QRgb colour);
+
 // A working bitmap context of width x height pixels, filled opaque white.
 CGContextRef whiteContext(int width, int height);
 
