@@ -112,11 +112,9 @@ void TCropView::chooseAspect()
         setPortraitEnable(false);
         return;
     }
-    float h = 0, v = 0;
+    float h = theData->hAspect, v = theData->vAspect;
     if (i < kFixedSize)
         ASPECTRATIO_CROPTYPE2ASPECT(SInt16(i + 1), h, v);
-    else
-        h = theData->hAspect, v = theData->vAspect;
     if (h == 0 || v == 0)
         theData->getCurrentWid(h, v);
     float q = 0;
