@@ -98,6 +98,12 @@ public:
     void exportToPreview();
     void exportAsEmail();
     void exportImage();
+    // Writes the export image over the picture's source file in its own format
+    // after a confirmation, then shows it as the new picture with no undo steps.
+    // A failed write leaves the document as it was.
+    void overWriteOriginal();
+    // Prints the export image on one page, landscape when wider than high.
+    void printShowingPrintPanel(bool showPanels);
 
     // Tool switching does nothing: only the crop tool is installed.
     void switchView() {}
@@ -128,6 +134,7 @@ private:
     void addImageMenu(QMenuBar* bar);
     // Ends an edit in progress in the window's controls.
     void endEditing();
+    bool confirmOverwrite();
     // Picture, mask, metadata and source without reset; name and title; the
     // undo stack is cleared and the view rebuilt.
     void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);

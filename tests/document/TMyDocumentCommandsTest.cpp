@@ -242,3 +242,78 @@ TEST_F(DocumentCommands, WithoutAPictureEachOutputCommandOnlyAlerts)
     document->mirrorH();
     EXPECT_EQ(document->undoManager()->count(), 0);
 }
+
+// The overwrite asks first with "Cancel" as the default; only "Proceed &
+// Destroy" replaces the file, and then the document shows the cropped picture
+// with an empty undo stack. A failed write leaves the document as it was.
+TEST_F(DocumentCommands, OverwriteAsksAndReplacesOnlyWhenConfirmed)
+{
+    withBeach();
+    const QString path = home.file(QStringLiteral("Beach.jpg"));
+    const QByteArray before = fileContents(path);
+
+    alerts().answers = {1}; // Cancel
+    document->overWriteOriginal();
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown[0].headline, QStringLiteral("Overwrite Original"));
+    EXPECT_EQ(alerts().shown[0].buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Proceed & Destroy")}));
+    EXPECT_EQ(fileContents(path), before);
+    EXPECT_EQ(picture(*document).size(), QSize(47, 33));
+
+    alerts().reset();
+    alerts().answers = {2}; // Proceed & Destroy
+    document->turnLeft();
+    document->overWriteOriginal();
+    EXPECT_NE(fileContents(path), before);
+    EXPECT_EQ(QImage(path).size(), picture(*document).size());
+    EXPECT_EQ(document->undoManager()->count(), 0);
+    EXPECT_EQ(document->theData->theURL, QUrl::fromLocalFile(path));
+}
+
+TEST_F(DocumentCommands, OverwriteWithoutSourceOrWithAFailedWriteChangesNothing)
+{
+    document->setNewImage(CGImageCreateWithQImage(gradientImage()), FSRef(), {});
+    document->theData->theURL = QUrl();
+    document->overWriteOriginal();
+    ASSERT_EQ(alerts().shown.size(), 1) << "no confirmation for a picture without a file";
+    EXPECT_EQ(alerts().shown[0].headline, QStringLiteral("No Source File"));
+
+    withBeach();
+    const QString path = home.file(QStringLiteral("Beach.jpg"));
+    document->turnLeft();
+    ASSERT_EQ(document->undoManager()->count(), 1);
+    const QByteArray before = fileContents(path);
+    QFile::remove(path); // the writer reports the lost file
+    alerts().reset();
+    alerts().answers = {2};
+    document->overWriteOriginal();
+    EXPECT_EQ(document->undoManager()->count(), 1);
+    EXPECT_EQ(picture(*document).size(), QSize(33, 47));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(DocumentCommands, PrintChoosesTheOrientationByTheExportImage)
+{
+    document->printShowingPrintPanel(true);
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown[0].headline, QStringLiteral("No Image to print!"));
+    EXPECT_TRUE(printPanel().orientations.isEmpty());
+
+    const struct {
+        QSize size;
+        NSPrintingOrientation orientation;
+    } cases[] = {{{3000, 2000}, NSLandscapeOrientation}, {{500, 500}, NSPortraitOrientation},
+                 {{200, 300}, NSPortraitOrientation}};
+    for (const auto& c : cases) {
+        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        document->setNewImage(CGImageCreateWithQImage(image), FSRef(), {});
+        document->selectAllofImage();
+        printPanel().reset();
+        printPanel().outputFile = home.file(QStringLiteral("page.pdf"));
+        document->printShowingPrintPanel(true);
+        ASSERT_EQ(printPanel().orientations.size(), 1) << c.size.width();
+        EXPECT_EQ(printPanel().orientations[0], c.orientation) << c.size.width();
+        EXPECT_GT(QFileInfo(home.file(QStringLiteral("page.pdf"))).size(), 0) << c.size.width();
+    }
+}

@@ -59,7 +59,9 @@ QList<QAbstractButton*> configure(QMessageBox& box, const AlertRequest& request)
     const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole};
     QList<QAbstractButton*> added;
     for (int i = 0; i < buttons.size(); ++i)
-        added.append(buttons[i].isEmpty() ? nullptr : box.addButton(buttons[i], roles[i]));
+        // A button text's "&" is meant literally, not as a shortcut marker.
+        added.append(buttons[i].isEmpty() ? nullptr
+                                          : box.addButton(QString(buttons[i]).replace(u'&', QStringLiteral("&&")), roles[i]));
     box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
     return added;
 }
