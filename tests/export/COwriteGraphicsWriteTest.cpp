@@ -141,7 +141,7 @@ TEST_F(WriteImageToFile, AFailedWriteIntoAReadOnlyFolderKeepsTheOldFile)
 
 TEST_F(WriteImageToFile, ATypeWithoutADestinationWritesNothing)
 {
-    EXPECT_FALSE(write(sandbox.file("crop.bmp"), {}, QStringLiteral("com.microsoft.bmp")));
+    EXPECT_FALSE(write(sandbox.file("crop.pct"), {}, QStringLiteral("com.apple.pict")));
     EXPECT_EQ(headlines(), QStringList{kUnableToFinish});
     EXPECT_TRUE(QDir(sandbox.path()).entryList(QDir::Files).isEmpty());
 }

@@ -135,7 +135,7 @@ TEST_F(Writegraphics, WritersByFormatCode)
         QString written; // null: the row's failure message
     } cases[] = {
         {"PNG ", "a.png", kUTTypePNG},        {"JPEG", "a.jpg", kUTTypeJPEG},      {"TIFF", "a.tif", kUTTypeTIFF},
-        {"BMP ", "a.bmp", QString()},        {"PSD ", "a.psd", kUTTypePhotoshop}, {"JP2K", "a.jp2", kUTTypeJPEG2000},
+        {"BMP ", "a.bmp", kUTTypeBMP},        {"PSD ", "a.psd", kUTTypePhotoshop}, {"JP2K", "a.jp2", kUTTypeJPEG2000},
         {"GIF ", "a.gif", kUTTypeGIF},        {"PICT", "a.pct", QString()},        {"CR2 ", "a.cr2", QString()},
     };
     for (const auto& c : cases) {

@@ -30,6 +30,7 @@ const Format* formatFor(const QString& type)
         {kUTTypeTIFF, {encodeTiff, true}},
         {kUTTypePhotoshop, {encodePsd, true}},
         {kUTTypeGIF, {encodeGif, false}},
+        {kUTTypeBMP, {encodeBmp, false}},
         {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, false}},
     };
     const auto it = formats.constFind(type);

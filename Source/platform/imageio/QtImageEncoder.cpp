@@ -44,3 +44,8 @@ EncodedBytes encodeTiff(const EncodeRequest& request)
 {
     return encodeWithQImageWriter(request, "tiff", writesAlpha(request));
 }
+
+EncodedBytes encodeBmp(const EncodeRequest& request)
+{
+    return encodeWithQImageWriter(request, "bmp", writesAlpha(request));
+}

@@ -260,7 +260,7 @@ protected:
 TEST_F(ImageDestinationWriting, RefusesWhatItCannotWrite)
 {
     QByteArray data;
-    EXPECT_FALSE(CGImageDestinationCreateWithURL(QUrl::fromLocalFile(sandbox.file("x.bmp")), "com.microsoft.bmp", 1));
+    EXPECT_FALSE(CGImageDestinationCreateWithURL(QUrl::fromLocalFile(sandbox.file("x.pct")), kUTTypePICT, 1));
     EXPECT_FALSE(CGImageDestinationCreateWithData(data, "public.unknown", 1));
     EXPECT_FALSE(CGImageDestinationCreateWithURL(QUrl("http://127.0.0.1/x.png"), kUTTypePNG, 1));
     EXPECT_FALSE(CGImageDestinationCreateWithURL(QUrl::fromLocalFile(sandbox.file("x.png")), kUTTypePNG, 2));
