@@ -17,6 +17,8 @@ import zlib
 MAGENTA = (255, 0, 255)
 WIDTH, HEIGHT = 400, 300
 SCREEN = (1280, 900)
+# The width of the picture the window tests open.
+PICTURE_WIDTH = 400
 DEADLINE_SECONDS = 90
 
 

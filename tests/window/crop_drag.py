@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Starts the real program under Xvfb with a picture on its command line,
-drags the crop's lower right handle with xdotool and checks from screenshots
-that the crop follows the mouse.
+drags the crop's lower right handle with xdotool, checks from screenshots
+that the crop follows the mouse, exports the crop to a file through the
+export sheet and the save panel by keyboard, and checks the file's size
+against the crop on screen.
 
 Usage: crop_drag.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool or
 ImageMagick's import is missing."""
@@ -36,6 +38,63 @@ def crop_on_screen():
     return box
 
 
+def picture_width_on_screen():
+    """The width of the picture shown, lit or shaded: magenta of any brightness."""
+    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
+    width = smoke.SCREEN[0]
+    widest = 0
+    for y in range(len(shot) // (3 * width)):
+        row = shot[y * 3 * width:(y + 1) * 3 * width]
+        xs = [x for x in range(width) if row[3 * x] > 40 and row[3 * x + 1] == 0 and row[3 * x] == row[3 * x + 2]]
+        if xs:
+            widest = max(widest, xs[-1] - xs[0] + 1)
+    return widest
+
+
+def window_named(prefix):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + prefix], capture_output=True)
+    return found.returncode == 0 and found.stdout.strip() != b""
+
+
+def wait_until(app, ready, what):
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while time.monotonic() < deadline and app.poll() is None:
+        if ready():
+            return
+        time.sleep(0.25)
+    raise RuntimeError(what)
+
+
+def jpeg_size(path):
+    """(width, height) from a JPEG's start-of-frame marker."""
+    data = open(path, "rb").read()
+    i = 2
+    while i + 9 < len(data):
+        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
+        if 0xC0 <= marker <= 0xC3:
+            return int.from_bytes(data[i + 7:i + 9], "big"), int.from_bytes(data[i + 5:i + 7], "big")
+        i += 2 + length
+    return None
+
+
+def export_and_check(app, crop, picture_pixels):
+    """Exports through the sheet's default format and the proposed name, and
+    compares the file's size with the crop on screen, scaled to the picture."""
+    scale = picture_pixels / picture_width_on_screen()
+    xdotool("key", "ctrl+e")
+    wait_until(app, lambda: window_named("Export"), "the export sheet did not open")
+    xdotool("key", "Return")
+    wait_until(app, lambda: window_named("Save to file"), "the save panel did not open")
+    xdotool("key", "Return")
+    written = os.path.join(os.environ["HOME"], "photo-crop.jpg")
+    wait_until(app, lambda: os.path.exists(written) and jpeg_size(written), "no exported file")
+    size = jpeg_size(written)
+    wanted = ((crop[2] - crop[0] + 1) * scale, (crop[3] - crop[1] + 1) * scale)
+    if any(abs(size[i] - wanted[i]) > TOLERANCE * scale + 1 for i in range(2)):
+        raise RuntimeError(f"the exported file is {size}, the crop on screen {wanted}")
+    print(f"exported {size} for a crop of {wanted} picture pixels")
+
+
 def wait_for(app, wanted, what):
     deadline = time.monotonic() + DEADLINE_SECONDS
     box = None
@@ -52,7 +111,9 @@ def xdotool(*arguments):
 
 
 def inside(program, picture):
-    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    # The save panel opens in the working folder.
+    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           cwd=os.environ["HOME"])
     try:
         before = wait_for(app, lambda b: b[2] - b[0] > 100 and b[3] - b[1] > 100, "the crop did not appear")
         right, bottom = before[2], before[3]
@@ -65,6 +126,7 @@ def inside(program, picture):
         after = wait_for(app, lambda b: all(abs(b[i] - wanted[i]) <= TOLERANCE for i in range(4)),
                          f"the crop did not follow the handle from {before} to {wanted}")
         print(f"the crop followed the handle: {before} -> {after}")
+        export_and_check(app, after, smoke.PICTURE_WIDTH)
         return 0
     except RuntimeError as error:
         if app.poll() is not None:
@@ -84,7 +146,7 @@ def main():
     if not all(shutil.which(tool) for tool in ("xvfb-run", "xdotool", "import")):
         print("xvfb-run, xdotool or ImageMagick's import is missing: skipped")
         return 77
-    return smoke.run_inside_xvfb(__file__, program, 400, 300)
+    return smoke.run_inside_xvfb(__file__, program, smoke.PICTURE_WIDTH, 300)
 
 
 if __name__ == "__main__":
