@@ -51,9 +51,11 @@ def picture_width_on_screen():
     return widest
 
 
-def window_named(prefix):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + prefix], capture_output=True)
-    return found.returncode == 0 and found.stdout.strip() != b""
+def focus_on(prefix):
+    """Whether the window that has the keyboard is titled with the prefix: keys
+    sent before a new window takes the focus would go to the old one."""
+    focused = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], capture_output=True)
+    return focused.returncode == 0 and focused.stdout.decode(errors="replace").startswith(prefix)
 
 
 def wait_until(app, ready, what):
@@ -82,9 +84,9 @@ def export_and_check(app, crop, picture_pixels):
     compares the file's size with the crop on screen, scaled to the picture."""
     scale = picture_pixels / picture_width_on_screen()
     xdotool("key", "ctrl+e")
-    wait_until(app, lambda: window_named("Export"), "the export sheet did not open")
+    wait_until(app, lambda: focus_on("Export"), "the export sheet did not take the keyboard")
     xdotool("key", "Return")
-    wait_until(app, lambda: window_named("Save to file"), "the save panel did not open")
+    wait_until(app, lambda: focus_on("Save to file"), "the save panel did not take the keyboard")
     xdotool("key", "Return")
     written = os.path.join(os.environ["HOME"], "photo-crop.jpg")
     wait_until(app, lambda: os.path.exists(written) and jpeg_size(written), "no exported file")
