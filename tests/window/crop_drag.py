@@ -22,15 +22,23 @@ TOLERANCE = 3
 DEADLINE_SECONDS = 90
 
 
+def screen_rows():
+    """The screen's rows of RGB bytes, top to bottom."""
+    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
+    stride = 3 * smoke.SCREEN[0]
+    return [shot[y * stride:(y + 1) * stride] for y in range(len(shot) // stride)]
+
+
+def columns(row, matches):
+    return [x for x in range(len(row) // 3) if matches(row[3 * x], row[3 * x + 1], row[3 * x + 2])]
+
+
 def crop_on_screen():
     """The box (left, top, right, bottom) of the fully lit picture pixels: the
     crop, as the parts outside it are shown darkened; None before it shows."""
-    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
-    width = smoke.SCREEN[0]
     box = None
-    for y in range(len(shot) // (3 * width)):
-        row = shot[y * 3 * width:(y + 1) * 3 * width]
-        xs = [x for x in range(width) if row[3 * x] == 255 and row[3 * x + 1] == 0 and row[3 * x + 2] == 255]
+    for y, row in enumerate(screen_rows()):
+        xs = columns(row, lambda r, g, b: r == 255 and g == 0 and b == 255)
         if len(xs) < 20:
             continue
         left, right = xs[0], xs[-1]
@@ -40,12 +48,9 @@ def crop_on_screen():
 
 def picture_width_on_screen():
     """The width of the picture shown, lit or shaded: magenta of any brightness."""
-    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
-    width = smoke.SCREEN[0]
     widest = 0
-    for y in range(len(shot) // (3 * width)):
-        row = shot[y * 3 * width:(y + 1) * 3 * width]
-        xs = [x for x in range(width) if row[3 * x] > 40 and row[3 * x + 1] == 0 and row[3 * x] == row[3 * x + 2]]
+    for row in screen_rows():
+        xs = columns(row, lambda r, g, b: r > 40 and g == 0 and r == b)
         if xs:
             widest = max(widest, xs[-1] - xs[0] + 1)
     return widest
