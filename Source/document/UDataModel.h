@@ -1,6 +1,6 @@
 #pragma once
 // The per-document model, shared by reference with every tool view and panel
-// of its document. Fields are public, in the order of their specification, and
+// of its document. Fields are public, in the order the archive and the tools know them, and
 // are read and written directly; the fields that controls bind to or that the
 // system sets by key are also properties, and setting them with setProperty
 // emits their change signal.

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QUrl>
 
-// As EASYFILE_GETCGIMAGEFROMFSREFUSINGCG of the specification's file.
+// As EASYFILE_GETCGIMAGEFROMFSREFUSINGCG, for the file an older file specification names.
 CGImageRef EASYFILE_GETCGIMAGEFROMFSSUSINGCG(const FSSpec& file, SInt32& orientation);
 CGImageRef EASYFILE_GETCGIMAGEFROMFSS(const FSSpec& file);
 // The name receives the file's name, whatever the result.
