@@ -5,6 +5,7 @@
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/imageio/MetadataWriter.h"
 #include "platform/imageio/PdfEncoder.h"
+#include "platform/imageio/PngEncoder.h"
 #include "platform/imageio/PsdEncoder.h"
 #include "platform/imageio/QtImageEncoder.h"
 #include "platform/imageio/UTCoreTypes.h"

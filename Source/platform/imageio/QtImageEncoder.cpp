@@ -3,13 +3,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-namespace {
-
-// Qt's scale of 0-100 maps to zlib levels 0-9: 50 gives level 4, about as
-// small as the strongest level and several times faster.
-constexpr int kPngCompression = 50;
-
-EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArray& format, bool withAlpha)
+EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArray& format, bool withAlpha,
+                                    int compression)
 {
     QImage pixels = encoderPixels(request.image, withAlpha);
     pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
@@ -21,23 +16,16 @@ EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArr
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (format == "png")
-        writer.setCompression(kPngCompression);
+    if (compression >= 0)
+        writer.setCompression(compression);
     if (!writer.write(pixels))
         return std::nullopt;
     return bytes;
 }
 
-} // namespace
-
 EncodedBytes encodeJpeg(const EncodeRequest& request)
 {
     return encodeWithQImageWriter(request, "jpeg", false);
-}
-
-EncodedBytes encodePng(const EncodeRequest& request)
-{
-    return encodeWithQImageWriter(request, "png", writesAlpha(request));
 }
 
 EncodedBytes encodeTiff(const EncodeRequest& request)
