@@ -1,6 +1,7 @@
 #include "platform/imageio/Orientation.h"
 
 #include "platform/quartz/PixelRows.h"
+#include "platform/quartz/ImageBuffer.h"
 
 #include <QColorSpace>
 
@@ -119,7 +120,7 @@ QImage orientedUpright(const QImage& stored, ImageOrientation orientation)
     const QImage src = grey || isPlain32Bit(stored.format())
         ? stored
         : stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage dst(uprightSize(src.size(), orientation), src.format());
+    QImage dst = newImageBuffer(uprightSize(src.size(), orientation), src.format());
     if (dst.isNull())
         return {};
     if (grey)

@@ -1,6 +1,7 @@
 #include "platform/quartz/CGContext.h"
 
 #include "platform/quartz/CGBlendModes.h"
+#include "platform/quartz/ImageBuffer.h"
 
 #include <array>
 #include <climits>
@@ -113,10 +114,9 @@ bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransf
         toDevice.map(userPath).controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() & deviceRect;
     if (area.isEmpty())
         return true;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = newImageBuffer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return false;
-    layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
@@ -179,8 +179,7 @@ CGContext::Painter CGContext::userPainter()
 {
     Painter painter;
     if (CGBlendModeIsNonSeparable(state.blendMode) && image_.format() == QImage::Format_ARGB32_Premultiplied) {
-        auto layer = std::make_unique<QImage>(image_.size(), image_.format());
-        layer->fill(Qt::transparent);
+        auto layer = std::make_unique<QImage>(newImageBuffer(image_.size(), image_.format()));
         QImage* device = layer.get();
         painter = Painter(new QPainter(device), PainterEnd(&image_, std::move(layer), state.blendMode, state.alpha));
     } else {
@@ -221,9 +220,7 @@ CGContextRef CGBitmapContextCreate(void* data, std::size_t width, std::size_t he
         const auto stride = static_cast<qsizetype>(bytesPerRow ? bytesPerRow : width * bytesPerPixel);
         image = QImage(static_cast<uchar*>(data), int(width), int(height), stride, format);
     } else {
-        image = QImage(int(width), int(height), format);
-        if (!image.isNull())
-            image.fill(0);
+        image = newImageBuffer(QSize(int(width), int(height)), format);
     }
     if (image.isNull())
         return nullptr;

@@ -1,0 +1,13 @@
+#pragma once
+// Fresh pixel memory for full-size images. A new 24-megapixel bitmap spans
+// tens of thousands of 4 KB pages, and touching each for the first time costs
+// more than most pixel passes over it; large buffers are therefore mapped in
+// huge pages where the system offers them.
+
+#include <QImage>
+#include <QSize>
+
+// A new image of the given size and format with every byte zero (transparent
+// black), rows at QImage's usual 32-bit-aligned stride. Null when the size is
+// empty or the memory cannot be had.
+QImage newImageBuffer(QSize size, QImage::Format format);
