@@ -16,12 +16,19 @@ QImage sharedAs(const QImage& premultiplied, QImage::Format format)
 
 QImage flattenedOverBlack(const QImage& premultiplied) { return sharedAs(premultiplied, QImage::Format_RGB32); }
 
-bool opaque(const QImage& premultiplied)
+} // namespace
+
+bool isOpaque(const QImage& image)
 {
-    for (int y = 0; y < premultiplied.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+    if (!image.hasAlphaChannel())
+        return true;
+    const auto format = image.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         QRgb all = 0xFF000000u;
-        for (int x = 0; x < premultiplied.width(); ++x)
+        for (int x = 0; x < image.width(); ++x)
             all &= row[x];
         if (qAlpha(all) != 255)
             return false;
@@ -29,11 +36,13 @@ bool opaque(const QImage& premultiplied)
     return true;
 }
 
+namespace {
+
 // Opaque pixels read the same premultiplied or straight, so a photo without
 // a mask needs no converted copy.
 QImage straight(const QImage& premultiplied)
 {
-    return opaque(premultiplied) ? sharedAs(premultiplied, QImage::Format_ARGB32)
+    return isOpaque(premultiplied) ? sharedAs(premultiplied, QImage::Format_ARGB32)
                                  : premultiplied.convertToFormat(QImage::Format_ARGB32);
 }
 

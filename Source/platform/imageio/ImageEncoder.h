@@ -23,6 +23,9 @@ using EncodedBytes = std::optional<QByteArray>;
 // Format_RGB32 holding the premultiplied colour, i.e. flattened over black.
 QImage encoderPixels(const QImage& image, bool withAlpha);
 
+// True when no pixel is translucent; a format it cannot read counts as translucent.
+bool isOpaque(const QImage& image);
+
 inline bool writesAlpha(const EncodeRequest& request)
 {
     return request.withAlpha && request.image.format() != QImage::Format_Grayscale8;

@@ -1,5 +1,8 @@
 #pragma once
-// PNG at zlib level 4 with adaptive row filters, the resolution in pHYs.
+// PNG at zlib level 4 with adaptive row filters, the resolution in pHYs. A
+// colour image is written as RGB when it is wholly opaque, even when alpha was
+// asked for, and as RGBA (straight colour) when any pixel is translucent. The
+// rows are deflated on all cores.
 
 #include "platform/imageio/ImageEncoder.h"
 

@@ -1,0 +1,150 @@
+#include "platform/imageio/DeflateBands.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr qsizetype kBandBytes = qsizetype(2) << 20;
+constexpr qsizetype kWindowBytes = 32768;
+
+struct Band {
+    qsizetype first = 0;
+    qsizetype count = 0;
+    QByteArray out;
+    uLong adler = 0;
+    bool ok = false;
+};
+
+class Deflater {
+public:
+    Deflater(int level, int strategy)
+    {
+        ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, strategy) == Z_OK;
+    }
+    ~Deflater()
+    {
+        if (ok_)
+            deflateEnd(&z_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends the raw deflate data of `input` to `out`, after `dictionary`.
+    bool run(const uchar* dictionary, qsizetype dictionaryBytes, const uchar* input, qsizetype inputBytes,
+             bool last, QByteArray& out)
+    {
+        if (!ok_ || (dictionaryBytes > 0 && deflateSetDictionary(&z_, dictionary, uInt(dictionaryBytes)) != Z_OK))
+            return false;
+        const qsizetype start = out.size();
+        out.resize(start + qsizetype(deflateBound(&z_, uLong(inputBytes))) + 16);
+        z_.next_in = const_cast<uchar*>(input);
+        z_.avail_in = uInt(inputBytes);
+        z_.next_out = reinterpret_cast<uchar*>(out.data()) + start;
+        z_.avail_out = uInt(out.size() - start);
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            const int status = deflate(&z_, flush);
+            if (status == Z_STREAM_ERROR)
+                return false;
+            if (last ? status == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0))
+                break;
+            if (z_.avail_out == 0) {
+                const qsizetype used = out.size();
+                out.resize(used + 65536);
+                z_.next_out = reinterpret_cast<uchar*>(out.data()) + used;
+                z_.avail_out = 65536;
+            }
+        }
+        out.truncate(reinterpret_cast<char*>(z_.next_out) - out.constData());
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ok_ = false;
+};
+
+// The two header bytes zlib itself writes for a 32 KB window at this level.
+QByteArray zlibHeader(int level, int strategy)
+{
+    const int levelFlags = strategy >= Z_HUFFMAN_ONLY || level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    int header = ((Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8) | (levelFlags << 6);
+    header += 31 - header % 31;
+    const char bytes[] = {char(header >> 8), char(header & 0xFF)};
+    return QByteArray(bytes, 2);
+}
+
+void deflateBand(const DeflateRowsRequest& request, Band& band, bool last, std::unique_ptr<uchar[]>& buffer,
+                 qsizetype& capacity)
+{
+    const qsizetype dictionaryRows = std::min(band.first, (kWindowBytes + request.rowBytes - 1) / request.rowBytes);
+    const qsizetype dictionaryBytes = dictionaryRows * request.rowBytes;
+    const qsizetype bytes = band.count * request.rowBytes;
+    if (dictionaryBytes + bytes > capacity) {
+        capacity = dictionaryBytes + bytes;
+        buffer = std::make_unique_for_overwrite<uchar[]>(std::size_t(capacity));
+    }
+    if (dictionaryRows + band.count > 0)
+        request.rows(band.first - dictionaryRows, dictionaryRows + band.count, buffer.get());
+    const qsizetype window = std::min(dictionaryBytes, kWindowBytes);
+    const uchar* input = buffer.get() + dictionaryBytes;
+    Deflater deflater(request.level, request.strategy);
+    band.ok = deflater.run(input - window, window, input, bytes, last, band.out);
+    band.adler = adler32_z(adler32(0, nullptr, 0), input, std::size_t(bytes));
+}
+
+std::vector<Band> cutIntoBands(const DeflateRowsRequest& request)
+{
+    const qsizetype perBand = request.rowsPerBand > 0
+        ? request.rowsPerBand
+        : std::max<qsizetype>(1, kBandBytes / std::max<qsizetype>(request.rowBytes, 1));
+    std::vector<Band> bands;
+    for (qsizetype first = 0; first < request.rowCount || bands.empty(); first += perBand)
+        bands.push_back(Band{first, std::clamp<qsizetype>(request.rowCount - first, 0, perBand), {}, 0, false});
+    return bands;
+}
+
+void runOnAllCores(std::vector<Band>& bands, const DeflateRowsRequest& request)
+{
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        std::unique_ptr<uchar[]> buffer;
+        qsizetype capacity = 0;
+        for (std::size_t i = next++; i < bands.size(); i = next++)
+            deflateBand(request, bands[i], i + 1 == bands.size(), buffer, capacity);
+    };
+    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), bands.size());
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t i = 1; i < threads; ++i)
+        helpers.emplace_back(worker);
+    worker();
+}
+
+} // namespace
+
+std::vector<QByteArray> deflateRowBands(const DeflateRowsRequest& request)
+{
+    if (request.rowCount < 0 || request.rowBytes < 0 || (request.rowCount > 0 && !request.rows))
+        return {};
+    std::vector<Band> bands = cutIntoBands(request);
+    bands.front().out = zlibHeader(request.level, request.strategy);
+    runOnAllCores(bands, request);
+    uLong adler = adler32(0, nullptr, 0);
+    std::vector<QByteArray> pieces;
+    pieces.reserve(bands.size());
+    for (Band& band : bands) {
+        if (!band.ok)
+            return {};
+        adler = adler32_combine(adler, band.adler, z_off_t(band.count * request.rowBytes));
+        pieces.push_back(std::move(band.out));
+    }
+    const char trailer[] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+    pieces.back().append(trailer, 4);
+    return pieces;
+}
