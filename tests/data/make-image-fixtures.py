@@ -74,6 +74,17 @@ os.remove("format-opaque.png")
 run("convert", "-size", "12x8", "xc:red", "-size", "5x5", "xc:blue", "multipage.tif")
 run("convert", "-delay", "10", "-size", "12x8", "xc:red", "-size", "12x8", "xc:blue", "animated.gif")
 
+# JPEG variants of one 17 x 13 picture (partial blocks at two edges) that the
+# JPEG reader must decode as Qt's reader does.
+run("convert", "-seed", "7", "-size", "17x13", "plasma:", "jpeg-source.png")
+for name, options in [("420", ["-sampling-factor", "2x2"]), ("422", ["-sampling-factor", "2x1"]),
+                      ("444", ["-sampling-factor", "1x1"]), ("progressive", ["-interlace", "JPEG"]),
+                      ("grey", ["-colorspace", "Gray"]), ("cmyk", ["-colorspace", "CMYK"])]:
+    run("convert", "jpeg-source.png", "-quality", "85", *options, f"jpeg-{name}.jpg")
+run("vips", "jpegsave", "jpeg-source.png", "jpeg-restart.jpg", "--Q", "85", "--restart-interval", "1",
+    "--strip", "--subsample-mode", "off")
+os.remove("jpeg-source.png")
+
 
 def pdf(path, pages):
     """pages: list of (media box, content stream)."""

@@ -30,5 +30,7 @@ std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const Q
     if (looksLikeCameraRaw(data, nameSuffix))
         if (auto raw = RawDecoderCreate(data))
             return raw;
+    if (auto jpeg = JpegDecoderCreate(data))
+        return jpeg;
     return QtImageDecoderCreate(data);
 }

@@ -42,6 +42,11 @@ std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const Q
 
 // Each format's decoder; null when the data is not of its format.
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);
+std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> Jpeg2000DecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> PsdDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> RawDecoderCreate(const QByteArray& data);
+
+// The density of a JFIF segment right after the start of the file, when it
+// gives one in dots per inch or centimetre.
+std::optional<QSizeF> JpegJfifDpi(const QByteArray& data);

@@ -3,6 +3,7 @@
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/GifEncoder.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
+#include "platform/imageio/JpegEncoder.h"
 #include "platform/imageio/MetadataWriter.h"
 #include "platform/imageio/PdfEncoder.h"
 #include "platform/imageio/PngEncoder.h"

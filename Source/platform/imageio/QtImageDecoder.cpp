@@ -10,26 +10,6 @@
 
 namespace {
 
-std::optional<QSizeF> dpiFromDensity(int unit, double x, double y)
-{
-    if (x <= 0 || y <= 0)
-        return std::nullopt;
-    if (unit == 1)
-        return QSizeF(x, y);
-    if (unit == 2)
-        return QSizeF(x * 2.54, y * 2.54);
-    return std::nullopt;
-}
-
-// The JFIF segment's density, when it gives one in dots per inch or centimetre.
-std::optional<QSizeF> jfifDpi(const QByteArray& d)
-{
-    if (d.size() < 18 || !d.startsWith("\xFF\xD8\xFF\xE0") || d.mid(6, 5) != QByteArray("JFIF\0", 5))
-        return std::nullopt;
-    const auto* p = reinterpret_cast<const uchar*>(d.constData());
-    return dpiFromDensity(p[13], qFromBigEndian<quint16>(p + 14), qFromBigEndian<quint16>(p + 16));
-}
-
 // The pHYs chunk, when it is in pixels per metre; chunks are walked up to the first IDAT.
 std::optional<QSizeF> pngDpi(const QByteArray& d)
 {
@@ -95,7 +75,7 @@ private:
             decoded_ = reader_.read();
             h.hasAlpha = decoded_.hasAlphaChannel();
         }
-        h.dpi = h.type == kUTTypeJPEG ? jfifDpi(data_) : h.type == kUTTypePNG ? pngDpi(data_) : std::nullopt;
+        h.dpi = h.type == kUTTypeJPEG ? JpegJfifDpi(data_) : h.type == kUTTypePNG ? pngDpi(data_) : std::nullopt;
         h.exemptFromDensityCheck = h.type == kUTTypeSVG;
         return h;
     }
@@ -108,6 +88,21 @@ private:
 };
 
 } // namespace
+
+std::optional<QSizeF> JpegJfifDpi(const QByteArray& d)
+{
+    if (d.size() < 18 || !d.startsWith("\xFF\xD8\xFF\xE0") || d.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const uchar*>(d.constData());
+    const double x = qFromBigEndian<quint16>(p + 14), y = qFromBigEndian<quint16>(p + 16);
+    if (x <= 0 || y <= 0)
+        return std::nullopt;
+    if (p[13] == 1)
+        return QSizeF(x, y);
+    if (p[13] == 2)
+        return QSizeF(x * 2.54, y * 2.54);
+    return std::nullopt;
+}
 
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data)
 {

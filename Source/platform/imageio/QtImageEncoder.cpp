@@ -23,11 +23,6 @@ EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArr
     return bytes;
 }
 
-EncodedBytes encodeJpeg(const EncodeRequest& request)
-{
-    return encodeWithQImageWriter(request, "jpeg", false);
-}
-
 EncodedBytes encodeTiff(const EncodeRequest& request)
 {
     return encodeWithQImageWriter(request, "tiff", writesAlpha(request));

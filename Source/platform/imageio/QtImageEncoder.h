@@ -1,11 +1,9 @@
 #pragma once
-// JPEG, TIFF and BMP through Qt's image writers, with the resolution stored in
-// the format's own fields (JFIF density, X/YResolution). JPEG is written
-// at Qt's default quality (75) and never carries alpha.
+// TIFF and BMP through Qt's image writers, with the resolution stored in the
+// format's own fields (X/YResolution).
 
 #include "platform/imageio/ImageEncoder.h"
 
-EncodedBytes encodeJpeg(const EncodeRequest& request);
 EncodedBytes encodeTiff(const EncodeRequest& request);
 EncodedBytes encodeBmp(const EncodeRequest& request);
 

@@ -1,0 +1,165 @@
+// Baseline and progressive JPEG in RGB or grey, decoded by libjpeg-turbo
+// straight into the 32-bit or grey rows of the image, with the settings Qt's
+// JPEG reader uses (accurate integer DCT, smooth upsampling), so that the
+// pixels are the same as the Qt decoder's. CMYK files, and any file the
+// library stops on part-way, go to the Qt decoder, which reads them as before.
+
+#include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/IntakeLimits.h"
+#include "platform/imageio/JpegLibrary.h"
+#include "platform/imageio/UTType.h"
+#include "platform/quartz/ImageBuffer.h"
+
+#include <QColorSpace>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One libjpeg reader over the file's bytes, made and released with the object.
+struct Decompression {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+
+    Decompression() { std::memset(&info, 0, sizeof info); }
+    ~Decompression() { jpeg_destroy_decompress(&info); } // safe on a struct never created
+    Decompression(const Decompression&) = delete;
+    Decompression& operator=(const Decompression&) = delete;
+};
+
+// The library steps, each returning false where the library gave up. Their
+// frames hold nothing to destroy, as the jump back skips destructors.
+bool readHeader(Decompression& d, const QByteArray& data)
+{
+    d.info.err = JpegErrorsInstall(d.errors);
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the ICC profile
+    return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool readRows(Decompression& d, JSAMPROW* rows)
+{
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_start_decompress(&d.info);
+    while (d.info.output_scanline < d.info.output_height) {
+        if (jpeg_read_scanlines(&d.info, rows + d.info.output_scanline, d.info.output_height - d.info.output_scanline) == 0)
+            return false;
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+// The profile's bytes in `icc` (the caller frees them), or false for none.
+bool readIccProfile(Decompression& d, JOCTET** icc, unsigned int* length)
+{
+    if (setjmp(d.errors.jump))
+        return false;
+    return jpeg_read_icc_profile(&d.info, icc, length);
+}
+
+QColorSpace embeddedColorSpace(Decompression& d)
+{
+    JOCTET* icc = nullptr;
+    unsigned int length = 0;
+    if (!readIccProfile(d, &icc, &length))
+        return {};
+    const QByteArray profile(reinterpret_cast<const char*>(icc), static_cast<qsizetype>(length));
+    std::free(icc);
+    return QColorSpace::fromIccProfile(profile);
+}
+
+bool supportedColourSpace(J_COLOR_SPACE space)
+{
+    return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
+}
+
+// The JFIF density in dots per metre as Qt's reader sets it on the image.
+void setDensity(QImage& image, const jpeg_decompress_struct& info)
+{
+    const double perMetre = info.density_unit == 1 ? 100 / 2.54 : info.density_unit == 2 ? 100 : 0;
+    if (perMetre == 0)
+        return;
+    image.setDotsPerMeterX(static_cast<int>(perMetre * info.X_density));
+    image.setDotsPerMeterY(static_cast<int>(perMetre * info.Y_density));
+}
+
+// Qt's reader refuses pictures whose pixels, counted at 4 bytes whatever the
+// format, pass its allocation limit.
+bool withinQtAllocationLimit(QSize size)
+{
+    const qint64 megabytes = QImageReader::allocationLimit();
+    return megabytes <= 0 || ImageIntakePixelBytes(size) <= megabytes * 1024 * 1024;
+}
+
+class JpegDecoder : public ImageDecoder {
+public:
+    JpegDecoder(const QByteArray& data, ImageHeader header) : data_(data), header_(std::move(header)) {}
+
+    std::optional<ImageHeader> header() override { return header_; }
+
+    QImage read() override
+    {
+        if (!withinQtAllocationLimit(header_.size))
+            return {};
+        QImage image = decode();
+        if (!image.isNull())
+            return image;
+        if (auto qt = QtImageDecoderCreate(data_))
+            return qt->read();
+        return {};
+    }
+
+private:
+    QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
+
+    // Null where the library gave up part-way.
+    QImage decode()
+    {
+        Decompression d;
+        if (!readHeader(d, data_))
+            return {};
+        const QColorSpace colorSpace = embeddedColorSpace(d);
+        d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
+        d.info.dct_method = JDCT_ISLOW;
+        d.info.do_fancy_upsampling = TRUE;
+        QImage image = newImageBuffer(header_.size, format());
+        if (image.isNull())
+            return {};
+        std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            rows[static_cast<std::size_t>(y)] = image.scanLine(y);
+        if (!readRows(d, rows.data()))
+            return {};
+        image.setColorSpace(colorSpace);
+        setDensity(image, d.info);
+        return image;
+    }
+
+    QByteArray data_;
+    ImageHeader header_;
+};
+
+} // namespace
+
+std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data)
+{
+    if (!data.startsWith("\xFF\xD8"))
+        return nullptr;
+    Decompression d;
+    if (!readHeader(d, data) || !supportedColourSpace(d.info.jpeg_color_space))
+        return nullptr;
+    ImageHeader header;
+    header.size = QSize(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
+    header.type = kUTTypeJPEG;
+    header.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
+    header.dpi = JpegJfifDpi(data);
+    return std::make_unique<JpegDecoder>(data, std::move(header));
+}

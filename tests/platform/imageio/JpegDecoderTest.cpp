@@ -1,0 +1,176 @@
+#include "platform/imageio/ImageDecoder.h"
+
+#include "support/testutils.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+using testsupport::fixturePath;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    return testsupport::fileContents(fixturePath(QString::fromLatin1(name)));
+}
+
+QByteArray writtenByQt(const QImage& image, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// What the image source read for the bytes before: Qt's reader alone.
+QImage readByQt(const QByteArray& data)
+{
+    auto decoder = QtImageDecoderCreate(data);
+    return decoder ? decoder->read() : QImage();
+}
+
+QImage readNow(const QByteArray& data)
+{
+    auto decoder = ImageDecoderCreate(data, QString());
+    return decoder ? decoder->read() : QImage();
+}
+
+void expectSameImage(const QImage& actual, const QImage& expected)
+{
+    ASSERT_EQ(actual.isNull(), expected.isNull());
+    EXPECT_EQ(actual.format(), expected.format());
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected) << "pixels differ";
+    EXPECT_EQ(actual.colorSpace(), expected.colorSpace());
+    EXPECT_EQ(actual.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(actual.dotsPerMeterY(), expected.dotsPerMeterY());
+}
+
+void expectSameHeader(const ImageHeader& actual, const ImageHeader& expected)
+{
+    EXPECT_EQ(actual.size, expected.size);
+    EXPECT_EQ(actual.type, expected.type);
+    EXPECT_EQ(actual.hasAlpha, expected.hasAlpha);
+    EXPECT_EQ(actual.depth, expected.depth);
+    EXPECT_EQ(actual.grey, expected.grey);
+    EXPECT_EQ(actual.cmyk, expected.cmyk);
+    EXPECT_EQ(actual.indexed, expected.indexed);
+    EXPECT_EQ(actual.dpi, expected.dpi);
+    EXPECT_EQ(actual.exemptFromDensityCheck, expected.exemptFromDensityCheck);
+    EXPECT_EQ(actual.upright, expected.upright);
+}
+
+// Qt's reader allocation limit for one test, restored however it ends.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int saved_;
+};
+
+QImage withProfile(QImage image, QColorSpace::NamedColorSpace space)
+{
+    image.setColorSpace(QColorSpace(space));
+    return image;
+}
+
+} // namespace
+
+// Odd sizes leave partial blocks at the right and bottom edges, where
+// upsampling and the inverse DCT differ most between decoder settings.
+TEST(JpegDecoder, DecodesAsQtsReaderDoes)
+{
+    const QImage picture = testsupport::gradientImage().convertToFormat(QImage::Format_RGB32);
+    struct Case { const char* name; QByteArray data; };
+    const Case cases[] = {
+        {"4:2:0 17x13", fixture("jpeg-420.jpg")},
+        {"4:2:2", fixture("jpeg-422.jpg")},
+        {"4:4:4", fixture("jpeg-444.jpg")},
+        {"progressive", fixture("jpeg-progressive.jpg")},
+        {"grey", fixture("jpeg-grey.jpg")},
+        {"restart markers", fixture("jpeg-restart.jpg")},
+        {"300 dpi in JFIF, EXIF", fixture("metadata.jpg")},
+        {"written by Qt", writtenByQt(picture)},
+        {"progressive by Qt", writtenByQt(picture, true)},
+        {"ICC profile", writtenByQt(withProfile(picture, QColorSpace::AdobeRgb))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoder = JpegDecoderCreate(c.data);
+        ASSERT_TRUE(decoder);
+        auto qt = QtImageDecoderCreate(c.data);
+        ASSERT_TRUE(qt);
+        expectSameHeader(*decoder->header(), *qt->header());
+        expectSameImage(decoder->read(), qt->read());
+    }
+}
+
+TEST(JpegDecoder, LeavesCmykToQt)
+{
+    const QByteArray cmyk = fixture("jpeg-cmyk.jpg");
+    EXPECT_FALSE(JpegDecoderCreate(cmyk));
+    const QImage image = readNow(cmyk);
+    EXPECT_EQ(image.size(), QSize(17, 13));
+    expectSameImage(image, readByQt(cmyk));
+    EXPECT_FALSE(JpegDecoderCreate(fixture("format.bmp")));
+}
+
+// Cut short anywhere, or with any byte spoilt, a file reads as it did: the
+// same partial picture, or nothing.
+TEST(JpegDecoder, ReadsDamagedFilesAsBefore)
+{
+    const QImage picture = testsupport::gradientImage(64, 48).convertToFormat(QImage::Format_RGB32);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const QByteArray whole = writtenByQt(picture, progressive);
+        for (qsizetype cut = 2; cut < whole.size(); cut += 7) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut);
+            const QByteArray data = whole.left(cut);
+            expectSameImage(readNow(data), readByQt(data));
+        }
+        for (qsizetype at = 2; at < whole.size(); at += 5) {
+            SCOPED_TRACE(testing::Message() << "spoilt at " << at);
+            QByteArray data = whole;
+            data[at] = static_cast<char>(data[at] ^ 0x5A);
+            expectSameImage(readNow(data), readByQt(data));
+        }
+    }
+}
+
+// Qt's reader counts 4 bytes a pixel against its limit, grey pictures too.
+TEST(JpegDecoder, KeepsQtsAllocationLimit)
+{
+    const AllocationLimit limit(1);
+    struct Case { QSize size; QImage::Format format; bool read; };
+    const Case cases[] = {
+        {{512, 512}, QImage::Format_RGB32, true}, // 1 MiB
+        {{513, 512}, QImage::Format_RGB32, false},
+        {{512, 512}, QImage::Format_Grayscale8, true},
+        {{2621, 100}, QImage::Format_Grayscale8, true},
+        {{2622, 100}, QImage::Format_Grayscale8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " " << c.format);
+        QImage image(c.size, c.format);
+        image.fill(Qt::darkCyan);
+        const QByteArray data = writtenByQt(image);
+        auto decoder = JpegDecoderCreate(data);
+        ASSERT_TRUE(decoder);
+        const QImage read = decoder->read();
+        EXPECT_EQ(!read.isNull(), c.read);
+        EXPECT_EQ(!readByQt(data).isNull(), c.read);
+    }
+}
