@@ -1,6 +1,7 @@
 #include "platform/imageio/MetadataWriter.h"
 
 #include "platform/imageio/Jp2Boxes.h"
+#include "platform/imageio/PngChunks.h"
 #include "platform/imageio/PropertiesToExiv2.h"
 
 #include <exiv2/exiv2.hpp>
@@ -68,33 +69,45 @@ void stampXmp(Exiv2::XmpData& xmp, const WrittenImage& written)
     }
 }
 
+// The file as Exiv2 rewrites it with the stamped metadata.
+std::optional<QByteArray> rewrittenWithMetadata(const QByteArray& file, const QVariantMap& properties,
+                                                const WrittenImage& written)
+{
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()),
+                                           static_cast<long>(file.size()));
+    image->readMetadata();
+    metadataFromProperties(properties, image->exifData(), image->iptcData(), image->xmpData());
+    dropPreviews(image->exifData(), image->xmpData());
+    stampExif(image->exifData(), written);
+    stampXmp(image->xmpData(), written);
+    image->writeMetadata();
+
+    Exiv2::BasicIo& io = image->io();
+    io.open();
+    QByteArray result(reinterpret_cast<const char*>(io.mmap()), static_cast<qsizetype>(io.size()));
+    io.munmap();
+    io.close();
+    if (image->imageType() == Exiv2::ImageType::jp2)
+        return replaceJp2Header(result, file);
+    return result;
+}
+
 } // namespace
 
 bool writeImageMetadata(QByteArray& encodedFile, const QVariantMap& properties, const WrittenImage& written)
 {
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encodedFile.constData()),
-                                               static_cast<long>(encodedFile.size()));
-        image->readMetadata();
-        metadataFromProperties(properties, image->exifData(), image->iptcData(), image->xmpData());
-        dropPreviews(image->exifData(), image->xmpData());
-        stampExif(image->exifData(), written);
-        stampXmp(image->xmpData(), written);
-        image->writeMetadata();
-
-        Exiv2::BasicIo& io = image->io();
-        io.open();
-        io.seek(0, Exiv2::BasicIo::beg);
-        const Exiv2::DataBuf rewritten = io.read(static_cast<long>(io.size()));
-        io.close();
-        QByteArray result(reinterpret_cast<const char*>(rewritten.pData_), rewritten.size_);
-        if (image->imageType() == Exiv2::ImageType::jp2) {
-            const auto restored = replaceJp2Header(result, encodedFile);
-            if (!restored)
-                return false;
-            result = *restored;
+        std::optional<QByteArray> result;
+        if (const auto imageData = findPngImageData(encodedFile)) {
+            const auto rewritten = rewrittenWithMetadata(withoutPngImageData(encodedFile, *imageData), properties, written);
+            if (rewritten)
+                result = withPngImageData(*rewritten, encodedFile, *imageData);
+        } else {
+            result = rewrittenWithMetadata(encodedFile, properties, written);
         }
-        encodedFile = result;
+        if (!result)
+            return false;
+        encodedFile = *result;
         return true;
     } catch (const Exiv2::AnyError&) {
         return false;

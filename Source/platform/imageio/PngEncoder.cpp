@@ -8,7 +8,7 @@
 
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -41,7 +41,8 @@ void packRow(const QImage& pixels, ColourType type, int y, uchar* out)
         return;
     }
     const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    for (int x = 0; x < pixels.width(); ++x) {
+    const int width = pixels.width();
+    for (int x = 0; x < width; ++x) {
         *out++ = uchar(qRed(in[x]));
         *out++ = uchar(qGreen(in[x]));
         *out++ = uchar(qBlue(in[x]));
@@ -50,51 +51,66 @@ void packRow(const QImage& pixels, ColourType type, int y, uchar* out)
     }
 }
 
-uchar paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return uchar(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
+// The five filters of one row, each in its own tight loop, and the one whose
+// residuals read as signed bytes sum smallest (the usual adaptive choice;
+// ties go to the simpler filter).
+class RowFilter {
+public:
+    RowFilter(std::size_t bytes, std::size_t bpp) : bytes_(bytes), bpp_(std::min(bpp, bytes)), residuals_(5 * bytes) {}
 
-uchar filtered(int filter, const uchar* row, const uchar* prior, std::size_t i, std::size_t bpp)
-{
-    const int left = i >= bpp ? row[i - bpp] : 0;
-    const int up = prior[i];
-    const int upLeft = i >= bpp ? prior[i - bpp] : 0;
-    switch (filter) {
-    case 1: return uchar(row[i] - left);
-    case 2: return uchar(row[i] - up);
-    case 3: return uchar(row[i] - ((left + up) >> 1));
-    case 4: return uchar(row[i] - paeth(left, up, upLeft));
-    default: return row[i];
+    void run(const uchar* row, const uchar* prior, uchar* out)
+    {
+        uchar* candidates[5];
+        for (std::size_t f = 0; f < 5; ++f)
+            candidates[f] = residuals_.data() + f * bytes_;
+        filterAll(row, prior, candidates);
+        std::size_t best = 0;
+        std::uint64_t bestSum = UINT64_MAX;
+        for (std::size_t f = 0; f < 5; ++f) {
+            const std::uint64_t sum = signedSum(candidates[f]);
+            if (sum < bestSum) {
+                best = f;
+                bestSum = sum;
+            }
+        }
+        out[0] = uchar(best);
+        std::memcpy(out + 1, candidates[best], bytes_);
     }
-}
 
-// The filter with the smallest sum of residuals read as signed bytes (the
-// usual adaptive choice); ties go to the simpler filter.
-int chooseFilter(const uchar* row, const uchar* prior, std::size_t bytes, std::size_t bpp)
-{
-    std::array<std::uint64_t, 5> sums{};
-    for (std::size_t i = 0; i < bytes; ++i) {
-        for (int filter = 0; filter < 5; ++filter) {
-            const uchar residual = filtered(filter, row, prior, i, bpp);
-            sums[std::size_t(filter)] += residual < 128 ? residual : 256 - residual;
+private:
+    void filterAll(const uchar* row, const uchar* prior, uchar* const* to) const
+    {
+        for (std::size_t i = 0; i < bpp_; ++i) {
+            to[0][i] = row[i];
+            to[1][i] = row[i];
+            to[2][i] = uchar(row[i] - prior[i]);
+            to[3][i] = uchar(row[i] - (prior[i] >> 1));
+            to[4][i] = uchar(row[i] - prior[i]);
+        }
+        for (std::size_t i = bpp_; i < bytes_; ++i) {
+            const int a = row[i - bpp_], b = prior[i], c = prior[i - bpp_];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            to[0][i] = row[i];
+            to[1][i] = uchar(row[i] - a);
+            to[2][i] = uchar(row[i] - b);
+            to[3][i] = uchar(row[i] - ((a + b) >> 1));
+            to[4][i] = uchar(row[i] - paeth);
         }
     }
-    int best = 0;
-    for (int filter = 1; filter < 5; ++filter)
-        best = sums[std::size_t(filter)] < sums[std::size_t(best)] ? filter : best;
-    return best;
-}
 
-void filterRow(const uchar* row, const uchar* prior, std::size_t bytes, std::size_t bpp, uchar* out)
-{
-    const int filter = chooseFilter(row, prior, bytes, bpp);
-    out[0] = uchar(filter);
-    for (std::size_t i = 0; i < bytes; ++i)
-        out[i + 1] = filtered(filter, row, prior, i, bpp);
-}
+    std::uint64_t signedSum(const uchar* residuals) const
+    {
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < bytes_; ++i)
+            sum += std::uint64_t(std::abs(int(static_cast<signed char>(residuals[i]))));
+        return sum;
+    }
+
+    std::size_t bytes_;
+    std::size_t bpp_;
+    std::vector<uchar> residuals_;
+};
 
 std::vector<QByteArray> compressedRows(const QImage& pixels, ColourType type)
 {
@@ -107,11 +123,12 @@ std::vector<QByteArray> compressedRows(const QImage& pixels, ColourType type)
     request.strategy = Z_FILTERED;
     request.rows = [&](qsizetype first, qsizetype count, uchar* out) {
         std::vector<uchar> prior(packedBytes, 0), row(packedBytes);
+        RowFilter filter(packedBytes, bpp);
         if (first > 0)
             packRow(pixels, type, int(first - 1), prior.data());
         for (qsizetype y = first; y < first + count; ++y) {
             packRow(pixels, type, int(y), row.data());
-            filterRow(row.data(), prior.data(), packedBytes, bpp, out + (y - first) * request.rowBytes);
+            filter.run(row.data(), prior.data(), out + (y - first) * request.rowBytes);
             row.swap(prior);
         }
     };

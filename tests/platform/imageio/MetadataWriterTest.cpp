@@ -4,8 +4,10 @@
 #include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/ImageMetadataReader.h"
 #include "platform/imageio/MetadataWriter.h"
+#include "platform/imageio/PngEncoder.h"
 #include "platform/imageio/UTCoreTypes.h"
 
+#include "support/pngfiles.h"
 #include "support/readback.h"
 #include "support/testutils.h"
 
@@ -219,3 +221,22 @@ TEST(MetadataStep, PdfNamesItsCreator)
 }
 
 } // namespace
+
+// The image data of a PNG never goes through Exiv2, yet the file comes out as
+// when it does: a private chunk after the data makes Exiv2 take the file whole.
+TEST(MetadataStep, PngImageDataSkipsExiv2WithTheSameBytes)
+{
+    const auto png = encodePng(EncodeRequest{gradientImage(300, 200), true, 98.0, 98.0});
+    ASSERT_TRUE(png);
+    const QByteArray privateChunk = pngChunk("prVt", "kept as it is");
+    QByteArray whole = *png;
+    whole.insert(whole.size() - 12, privateChunk);
+
+    QByteArray bypassing = *png;
+    ASSERT_TRUE(writeImageMetadata(bypassing, cameraProperties(), WrittenImage{300, 200, 98.0, 98.0}));
+    ASSERT_TRUE(writeImageMetadata(whole, cameraProperties(), WrittenImage{300, 200, 98.0, 98.0}));
+    const qsizetype at = whole.indexOf(privateChunk);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(whole.remove(at, privateChunk.size()), bypassing);
+    EXPECT_GT(bypassing.size(), png->size());
+}

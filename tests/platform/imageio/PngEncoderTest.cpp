@@ -2,23 +2,23 @@
 
 #include "platform/imageio/QtImageEncoder.h"
 
+#include "support/pngfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <png.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The chunk types in file order, and the IHDR colour type.
+// The chunk types in file order (one IDAT for a run of them), and the IHDR colour type.
 struct PngLayout {
     std::vector<std::string> chunks;
     int colourType = -1;
@@ -27,14 +27,11 @@ struct PngLayout {
 PngLayout layoutOf(const QByteArray& png)
 {
     PngLayout layout;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const auto length = qFromBigEndian<quint32>(png.constData() + at);
-        const std::string type(png.constData() + at + 4, 4);
-        if (type == "IHDR")
-            layout.colourType = uchar(png.at(at + 8 + 9));
-        if (layout.chunks.empty() || layout.chunks.back() != type || type != "IDAT")
-            layout.chunks.push_back(type);
-        at += 12 + qsizetype(length);
+    for (const auto& chunk : testsupport::pngChunksOf(png)) {
+        if (chunk.type == "IHDR" && chunk.data.size() == 13)
+            layout.colourType = uchar(chunk.data.at(9));
+        if (chunk.type != "IDAT" || layout.chunks.empty() || layout.chunks.back() != "IDAT")
+            layout.chunks.push_back(chunk.type);
     }
     return layout;
 }

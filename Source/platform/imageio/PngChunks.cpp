@@ -1,0 +1,69 @@
+#include "platform/imageio/PngChunks.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr qsizetype kSignatureBytes = 8;
+constexpr qsizetype kChunkOverhead = 12; // length, type, CRC
+const QByteArray kIend = QByteArray::fromHex("0000000049454e44ae426082");
+
+struct Chunk {
+    qsizetype offset;
+    qsizetype size; // with length, type and CRC
+    QByteArray type;
+};
+
+std::optional<Chunk> chunkAt(const QByteArray& file, qsizetype offset)
+{
+    if (file.size() - offset < kChunkOverhead)
+        return std::nullopt;
+    const qint64 length = qFromBigEndian<quint32>(file.constData() + offset);
+    if (length > file.size() - offset - kChunkOverhead)
+        return std::nullopt;
+    return Chunk{offset, qsizetype(length) + kChunkOverhead, file.mid(offset + 4, 4)};
+}
+
+} // namespace
+
+std::optional<PngImageData> findPngImageData(const QByteArray& file)
+{
+    if (!file.startsWith(QByteArray::fromRawData(kSignature, kSignatureBytes)))
+        return std::nullopt;
+    std::optional<PngImageData> run;
+    for (qsizetype offset = kSignatureBytes; offset < file.size();) {
+        const auto chunk = chunkAt(file, offset);
+        if (!chunk)
+            return std::nullopt;
+        if (chunk->type == "IDAT") {
+            if (run && run->offset + run->length != offset)
+                return std::nullopt;
+            run = run ? PngImageData{run->offset, run->length + chunk->size} : PngImageData{offset, chunk->size};
+        } else if (run) {
+            const bool lastIsIend = chunk->type == "IEND" && offset + chunk->size == file.size();
+            return lastIsIend ? run : std::nullopt;
+        }
+        offset += chunk->size;
+    }
+    return std::nullopt;
+}
+
+QByteArray withoutPngImageData(const QByteArray& file, PngImageData data)
+{
+    return file.left(data.offset) + file.mid(data.offset + data.length);
+}
+
+std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QByteArray& source, PngImageData data)
+{
+    if (!rewritten.endsWith(kIend))
+        return std::nullopt;
+    QByteArray file;
+    file.reserve(rewritten.size() + data.length);
+    file.append(rewritten.constData(), rewritten.size() - kIend.size());
+    file.append(source.constData() + data.offset, data.length);
+    file.append(kIend);
+    return file;
+}

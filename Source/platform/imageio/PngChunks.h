@@ -1,0 +1,24 @@
+#pragma once
+// The chunks of a PNG file, for the metadata step: the image data (the run of
+// IDAT chunks) is most of a file and no business of Exiv2's, so it is taken
+// out before Exiv2 rewrites the file and put back afterwards.
+
+#include <QByteArray>
+
+#include <optional>
+
+struct PngImageData {
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// The run of IDAT chunks, when the file is a well-formed PNG in which only
+// IEND follows it; nullopt otherwise.
+std::optional<PngImageData> findPngImageData(const QByteArray& file);
+
+// The file without the run.
+QByteArray withoutPngImageData(const QByteArray& file, PngImageData data);
+
+// `rewritten` (a PNG ending in IEND) with the image data of `source` put back
+// before its IEND; nullopt when it does not end in IEND.
+std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QByteArray& source, PngImageData data);
