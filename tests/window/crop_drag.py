@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Starts the real program under Xvfb with a picture on its command line,
 drags the crop's lower right handle with xdotool, checks from screenshots
-that the crop follows the mouse, exports the crop to a file through the
-export sheet and the save panel by keyboard, and checks the file's size
+that the crop follows the mouse, exports the crop to a PNG file through
+the export sheet and the save panel by keyboard, and checks the file's size
 against the crop on screen.
 
 Usage: crop_drag.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool or
@@ -72,30 +72,33 @@ def wait_until(app, ready, what):
     raise RuntimeError(what)
 
 
-def jpeg_size(path):
-    """(width, height) from a JPEG's start-of-frame marker."""
-    data = open(path, "rb").read()
-    i = 2
-    while i + 9 < len(data):
-        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
-        if 0xC0 <= marker <= 0xC3:
-            return int.from_bytes(data[i + 7:i + 9], "big"), int.from_bytes(data[i + 5:i + 7], "big")
-        i += 2 + length
-    return None
+def png_size(path):
+    """(width, height) from a PNG's header chunk; None for anything else."""
+    data = open(path, "rb").read(24)
+    if len(data) < 24 or data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
 
 
 def export_and_check(app, crop, picture_pixels):
-    """Exports through the sheet's default format and the proposed name, and
+    """Exports as PNG, chosen in the sheet's format popup (which has the
+    keyboard first; JPEG, JPEG 2000, then PNG), under the proposed name, and
     compares the file's size with the crop on screen, scaled to the picture."""
     scale = picture_pixels / picture_width_on_screen()
     xdotool("key", "ctrl+e")
     wait_until(app, lambda: focus_on("Export"), "the export sheet did not take the keyboard")
-    xdotool("key", "Return")
+    xdotool("key", "Down", "Down", "Return")
     wait_until(app, lambda: focus_on("Save to file"), "the save panel did not take the keyboard")
     xdotool("key", "Return")
-    written = os.path.join(os.environ["HOME"], "photo-crop.jpg")
-    wait_until(app, lambda: os.path.exists(written) and jpeg_size(written), "no exported file")
-    size = jpeg_size(written)
+    # A file appears whole: it is written aside and renamed into place.
+    written = os.path.join(os.environ["HOME"], "photo-crop.png")
+    other = os.path.join(os.environ["HOME"], "photo-crop.jpg")
+    wait_until(app, lambda: os.path.exists(written) or os.path.exists(other), "no exported file")
+    if not os.path.exists(written):
+        raise RuntimeError("exported as JPEG: the format popup did not get the keys")
+    size = png_size(written)
+    if size is None:
+        raise RuntimeError(f"{written} is not a PNG file")
     wanted = ((crop[2] - crop[0] + 1) * scale, (crop[3] - crop[1] + 1) * scale)
     if any(abs(size[i] - wanted[i]) > TOLERANCE * scale + 1 for i in range(2)):
         raise RuntimeError(f"the exported file is {size}, the crop on screen {wanted}")
