@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -121,8 +122,12 @@ void runOnAllCores(std::vector<Band>& bands, const DeflateRowsRequest& request)
     const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), bands.size());
     std::vector<std::jthread> helpers;
     helpers.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i)
-        helpers.emplace_back(worker);
+    try {
+        for (std::size_t i = 1; i < threads; ++i)
+            helpers.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the bands left over are taken by those running and this thread.
+    }
     worker();
 }
 

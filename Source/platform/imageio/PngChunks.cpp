@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include <cstring>
+#include <zlib.h>
 
 namespace {
 
@@ -28,6 +28,20 @@ std::optional<Chunk> chunkAt(const QByteArray& file, qsizetype offset)
 }
 
 } // namespace
+
+void appendPngChunk(QByteArray& file, const char (&type)[5], const QByteArray& data)
+{
+    uchar length[4];
+    qToBigEndian(quint32(data.size()), length);
+    file.append(reinterpret_cast<const char*>(length), 4);
+    const qsizetype typeAt = file.size();
+    file.append(type, 4);
+    file.append(data);
+    uchar crc[4];
+    qToBigEndian(quint32(crc32_z(0, reinterpret_cast<const uchar*>(file.constData() + typeAt), std::size_t(data.size() + 4))),
+                 crc);
+    file.append(reinterpret_cast<const char*>(crc), 4);
+}
 
 std::optional<PngImageData> findPngImageData(const QByteArray& file)
 {

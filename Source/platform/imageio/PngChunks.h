@@ -1,11 +1,14 @@
 #pragma once
-// The chunks of a PNG file, for the metadata step: the image data (the run of
-// IDAT chunks) is most of a file and no business of Exiv2's, so it is taken
-// out before Exiv2 rewrites the file and put back afterwards.
+// The chunks of a PNG file: writing them, and taking the image data (the run
+// of IDAT chunks) out of a file and putting it back. The image data is most of
+// a file and no business of Exiv2's, so the metadata step keeps it aside.
 
 #include <QByteArray>
 
 #include <optional>
+
+// Appends one chunk: length, type, data and CRC.
+void appendPngChunk(QByteArray& file, const char (&type)[5], const QByteArray& data);
 
 struct PngImageData {
     qsizetype offset = 0;

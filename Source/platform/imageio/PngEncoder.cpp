@@ -1,6 +1,7 @@
 #include "platform/imageio/PngEncoder.h"
 
 #include "platform/imageio/DeflateBands.h"
+#include "platform/imageio/PngChunks.h"
 #include "platform/imageio/QtImageEncoder.h"
 
 #include <QColorSpace>
@@ -9,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -135,48 +137,30 @@ std::vector<QByteArray> compressedRows(const QImage& pixels, ColourType type)
     return deflateRowBands(request);
 }
 
-void appendChunk(QByteArray& png, const char type[4], const QByteArray& data)
+QByteArray bigEndian(quint32 value)
 {
-    uchar length[4];
-    qToBigEndian(quint32(data.size()), length);
-    png.append(reinterpret_cast<const char*>(length), 4);
-    const qsizetype start = png.size();
-    png.append(type, 4);
-    png.append(data);
-    uchar crc[4];
-    qToBigEndian(quint32(crc32_z(0, reinterpret_cast<const uchar*>(png.constData() + start), std::size_t(data.size() + 4))),
-                 crc);
-    png.append(reinterpret_cast<const char*>(crc), 4);
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
 }
 
-QByteArray bigEndianFields(std::initializer_list<quint32> words, std::initializer_list<uchar> bytes)
+QByteArray pngFile(QSize size, ColourType type, QSize dotsPerMeter, const std::vector<QByteArray>& idat)
 {
-    QByteArray out;
-    for (quint32 word : words) {
-        uchar b[4];
-        qToBigEndian(word, b);
-        out.append(reinterpret_cast<const char*>(b), 4);
-    }
-    for (uchar byte : bytes)
-        out.append(char(byte));
-    return out;
-}
-
-QByteArray pngFile(const QImage& pixels, ColourType type, const std::vector<QByteArray>& idat)
-{
-    qsizetype size = 8 + 25 + 21 + 12;
+    qsizetype bytes = 8 + 25 + 21 + 12;
     for (const QByteArray& piece : idat)
-        size += piece.size() + 12;
+        bytes += piece.size() + 12;
     QByteArray png;
-    png.reserve(size);
+    png.reserve(bytes);
     png.append("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", bigEndianFields({quint32(pixels.width()), quint32(pixels.height())}, {8, type, 0, 0, 0}));
-    if (pixels.dotsPerMeterX() > 0 || pixels.dotsPerMeterY() > 0)
-        appendChunk(png, "pHYs",
-                    bigEndianFields({quint32(pixels.dotsPerMeterX()), quint32(pixels.dotsPerMeterY())}, {1}));
+    const char depthTypeAndMethods[] = {8, char(type), 0, 0, 0};
+    appendPngChunk(png, "IHDR",
+                   bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray(depthTypeAndMethods, 5));
+    if (dotsPerMeter.width() > 0 || dotsPerMeter.height() > 0)
+        appendPngChunk(png, "pHYs",
+                       bigEndian(quint32(dotsPerMeter.width())) + bigEndian(quint32(dotsPerMeter.height())) + '\1');
     for (const QByteArray& piece : idat)
-        appendChunk(png, "IDAT", piece);
-    appendChunk(png, "IEND", {});
+        appendPngChunk(png, "IDAT", piece);
+    appendPngChunk(png, "IEND", {});
     return png;
 }
 
@@ -192,14 +176,12 @@ bool carriesExtraChunks(const QImage& pixels)
 EncodedBytes encodePng(const EncodeRequest& request)
 {
     const bool alpha = writesAlpha(request) && !isOpaque(request.image);
-    QImage pixels = encoderPixels(request.image, alpha);
+    const QImage pixels = encoderPixels(request.image, alpha);
     if (pixels.isNull() || carriesExtraChunks(pixels))
         return encodeWithQImageWriter(request, "png", alpha, kQtCompression);
-    pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
-    pixels.setDotsPerMeterY(dotsPerMeter(request.dpiY));
     const ColourType type = colourType(pixels);
     const std::vector<QByteArray> idat = compressedRows(pixels, type);
     if (idat.empty())
         return std::nullopt;
-    return pngFile(pixels, type, idat);
+    return pngFile(pixels.size(), type, QSize(dotsPerMeter(request.dpiX), dotsPerMeter(request.dpiY)), idat);
 }
