@@ -87,6 +87,13 @@ QImage withProfile(QImage image, QColorSpace::NamedColorSpace space)
     return image;
 }
 
+QImage withDotsPerMeter(QImage image, int dotsPerMeter)
+{
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
 } // namespace
 
 // Odd sizes leave partial blocks at the right and bottom edges, where
@@ -106,6 +113,8 @@ TEST(JpegDecoder, DecodesAsQtsReaderDoes)
         {"written by Qt", writtenByQt(picture)},
         {"progressive by Qt", writtenByQt(picture, true)},
         {"ICC profile", writtenByQt(withProfile(picture, QColorSpace::AdobeRgb))},
+        {"2 dots per inch", writtenByQt(withDotsPerMeter(picture, 79))}, // 78.74 dots per metre
+        {"47 dots per centimetre", writtenByQt(withDotsPerMeter(picture, 4700))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
