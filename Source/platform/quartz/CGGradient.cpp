@@ -1,9 +1,13 @@
 #include "platform/quartz/CGGradient.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,6 +24,13 @@ QPainterPath circle(CGPoint centre, CGFloat radius)
     QPainterPath path;
     path.addEllipse(QPointF(centre.x, centre.y), radius, radius);
     return path;
+}
+
+void setStops(QGradient& brush, const CGGradient& gradient)
+{
+    brush.setSpread(QGradient::PadSpread);
+    for (const auto& [at, colour] : gradient.stops)
+        brush.setColorAt(at, colour);
 }
 
 } // namespace
@@ -53,18 +64,53 @@ void CGContextDrawRadialGradient(CGContext* c, const CGGradientRef& gradient, CG
     area.addRect(toUser.mapRect(QRectF(0, 0, c->image().width(), c->image().height())));
     if (!(options & kCGGradientDrawsAfterEndLocation))
         area = area.intersected(circle(endCenter, endRadius));
-    // Qt leaves the inside of the start circle unpainted: it gets the first colour here.
-    const QPainterPath start = circle(startCenter, startRadius);
-    const QPainterPath before = area.intersected(start);
-    area = area.subtracted(start);
+    // Qt leaves the inside of the start circle unpainted: it gets the first colour
+    // here, painted first and one device pixel wider, so that the two antialiased
+    // edges leave no darker seam between them.
+    const qreal devicePixel = std::max(std::hypot(toUser.m11(), toUser.m12()), std::hypot(toUser.m21(), toUser.m22()));
+    const QPainterPath before = area.intersected(circle(startCenter, startRadius + devicePixel));
+    area = area.subtracted(circle(startCenter, startRadius));
 
     QRadialGradient brush(QPointF(endCenter.x, endCenter.y), std::max(0.0, endRadius),
                           QPointF(startCenter.x, startCenter.y), std::max(0.0, startRadius));
-    brush.setSpread(QGradient::PadSpread);
-    for (const auto& [at, colour] : gradient->stops)
-        brush.setColorAt(at, colour);
+    setStops(brush, *gradient);
     auto painter = c->userPainter();
-    painter->fillPath(area, brush);
     if (options & kCGGradientDrawsBeforeStartLocation)
         painter->fillPath(before, gradient->stops.front().second);
+    painter->fillPath(area, brush);
+}
+
+void CGContextDrawLinearGradient(CGContext* c, const CGGradientRef& gradient, CGPoint startPoint, CGPoint endPoint,
+                                 CGGradientDrawingOptions options)
+{
+    if (!c || !gradient)
+        return;
+    bool invertible = false;
+    const QTransform toUser = c->state.ctm.inverted(&invertible);
+    const QPointF start(startPoint.x, startPoint.y);
+    const QPointF axis = QPointF(endPoint.x, endPoint.y) - start;
+    const qreal length = std::hypot(axis.x(), axis.y());
+    if (!invertible || !(length > 0))
+        return;
+    // The bitmap seen along the axis (u) and across it (v), from the start point.
+    const QPointF u = axis / length, v(-u.y(), u.x());
+    const QPolygonF bitmap = toUser.map(QPolygonF(QRectF(0, 0, c->image().width(), c->image().height())));
+    constexpr qreal huge = std::numeric_limits<qreal>::max();
+    qreal uMin = huge, uMax = -huge, vMin = huge, vMax = -huge;
+    for (const QPointF& corner : bitmap) {
+        const qreal along = QPointF::dotProduct(corner - start, u), across = QPointF::dotProduct(corner - start, v);
+        uMin = std::min(uMin, along), uMax = std::max(uMax, along);
+        vMin = std::min(vMin, across), vMax = std::max(vMax, across);
+    }
+    const qreal from = options & kCGGradientDrawsBeforeStartLocation ? uMin : std::max<qreal>(uMin, 0);
+    const qreal to = options & kCGGradientDrawsAfterEndLocation ? uMax : std::min(uMax, length);
+    if (!(to > from))
+        return;
+    const QPolygonF area{start + u * from + v * vMin, start + u * to + v * vMin, start + u * to + v * vMax,
+                         start + u * from + v * vMax};
+    QLinearGradient brush(start, start + axis);
+    setStops(brush, *gradient);
+    QPainterPath path;
+    path.addPolygon(area);
+    c->userPainter()->fillPath(path, brush);
 }

@@ -28,6 +28,12 @@ CGGradientRef CGGradientCreateWithColorComponents(const CGColorSpaceRef& space, 
                                                   const CGFloat* locations, std::size_t count);
 inline void CGGradientRelease(CGGradientRef& gradient) { gradient.reset(); }
 
+// Paints the lines across the axis from startPoint to endPoint over the clip
+// area, in user space; the options extend the first colour before the start and
+// the last after the end. A zero-length axis paints nothing.
+void CGContextDrawLinearGradient(CGContext* c, const CGGradientRef& gradient, CGPoint startPoint, CGPoint endPoint,
+                                 CGGradientDrawingOptions options);
+
 // Paints the circles from the start circle to the end circle over the clip area,
 // in user space. Without kCGGradientDrawsBeforeStartLocation nothing is painted
 // inside the start circle, without kCGGradientDrawsAfterEndLocation nothing
