@@ -7,9 +7,11 @@
 #include "platform/carbon/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 // One pixel of the working bitmap, premultiplied: the bytes of one 0xAARRGGBB
@@ -47,6 +49,27 @@ struct addrHack {
 
 // Row y of a context (0 is the top row in memory); empty for nil or a row outside it.
 addrHack fxRowAddress(CGContext* context, int y);
+
+// Runs op(pixRec&) on every pixel of a 32-bit working bitmap in place, rows
+// split across cores, so op must depend on its own pixel only. Nothing for nil
+// or a bitmap of another depth.
+template <typename PixelOp>
+void fxForEachPixel(CGContext* context, PixelOp op)
+{
+    if (!context || CGBitmapContextGetBitsPerPixel(context) != 32)
+        return;
+    const int width = int(CGBitmapContextGetWidth(context));
+    // Taken once, before the bands start: reaching the pixels may detach them.
+    const addrHack top = fxRowAddress(context, 0);
+    const std::size_t stride = CGBitmapContextGetBytesPerRow(context);
+    forEachRowBand(int(CGBitmapContextGetHeight(context)), width, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            pixRecPtr row = addrHack{top.bytes + std::size_t(y) * stride}.pix();
+            for (int x = 0; x < width; ++x)
+                op(row[x]);
+        }
+    });
+}
 
 // A tone curve: output level by input level.
 using TColorArray = std::array<unsigned char, 256>;

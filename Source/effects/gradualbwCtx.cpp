@@ -1,7 +1,6 @@
 #include "effects/gradualbwCtx.h"
 
 #include "effects/fxUtils.h"
-#include "platform/quartz/PixelRows.h"
 
 #include <algorithm>
 
@@ -26,26 +25,14 @@ int greyLevel(const pixRec& p, SInt16 mode)
 
 void GRADUALBWCTX_GRADUALBWFX(CGContext* context, double amount, SInt16 mode)
 {
-    if (!context || CGBitmapContextGetBitsPerPixel(context) != 32)
-        return;
     const float f = float(amount / 100);
-    const int width = int(CGBitmapContextGetWidth(context));
-    // Taken once, before the bands start: reaching the pixels may detach them.
-    const addrHack top = fxRowAddress(context, 0);
-    const std::size_t stride = CGBitmapContextGetBytesPerRow(context);
-    forEachRowBand(int(CGBitmapContextGetHeight(context)), width, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            pixRecPtr row = addrHack{top.bytes + std::size_t(y) * stride}.pix();
-            for (int x = 0; x < width; ++x) {
-                pixRec& p = row[x];
-                const int grey = greyLevel(p, mode);
-                auto mix = [&](unsigned char c) {
-                    return static_cast<unsigned char>(std::clamp(int((grey - c) * f + c), 0, int(p.a)));
-                };
-                p.r = mix(p.r);
-                p.g = mix(p.g);
-                p.b = mix(p.b);
-            }
-        }
+    fxForEachPixel(context, [&](pixRec& p) {
+        const int grey = greyLevel(p, mode);
+        auto mix = [&](unsigned char c) {
+            return static_cast<unsigned char>(std::clamp(int((grey - c) * f + c), 0, int(p.a)));
+        };
+        p.r = mix(p.r);
+        p.g = mix(p.g);
+        p.b = mix(p.b);
     });
 }

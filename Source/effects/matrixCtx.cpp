@@ -1,6 +1,5 @@
 #include "effects/matrixCtx.h"
 
-#include "platform/quartz/PixelRows.h"
 #include "toolkit/CGCocoaGlue.h"
 
 #include <algorithm>
@@ -63,25 +62,6 @@ struct Knee {
 Knee knee(float p1, float p2)
 {
     return {truncated(double(p1) * 128 / 100 + 63.75), truncated(double(p2) * 128 / 100 + 63.75)};
-}
-
-// Rows of a 32-bit bitmap, each pixel through the operation; bytes above alpha are cut to it.
-template <typename PixelOp>
-void forEachPixel(CGContext* context, PixelOp op)
-{
-    if (!context || CGBitmapContextGetBitsPerPixel(context) != 32)
-        return;
-    const int width = int(CGBitmapContextGetWidth(context));
-    // Taken once, before the bands start: reaching the pixels may detach them.
-    const addrHack top = fxRowAddress(context, 0);
-    const std::size_t stride = CGBitmapContextGetBytesPerRow(context);
-    forEachRowBand(int(CGBitmapContextGetHeight(context)), width, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            pixRecPtr row = addrHack{top.bytes + std::size_t(y) * stride}.pix();
-            for (int x = 0; x < width; ++x)
-                op(row[x]);
-        }
-    });
 }
 
 } // namespace
@@ -173,7 +153,7 @@ TColorArray MATRIXCTX_CREATELINARMATRIX(float p1, float p2, float p3, float p4)
 
 void MATRIXCTX_MATRIXFX(CGContext* context, TColorArray red, TColorArray green, TColorArray blue)
 {
-    forEachPixel(context, [&](pixRec& p) {
+    fxForEachPixel(context, [&](pixRec& p) {
         p.r = std::min(red[p.r], p.a);
         p.g = std::min(green[p.g], p.a);
         p.b = std::min(blue[p.b], p.a);
@@ -182,7 +162,7 @@ void MATRIXCTX_MATRIXFX(CGContext* context, TColorArray red, TColorArray green, 
 
 void MATRIXCTX_MATRIXBRTFX(CGContext* context, TColorArray table)
 {
-    forEachPixel(context, [&](pixRec& p) {
+    fxForEachPixel(context, [&](pixRec& p) {
         const unsigned char grey = std::min(table[std::size_t((2 * p.r + p.g) / 3)], p.a);
         p.r = p.g = p.b = grey;
     });
