@@ -1,0 +1,13 @@
+#include "effects/FxArchiveClasses.h"
+
+#include "effects/UFxGeneric.h"
+#include "platform/appkit/NSColor.h"
+
+const NSKeyedUnarchiver::AllowedClasses& fxArchiveClasses()
+{
+    static const NSKeyedUnarchiver::AllowedClasses classes{
+        {QStringLiteral("NSColor"), &NSColor::initWithCoder},
+        {QStringLiteral("TFxGeneric"), &TFxGeneric::initWithCoder<TFxGeneric>},
+    };
+    return classes;
+}
