@@ -123,6 +123,26 @@ CGContextRef whiteContext(int width, int height)
     return context;
 }
 
+CGContextRef pixelContext(int width, int height, const std::vector<QRgb>& premultiplied)
+{
+    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(width), std::size_t(height), 8, 0,
+                                                 CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    QImage& image = *CGBitmapContextGetQImage(context);
+    for (std::size_t i = 0; i < premultiplied.size() && i < std::size_t(width) * std::size_t(height); ++i)
+        image.setPixel(int(i % std::size_t(width)), int(i / std::size_t(width)), premultiplied[i]);
+    return context;
+}
+
+std::vector<QRgb> contextPixels(CGContext* context)
+{
+    std::vector<QRgb> words;
+    const QImage& image = *CGBitmapContextGetQImage(context);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            words.push_back(image.pixel(x, y));
+    return words;
+}
+
 QRect inkBounds(const QImage& image)
 {
     QRect bounds;

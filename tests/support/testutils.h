@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -58,6 +59,11 @@ CGImageRef solidPicture(int width, int height, QRgb colour);
 
 // A working bitmap context of width x height pixels, filled opaque white.
 CGContextRef whiteContext(int width, int height);
+
+// A working bitmap context of width x height pixels holding the premultiplied
+// 0xAARRGGBB words, row by row from the top; and its words read back likewise.
+CGContextRef pixelContext(int width, int height, const std::vector<QRgb>& premultiplied);
+std::vector<QRgb> contextPixels(CGContext* context);
 
 // The smallest rectangle of pixels (rows from the top) holding every pixel that
 // is not opaque white; empty when there is none.
