@@ -1,5 +1,6 @@
 #include "platform/appkit/NSViewController.h"
 
+#include "platform/appkit/IKImageView.h"
 #include "platform/appkit/NSColorWell.h"
 
 #include <QFile>
@@ -11,11 +12,15 @@ class ViewLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
-        if (className != QLatin1String("NSColorWell"))
+        QWidget* widget = nullptr;
+        if (className == QLatin1String("NSColorWell"))
+            widget = new NSColorWell(parent);
+        else if (className == QLatin1String("IKImageView"))
+            widget = new IKImageView(parent);
+        else
             return QUiLoader::createWidget(className, parent, name);
-        auto* well = new NSColorWell(parent);
-        well->setObjectName(name);
-        return well;
+        widget->setObjectName(name);
+        return widget;
     }
 };
 

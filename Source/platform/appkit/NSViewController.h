@@ -2,7 +2,8 @@
 // A view controller: owns one view (a panel), loaded from its interface file,
 // the Qt Designer form "<nibName>.ui" in ":/ui", when first asked for. The
 // view may be placed in another view; the controller still deletes it when
-// the controller goes. Forms may hold NSColorWell controls by that class name.
+// the controller goes. Forms may hold NSColorWell and IKImageView controls by
+// those class names.
 
 #include <QObject>
 #include <QPointer>

@@ -1,0 +1,45 @@
+#include "effects/UOtherFx.h"
+
+#include "document/globalImages.h"
+#include "effects/histogramCtx.h"
+#include "platform/appkit/IKImageView.h"
+
+#include <QCheckBox>
+
+namespace {
+
+constexpr SInt32 kHistogramSide = 220;
+
+bool isOn(const QCheckBox* box) { return box && box->checkState() != Qt::Unchecked; }
+
+} // namespace
+
+void TFxHistogram::setDefaultValues()
+{
+    myProductname = QStringLiteral("histogram");
+    isSizeDependent = false;
+    if (theImageView)
+        theImageView->setImage(U_GLOBALIMAGES_GNODATA, {});
+}
+
+void TFxHistogram::applyFxToContext(CGContext* context)
+{
+    if (!context)
+        return;
+    const THistogram histogram = HISTOGRAMCTX_CREATEHISTOGRAM(context);
+    CGImageRef image = HISTOGRAMCTX_CREATEHISTOGRAMIMAGE(histogram, kHistogramSide, kHistogramSide, isOn(red),
+                                                         isOn(green), isOn(blue), isOn(brt));
+    if (theImageView)
+        theImageView->setImage(image, {});
+}
+
+void TFxHistogram::viewDidLoad()
+{
+    TFxGeneric::viewDidLoad();
+    theImageView = outlet<IKImageView>(QStringLiteral("theImageView"));
+    for (auto [box, name] : {std::pair{&red, "red"}, {&green, "green"}, {&blue, "blue"}, {&brt, "brt"}}) {
+        *box = outlet<QCheckBox>(QString::fromLatin1(name));
+        if (QCheckBox* control = *box)
+            connect(control, &QCheckBox::stateChanged, this, [this, control] { fxSettingChanged(control); });
+    }
+}
