@@ -24,3 +24,13 @@ inline unsigned char fxPremultiplied(unsigned char colour, unsigned char alpha)
 {
     return static_cast<unsigned char>((colour * alpha + 127) / 255);
 }
+
+// A plain colour's red, green and blue painted into a pixel of the given alpha,
+// which the result takes.
+inline pixRec fxUnderAlpha(const pixRec& colour, unsigned char alpha)
+{
+    pixRec painted{};
+    painted.r = fxPremultiplied(colour.r, alpha), painted.g = fxPremultiplied(colour.g, alpha);
+    painted.b = fxPremultiplied(colour.b, alpha), painted.a = alpha;
+    return painted;
+}
