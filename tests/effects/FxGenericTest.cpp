@@ -11,6 +11,7 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -64,8 +65,14 @@ class FakeStack : public QWidget, public TFxStackActions {
 public:
     void moveFxUp(TFxGeneric* fx) override { calls.append({QStringLiteral("moveFxUp"), fx}); }
     void moveFxDown(TFxGeneric* fx) override { calls.append({QStringLiteral("moveFxDown"), fx}); }
-    void removeFX(TFxGeneric* fx) override { calls.append({QStringLiteral("removeFX"), fx}); }
+    void removeFX(TFxGeneric* fx) override
+    {
+        calls.append({QStringLiteral("removeFX"), fx});
+        held.reset();
+    }
     QList<std::pair<QString, TFxGeneric*>> calls;
+    // The stack's hold on the effect, given up on removal.
+    TFxGenericRef held;
 };
 
 template <class T>
@@ -164,6 +171,8 @@ TEST_F(FxGeneric, PanelIsLoadedAndItsSliderFollowsTheParameter)
     // A panel loaded again binds again; the old one is gone.
     QPointer<QSlider> old = fx->slider1;
     fx->loadView();
+    EXPECT_NE(fx->slider1, old);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(old);
     EXPECT_EQ(fx->slider1->value(), 55);
 
@@ -207,8 +216,24 @@ TEST_F(FxGeneric, PanelButtonsReachTheStackWithTheEffect)
     EXPECT_EQ(stack.calls[1], std::make_pair(QStringLiteral("moveFxDown"), static_cast<TFxGeneric*>(fx.get())));
     EXPECT_EQ(stack.calls[2], std::make_pair(QStringLiteral("removeFX"), static_cast<TFxGeneric*>(fx.get())));
     EXPECT_TRUE(posted.isEmpty());
-    // The effect owns its panel even inside the stack.
-    fx.reset();
+}
+
+TEST_F(FxGeneric, RemovalThatEndsTheEffectLeavesItsPanelUntilTheClickIsDone)
+{
+    FakeStack stack;
+    QPointer<QWidget> panel;
+    {
+        auto fx = newFx<TFxGeneric>(QStringLiteral("fxGeneric"));
+        panel = fx->view();
+        panel->setParent(&stack);
+        stack.held = fx;
+    }
+    panel->findChild<QAbstractButton*>(QStringLiteral("removeFX"))->click();
+    EXPECT_FALSE(stack.held);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->parent());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel);
 }
 
 TEST_F(FxGeneric, EncodingWithoutInterfaceFileWarnsAndEncodesAnyway)

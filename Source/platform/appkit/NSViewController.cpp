@@ -66,9 +66,14 @@ void NSViewController::setView(std::unique_ptr<QWidget> view)
     viewDidLoad();
 }
 
-// The view may sit in another view, which would otherwise delete it later.
+// The view may sit in another view, which would otherwise keep it, and one of
+// its controls may be sending the action that led here, so it goes later.
 void NSViewController::dropView()
 {
-    delete view_.data();
+    if (!view_)
+        return;
+    view_->hide();
+    view_->setParent(nullptr);
+    view_->deleteLater();
     view_ = nullptr;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A view controller: owns one view (a panel), loaded from its interface file,
 // the Qt Designer form "<nibName>.ui" in ":/ui", when first asked for. The
-// view may be placed in another view; the controller still deletes it when
-// the controller goes. Forms may hold NSColorWell and IKImageView controls by
-// those class names.
+// view may be placed in another view; the controller still takes it out and
+// deletes it (at the next turn of the event loop) when the controller goes or
+// loads another. Forms may hold NSColorWell and IKImageView controls by those
+// class names.
 
 #include <QObject>
 #include <QPointer>
