@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace testsupport {
 
@@ -112,6 +113,17 @@ CGImageRef solidPicture(int width, int height, QRgb colour)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return CGImageCreateWithQImage(image);
+}
+
+CGContextRef contextWithImage(const QImage& picture)
+{
+    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(picture.width()), std::size_t(picture.height()), 8,
+                                                 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (QImage* pixels = CGBitmapContextGetQImage(context))
+        for (int y = 0; y < source.height(); ++y)
+            std::memcpy(pixels->scanLine(y), source.constScanLine(y), std::size_t(source.width()) * 4);
+    return context;
 }
 
 CGContextRef whiteContext(int width, int height)

@@ -65,6 +65,9 @@ CGContextRef whiteContext(int width, int height);
 CGContextRef pixelContext(int width, int height, const std::vector<QRgb>& premultiplied);
 std::vector<QRgb> contextPixels(CGContext* context);
 
+// A working bitmap context holding a copy of the picture (converted to the working format).
+CGContextRef contextWithImage(const QImage& picture);
+
 // The smallest rectangle of pixels (rows from the top) holding every pixel that
 // is not opaque white; empty when there is none.
 QRect inkBounds(const QImage& image);

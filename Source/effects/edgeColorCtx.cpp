@@ -1,0 +1,8 @@
+#include "effects/edgeColorCtx.h"
+
+#include "effects/coreImageKernel.h"
+
+void EDGECOLORCTX_EDGECOLORFX(CGContext* context, double a)
+{
+    applyCoreImageFilter(context, "CIEdges", {{"inputIntensity", a / 100 * 10}});
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The table of built-in filters by name, filled by each filter family.
+
+#include "platform/coreimage/CIFilter.h"
+
+using CIFilterTable = std::map<QString, CIFilterDefinition>;
+
+const CIFilterTable& CIFilterRegistry();
+
+void CIRegisterStylizeFilters(CIFilterTable& table);
+void CIRegisterDistortionFilters(CIFilterTable& table);
+void CIRegisterTileFilters(CIFilterTable& table);

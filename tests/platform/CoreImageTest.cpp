@@ -1,0 +1,288 @@
+#include "platform/coreimage/CIColorSpace.h"
+#include "platform/coreimage/CIContext.h"
+#include "platform/coreimage/CIFilter.h"
+#include "support/testutils.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+// An opaque picture whose every pixel has a colour of its own.
+QImage distinctPicture(int w = 16, int h = 16)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), 60 + (x * 7 + y * 13) % 100));
+    return image;
+}
+
+QImage solidImage(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// The picture after the filter's output is drawn over it, as the kernels do.
+QImage filtered(const QImage& picture, const QString& name, const CIValueMap& inputs)
+{
+    CGContextRef context = contextWithImage(picture);
+    const auto filter = CIFilter::filterWithName(name);
+    EXPECT_TRUE(filter) << name.toStdString();
+    if (filter) {
+        filter->setDefaults();
+        filter->setValue(CIImage::imageWithCGImage(CGBitmapContextCreateImage(context)), "inputImage");
+        for (const auto& [key, value] : inputs)
+            filter->setValue(value, key);
+        CIContext::contextWithCGContext(context)->drawImage(filter->outputImage(), CGPointMake(0, 0),
+                                                            CGRectMake(0, 0, picture.width(), picture.height()));
+    }
+    return CGBitmapContextGetQImage(context)->copy();
+}
+
+// The pixel at column x, row y counted from the bottom.
+QRgb at(const QImage& image, int x, int yUp) { return image.pixel(x, image.height() - 1 - yUp); }
+
+CIValue vec(double x, double y) { return CIVector{x, y, 0, 0}; }
+
+int encodedFromLinear(double c) { return int(std::floor(255 * CIEncodeComponent(float(c)) + 0.5)); }
+
+} // namespace
+
+TEST(CoreImage, RoundTripThroughTheWorkingSpaceIsLossless)
+{
+    // Every level under every alpha of the gradient comes back as it went in.
+    const QImage picture = gradientImage();
+    CGContextRef context = contextWithImage(solidImage(picture.width(), picture.height(), 0));
+    const CIImageRef image = CIImage::imageWithCGImage(CGImageCreateWithQImage(picture));
+    CIContext::contextWithCGContext(context)->drawImage(image, CGPointMake(0, 0), image->extent());
+    EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(context), picture), 0);
+    for (int level = 0; level < 256; ++level)
+        ASSERT_EQ(encodedFromLinear(CIDecodeComponent(float(level) / 255)), level) << level;
+}
+
+TEST(CoreImage, DrawingCompositesOverTheBitmapWhereTheOutputIsThinOrMissing)
+{
+    // A 2 × 1 output at (1, 1) on a white 4 × 3 bitmap: one opaque black pixel, one half-transparent black one.
+    CIBitmap pixels(QRect(0, 0, 2, 1));
+    pixels(0, 0) = {0, 0, 0, 1};
+    pixels(1, 0) = {0, 0, 0, 0.5f};
+    CGContextRef context = contextWithImage(solidImage(4, 3, qRgb(255, 255, 255)));
+    CIContext::contextWithCGContext(context)->drawImage(CIImage::imageWithBitmap(std::move(pixels)),
+                                                        CGPointMake(1, 1), CGRectMake(0, 0, 2, 1));
+    const QImage& out = *CGBitmapContextGetQImage(context);
+    EXPECT_EQ(at(out, 1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(at(out, 2, 1), qRgb(127, 127, 127)); // 0 + 255 · (255 − 128) / 255
+    for (const auto& [x, y] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 2}, {2, 2}})
+        EXPECT_EQ(at(out, x, y), qRgb(255, 255, 255)) << x << "," << y;
+}
+
+TEST(CoreImage, GreyBitmapReceivesTheLuminance)
+{
+    CGContextRef grey = CGBitmapContextCreate(nullptr, 2, 1, 8, 0, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+    const CIImageRef image = CIImage::imageWithCGImage(CGImageCreateWithQImage(solidImage(2, 1, qRgb(200, 200, 200))));
+    CIContext::contextWithCGContext(grey)->drawImage(image, CGPointMake(0, 0), CGRectMake(0, 0, 2, 1));
+    EXPECT_EQ(CGBitmapContextGetQImage(grey)->pixelColor(1, 0).red(), 200);
+}
+
+TEST(CoreImage, UnknownNamesAndMissingInputsGiveNothing)
+{
+    EXPECT_FALSE(CIFilter::filterWithName("CINoSuchFilter"));
+    const auto filter = CIFilter::filterWithName("CIBumpDistortion");
+    ASSERT_TRUE(filter);
+    filter->setDefaults();
+    EXPECT_FALSE(filter->outputImage()); // no input image
+    EXPECT_EQ(std::get<double>(filter->valueForKey("inputRadius")), 300);
+    CGContextRef context = contextWithImage(gradientImage());
+    CIContext::contextWithCGContext(context)->drawImage(nullptr, CGPointMake(0, 0), CGRectMake(0, 0, 47, 33));
+    EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(context), gradientImage()), 0);
+    EXPECT_FALSE(CIContext::contextWithCGContext(nullptr));
+}
+
+TEST(CoreImage, DistortionsMoveThePixelsTheyShould)
+{
+    // Centres on a pixel centre, chosen so that the sampled positions fall on pixel centres too.
+    const QImage picture = distinctPicture();
+    const CIValue centre = vec(8.5, 8.5);
+    struct Case {
+        const char* filter;
+        CIValueMap inputs;
+        QPoint output, source; // y up
+    } cases[] = {
+        {"CICircleSplashDistortion", {{"inputCenter", centre}, {"inputRadius", 2.0}}, {14, 8}, {10, 8}},
+        {"CICircleSplashDistortion", {{"inputCenter", centre}, {"inputRadius", 2.0}}, {9, 8}, {9, 8}},
+        {"CIHoleDistortion", {{"inputCenter", centre}, {"inputRadius", 3.0}}, {13, 8}, {12, 8}}, // 5-4-3
+        {"CIHoleDistortion", {{"inputCenter", centre}, {"inputRadius", 3.0}}, {8, 3}, {8, 4}},
+        {"CITwirlDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 2 * std::numbers::pi}},
+         {10, 8}, {8, 6}},
+        {"CITwirlDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 2.0}}, {12, 8}, {12, 8}},
+        {"CIVortexDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 30.0}}, {8, 3}, {8, 3}},
+        {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 0.0}}, {11, 5}, {11, 5}},
+        {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 0.8}}, {8, 8}, {8, 8}},
+        {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 0.0}, {"inputScale", 1.0}}, {9, 8}, {9, 8}},
+        {"CIPinchDistortion", {{"inputCenter", centre}, {"inputRadius", 6.0}, {"inputScale", 0.0}}, {10, 9}, {10, 9}},
+        {"CIBumpDistortionLinear",
+         {{"inputCenter", centre}, {"inputRadius", 3.0}, {"inputScale", 0.5}, {"inputAngle", 0.0}}, {2, 8}, {2, 8}},
+        {"CIKaleidoscope", {{"inputCenter", centre}, {"inputCount", 2.0}, {"inputAngle", 0.0}}, {8, 5}, {8, 11}},
+        {"CIKaleidoscope", {{"inputCenter", centre}, {"inputCount", 2.0}, {"inputAngle", 0.0}}, {8, 11}, {8, 11}},
+        {"CIOpTile", {{"inputCenter", vec(7.5, 7.5)}, {"inputScale", 2.0}, {"inputWidth", 4.0}}, {8, 8}, {9, 9}},
+        {"CIOpTile", {{"inputCenter", centre}, {"inputScale", 1.0}, {"inputWidth", 4.0}}, {3, 12}, {3, 12}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(filtered(picture, c.filter, c.inputs), c.output.x(), c.output.y()),
+                  at(picture, c.source.x(), c.source.y()))
+            << c.filter << " at " << c.output.x() << "," << c.output.y();
+}
+
+TEST(CoreImage, HoleAndWrapLeaveTheBitmapWhereTheyHaveNothing)
+{
+    // Drawn over a transparent bitmap, the hole's inside and the wrap's circle stay transparent.
+    const QImage picture = distinctPicture();
+    for (const char* name : {"CIHoleDistortion", "CICircularWrap"}) {
+        CGContextRef context = contextWithImage(solidImage(16, 16, 0));
+        const auto filter = CIFilter::filterWithName(name);
+        filter->setDefaults();
+        filter->setValue(CIImage::imageWithCGImage(CGImageCreateWithQImage(picture)), "inputImage");
+        filter->setValue(vec(8, 8), "inputCenter");
+        filter->setValue(4.0, "inputRadius");
+        CIContext::contextWithCGContext(context)->drawImage(filter->outputImage(), {0, 0}, CGRectMake(0, 0, 16, 16));
+        const QImage& out = *CGBitmapContextGetQImage(context);
+        EXPECT_EQ(at(out, 8, 8), 0u) << name;
+        EXPECT_EQ(at(out, 9, 6), 0u) << name;
+        EXPECT_NE(at(out, 8, 14), 0u) << name;
+    }
+}
+
+TEST(CoreImage, DisplacementNeedsAMapAndAFlatMapMovesNothing)
+{
+    const QImage picture = distinctPicture();
+    EXPECT_EQ(maxChannelDifference(filtered(picture, "CIDisplacementDistortion", {}), picture), 0);
+    const CIImageRef flat = CIImage::imageWithCGImage(CGImageCreateWithQImage(solidImage(16, 16, qRgb(90, 90, 90))));
+    EXPECT_EQ(maxChannelDifference(
+                  filtered(picture, "CIDisplacementDistortion", {{"inputDisplacementImage", flat}, {"inputScale", 1e4}}),
+                  picture),
+              0);
+}
+
+TEST(CoreImage, PixellatesAverageTheirCellsInTheWorkingSpace)
+{
+    // Scale 1 is the identity; a 2-pixel cell of black and white becomes linear one half (encoded 188).
+    const QImage picture = distinctPicture();
+    EXPECT_EQ(maxChannelDifference(filtered(picture, "CIPixellate", {{"inputCenter", vec(0, 0)}, {"inputScale", 1.0}}),
+                                   picture),
+              0);
+    QImage stripes(4, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QImage out = filtered(stripes, "CIPixellate", {{"inputCenter", vec(0, 0)}, {"inputScale", 2.0}});
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(out.pixel(x, 0), qRgb(188, 188, 188)) << x;
+    const QImage uniform = solidImage(20, 20, qRgb(40, 120, 200));
+    EXPECT_EQ(maxChannelDifference(filtered(uniform, "CIHexagonalPixellate", {{"inputScale", 5.0}}), uniform), 0);
+}
+
+TEST(CoreImage, CrystallizeMakesFlatCellsTheSameEachTime)
+{
+    const QImage picture = distinctPicture(32, 32);
+    const CIValueMap inputs{{"inputCenter", vec(16, 16)}, {"inputRadius", 4.0}};
+    const QImage first = filtered(picture, "CICrystallize", inputs);
+    EXPECT_EQ(maxChannelDifference(first, filtered(picture, "CICrystallize", inputs)), 0);
+    std::set<QRgb> colours;
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x)
+            colours.insert(first.pixel(x, y));
+    EXPECT_LT(colours.size(), 80u); // cells of 6 × 6 pixels over 24 × 24: about 16, not 576
+    const QImage uniform = solidImage(20, 20, qRgb(40, 120, 200));
+    // Dots of the one colour over it; partial coverage may round one level off.
+    EXPECT_LE(maxChannelDifference(filtered(uniform, "CIPointillize", {{"inputRadius", 3.0}}), uniform), 1);
+}
+
+TEST(CoreImage, PointillizeLeavesTheOldPixelsInTheGaps)
+{
+    // Over a transparent bitmap the gaps between the dots stay transparent.
+    CGContextRef context = contextWithImage(solidImage(40, 40, 0));
+    const auto filter = CIFilter::filterWithName("CIPointillize");
+    filter->setDefaults();
+    filter->setValue(CIImage::imageWithCGImage(CGImageCreateWithQImage(solidImage(40, 40, qRgb(255, 0, 0)))),
+                     "inputImage");
+    filter->setValue(vec(0, 0), "inputCenter");
+    filter->setValue(2.0, "inputRadius");
+    CIContext::contextWithCGContext(context)->drawImage(filter->outputImage(), {0, 0}, CGRectMake(0, 0, 40, 40));
+    int clear = 0, red = 0;
+    const QImage& out = *CGBitmapContextGetQImage(context);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            clear += out.pixel(x, y) == 0u, red += out.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(red, 0);
+}
+
+TEST(CoreImage, EdgesAndLinesFindAHardStep)
+{
+    // Black left half, white right half: the Sobel gradient is one half beside the step.
+    QImage step(8, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y)
+            step.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage edges = filtered(step, "CIEdges", {{"inputIntensity", 1.0}});
+    const int half = encodedFromLinear(0.5);
+    EXPECT_EQ(edges.pixel(3, 1), qRgb(half, half, half));
+    EXPECT_EQ(edges.pixel(4, 1), qRgb(half, half, half));
+    EXPECT_EQ(edges.pixel(0, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(edges.pixel(7, 1), qRgb(0, 0, 0));
+
+    const CIValueMap lines{{"inputNRNoiseLevel", 0.0}, {"inputNRSharpness", 0.0}, {"inputEdgeIntensity", 1.0},
+                           {"inputThreshold", 0.1}, {"inputContrast", 50.0}};
+    const QImage sketch = filtered(step, "CILineOverlay", lines);
+    EXPECT_EQ(sketch.pixel(3, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(sketch.pixel(4, 1), qRgb(0, 0, 0)); // the white side gets the black line
+    EXPECT_EQ(sketch.pixel(7, 1), qRgb(255, 255, 255));
+    const QImage flat = solidImage(8, 4, qRgb(90, 140, 10));
+    EXPECT_EQ(maxChannelDifference(filtered(flat, "CILineOverlay", lines), flat), 0);
+}
+
+TEST(CoreImage, BloomScreensAndGloomMultipliesTheBlurredCopy)
+{
+    // On a flat grey the blurred copy equals the picture: bloom gives c + k(c − c²), gloom c − k(c − c²).
+    const QImage grey = solidImage(12, 12, qRgb(188, 188, 188));
+    const double c = CIDecodeComponent(188.0f / 255);
+    struct Case {
+        const char* filter;
+        double intensity, linear;
+    } cases[] = {{"CIBloom", 1, 2 * c - c * c}, {"CIGloom", 1, c * c}, {"CIBloom", 0.5, c + (c - c * c) / 2},
+                 {"CIGloom", 0, c}};
+    for (const Case& c : cases) {
+        const int e = encodedFromLinear(c.linear);
+        EXPECT_EQ(filtered(grey, c.filter, {{"inputRadius", 2.0}, {"inputIntensity", c.intensity}}).pixel(0, 0),
+                  qRgb(e, e, e))
+            << c.filter << " " << c.intensity;
+    }
+}
+
+TEST(CoreImage, EdgeWorkDrawsLightStrokesOnNothing)
+{
+    // Radius 0 gives nothing at all; a dark square on white gives strokes on the light side of its border.
+    const QImage picture = gradientImage();
+    CGContextRef context = contextWithImage(solidImage(47, 33, 0));
+    const auto filter = CIFilter::filterWithName("CIEdgeWork");
+    filter->setDefaults();
+    filter->setValue(CIImage::imageWithCGImage(CGImageCreateWithQImage(picture)), "inputImage");
+    filter->setValue(0.0, "inputRadius");
+    CIContext::contextWithCGContext(context)->drawImage(filter->outputImage(), {0, 0}, CGRectMake(0, 0, 47, 33));
+    EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(context), solidImage(47, 33, 0)), 0);
+
+    QImage square = solidImage(20, 20, qRgb(255, 255, 255));
+    for (int y = 6; y < 14; ++y)
+        for (int x = 6; x < 14; ++x)
+            square.setPixel(x, y, qRgb(0, 0, 0));
+    const QImage out = filtered(square, "CIEdgeWork", {{"inputRadius", 3.0}});
+    EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));      // deep inside the dark square: nothing drawn
+    EXPECT_EQ(out.pixel(5, 10), qRgb(255, 255, 255)); // just outside: a white stroke over white
+}
