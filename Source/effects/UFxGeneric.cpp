@@ -1,5 +1,6 @@
 #include "effects/UFxGeneric.h"
 
+#include "effects/FxPanelBuilder.h"
 #include "effects/TFxStackActions.h"
 #include "effects/gradualbwCtx.h"
 #include "platform/appkit/NSKeyValueBinding.h"
@@ -40,6 +41,12 @@ void TFxGeneric::initWithNibName(const QString& nibName, const QString& bundle)
     isSizeDependent = false;
     requiresLoadCompletion = false;
     view();
+}
+
+void TFxGeneric::loadView()
+{
+    std::unique_ptr<QWidget> panel = buildFxPanel(nibName());
+    setView(panel ? std::move(panel) : std::make_unique<QWidget>());
 }
 
 QString TFxGeneric::archiveClassName() const

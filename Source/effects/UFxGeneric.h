@@ -1,13 +1,15 @@
 #pragma once
 // The base of every effect, and the generic effect itself. An effect holds its
-// parameters s1 … s6 (slider units, 0 to 100), owns its panel (the view, loaded
-// from the type's interface file) and applies itself to a working bitmap in
-// place. The data model holds its effect stack as a list of these.
+// parameters s1 … s6 (slider units, 0 to 100), owns its panel (the view, built
+// from the effect panels' table row named by the type's interface file) and
+// applies itself to a working bitmap in place. The data model holds its effect
+// stack as a list of these.
 //
 // An effect type derives from TFxGeneric or TFxGenericColor, declares Q_OBJECT
 // (its class name is its archive name), and overrides myNibName,
 // setDefaultValues and applyFxToContext, which ends with postProcess.
-// Panel forms connect by object name: sliders "slider1" … "slider6" follow
+// A type with a panel of its own adds a row to effects/FxPanelBuilder. Panels
+// connect by object name: sliders "slider1" … "slider6" follow
 // "s1" … "s6" and send fxSettingChanged; labels "fxName", "sName1" … "sName6";
 // buttons "moveFxUp", "moveFxDown", "removeFX" and "resetFX" send those actions.
 
@@ -45,6 +47,9 @@ public:
     // size-dependent nor awaiting load completion. init: without an interface file.
     void init();
     void initWithNibName(const QString& nibName, const QString& bundle = {});
+    // The panel comes from the effect panels' table row for the interface-file
+    // name; an empty panel when the table has none.
+    void loadView() override;
 
     // The "$classname" of the effect's type.
     QString archiveClassName() const override;

@@ -1,0 +1,125 @@
+#include "effects/FxPanelBuilder.h"
+
+#include "platform/appkit/IKImageView.h"
+#include "platform/appkit/NSColorWell.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxSliders = 6;
+constexpr int kMaxWells = 6;
+constexpr int kPanelWidth = 260;
+constexpr int kHistogramSide = 220;
+
+const QList<FxPanelRow>& table()
+{
+    static const QList<FxPanelRow> rows{
+        {QStringLiteral("fxGeneric"), QStringLiteral("Generic"), {QStringLiteral("Grey")}},
+        {QStringLiteral("fxHistogram"), QStringLiteral("Histogram"), {}, 0, FxPanelExtra::Histogram},
+    };
+    return rows;
+}
+
+template <class T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QToolButton* stackButton(const char* name, const QString& symbol, const QString& tip)
+{
+    auto* button = named(new QToolButton, QString::fromLatin1(name));
+    button->setText(symbol);
+    button->setToolTip(tip);
+    return button;
+}
+
+QHBoxLayout* titleRow(const QString& title)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = named(new QLabel(title), QStringLiteral("fxName"));
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(stackButton("moveFxUp", QStringLiteral("▲"), QStringLiteral("Move up")));
+    row->addWidget(stackButton("moveFxDown", QStringLiteral("▼"), QStringLiteral("Move down")));
+    row->addWidget(stackButton("resetFX", QStringLiteral("↺"), QStringLiteral("Reset")));
+    row->addWidget(stackButton("removeFX", QStringLiteral("✕"), QStringLiteral("Remove")));
+    return row;
+}
+
+QGridLayout* sliderRows(const QStringList& labels)
+{
+    auto* grid = new QGridLayout;
+    const int count = std::min(int(labels.size()), kMaxSliders);
+    for (int i = 0; i < count; ++i) {
+        auto* label = named(new QLabel(labels.at(i)), QStringLiteral("sName%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        auto* slider = named(new QSlider(Qt::Horizontal), QStringLiteral("slider%1").arg(i + 1));
+        slider->setRange(0, 100);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(slider, i, 1);
+    }
+    return grid;
+}
+
+QHBoxLayout* wellRow(int wells)
+{
+    auto* row = new QHBoxLayout;
+    for (int i = 1; i <= std::min(wells, kMaxWells); ++i)
+        row->addWidget(named(new NSColorWell, QStringLiteral("color%1Well").arg(i)));
+    row->addStretch();
+    return row;
+}
+
+void addHistogramControls(QVBoxLayout* panel)
+{
+    auto* view = named(new IKImageView, QStringLiteral("theImageView"));
+    view->setFixedSize(kHistogramSide, kHistogramSide);
+    panel->addWidget(view, 0, Qt::AlignHCenter);
+    auto* boxes = new QHBoxLayout;
+    for (auto [name, text] : {std::pair{"red", "Red"}, {"green", "Green"}, {"blue", "Blue"}, {"brt", "Brightness"}}) {
+        auto* box = named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
+        box->setChecked(true);
+        boxes->addWidget(box);
+    }
+    panel->addLayout(boxes);
+}
+
+} // namespace
+
+const FxPanelRow* fxPanelRow(const QString& nibName)
+{
+    const QList<FxPanelRow>& rows = table();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const FxPanelRow& r) { return r.nibName == nibName; });
+    return row == rows.end() ? nullptr : &*row;
+}
+
+std::unique_ptr<QWidget> buildFxPanel(const QString& nibName)
+{
+    const FxPanelRow* row = nibName.isEmpty() ? nullptr : fxPanelRow(nibName);
+    if (!row)
+        return nullptr;
+    auto panel = std::make_unique<QWidget>();
+    panel->setObjectName(row->nibName);
+    panel->setMinimumWidth(kPanelWidth);
+    auto* layout = new QVBoxLayout(panel.get());
+    layout->addLayout(titleRow(row->title));
+    if (!row->sliderLabels.isEmpty())
+        layout->addLayout(sliderRows(row->sliderLabels));
+    if (row->colourWells > 0)
+        layout->addLayout(wellRow(row->colourWells));
+    if (row->extra == FxPanelExtra::Histogram)
+        addHistogramControls(layout);
+    return panel;
+}

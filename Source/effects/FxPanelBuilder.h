@@ -1,0 +1,33 @@
+#pragma once
+// Every effect panel is built from its row in one table instead of a form of
+// its own: the title with the stack buttons ("moveFxUp", "moveFxDown",
+// "resetFX", "removeFX"), labelled sliders "slider1"… on the 0-100 scale with
+// labels "sName1"…, colour wells "color1Well"…, and the few controls of a
+// type's own. Effect types find the controls by those names.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+enum class FxPanelExtra {
+    None,
+    // The image view "theImageView" and the channel boxes "red", "green", "blue", "brt".
+    Histogram,
+};
+
+struct FxPanelRow {
+    // The interface-file name the effect type answers from myNibName.
+    QString nibName;
+    QString title;
+    // One slider per label, at most six.
+    QStringList sliderLabels;
+    int colourWells = 0;
+    FxPanelExtra extra = FxPanelExtra::None;
+};
+
+// The row for an interface-file name, or null when no effect panel has it.
+const FxPanelRow* fxPanelRow(const QString& nibName);
+// A new panel from the row; null when the table has no such row.
+std::unique_ptr<QWidget> buildFxPanel(const QString& nibName);
