@@ -1,15 +1,16 @@
 #include "effects/FxArchiveClasses.h"
 
-#include "effects/UFxGeneric.h"
-#include "effects/UOtherFx.h"
 #include "platform/appkit/NSColor.h"
 
 const NSKeyedUnarchiver::AllowedClasses& fxArchiveClasses()
 {
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("NSColor"), &NSColor::initWithCoder},
-        {QStringLiteral("TFxGeneric"), &TFxGeneric::initWithCoder<TFxGeneric>},
-        {QStringLiteral("TFxHistogram"), &TFxGeneric::initWithCoder<TFxHistogram>},
-    };
+    static const NSKeyedUnarchiver::AllowedClasses classes = [] {
+        NSKeyedUnarchiver::AllowedClasses all{{QStringLiteral("NSColor"), &NSColor::initWithCoder}};
+        for (const NSKeyedUnarchiver::AllowedClasses& family :
+             {fxOtherArchiveClasses(), fxColorArchiveClasses(), fxBlurSharpenArchiveClasses(),
+              fxDistortArchiveClasses(), fxHalftoneArchiveClasses()})
+            all.insert(family);
+        return all;
+    }();
     return classes;
 }

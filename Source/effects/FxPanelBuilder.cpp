@@ -1,9 +1,7 @@
 #include "effects/FxPanelBuilder.h"
 
-#include "platform/appkit/IKImageView.h"
 #include "platform/appkit/NSColorWell.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,14 +16,16 @@ namespace {
 constexpr int kMaxSliders = 6;
 constexpr int kMaxWells = 6;
 constexpr int kPanelWidth = 260;
-constexpr int kHistogramSide = 220;
 
 const QList<FxPanelRow>& table()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxGeneric"), QStringLiteral("Generic"), {QStringLiteral("Grey")}},
-        {QStringLiteral("fxHistogram"), QStringLiteral("Histogram"), {}, 0, FxPanelExtra::Histogram},
-    };
+    static const QList<FxPanelRow> rows = [] {
+        QList<FxPanelRow> all;
+        for (const QList<FxPanelRow>& family : {fxOtherPanelRows(), fxColorPanelRows(), fxBlurSharpenPanelRows(),
+                                                fxDistortPanelRows(), fxHalftonePanelRows()})
+            all += family;
+        return all;
+    }();
     return rows;
 }
 
@@ -82,20 +82,6 @@ QHBoxLayout* wellRow(int wells)
     return row;
 }
 
-void addHistogramControls(QVBoxLayout* panel)
-{
-    auto* view = named(new IKImageView, QStringLiteral("theImageView"));
-    view->setFixedSize(kHistogramSide, kHistogramSide);
-    panel->addWidget(view, 0, Qt::AlignHCenter);
-    auto* boxes = new QHBoxLayout;
-    for (auto [name, text] : {std::pair{"red", "Red"}, {"green", "Green"}, {"blue", "Blue"}, {"brt", "Brightness"}}) {
-        auto* box = named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
-        box->setChecked(true);
-        boxes->addWidget(box);
-    }
-    panel->addLayout(boxes);
-}
-
 } // namespace
 
 const FxPanelRow* fxPanelRow(const QString& nibName)
@@ -119,7 +105,7 @@ std::unique_ptr<QWidget> buildFxPanel(const QString& nibName)
         layout->addLayout(sliderRows(row->sliderLabels));
     if (row->colourWells > 0)
         layout->addLayout(wellRow(row->colourWells));
-    if (row->extra == FxPanelExtra::Histogram)
-        addHistogramControls(layout);
+    if (row->addControls)
+        row->addControls(layout);
     return panel;
 }

@@ -5,17 +5,14 @@
 // labels "sName1"…, colour wells "color1Well"…, and the few controls of a
 // type's own. Effect types find the controls by those names.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
-enum class FxPanelExtra {
-    None,
-    // The image view "theImageView" and the channel boxes "red", "green", "blue", "brt".
-    Histogram,
-};
+class QVBoxLayout;
 
 struct FxPanelRow {
     // The interface-file name the effect type answers from myNibName.
@@ -24,8 +21,16 @@ struct FxPanelRow {
     // One slider per label, at most six.
     QStringList sliderLabels;
     int colourWells = 0;
-    FxPanelExtra extra = FxPanelExtra::None;
+    // Adds the type's own controls below the sliders and wells; null for none.
+    void (*addControls)(QVBoxLayout* panel) = nullptr;
 };
+
+// Each family of effect types lists its panels' rows in its own unit.
+const QList<FxPanelRow>& fxOtherPanelRows();
+const QList<FxPanelRow>& fxColorPanelRows();
+const QList<FxPanelRow>& fxBlurSharpenPanelRows();
+const QList<FxPanelRow>& fxDistortPanelRows();
+const QList<FxPanelRow>& fxHalftonePanelRows();
 
 // The row for an interface-file name, or null when no effect panel has it.
 const FxPanelRow* fxPanelRow(const QString& nibName);
