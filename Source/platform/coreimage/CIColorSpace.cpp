@@ -19,6 +19,19 @@ const std::array<float, 256>& decodedLevels()
     return levels;
 }
 
+// The working values at which an opaque component's 8-bit level steps up: level k
+// begins where encoding gives (k − ½) / 255.
+const std::array<float, 255>& levelThresholds()
+{
+    static const std::array<float, 255> thresholds = [] {
+        std::array<float, 255> table{};
+        for (int k = 1; k < 256; ++k)
+            table[std::size_t(k - 1)] = CIDecodeComponent((float(k) - 0.5f) / 255.0f);
+        return table;
+    }();
+    return thresholds;
+}
+
 // A premultiplied 8-bit component under its 8-bit alpha, to the working space.
 float workingComponent(int component, int alpha)
 {
@@ -41,6 +54,11 @@ CIPixel workingPixel(QRgb word)
 int deviceComponent(float premultiplied, float alpha)
 {
     const float c = std::clamp(premultiplied / alpha, 0.0f, 1.0f);
+    if (alpha == 1) {
+        // Opaque pixels, the common case, skip the power function.
+        const auto& t = levelThresholds();
+        return int(std::upper_bound(t.begin(), t.end(), c) - t.begin());
+    }
     return int(std::floor(255.0f * alpha * CIEncodeComponent(c) + 0.5f));
 }
 

@@ -30,7 +30,7 @@ CIImageRef radialScaleWarp(const CIFilterInputs& in, Factor factor)
         return in.image("inputImage");
     return CIWarpImage(in.image("inputImage"), [circle, factor](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = std::hypot(v.x, v.y);
+        const double r = CILength(v);
         q = r > 0 && r < circle.radius ? along(circle.centre, v, factor(r / circle.radius)) : p;
         return true;
     });
@@ -46,7 +46,7 @@ CIImageRef radialTurnWarp(const CIFilterInputs& in, Falloff falloff)
         return in.image("inputImage");
     return CIWarpImage(in.image("inputImage"), [circle, angle, falloff](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = std::hypot(v.x, v.y);
+        const double r = CILength(v);
         q = r < circle.radius ? along(circle.centre, CIRotate(v, -angle * falloff(r / circle.radius)), 1) : p;
         return true;
     });
@@ -98,7 +98,7 @@ CIImageRef hole(const CIFilterInputs& in)
         return in.image("inputImage");
     return CIWarpImage(in.image("inputImage"), [circle](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = std::hypot(v.x, v.y);
+        const double r = CILength(v);
         if (r <= circle.radius)
             return false;
         q = along(circle.centre, v, std::sqrt(r * r - circle.radius * circle.radius) / r);
@@ -113,7 +113,7 @@ CIImageRef splash(const CIFilterInputs& in)
         return in.image("inputImage");
     return CIWarpImage(in.image("inputImage"), [circle](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = std::hypot(v.x, v.y);
+        const double r = CILength(v);
         q = r <= circle.radius ? p : along(circle.centre, v, circle.radius / r);
         return true;
     });
@@ -126,7 +126,7 @@ CIImageRef circularWrap(const CIFilterInputs& in)
     const double angle = in.number("inputAngle");
     return CIWarpImage(in.image("inputImage"), [circle, angle](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = std::hypot(v.x, v.y);
+        const double r = CILength(v);
         if (r < circle.radius)
             return false;
         double phi = std::remainder(std::atan2(v.y, v.x) - angle - pi / 2, 2 * pi);
@@ -146,17 +146,17 @@ CIImageRef displacement(const CIFilterInputs& in)
     const double scale = in.number("inputScale");
     const CIImageRef input = in.image("inputImage");
     return std::make_shared<CIImage>(CIRectInfinite(), [input, map, scale](QRect area) {
-        const CIBitmap source = input->renderExtent(), grey = map->renderExtent();
-        const QRect m = grey.area();
+        const auto source = input->renderExtent(), grey = map->renderExtent();
+        const QRect m = grey->area();
         const auto g = [&](int x, int y) {
-            return double(CILuminance(grey.at(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
+            return double(CILuminance(grey->at(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
         };
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             double dx = 0, dy = 0;
             if (m.contains(x, y))
                 dx = (g(x + 1, y) - g(x - 1, y)) / 2, dy = (g(x, y + 1) - g(x, y - 1)) / 2;
-            return source.sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy);
+            return source->sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy);
         });
         return out;
     });

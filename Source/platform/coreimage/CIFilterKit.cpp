@@ -69,7 +69,7 @@ void boxLines(const CIPixel* in, CIPixel* out, int lines, int len, std::ptrdiff_
 CIImageRef CIComputedImage(const CIImageRef& input, std::function<CIBitmap(const CIBitmap&)> compute)
 {
     return std::make_shared<CIImage>(input->extent(), [input, compute](QRect area) {
-        const CIBitmap whole = compute(input->renderExtent());
+        CIBitmap whole = compute(*input->renderExtent());
         if (whole.area() == area)
             return whole;
         CIBitmap out(area);

@@ -35,11 +35,11 @@ template <typename Map>
 CIImageRef CIWarpImage(const CIImageRef& input, Map map)
 {
     return std::make_shared<CIImage>(CIRectInfinite(), [input, map](QRect area) {
-        const CIBitmap source = input->renderExtent();
+        const auto source = input->renderExtent();
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             CGPoint q{};
-            return map(CGPoint{x + 0.5, y + 0.5}, q) ? source.sample(q.x, q.y) : CIPixel{};
+            return map(CGPoint{x + 0.5, y + 0.5}, q) ? source->sample(q.x, q.y) : CIPixel{};
         });
         return out;
     });
@@ -66,6 +66,9 @@ inline CIPixel CIUnpremultiply(const CIPixel& p)
 {
     return p.a > 0 ? CIPixel{p.r / p.a, p.g / p.a, p.b / p.a, p.a} : CIPixel{};
 }
+
+// The length of a vector (plain square root: the overflow care of hypot costs too much per pixel).
+inline double CILength(CGPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // A point turned counter-clockwise by angle about the origin.
 inline CGPoint CIRotate(CGPoint p, double angle)

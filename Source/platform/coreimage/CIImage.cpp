@@ -26,7 +26,7 @@ CIImageRef CIImage::imageWithBitmap(CIBitmap bitmap)
 {
     const QRect a = bitmap.area();
     auto pixels = std::make_shared<const CIBitmap>(std::move(bitmap));
-    return std::make_shared<CIImage>(CGRectMake(a.x(), a.y(), a.width(), a.height()), [pixels](QRect area) {
+    auto image = std::make_shared<CIImage>(CGRectMake(a.x(), a.y(), a.width(), a.height()), [pixels](QRect area) {
         if (area == pixels->area())
             return *pixels;
         CIBitmap out(area);
@@ -35,12 +35,16 @@ CIImageRef CIImage::imageWithBitmap(CIBitmap bitmap)
                 out(x, y) = pixels->at(x, y);
         return out;
     });
+    image->pixels_ = pixels;
+    return image;
 }
 
-CIBitmap CIImage::renderExtent() const
+std::shared_ptr<const CIBitmap> CIImage::renderExtent() const
 {
+    if (pixels_)
+        return pixels_;
     const CGRect e = extent_;
     const int x0 = int(std::floor(e.origin.x)), y0 = int(std::floor(e.origin.y));
     const int x1 = int(std::ceil(e.origin.x + e.size.width)), y1 = int(std::ceil(e.origin.y + e.size.height));
-    return render(QRect(x0, y0, x1 - x0, y1 - y0));
+    return std::make_shared<const CIBitmap>(render(QRect(x0, y0, x1 - x0, y1 - y0)));
 }

@@ -77,12 +77,14 @@ public:
     CGRect extent() const { return extent_; }
     // The image's pixels over area, transparent where it has none.
     CIBitmap render(QRect area) const { return renderer_(area); }
-    // The pixels of the whole extent (which must be finite).
-    CIBitmap renderExtent() const;
+    // The pixels of the whole extent (which must be finite); an image made from
+    // a bitmap hands over its own without a copy.
+    std::shared_ptr<const CIBitmap> renderExtent() const;
 
 private:
     CGRect extent_;
     Renderer renderer_;
+    std::shared_ptr<const CIBitmap> pixels_;
 };
 
 // The extent of an unbounded output.

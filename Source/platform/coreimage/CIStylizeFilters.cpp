@@ -98,10 +98,11 @@ struct Seeds {
         for (int j = cj - 1; j <= cj + 1; ++j)
             for (int i = ci - 1; i <= ci + 1; ++i) {
                 const CGPoint q = seed(i, j);
-                const double d = std::hypot(p.x - q.x, p.y - q.y);
-                if (d < best.second)
-                    best = {q, d};
+                const double d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+                if (d2 < best.second)
+                    best = {q, d2};
             }
+        best.second = std::sqrt(best.second);
         return best;
     }
 };
@@ -176,8 +177,6 @@ auto clampedField(const CIBitmap& bitmap, Component component)
     };
 }
 
-double length(CGPoint v) { return std::hypot(v.x, v.y); }
-
 CIImageRef edges(const CIFilterInputs& in)
 {
     const double k = in.number("inputIntensity");
@@ -188,7 +187,7 @@ CIImageRef edges(const CIFilterInputs& in)
         CIBitmap out(input.area());
         CIFillBitmap(out, [&](int x, int y) {
             const float a = input.at(x, y).a;
-            const auto edge = [&](auto f) { return float(std::clamp(k * length(CISobel(f, x, y)), 0.0, 1.0)) * a; };
+            const auto edge = [&](auto f) { return float(std::clamp(k * CILength(CISobel(f, x, y)), 0.0, 1.0)) * a; };
             return CIPixel{edge(r), edge(g), edge(b), a};
         });
         return out;
@@ -230,7 +229,7 @@ CIImageRef lineOverlay(const CIFilterInputs& in)
         };
         CIBitmap out(input.area());
         CIFillBitmap(out, [&](int x, int y) {
-            const double g = gain * length(CISobel(luminance, x, y));
+            const double g = gain * CILength(CISobel(luminance, x, y));
             return CIPixel{0, 0, 0, float(std::clamp((g - threshold) * contrast, 0.0, 1.0))};
         });
         return out;

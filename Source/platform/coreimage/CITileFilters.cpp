@@ -17,7 +17,7 @@ CIImageRef kaleidoscope(const CIFilterInputs& in)
     const double angle = in.number("inputAngle");
     return CIWarpImage(in.image("inputImage"), [c, sector, angle](CGPoint p, CGPoint& q) {
         const double dx = p.x - c.x, dy = p.y - c.y;
-        const double r = std::hypot(dx, dy);
+        const double r = CILength({dx, dy});
         double phi = std::atan2(dy, dx) - angle;
         phi -= sector * std::floor(phi / sector);
         if (phi > sector / 2)
