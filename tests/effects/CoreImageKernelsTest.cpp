@@ -60,23 +60,6 @@ const std::vector<std::pair<const char*, Kernel>>& allKernels()
     return kernels;
 }
 
-// Opaque, so that drawing an unchanged output over it changes nothing.
-QImage opaquePicture(int side = 16)
-{
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (side - 1), y * 255 / (side - 1), 60 + (x * 7 + y * 13) % 100));
-    return image;
-}
-
-QImage solidImage(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
-
 QImage after(const Kernel& kernel, const QImage& picture)
 {
     CGContextRef context = contextWithImage(picture);
@@ -89,7 +72,7 @@ QImage after(const Kernel& kernel, const QImage& picture)
 TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
 {
     // Large enough for op art's 15-fold tiles to sample inside it.
-    const QImage picture = opaquePicture(64);
+    const QImage picture = distinctPicture(64, 64);
     for (const auto& [name, kernel] : allKernels()) {
         kernel(nullptr);
         EXPECT_GT(maxChannelDifference(after(kernel, picture), picture), 0) << name;
@@ -98,8 +81,9 @@ TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
 
 TEST(CoreImageKernels, SliderPositionsThatMeanNoChange)
 {
-    // Each of these turns into an identity input (scale 0, angle 0, pixel size 1, intensity 0).
-    const QImage picture = opaquePicture();
+    // Each of these turns into an identity input (scale 0, angle 0, pixel size 1, intensity 0); the
+    // picture is opaque, so an unchanged output drawn over it changes nothing.
+    const QImage picture = distinctPicture();
     const std::pair<const char*, Kernel> cases[] = {
         {"bump at d 50", [](CGContext* c) { BUMPCTX_BUMPFX(c, 50, 50, 80, 50); }},
         {"linear bump at d 50", [](CGContext* c) { LINEARBUMPCTX_LINEARBUMPFX(c, 50, 50, 80, 50, 30); }},

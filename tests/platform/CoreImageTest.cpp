@@ -12,23 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-// An opaque picture whose every pixel has a colour of its own.
-QImage distinctPicture(int w = 16, int h = 16)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), 60 + (x * 7 + y * 13) % 100));
-    return image;
-}
-
-QImage solidImage(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
-
 // The picture after the filter's output is drawn over it, as the kernels do.
 QImage filtered(const QImage& picture, const QString& name, const CIValueMap& inputs)
 {

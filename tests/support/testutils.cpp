@@ -115,6 +115,23 @@ CGImageRef solidPicture(int width, int height, QRgb colour)
     return CGImageCreateWithQImage(image);
 }
 
+QImage distinctPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1),
+                                      60 + (x * 7 + y * 13) % 100));
+    return image;
+}
+
+QImage solidImage(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
 CGContextRef contextWithImage(const QImage& picture)
 {
     CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(picture.width()), std::size_t(picture.height()), 8,

@@ -65,6 +65,11 @@ CGContextRef whiteContext(int width, int height);
 CGContextRef pixelContext(int width, int height, const std::vector<QRgb>& premultiplied);
 std::vector<QRgb> contextPixels(CGContext* context);
 
+// An opaque picture whose every pixel has a colour of its own (red along x, green along y).
+QImage distinctPicture(int width = 16, int height = 16);
+// A premultiplied ARGB picture of one colour (0xAARRGGBB, premultiplied).
+QImage solidImage(int width, int height, QRgb colour);
+
 // A working bitmap context holding a copy of the picture (converted to the working format).
 CGContextRef contextWithImage(const QImage& picture);
 

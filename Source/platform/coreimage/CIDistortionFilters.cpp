@@ -21,33 +21,37 @@ struct Circle {
     explicit Circle(const CIFilterInputs& in) : centre(CICentre(in)), radius(in.number("inputRadius")) {}
 };
 
-// A warp that moves only points strictly inside the circle, by scaling their offset by factor(r / R).
-template <typename Factor>
-CIImageRef radialScaleWarp(const CIFilterInputs& in, Factor factor)
+// A warp about the circle: map(circle, p, v, r, q) sees the point p, its offset v
+// from the centre and its distance r. A radius of zero or less is the identity.
+template <typename Map>
+CIImageRef circleWarp(const CIFilterInputs& in, Map map)
 {
     const Circle circle(in);
     if (circle.radius <= 0)
         return in.image("inputImage");
-    return CIWarpImage(in.image("inputImage"), [circle, factor](CGPoint p, CGPoint& q) {
+    return CIWarpImage(in.image("inputImage"), [circle, map](CGPoint p, CGPoint& q) {
         const CGPoint v = offset(p, circle.centre);
-        const double r = CILength(v);
-        q = r > 0 && r < circle.radius ? along(circle.centre, v, factor(r / circle.radius)) : p;
+        return map(circle, p, v, CILength(v), q);
+    });
+}
+
+// Moves only points strictly inside the circle, by scaling their offset by factor(r / R).
+template <typename Factor>
+CIImageRef radialScaleWarp(const CIFilterInputs& in, Factor factor)
+{
+    return circleWarp(in, [factor](const Circle& c, CGPoint p, CGPoint v, double r, CGPoint& q) {
+        q = r > 0 && r < c.radius ? along(c.centre, v, factor(r / c.radius)) : p;
         return true;
     });
 }
 
-// A warp that turns points inside the circle by angle · falloff(r / R), counter-clockwise as seen.
+// Turns points inside the circle by angle · falloff(r / R), counter-clockwise as seen.
 template <typename Falloff>
 CIImageRef radialTurnWarp(const CIFilterInputs& in, Falloff falloff)
 {
-    const Circle circle(in);
     const double angle = in.number("inputAngle");
-    if (circle.radius <= 0)
-        return in.image("inputImage");
-    return CIWarpImage(in.image("inputImage"), [circle, angle, falloff](CGPoint p, CGPoint& q) {
-        const CGPoint v = offset(p, circle.centre);
-        const double r = CILength(v);
-        q = r < circle.radius ? along(circle.centre, CIRotate(v, -angle * falloff(r / circle.radius)), 1) : p;
+    return circleWarp(in, [angle, falloff](const Circle& c, CGPoint p, CGPoint v, double r, CGPoint& q) {
+        q = r < c.radius ? along(c.centre, CIRotate(v, -angle * falloff(r / c.radius)), 1) : p;
         return true;
     });
 }
@@ -93,28 +97,18 @@ CIImageRef vortex(const CIFilterInputs& in)
 
 CIImageRef hole(const CIFilterInputs& in)
 {
-    const Circle circle(in);
-    if (circle.radius <= 0)
-        return in.image("inputImage");
-    return CIWarpImage(in.image("inputImage"), [circle](CGPoint p, CGPoint& q) {
-        const CGPoint v = offset(p, circle.centre);
-        const double r = CILength(v);
-        if (r <= circle.radius)
+    return circleWarp(in, [](const Circle& c, CGPoint, CGPoint v, double r, CGPoint& q) {
+        if (r <= c.radius)
             return false;
-        q = along(circle.centre, v, std::sqrt(r * r - circle.radius * circle.radius) / r);
+        q = along(c.centre, v, std::sqrt(r * r - c.radius * c.radius) / r);
         return true;
     });
 }
 
 CIImageRef splash(const CIFilterInputs& in)
 {
-    const Circle circle(in);
-    if (circle.radius <= 0)
-        return in.image("inputImage");
-    return CIWarpImage(in.image("inputImage"), [circle](CGPoint p, CGPoint& q) {
-        const CGPoint v = offset(p, circle.centre);
-        const double r = CILength(v);
-        q = r <= circle.radius ? p : along(circle.centre, v, circle.radius / r);
+    return circleWarp(in, [](const Circle& c, CGPoint p, CGPoint v, double r, CGPoint& q) {
+        q = r <= c.radius ? p : along(c.centre, v, c.radius / r);
         return true;
     });
 }
@@ -122,17 +116,14 @@ CIImageRef splash(const CIFilterInputs& in)
 // The picture's row through the centre laid round the circle, upright at the top for angle 0.
 CIImageRef circularWrap(const CIFilterInputs& in)
 {
-    const Circle circle(in);
     const double angle = in.number("inputAngle");
-    return CIWarpImage(in.image("inputImage"), [circle, angle](CGPoint p, CGPoint& q) {
-        const CGPoint v = offset(p, circle.centre);
-        const double r = CILength(v);
-        if (r < circle.radius)
+    return circleWarp(in, [angle](const Circle& c, CGPoint, CGPoint v, double r, CGPoint& q) {
+        if (r < c.radius)
             return false;
         double phi = std::remainder(std::atan2(v.y, v.x) - angle - pi / 2, 2 * pi);
         if (phi <= -pi)
             phi += 2 * pi;
-        q = {circle.centre.x - circle.radius * phi, circle.centre.y + (r - circle.radius)};
+        q = {c.centre.x - c.radius * phi, c.centre.y + (r - c.radius)};
         return true;
     });
 }
