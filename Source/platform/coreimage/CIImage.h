@@ -10,6 +10,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -26,7 +27,10 @@ inline CIPixel operator*(CIPixel p, float k) { return {p.r * k, p.g * k, p.b * k
 class CIBitmap {
 public:
     CIBitmap() = default;
-    explicit CIBitmap(QRect area) : area_(area), pixels_(std::size_t(std::max(0, area.width()) * std::max(0, area.height()))) {}
+    explicit CIBitmap(QRect area)
+        : area_(area), pixels_(std::size_t(std::max(0, area.width())) * std::size_t(std::max(0, area.height())))
+    {
+    }
 
     const QRect& area() const { return area_; }
     int width() const { return area_.width(); }
