@@ -28,6 +28,7 @@ const CIFilterTable& CIFilterRegistry()
         CIRegisterStylizeFilters(t);
         CIRegisterDistortionFilters(t);
         CIRegisterTileFilters(t);
+        CIRegisterHalftoneFilters(t);
         return t;
     }();
     return table;

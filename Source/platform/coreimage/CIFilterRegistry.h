@@ -10,3 +10,4 @@ const CIFilterTable& CIFilterRegistry();
 void CIRegisterStylizeFilters(CIFilterTable& table);
 void CIRegisterDistortionFilters(CIFilterTable& table);
 void CIRegisterTileFilters(CIFilterTable& table);
+void CIRegisterHalftoneFilters(CIFilterTable& table);

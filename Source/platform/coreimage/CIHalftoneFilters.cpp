@@ -1,0 +1,144 @@
+// Halftone screens: each pixel's tone is compared with a periodic spot value
+// laid out from the centre, giving grey ink on white paper (CMYK inks for the
+// colour halftone). Alpha stays the input's.
+
+#include "platform/coreimage/CIFilterKit.h"
+#include "platform/coreimage/CIFilterRegistry.h"
+
+#include <algorithm>
+
+namespace {
+
+using std::numbers::pi;
+
+struct Screen {
+    CGPoint centre;
+    double width, angle, sharpness;
+};
+
+Screen screenOf(const CIFilterInputs& in)
+{
+    return {CICentre(in), std::max(1.0, in.number("inputWidth")), in.number("inputAngle"),
+            in.number("inputSharpness")};
+}
+
+// 1 is paper, 0 full ink; a sharper screen has a narrower soft band round the spot value.
+double shade(double tone, double spot, double sharpness)
+{
+    const double band = std::max(1 - sharpness, 0.001);
+    return std::clamp(0.5 + (tone - spot) / band, 0.0, 1.0);
+}
+
+// The pixel centre in screen coordinates: moved to the centre, turned back by the angle.
+CGPoint screenPoint(const Screen& s, int x, int y, double angle)
+{
+    return CIRotate({x + 0.5 - s.centre.x, y + 0.5 - s.centre.y}, -angle);
+}
+
+double lineSpot(double v, double width) { return 0.5 + 0.5 * std::cos(2 * pi * v / width); }
+
+// 1 at the cell centres, 0 at their corners.
+double dotSpot(CGPoint v, double width)
+{
+    return 0.5 + 0.25 * (std::cos(2 * pi * v.x / width) + std::cos(2 * pi * v.y / width));
+}
+
+// Grey of paperness(pixel, x, y) under the pixel's own alpha.
+template <typename Paper>
+CIImageRef greyScreen(const CIFilterInputs& in, Paper paper)
+{
+    return CIComputedImage(in.image("inputImage"), [paper](const CIBitmap& input) {
+        CIBitmap out(input.area());
+        CIFillBitmap(out, [&](int x, int y) {
+            const CIPixel p = input.at(x, y);
+            const float g = float(paper(double(CILuminance(p)), x, y)) * p.a;
+            return CIPixel{g, g, g, p.a};
+        });
+        return out;
+    });
+}
+
+CIImageRef dotScreen(const CIFilterInputs& in)
+{
+    const Screen s = screenOf(in);
+    return greyScreen(in, [s](double tone, int x, int y) {
+        return shade(tone, dotSpot(screenPoint(s, x, y, s.angle), s.width), s.sharpness);
+    });
+}
+
+CIImageRef lineScreen(const CIFilterInputs& in)
+{
+    const Screen s = screenOf(in);
+    return greyScreen(in, [s](double tone, int x, int y) {
+        return shade(tone, lineSpot(screenPoint(s, x, y, s.angle).y, s.width), s.sharpness);
+    });
+}
+
+// Lines across the turned y axis, crossed by lines across x in the darker half of the tones.
+CIImageRef hatchedScreen(const CIFilterInputs& in)
+{
+    const Screen s = screenOf(in);
+    return greyScreen(in, [s](double tone, int x, int y) {
+        const CGPoint v = screenPoint(s, x, y, s.angle);
+        return std::min(shade(tone, lineSpot(v.y, s.width), s.sharpness),
+                        shade(2 * tone, lineSpot(v.x, s.width), s.sharpness));
+    });
+}
+
+// Rings round the centre.
+CIImageRef circularScreen(const CIFilterInputs& in)
+{
+    const Screen s = screenOf(in);
+    return greyScreen(in, [s](double tone, int x, int y) {
+        const CGPoint v = screenPoint(s, x, y, 0);
+        return shade(tone, lineSpot(std::hypot(v.x, v.y), s.width), s.sharpness);
+    });
+}
+
+// Cyan, magenta, yellow and black separated with grey component replacement and
+// under colour removal, each screened with dots at its printing angle, printed on white.
+CIImageRef cmykHalftone(const CIFilterInputs& in)
+{
+    const Screen s = screenOf(in);
+    const double gcr = in.number("inputGCR"), ucr = in.number("inputUCR");
+    return CIComputedImage(in.image("inputImage"), [s, gcr, ucr](const CIBitmap& input) {
+        constexpr double degree = pi / 180;
+        // The paper left uncovered by one ink's dots at its turn from the angle.
+        const auto paper = [&s](double ink, int x, int y, double turn) {
+            return shade(1 - ink, dotSpot(screenPoint(s, x, y, s.angle + turn * degree), s.width), s.sharpness);
+        };
+        CIBitmap out(input.area());
+        CIFillBitmap(out, [&](int x, int y) {
+            const CIPixel p = input.at(x, y);
+            const CIPixel u = CIUnpremultiply(p);
+            const double c = 1 - u.r, m = 1 - u.g, ye = 1 - u.b;
+            const double k = gcr * std::min({c, m, ye});
+            const double paperK = paper(k, x, y, 45);
+            const auto channel = [&](double ink, double turn) {
+                return float(paper(std::max(0.0, ink - ucr * k), x, y, turn) * paperK) * p.a;
+            };
+            return CIPixel{channel(c, 15), channel(m, 75), channel(ye, 0), p.a};
+        });
+        return out;
+    });
+}
+
+} // namespace
+
+void CIRegisterHalftoneFilters(CIFilterTable& table)
+{
+    const CIValueMap screen{{"inputCenter", CIVectorValue(150, 150)},
+                            {"inputAngle", 0.0},
+                            {"inputWidth", 6.0},
+                            {"inputSharpness", 0.7}};
+    table["CIDotScreen"] = {screen, dotScreen};
+    table["CILineScreen"] = {screen, lineScreen};
+    table["CIHatchedScreen"] = {screen, hatchedScreen};
+    CIValueMap rings = screen;
+    rings.erase("inputAngle");
+    table["CICircularScreen"] = {rings, circularScreen};
+    CIValueMap cmyk = screen;
+    cmyk["inputGCR"] = 1.0;
+    cmyk["inputUCR"] = 0.5;
+    table["CICMYKHalftone"] = {cmyk, cmykHalftone};
+}
