@@ -29,6 +29,7 @@ const CIFilterTable& CIFilterRegistry()
         CIRegisterDistortionFilters(t);
         CIRegisterTileFilters(t);
         CIRegisterHalftoneFilters(t);
+        CIRegisterColorFilters(t);
         return t;
     }();
     return table;

@@ -11,3 +11,4 @@ void CIRegisterStylizeFilters(CIFilterTable& table);
 void CIRegisterDistortionFilters(CIFilterTable& table);
 void CIRegisterTileFilters(CIFilterTable& table);
 void CIRegisterHalftoneFilters(CIFilterTable& table);
+void CIRegisterColorFilters(CIFilterTable& table);

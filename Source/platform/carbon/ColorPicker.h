@@ -1,0 +1,17 @@
+#pragma once
+// The colour pickers' conversions between 16-bit RGB and hue, saturation and
+// lightness (each 0 … 65535; hue 0 is red, a full turn is 65536).
+
+#include "platform/carbon/MacTypes.h"
+
+using SmallFract = UInt16;
+
+struct HSLColor {
+    SmallFract hue = 0;
+    SmallFract saturation = 0;
+    SmallFract lightness = 0;
+    friend bool operator==(const HSLColor&, const HSLColor&) = default;
+};
+
+void RGB2HSL(const RGBColor& rColor, HSLColor& hColor);
+void HSL2RGB(const HSLColor& hColor, RGBColor& rColor);

@@ -1,0 +1,92 @@
+// Colour filters: point operations on the unpremultiplied working colour that
+// keep alpha and the input's extent.
+
+#include "platform/coreimage/CIFilterKit.h"
+#include "platform/coreimage/CIFilterRegistry.h"
+
+#include <cmath>
+
+namespace {
+
+// The input with each pixel's colour through recolour(CIPixel&), which sees
+// and changes the unpremultiplied r, g, b; transparent pixels stay as they are.
+template <typename Recolour>
+CIImageRef pointFilter(const CIFilterInputs& in, Recolour recolour)
+{
+    return CIComputedImage(in.image("inputImage"), [recolour](const CIBitmap& input) {
+        CIBitmap out(input.area());
+        CIFillBitmap(out, [&](int x, int y) {
+            const CIPixel p = input.at(x, y);
+            if (p.a <= 0)
+                return p;
+            CIPixel c = CIUnpremultiply(p);
+            recolour(c);
+            return CIPixel{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
+        });
+        return out;
+    });
+}
+
+// Saturation about the luminance, then contrast about the middle, then brightness.
+CIImageRef colorControls(const CIFilterInputs& in)
+{
+    const auto s = float(in.number("inputSaturation")), k = float(in.number("inputContrast"));
+    const auto b = float(in.number("inputBrightness"));
+    return pointFilter(in, [s, k, b](CIPixel& c) {
+        const float y = CILuminance(c);
+        for (float* v : {&c.r, &c.g, &c.b})
+            *v = ((y + s * (*v - y)) - 0.5f) * k + 0.5f + b;
+    });
+}
+
+CIImageRef exposureAdjust(const CIFilterInputs& in)
+{
+    const auto gain = float(std::exp2(in.number("inputEV")));
+    return pointFilter(in, [gain](CIPixel& c) {
+        for (float* v : {&c.r, &c.g, &c.b})
+            *v *= gain;
+    });
+}
+
+CIImageRef gammaAdjust(const CIFilterInputs& in)
+{
+    const auto power = float(in.number("inputPower"));
+    return pointFilter(in, [power](CIPixel& c) {
+        for (float* v : {&c.r, &c.g, &c.b})
+            *v = std::pow(std::max(*v, 0.0f), power);
+    });
+}
+
+// A turn of the colour cube about its grey axis; positive angles take red towards green.
+CIImageRef hueAdjust(const CIFilterInputs& in)
+{
+    const double angle = in.number("inputAngle");
+    const auto cs = float(std::cos(angle)), t = (1 - cs) / 3, q = float(std::sin(angle) / std::sqrt(3.0));
+    return pointFilter(in, [cs, t, q](CIPixel& c) {
+        const float r = c.r, g = c.g, b = c.b;
+        c.r = (cs + t) * r + (t - q) * g + (t + q) * b;
+        c.g = (t + q) * r + (cs + t) * g + (t - q) * b;
+        c.b = (t - q) * r + (t + q) * g + (cs + t) * b;
+    });
+}
+
+// Each channel scaled by the new white's, so white becomes that colour.
+CIImageRef whitePointAdjust(const CIFilterInputs& in)
+{
+    CIColor colour = in.color("inputColor");
+    colour.alpha = 1;
+    const CIPixel w = CIPixelFromColor(colour);
+    return pointFilter(in, [w](CIPixel& c) { c.r *= w.r, c.g *= w.g, c.b *= w.b; });
+}
+
+} // namespace
+
+void CIRegisterColorFilters(CIFilterTable& table)
+{
+    table["CIColorControls"] = {{{"inputSaturation", 1.0}, {"inputBrightness", 0.0}, {"inputContrast", 1.0}},
+                                colorControls};
+    table["CIExposureAdjust"] = {{{"inputEV", 0.0}}, exposureAdjust};
+    table["CIGammaAdjust"] = {{{"inputPower", 1.0}}, gammaAdjust};
+    table["CIHueAdjust"] = {{{"inputAngle", 0.0}}, hueAdjust};
+    table["CIWhitePointAdjust"] = {{{"inputColor", CIColor{1, 1, 1, 1}}}, whitePointAdjust};
+}
