@@ -1,4 +1,3 @@
-#include "effects/FxArchiveClasses.h"
 #include "effects/UColorFx.h"
 
 #include "effects/channelAdjustCtx.h"
@@ -12,9 +11,8 @@
 #include "effects/whitePointCtx.h"
 #include "platform/appkit/IKImageView.h"
 #include "platform/appkit/NSColorWell.h"
-#include "platform/foundation/NSKeyedArchiver.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "support/fakes.h"
+#include "support/fxtestutils.h"
 #include "support/testutils.h"
 
 #include <QComboBox>
@@ -30,24 +28,10 @@ using testsupport::pixelContext;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> newFx()
-{
-    auto fx = std::make_shared<T>();
-    fx->initWithNibName(fx->myNibName());
-    fx->setDefaultValues();
-    return fx;
-}
-
-using Sliders = std::array<float, 6>;
-
-Sliders slidersOf(const TFxGeneric& fx) { return {fx.s1, fx.s2, fx.s3, fx.s4, fx.s5, fx.s6}; }
-
-void setSliders(TFxGeneric& fx, const Sliders& s)
-{
-    for (int i = 0; i < 6; ++i)
-        fx.setProperty(QStringLiteral("s%1").arg(i + 1).toLatin1(), s[std::size_t(i)]);
-}
+using Sliders = testsupport::FxParameters;
+using testsupport::newFx;
+using testsupport::parametersOf;
+using testsupport::setParameters;
 
 QStringList labelsOf(const TFxGeneric& fx)
 {
@@ -64,7 +48,8 @@ std::vector<QRgb> appliedBy(TFxGeneric& fx, const std::vector<QRgb>& pixels)
     return contextPixels(c);
 }
 
-QImage gradientAfter(const std::function<void(CGContext*)>& apply, const QImage& picture = testsupport::gradientImage(24, 16))
+QImage gradientAfter(const std::function<void(CGContext*)>& apply,
+                     const QImage& picture = testsupport::gradientImage(24, 16))
 {
     CGContextRef c = testsupport::contextWithImage(picture);
     apply(c);
@@ -80,29 +65,12 @@ QImage opaqueGradient()
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-template <class T>
-std::shared_ptr<T> roundTrip(const TFxGenericRef& fx)
-{
-    const ArchiveResult archive = NSKeyedArchiver::archivedDataWithRootObject(QVariant::fromValue(NSCodingRef(fx)));
-    EXPECT_EQ(archive.error, QString());
-    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive.data, fxArchiveClasses());
-    EXPECT_EQ(result.error, QString());
-    return std::dynamic_pointer_cast<T>(result.object.value<NSCodingRef>());
-}
-
 class FxColor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testsupport::resetFakes();
-        NSNotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("fxHasChanged"),
-                                                          [this](QObject* object, const QVariantMap&) {
-                                                              posted.append(object);
-                                                          });
-    }
+    void SetUp() override { testsupport::resetFakes(); }
 
-    QObject observer;
-    QList<QObject*> posted;
+    testsupport::FxChangeRecorder changes;
+    QList<QObject*>& posted = changes.posted;
 };
 
 } // namespace
@@ -134,7 +102,7 @@ TEST_F(FxColor, DefaultsOfEveryType)
         EXPECT_EQ(c.fx->archiveClassName(), className);
         EXPECT_EQ(c.fx->myProductname, QString::fromLatin1(c.product)) << c.className;
         EXPECT_EQ(c.fx->myNibName(), QStringLiteral("fx") + className.mid(3));
-        EXPECT_EQ(slidersOf(*c.fx), c.sliders) << c.className;
+        EXPECT_EQ(parametersOf(*c.fx), c.sliders) << c.className;
         EXPECT_FALSE(c.fx->isSizeDependent) << c.className;
         // The panel comes from the family's table row: one slider per parameter it uses.
         EXPECT_EQ(bool(c.fx->slider1), c.sliders != Sliders{} || className == "TFxHueAdjust") << c.className;
@@ -151,9 +119,9 @@ TEST_F(FxColor, DefaultsNameOnlyTheirOwnParameters)
 {
     TFxExposureAdjust fx;
     fx.initWithNibName(fx.myNibName());
-    setSliders(fx, {1, 2, 3, 4, 5, 6});
+    setParameters(fx, {1, 2, 3, 4, 5, 6});
     fx.resetFX();
-    EXPECT_EQ(slidersOf(fx), (Sliders{50, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(parametersOf(fx), (Sliders{50, 2, 3, 4, 5, 6}));
     EXPECT_EQ(posted.size(), 1);
 }
 
@@ -188,7 +156,7 @@ TEST_F(FxColor, ApplyRunsTheKernelWithTheTypesFormula)
         {newFx<TFxFauxIR>(), [&](CGContext* c) { GRADUALBWCTX_GRADUALBWFX(c, 100, 7); }},
     };
     for (const Case& c : cases) {
-        setSliders(*c.fx, s);
+        setParameters(*c.fx, s);
         const QImage expected = gradientAfter(c.kernel);
         EXPECT_EQ(gradientAfter([&](CGContext* ctx) { c.fx->applyFxToContext(ctx); }), expected)
             << c.fx->archiveClassName().toStdString();
@@ -299,7 +267,7 @@ TEST_F(FxColor, CurveShapesResetSlidersAndLabels)
         curves->theCurveView->setImage(nullptr, {});
         curves->theCurveMenu->activated(c.shape);
         EXPECT_EQ(curves->curveNum, UInt32(c.shape));
-        EXPECT_EQ(slidersOf(*curves), c.sliders) << c.shape;
+        EXPECT_EQ(parametersOf(*curves), c.sliders) << c.shape;
         EXPECT_EQ(labelsOf(*curves), c.labels) << c.shape;
         ASSERT_TRUE(curves->theCurveView->image()) << c.shape;
         EXPECT_EQ(curves->theCurveView->image()->qimage().size(), QSize(220, 220));
@@ -311,7 +279,7 @@ TEST_F(FxColor, CurveShapesResetSlidersAndLabels)
 TEST_F(FxColor, CurveShapesApplyTheirCurves)
 {
     auto curves = newFx<TFxColorCurves>();
-    setSliders(*curves, {30, 20, 60, 70, 0, 0});
+    setParameters(*curves, {30, 20, 60, 70, 0, 0});
     const std::array<TColorArray, 6> tables{
         MATRIXCTX_CREATELINARMATRIX(30, 20, 60, 70),     MATRIXCTX_CREATEUPPERSINMATRIX(30, 20, 60, 70),
         MATRIXCTX_CREATELOWERSINMATRIX(30, 20, 60, 70),  MATRIXCTX_CREATEWIDESMATRIX(60, 70),
@@ -332,7 +300,7 @@ TEST_F(FxColor, ExtraFieldsRoundTripAndTheCurveShowsOncePlaced)
     auto bw = newFx<TFxGradualBW>();
     bw->s1 = 40;
     bw->filterNum = 4;
-    auto bwBack = roundTrip<TFxGradualBW>(bw);
+    auto bwBack = testsupport::roundTripFx<TFxGradualBW>(bw);
     ASSERT_TRUE(bwBack);
     EXPECT_EQ(bwBack->filterNum, 4u);
     EXPECT_EQ(bwBack->s1, 40.0f);
@@ -340,11 +308,11 @@ TEST_F(FxColor, ExtraFieldsRoundTripAndTheCurveShowsOncePlaced)
 
     auto curves = newFx<TFxColorCurves>();
     curves->curveNum = 2;
-    setSliders(*curves, {10, 20, 30, 40, 0, 0});
-    auto curvesBack = roundTrip<TFxColorCurves>(curves);
+    setParameters(*curves, {10, 20, 30, 40, 0, 0});
+    auto curvesBack = testsupport::roundTripFx<TFxColorCurves>(curves);
     ASSERT_TRUE(curvesBack);
     EXPECT_EQ(curvesBack->curveNum, 2u);
-    EXPECT_EQ(slidersOf(*curvesBack), slidersOf(*curves));
+    EXPECT_EQ(parametersOf(*curvesBack), parametersOf(*curves));
     EXPECT_FALSE(curvesBack->theCurveView->image());
     posted.clear();
     curvesBack->completeInit();
