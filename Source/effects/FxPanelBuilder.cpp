@@ -84,6 +84,14 @@ QHBoxLayout* wellRow(int wells)
 
 } // namespace
 
+QStringList fxSliderLabels(std::initializer_list<const char*> words)
+{
+    QStringList labels;
+    for (const char* word : words)
+        labels << QString::fromLatin1(word);
+    return labels;
+}
+
 const FxPanelRow* fxPanelRow(const QString& nibName)
 {
     const QList<FxPanelRow>& rows = table();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 class QVBoxLayout;
@@ -24,6 +25,9 @@ struct FxPanelRow {
     // Adds the type's own controls below the sliders and wells; null for none.
     void (*addControls)(QVBoxLayout* panel) = nullptr;
 };
+
+// Slider labels from plain words, for the families' rows.
+QStringList fxSliderLabels(std::initializer_list<const char*> words);
 
 // Each family of effect types lists its panels' rows in its own unit.
 const QList<FxPanelRow>& fxOtherPanelRows();

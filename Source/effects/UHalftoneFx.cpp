@@ -46,7 +46,7 @@ void TFxCircleScreen::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxHatchScreen::setDefaultValues() { setScreenDefaults(*this, "hatchScreen", {50, 50, 10, 0}); }
+void TFxHatchScreen::setDefaultValues() { setScreenDefaults(*this, "hatchScreen", {50, 50, 10, 0, 70}); }
 
 void TFxHatchScreen::applyFxToContext(CGContext* context)
 {
@@ -54,7 +54,7 @@ void TFxHatchScreen::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxLineScreen::setDefaultValues() { setScreenDefaults(*this, "lineScreen", {50, 50, 10, 0}); }
+void TFxLineScreen::setDefaultValues() { setScreenDefaults(*this, "lineScreen", {50, 50, 10, 0, 70}); }
 
 void TFxLineScreen::applyFxToContext(CGContext* context)
 {

@@ -34,7 +34,8 @@ public:
     void applyFxToContext(CGContext* context) override;
 };
 
-// Hatching: centre, line spacing, angle, sharpness. A reset leaves the sharpness as it was.
+// Hatching: centre, line spacing, angle, sharpness. The sharpness starts as the
+// dot screen's, since a screen without sharpness shows only the grey tones.
 class TFxHatchScreen : public TFxGeneric {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ public:
     void applyFxToContext(CGContext* context) override;
 };
 
-// Lines: centre, line spacing, angle, sharpness. A reset leaves the sharpness as it was.
+// Lines: centre, line spacing, angle, sharpness, starting as the hatching does.
 class TFxLineScreen : public TFxGeneric {
     Q_OBJECT
 

@@ -6,23 +6,17 @@
 
 const QList<FxPanelRow>& fxHalftonePanelRows()
 {
-    const auto labels = [](std::initializer_list<const char*> words) {
-        QStringList list;
-        for (const char* word : words)
-            list << QString::fromLatin1(word);
-        return list;
-    };
     static const QList<FxPanelRow> rows{
         {QStringLiteral("fxHalftoneCYMK"), QStringLiteral("CMYK Halftone"),
-         labels({"Width", "Angle", "Sharpness", "GCR", "UCR"})},
+         fxSliderLabels({"Width", "Angle", "Sharpness", "GCR", "UCR"})},
         {QStringLiteral("fxDotScreen"), QStringLiteral("Dot Screen"),
-         labels({"Center X", "Center Y", "Width", "Angle", "Sharpness"})},
+         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
         {QStringLiteral("fxCircleScreen"), QStringLiteral("Circle Screen"),
-         labels({"Center X", "Center Y", "Width", "Sharpness"})},
+         fxSliderLabels({"Across", "Up", "Width", "Sharpness"})},
         {QStringLiteral("fxHatchScreen"), QStringLiteral("Hatch Screen"),
-         labels({"Center X", "Center Y", "Width", "Angle", "Sharpness"})},
+         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
         {QStringLiteral("fxLineScreen"), QStringLiteral("Line Screen"),
-         labels({"Center X", "Center Y", "Width", "Angle", "Sharpness"})},
+         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
     };
     return rows;
 }

@@ -140,8 +140,8 @@ TEST_F(HalftoneFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
         {newFx<TFxHalftoneCYMK>, "halftoneCYMK", "fxHalftoneCYMK", {10, 0, 70, 100, 50, kept}, 5},
         {newFx<TFxDotScreen>, "dotScreen", "fxDotScreen", {50, 50, 10, 0, 70, kept}, 5},
         {newFx<TFxCircleScreen>, "circleScreen", "fxCircleScreen", {50, 50, 10, 0, kept, kept}, 4},
-        {newFx<TFxHatchScreen>, "hatchScreen", "fxHatchScreen", {50, 50, 10, 0, kept, kept}, 5},
-        {newFx<TFxLineScreen>, "lineScreen", "fxLineScreen", {50, 50, 10, 0, kept, kept}, 5},
+        {newFx<TFxHatchScreen>, "hatchScreen", "fxHatchScreen", {50, 50, 10, 0, 70, kept}, 5},
+        {newFx<TFxLineScreen>, "lineScreen", "fxLineScreen", {50, 50, 10, 0, 70, kept}, 5},
     };
     for (const Case& c : cases) {
         const auto fx = c.make();

@@ -39,7 +39,8 @@ CIBitmap screened(const QString& name, const CIImageRef& image, const CIValueMap
 
 double shade(double tone, double spot, double sharpness)
 {
-    return std::clamp(0.5 + (tone - spot) / std::max(1 - sharpness, 0.001), 0.0, 1.0);
+    const double band = std::max(1 - sharpness, 0.001);
+    return std::clamp(0.5 + (tone - (band / 2 + spot * (1 - band))) / band, 0.0, 1.0);
 }
 
 double dotSpot(double vx, double vy, double w)
@@ -129,10 +130,26 @@ TEST(HalftoneFilters, CmykHalftoneSeparatesAndPrintsItsInksOnWhite)
     EXPECT_NEAR(q.r, paper(0, 15) * paper(0, 45), 1e-5);
     EXPECT_NEAR(q.g, paper(1, 75) * paper(0, 45), 1e-5);
     EXPECT_NEAR(q.b, paper(1, 0) * paper(0, 45), 1e-5);
-    EXPECT_NEAR(paper(1, 0), 0.5, 1e-9); // the yellow cell's corner: half covered
-    // White paper stays white away from the cell centres.
-    const CIBitmap white = screened("CICMYKHalftone", flatImage({1, 1, 1, 1}), screen);
-    EXPECT_EQ(white.at(3, 5).r, 1.0f);
-    EXPECT_EQ(white.at(3, 5).g, 1.0f);
-    EXPECT_EQ(white.at(3, 5).b, 1.0f);
+    EXPECT_EQ(paper(1, 0), 0); // full yellow covers even its cell's corner
+}
+
+TEST(HalftoneFilters, WhiteStaysPaperBlackStaysInkAndNoSharpnessLeavesTheTone)
+{
+    for (const char* name : {"CIDotScreen", "CILineScreen", "CIHatchedScreen", "CICircularScreen", "CICMYKHalftone"}) {
+        // The centre on a pixel centre puts cell centres and corners right on pixels.
+        const CIValueMap inputs{{"inputCenter", kCentre}, {"inputWidth", 4.0}, {"inputGCR", 1.0}, {"inputUCR", 1.0}};
+        const CIBitmap white = screened(name, flatImage({1, 1, 1, 1}), inputs);
+        const CIBitmap black = screened(name, flatImage({0, 0, 0, 1}), inputs);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                // Within float rounding of the luminance weights, far below one device level.
+                const CIPixel w = white.at(x, y), b = black.at(x, y);
+                ASSERT_NEAR(w.r + w.g + w.b, 3, 1e-4) << name << " " << x << "," << y;
+                ASSERT_EQ(b.r + b.g + b.b, 0) << name << " " << x << "," << y;
+            }
+    }
+    CIValueMap soft{{"inputCenter", kCentre}, {"inputSharpness", 0.0}};
+    const CIBitmap grey = screened("CILineScreen", flatImage({0.3f, 0.3f, 0.3f, 1}), soft);
+    for (int y = 0; y < kSide; ++y)
+        ASSERT_NEAR(grey.at(5, y).r, 0.3f, 1e-6) << y;
 }

@@ -22,11 +22,14 @@ Screen screenOf(const CIFilterInputs& in)
             in.number("inputSharpness")};
 }
 
-// 1 is paper, 0 full ink; a sharper screen has a narrower soft band round the spot value.
+// 1 is paper, 0 full ink; a sharper screen has a narrower soft band round the
+// spot value. The spot is drawn into [band / 2, 1 − band / 2] so that white
+// stays paper and black stays ink even at the cell centres and corners; with
+// no sharpness at all the tone comes through unscreened.
 double shade(double tone, double spot, double sharpness)
 {
     const double band = std::max(1 - sharpness, 0.001);
-    return std::clamp(0.5 + (tone - spot) / band, 0.0, 1.0);
+    return std::clamp((tone - spot * (1 - band)) / band, 0.0, 1.0);
 }
 
 // The pixel centre in screen coordinates: moved to the centre, turned back by the angle.
