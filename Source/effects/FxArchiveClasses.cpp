@@ -8,7 +8,8 @@ const NSKeyedUnarchiver::AllowedClasses& fxArchiveClasses()
         NSKeyedUnarchiver::AllowedClasses all{{QStringLiteral("NSColor"), &NSColor::initWithCoder}};
         for (const NSKeyedUnarchiver::AllowedClasses& family :
              {fxOtherArchiveClasses(), fxColorArchiveClasses(), fxBlurSharpenArchiveClasses(),
-              fxDistortArchiveClasses(), fxHalftoneArchiveClasses()})
+              fxDistortArchiveClasses(), fxHalftoneArchiveClasses(), fxColorSpecialArchiveClasses(),
+              fxStylizeArchiveClasses()})
             all.insert(family);
         return all;
     }();

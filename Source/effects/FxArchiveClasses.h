@@ -12,3 +12,5 @@ const NSKeyedUnarchiver::AllowedClasses& fxColorArchiveClasses();
 const NSKeyedUnarchiver::AllowedClasses& fxBlurSharpenArchiveClasses();
 const NSKeyedUnarchiver::AllowedClasses& fxDistortArchiveClasses();
 const NSKeyedUnarchiver::AllowedClasses& fxHalftoneArchiveClasses();
+const NSKeyedUnarchiver::AllowedClasses& fxColorSpecialArchiveClasses();
+const NSKeyedUnarchiver::AllowedClasses& fxStylizeArchiveClasses();

@@ -22,7 +22,8 @@ const QList<FxPanelRow>& table()
     static const QList<FxPanelRow> rows = [] {
         QList<FxPanelRow> all;
         for (const QList<FxPanelRow>& family : {fxOtherPanelRows(), fxColorPanelRows(), fxBlurSharpenPanelRows(),
-                                                fxDistortPanelRows(), fxHalftonePanelRows()})
+                                                fxDistortPanelRows(), fxHalftonePanelRows(), fxColorSpecialPanelRows(),
+                                                fxStylizePanelRows()})
             all += family;
         return all;
     }();

@@ -35,6 +35,8 @@ const QList<FxPanelRow>& fxColorPanelRows();
 const QList<FxPanelRow>& fxBlurSharpenPanelRows();
 const QList<FxPanelRow>& fxDistortPanelRows();
 const QList<FxPanelRow>& fxHalftonePanelRows();
+const QList<FxPanelRow>& fxColorSpecialPanelRows();
+const QList<FxPanelRow>& fxStylizePanelRows();
 
 // The row for an interface-file name, or null when no effect panel has it.
 const FxPanelRow* fxPanelRow(const QString& nibName);
