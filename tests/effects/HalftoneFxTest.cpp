@@ -1,6 +1,5 @@
 #include "effects/UHalftoneFx.h"
 
-#include "effects/FxArchiveClasses.h"
 #include "effects/FxPanelBuilder.h"
 #include "effects/circleScreenCtx.h"
 #include "effects/dotScreenCtx.h"
@@ -8,15 +7,14 @@
 #include "effects/halftoneScreen.h"
 #include "effects/hatchScreenCtx.h"
 #include "effects/lineScreenCtx.h"
-#include "platform/foundation/NSKeyedArchiver.h"
 #include "support/fakes.h"
+#include "support/fxtestutils.h"
 #include "support/testutils.h"
 
 #include <gtest/gtest.h>
 
 #include <QSlider>
 
-#include <array>
 #include <functional>
 
 using namespace testsupport;
@@ -24,17 +22,9 @@ using namespace testsupport;
 namespace {
 
 using Kernel = std::function<void(CGContext*)>;
-using Parameters = std::array<float, 6>;
 
-// Opaque, every pixel a colour of its own, 40 × 20: S ≈ 28.28.
-QImage picture()
-{
-    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 6, y * 12, 60 + (x * 7 + y * 13) % 150));
-    return image;
-}
+// 40 × 20: S ≈ 28.28.
+QImage picture() { return distinctPicture(40, 20); }
 
 QImage after(const Kernel& kernel, const QImage& input = picture())
 {
@@ -44,23 +34,6 @@ QImage after(const Kernel& kernel, const QImage& input = picture())
 }
 
 CIValue vec(double x, double y) { return CIVector{x, y, 0, 0}; }
-
-template <class T>
-std::shared_ptr<T> newFx()
-{
-    auto fx = std::make_shared<T>();
-    fx->initWithNibName(fx->myNibName());
-    fx->setDefaultValues();
-    return fx;
-}
-
-Parameters parametersOf(const TFxGeneric& fx) { return {fx.s1, fx.s2, fx.s3, fx.s4, fx.s5, fx.s6}; }
-
-void setParameters(TFxGeneric& fx, const Parameters& values)
-{
-    for (int i = 0; i < 6; ++i)
-        fx.setProperty(QStringLiteral("s%1").arg(i + 1).toLatin1(), values[std::size_t(i)]);
-}
 
 class HalftoneFx : public ::testing::Test {
 protected:
@@ -134,7 +107,7 @@ TEST_F(HalftoneFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
     struct Case {
         std::function<std::shared_ptr<TFxGeneric>()> make;
         QString product, nib;
-        Parameters defaults;
+        FxParameters defaults;
         qsizetype sliders;
     } cases[] = {
         {newFx<TFxHalftoneCYMK>, "halftoneCYMK", "fxHalftoneCYMK", {10, 0, 70, 100, 50, kept}, 5},
@@ -161,7 +134,7 @@ TEST_F(HalftoneFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
 
 TEST_F(HalftoneFx, EachTypeAppliesItsKernelWithItsParametersInOrder)
 {
-    const Parameters values{30, 60, 70, 20, 90, 5};
+    const FxParameters values{30, 60, 70, 20, 90, 5};
     struct Case {
         std::shared_ptr<TFxGeneric> fx;
         Kernel kernel;
@@ -185,13 +158,9 @@ TEST_F(HalftoneFx, ScreensComeBackFromTheArchiveAsTheirOwnTypes)
 {
     auto fx = newFx<TFxHatchScreen>();
     setParameters(*fx, {12.5f, 80, 3, 99, 41, 0});
-    const ArchiveResult archive = NSKeyedArchiver::archivedDataWithRootObject(QVariant::fromValue(NSCodingRef(fx)));
-    ASSERT_EQ(archive.error, QString());
-    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive.data, fxArchiveClasses());
-    ASSERT_EQ(result.error, QString());
-    auto decoded = std::dynamic_pointer_cast<TFxHatchScreen>(result.object.value<NSCodingRef>());
+    auto decoded = roundTripFx<TFxHatchScreen>(fx);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(parametersOf(*decoded), (Parameters{12.5f, 80, 3, 99, 41, 0}));
+    EXPECT_EQ(parametersOf(*decoded), (FxParameters{12.5f, 80, 3, 99, 41, 0}));
     EXPECT_TRUE(decoded->isSizeDependent);
     EXPECT_EQ(decoded->nibName(), QStringLiteral("fxHatchScreen"));
     EXPECT_TRUE(alerts().shown.isEmpty()) << "the type names its interface file";
