@@ -6,7 +6,8 @@
 #include <cmath>
 
 CIKernelFrame::CIKernelFrame(CGContext* context)
-    : width(double(CGBitmapContextGetWidth(context))), height(double(CGBitmapContextGetHeight(context)))
+    : width(double(CGBitmapContextGetWidth(context))), height(double(CGBitmapContextGetHeight(context))),
+      diagonal(std::hypot(width, height))
 {
     if (height > 0)
         lengthScale = std::sqrt(width * width / height * height) / std::sqrt(2.0);

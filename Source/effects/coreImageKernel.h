@@ -23,6 +23,8 @@ struct CIKernelFrame {
     double width = 0, height = 0;
     // The length scale: the width over √2 (the height cancels out).
     double lengthScale = 0;
+    // √(W·W + H·H), in double precision so that no side is too long for it.
+    double diagonal = 0;
     // (W · a / 100, H · b / 100), y up from the lower-left corner.
     CIValue centre(double a, double b) const;
 };

@@ -276,3 +276,116 @@ TEST(CoreImage, EdgeWorkDrawsLightStrokesOnNothing)
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));      // deep inside the dark square: nothing drawn
     EXPECT_EQ(out.pixel(5, 10), qRgb(255, 255, 255)); // just outside: a white stroke over white
 }
+
+namespace {
+
+// Opaque black with the pixels listed set to colour.
+QImage blackWith(int w, int h, const std::vector<QPoint>& points, QRgb colour)
+{
+    QImage image = solidImage(w, h, qRgb(0, 0, 0));
+    for (const QPoint& p : points)
+        image.setPixel(p, colour);
+    return image;
+}
+
+std::vector<QPoint> column(int x, int h)
+{
+    std::vector<QPoint> points;
+    for (int y = 0; y < h; ++y)
+        points.emplace_back(x, y);
+    return points;
+}
+
+int grey(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)); }
+
+} // namespace
+
+TEST(CoreImage, GaussianBlurSpreadsAPixelByItsWeights)
+{
+    // σ = 1: the centre weight is 1 / Σ e^(−k²/2) over k = −3 … 3, the next one e^(−1/2) times that.
+    const QImage dot = blackWith(9, 9, {{4, 4}}, qRgb(255, 255, 255));
+    const double w0 = 1 / (1 + 2 * (std::exp(-0.5) + std::exp(-2.0) + std::exp(-4.5))), w1 = w0 * std::exp(-0.5);
+    const QImage out = filtered(dot, "CIGaussianBlur", {{"inputRadius", 1.0}});
+    EXPECT_EQ(grey(out, 4, 4), encodedFromLinear(w0 * w0));
+    EXPECT_EQ(grey(out, 5, 4), encodedFromLinear(w0 * w1));
+    EXPECT_EQ(grey(out, 3, 3), encodedFromLinear(w1 * w1));
+    EXPECT_EQ(maxChannelDifference(filtered(dot, "CIGaussianBlur", {{"inputRadius", 0.0}}), dot), 0);
+}
+
+TEST(CoreImage, MotionBlurAveragesAlongItsAngle)
+{
+    // A white column: radius 2 across it spreads it over five pixels, along it changes nothing.
+    const QImage line = blackWith(17, 9, column(8, 9), qRgb(255, 255, 255));
+    const QImage across = filtered(line, "CIMotionBlur", {{"inputRadius", 2.0}, {"inputAngle", 0.0}});
+    const int fifth = encodedFromLinear(0.2);
+    for (int x : {6, 8, 10})
+        EXPECT_EQ(grey(across, x, 4), fifth) << x;
+    EXPECT_EQ(grey(across, 11, 4), 0);
+    const QImage along = filtered(line, "CIMotionBlur", {{"inputRadius", 2.0}, {"inputAngle", std::numbers::pi / 2}});
+    EXPECT_EQ(grey(along, 8, 4), 255);
+    EXPECT_EQ(grey(along, 7, 4), 0);
+    EXPECT_EQ(maxChannelDifference(filtered(line, "CIMotionBlur", {{"inputRadius", 0.0}}), line), 0);
+}
+
+TEST(CoreImage, ZoomBlurStreaksTowardsTheCentre)
+{
+    // Centre on pixel (8, 8); amount 2 averages each pixel with the two next towards the centre.
+    const QImage line = blackWith(17, 17, column(11, 17), qRgb(255, 255, 255));
+    const CIValueMap inputs{{"inputCenter", vec(8.5, 8.5)}, {"inputAmount", 2.0}};
+    const QImage out = filtered(line, "CIZoomBlur", inputs);
+    const int third = encodedFromLinear(1.0 / 3);
+    EXPECT_EQ(grey(out, 11, 8), third);
+    EXPECT_EQ(grey(out, 13, 8), third);
+    EXPECT_EQ(grey(out, 14, 8), 0);
+    EXPECT_EQ(grey(out, 10, 8), 0); // the streak runs outward from the column only
+    EXPECT_EQ(grey(out, 8, 8), 0);
+    EXPECT_EQ(maxChannelDifference(filtered(line, "CIZoomBlur", {{"inputAmount", 0.0}}), line), 0);
+}
+
+TEST(CoreImage, SharpeningFiltersKeepFlatAreasAndBordersAndRaiseADot)
+{
+    const QImage flat = solidImage(10, 8, qRgb(90, 160, 30));
+    const std::pair<const char*, CIValueMap> strong[] = {
+        {"CIUnsharpMask", {{"inputRadius", 2.5}, {"inputIntensity", 5.0}}},
+        {"CISharpenLuminance", {{"inputSharpness", 2.0}}},
+        {"CINoiseReduction", {{"inputNoiseLevel", 0.0}, {"inputSharpness", 2.0}}},
+    };
+    for (const auto& [name, inputs] : strong)
+        EXPECT_LE(maxChannelDifference(filtered(flat, name, inputs), flat), 1) << name;
+
+    // Unsharp mask of σ 0.5 on one dot v: v + k · v · (1 − w0²); its neighbours fall below black.
+    const QImage dot = blackWith(9, 9, {{4, 4}}, qRgb(124, 124, 124));
+    const double v = CIDecodeComponent(124.0f / 255), w0 = 1 / (1 + 2 * (std::exp(-2.0) + std::exp(-8.0)));
+    const QImage sharp = filtered(dot, "CIUnsharpMask", {{"inputRadius", 0.5}, {"inputIntensity", 0.5}});
+    EXPECT_NEAR(grey(sharp, 4, 4), encodedFromLinear(v + 0.5 * v * (1 - w0 * w0)), 1);
+    EXPECT_EQ(grey(sharp, 5, 4), 0);
+}
+
+TEST(CoreImage, LuminanceSharpeningLiftsTheThreeColoursAlike)
+{
+    const QImage dot = blackWith(9, 9, {{4, 4}}, qRgb(200, 120, 60));
+    const QImage out = filtered(dot, "CISharpenLuminance", {{"inputSharpness", 0.5}});
+    const auto lift = [&](int channel) {
+        const auto level = [channel](QRgb p) {
+            return CIDecodeComponent(float(channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p)) / 255);
+        };
+        return level(out.pixel(4, 4)) - level(dot.pixel(4, 4));
+    };
+    EXPECT_GT(lift(0), 0.01);
+    EXPECT_NEAR(lift(1), lift(0), 0.005);
+    EXPECT_NEAR(lift(2), lift(0), 0.005);
+    EXPECT_EQ(qAlpha(out.pixel(4, 4)), 255);
+}
+
+TEST(CoreImage, NoiseReductionSmoothsWhatLiesBelowTheLevel)
+{
+    QImage speck = solidImage(9, 9, qRgb(128, 128, 128));
+    speck.setPixel(4, 4, qRgb(134, 134, 134));
+    const QImage smoothed = filtered(speck, "CINoiseReduction", {{"inputNoiseLevel", 0.1}, {"inputSharpness", 2.0}});
+    EXPECT_LT(grey(smoothed, 4, 4), 134);
+    EXPECT_GE(grey(smoothed, 4, 4), 128);
+    const QImage sharpened = filtered(speck, "CINoiseReduction", {{"inputNoiseLevel", 0.0}, {"inputSharpness", 1.0}});
+    EXPECT_GT(grey(sharpened, 4, 4), 134);
+    const CIValueMap nothing{{"inputNoiseLevel", 0.0}, {"inputSharpness", 0.0}};
+    EXPECT_EQ(maxChannelDifference(filtered(speck, "CINoiseReduction", nothing), speck), 0);
+}

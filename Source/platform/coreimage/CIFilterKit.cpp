@@ -64,6 +64,12 @@ void boxLines(const CIPixel* in, CIPixel* out, int lines, int len, std::ptrdiff_
     });
 }
 
+double smoothstep(double e0, double e1, double x)
+{
+    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
 } // namespace
 
 CIImageRef CIComputedImage(const CIImageRef& input, std::function<CIBitmap(const CIBitmap&)> compute)
@@ -100,6 +106,33 @@ CIBitmap CIGaussianBlur(const CIBitmap& bitmap, double sigma)
         boxLines(across.row(0), pass.row(0), w, h, 1, w, r);
     }
     return pass;
+}
+
+CIBitmap CIGaussianBlurWithin(const CIBitmap& bitmap, double sigma)
+{
+    if (sigma <= 0)
+        return bitmap;
+    CIBitmap coverage(bitmap.area());
+    CIFillBitmap(coverage, [](int, int) { return CIPixel{0, 0, 0, 1}; });
+    coverage = CIGaussianBlur(coverage, sigma);
+    const CIBitmap blurred = CIGaussianBlur(bitmap, sigma);
+    CIBitmap out(bitmap.area());
+    CIFillBitmap(out, [&](int x, int y) { return blurred.at(x, y) * (1 / coverage.at(x, y).a); });
+    return out;
+}
+
+CIBitmap CINoiseReduction(const CIBitmap& input, double level, double sharpness)
+{
+    const CIBitmap blurred = CIGaussianBlurWithin(input, 1);
+    CIBitmap out(input.area());
+    CIFillBitmap(out, [&](int x, int y) {
+        const CIPixel c = input.at(x, y), b = blurred.at(x, y);
+        const double delta = std::abs(CILuminance(c) - CILuminance(b));
+        const auto w = float(level > 0 ? smoothstep(level, 2 * level, delta) : 1);
+        const CIPixel sharp = c + (c + b * -1) * float(sharpness);
+        return b + (sharp + b * -1) * w;
+    });
+    return out;
 }
 
 double CIHashUnit(int i, int j, std::uint32_t salt)

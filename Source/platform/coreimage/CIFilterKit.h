@@ -49,6 +49,14 @@ CIImageRef CIWarpImage(const CIImageRef& input, Map map)
 // counting the surround as transparent; sigma ≤ 0 is the identity.
 CIBitmap CIGaussianBlur(const CIBitmap& bitmap, double sigma);
 
+// The same blur weighted by the share of the kernel that falls inside the
+// area, so that a flat picture stays flat up to its border.
+CIBitmap CIGaussianBlurWithin(const CIBitmap& bitmap, double sigma);
+
+// Smooths changes of luminance below the noise level (a local blur of
+// σ = 1) and sharpens the rest by sharpness; premultiplied, alpha included.
+CIBitmap CINoiseReduction(const CIBitmap& input, double level, double sharpness);
+
 // The Sobel gradient of a scalar field at (x, y), y up, scaled so that a ramp of slope s gives s.
 template <typename Field>
 CGPoint CISobel(Field f, int x, int y)

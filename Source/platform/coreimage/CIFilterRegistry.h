@@ -12,3 +12,4 @@ void CIRegisterDistortionFilters(CIFilterTable& table);
 void CIRegisterTileFilters(CIFilterTable& table);
 void CIRegisterHalftoneFilters(CIFilterTable& table);
 void CIRegisterColorFilters(CIFilterTable& table);
+void CIRegisterBlurFilters(CIFilterTable& table);

@@ -194,27 +194,6 @@ CIImageRef edges(const CIFilterInputs& in)
     });
 }
 
-double smoothstep(double e0, double e1, double x)
-{
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-// Smooths changes of luminance below the noise level and sharpens the rest.
-CIBitmap noiseReduction(const CIBitmap& input, double level, double sharpness)
-{
-    const CIBitmap blurred = CIGaussianBlur(input, 1);
-    CIBitmap out(input.area());
-    CIFillBitmap(out, [&](int x, int y) {
-        const CIPixel c = input.at(x, y), b = blurred.at(x, y);
-        const double delta = std::abs(CILuminance(c) - CILuminance(b));
-        const auto w = float(level > 0 ? smoothstep(level, 2 * level, delta) : 1);
-        const CIPixel sharp = c + (c + b * -1) * float(sharpness);
-        return b + (sharp + b * -1) * w;
-    });
-    return out;
-}
-
 // Black lines where the luminance changes sharply, transparent elsewhere.
 CIImageRef lineOverlay(const CIFilterInputs& in)
 {
@@ -222,7 +201,7 @@ CIImageRef lineOverlay(const CIFilterInputs& in)
     const double gain = in.number("inputEdgeIntensity"), threshold = in.number("inputThreshold");
     const double contrast = in.number("inputContrast");
     return CIComputedImage(in.image("inputImage"), [=](const CIBitmap& input) {
-        const CIBitmap smooth = noiseReduction(input, level, sharpness);
+        const CIBitmap smooth = CINoiseReduction(input, level, sharpness);
         const auto luminance = [&](int x, int y) {
             const QRect& a = smooth.area();
             return double(CILuminance(smooth.at(std::clamp(x, a.left(), a.right()), std::clamp(y, a.top(), a.bottom()))));

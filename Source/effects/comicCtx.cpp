@@ -1,0 +1,5 @@
+#include "effects/comicCtx.h"
+
+#include "effects/coreImageKernel.h"
+
+void COMICCTX_COMICFX(CGContext* context) { applyCoreImageFilter(context, "CIComicEffect", {}); }
