@@ -7,18 +7,12 @@
 const QList<FxPanelRow>& fxBlurSharpenPanelRows()
 {
     static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxGaussBlur"), QStringLiteral("Gaussian Blur"),
-         {QStringLiteral("Radius")}},
-        {QStringLiteral("fxMotionBlur"), QStringLiteral("Motion Blur"),
-         {QStringLiteral("Length"), QStringLiteral("Angle")}},
-        {QStringLiteral("fxZoomBlur"), QStringLiteral("Zoom Blur"),
-         {QStringLiteral("Across"), QStringLiteral("Down"), QStringLiteral("Amount")}},
-        {QStringLiteral("fxNoiseReduce"), QStringLiteral("Noise Reduction"),
-         {QStringLiteral("Noise"), QStringLiteral("Sharpness")}},
-        {QStringLiteral("fxLuminanceSharpen"), QStringLiteral("Sharpen Luminance"),
-         {QStringLiteral("Sharpness")}},
-        {QStringLiteral("fxUnsharpenMask"), QStringLiteral("Unsharp Mask"),
-         {QStringLiteral("Radius"), QStringLiteral("Intensity")}},
+        {QStringLiteral("fxGaussBlur"), QStringLiteral("Gaussian Blur"), fxSliderLabels({"Radius"})},
+        {QStringLiteral("fxMotionBlur"), QStringLiteral("Motion Blur"), fxSliderLabels({"Length", "Angle"})},
+        {QStringLiteral("fxZoomBlur"), QStringLiteral("Zoom Blur"), fxSliderLabels({"Across", "Down", "Amount"})},
+        {QStringLiteral("fxNoiseReduce"), QStringLiteral("Noise Reduction"), fxSliderLabels({"Noise", "Sharpness"})},
+        {QStringLiteral("fxLuminanceSharpen"), QStringLiteral("Sharpen Luminance"), fxSliderLabels({"Sharpness"})},
+        {QStringLiteral("fxUnsharpenMask"), QStringLiteral("Unsharp Mask"), fxSliderLabels({"Radius", "Intensity"})},
     };
     return rows;
 }

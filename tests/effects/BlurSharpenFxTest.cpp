@@ -2,6 +2,7 @@
 
 #include "effects/FxArchiveClasses.h"
 #include "effects/FxPanelBuilder.h"
+#include "effects/comicCtx.h"
 #include "effects/coreImageKernel.h"
 #include "effects/gaussBlurCtx.h"
 #include "effects/luminanceSharpenCtx.h"
@@ -10,8 +11,8 @@
 #include "effects/unsharpenMaskCtx.h"
 #include "effects/zoomBlurCtx.h"
 #include "platform/coreimage/CIContext.h"
-#include "platform/foundation/NSKeyedArchiver.h"
 #include "support/fakes.h"
+#include "support/fxtestutils.h"
 #include "support/testutils.h"
 
 #include <QSlider>
@@ -26,22 +27,17 @@ using namespace testsupport;
 namespace {
 
 using Kernel = std::function<void(CGContext*)>;
-using Parameters = std::array<float, 6>;
 
 struct TypeCase {
     const char* product;
     std::function<std::shared_ptr<TFxGeneric>()> make;
-    Parameters defaults; // −1: the type leaves the parameter alone
+    FxParameters defaults; // −1: the type leaves the parameter alone
 };
 
 template <class T>
 std::function<std::shared_ptr<TFxGeneric>()> maker()
 {
-    return [] {
-        auto fx = std::make_shared<T>();
-        fx->initWithNibName(fx->myNibName());
-        return fx;
-    };
+    return [] { return std::shared_ptr<TFxGeneric>(newFx<T>()); };
 }
 
 const std::vector<TypeCase>& allTypes()
@@ -55,13 +51,6 @@ const std::vector<TypeCase>& allTypes()
         {"unsharpenMask", maker<TFxUnsharpenMask>(), {25, 50, -1, -1, -1, -1}},
     };
     return types;
-}
-
-Parameters parameters(const TFxGeneric& fx) { return {fx.s1, fx.s2, fx.s3, fx.s4, fx.s5, fx.s6}; }
-
-void setParameters(TFxGeneric& fx, const Parameters& values)
-{
-    fx.s1 = values[0], fx.s2 = values[1], fx.s3 = values[2], fx.s4 = values[3], fx.s5 = values[4], fx.s6 = values[5];
 }
 
 // An opaque picture whose neighbouring pixels differ, wider than high.
@@ -103,7 +92,7 @@ TEST_F(BlurSharpenFx, DefaultsSetTheirParametersAndLeaveTheOthers)
         fx->setDefaultValues();
         EXPECT_EQ(fx->myProductname, QString::fromLatin1(type.product));
         EXPECT_FALSE(fx->isSizeDependent) << type.product;
-        const Parameters got = parameters(*fx);
+        const FxParameters got = parametersOf(*fx);
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], type.defaults[i] < 0 ? 77 : type.defaults[i]) << type.product << " s" << i + 1;
         // The panel has a slider for every parameter the type sets.
@@ -163,6 +152,7 @@ TEST_F(BlurSharpenFx, ProceduresHandTheirFiltersTheseInputs)
          {{"inputSharpness", 2.0}}},
         {"unsharp", [](CGContext* c) { UNSHARPENMASKCTX_UNSHARPENMASKFX(c, 25, 50); }, "CIUnsharpMask",
          {{"inputRadius", 2.5}, {"inputIntensity", 5.0}}},
+        {"comic", [](CGContext* c) { COMICCTX_COMICFX(c); }, "CIComicEffect", {}},
     };
     for (const Case& c : cases) {
         const QImage got = after(c.kernel, input);
@@ -189,17 +179,11 @@ TEST_F(BlurSharpenFx, DiagonalHoldsForLongSides)
 TEST_F(BlurSharpenFx, TypesRoundTripThroughTheArchive)
 {
     for (const auto& fx : {maker<TFxZoomBlur>()(), maker<TFxUnsharpenMask>()()}) {
-        fx->setDefaultValues();
         setParameters(*fx, {12.5f, 3, 99, 0, 1, 2});
-        const ArchiveResult archive =
-            NSKeyedArchiver::archivedDataWithRootObject(QVariant::fromValue(NSCodingRef(fx)));
-        ASSERT_EQ(archive.error, QString());
-        const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive.data, fxArchiveClasses());
-        ASSERT_EQ(result.error, QString());
-        const auto decoded = std::dynamic_pointer_cast<TFxGeneric>(result.object.value<NSCodingRef>());
+        const auto decoded = roundTripFx<TFxGeneric>(fx);
         ASSERT_NE(decoded, nullptr);
         EXPECT_EQ(decoded->metaObject(), fx->metaObject());
-        EXPECT_EQ(parameters(*decoded), parameters(*fx));
+        EXPECT_EQ(parametersOf(*decoded), parametersOf(*fx));
         EXPECT_EQ(decoded->myNibName(), fx->myNibName());
         EXPECT_FALSE(decoded->isSizeDependent);
     }

@@ -389,3 +389,22 @@ TEST(CoreImage, NoiseReductionSmoothsWhatLiesBelowTheLevel)
     const CIValueMap nothing{{"inputNoiseLevel", 0.0}, {"inputSharpness", 0.0}};
     EXPECT_EQ(maxChannelDifference(filtered(speck, "CINoiseReduction", nothing), speck), 0);
 }
+
+TEST(CoreImage, ComicDrawsBlackOutlinesOverTheColourScreen)
+{
+    // A flat picture has no outlines: the comic look is the screen alone.
+    const QImage flat = solidImage(24, 16, qRgb(200, 120, 60));
+    const QImage screen = filtered(flat, "CICMYKHalftone", {});
+    EXPECT_GT(maxChannelDifference(screen, flat), 0);
+    EXPECT_EQ(maxChannelDifference(filtered(flat, "CIComicEffect", {}), screen), 0);
+
+    // A hard step from dark to light is outlined in black.
+    QImage step = solidImage(24, 16, qRgb(255, 255, 255));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 12; ++x)
+            step.setPixel(x, y, qRgb(20, 40, 160));
+    const QImage comic = filtered(step, "CIComicEffect", {});
+    EXPECT_EQ(comic.pixel(11, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(comic.pixel(12, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(comic.pixel(20, 8), filtered(step, "CICMYKHalftone", {}).pixel(20, 8));
+}
