@@ -1,0 +1,175 @@
+// The add actions, one per effect type, and the preset sets.
+#include <vector>
+#include "effects/TFxManager.h"
+#include "effects/UColorFx.h"
+#include "effects/UDistortFx.h"
+#include "effects/UHalftoneFx.h"
+#include "effects/UOtherFx.h"
+
+#include <memory>
+
+namespace {
+
+using FxFactory = TFxGenericRef (*)();
+
+template <class T>
+TFxGenericRef make()
+{
+    auto fx = std::make_shared<T>();
+    fx->initWithNibName(fx->myNibName());
+    return fx;
+}
+
+struct AddAction {
+    const char* selector;
+    FxFactory make; // null while the type is not built
+};
+
+// In menu order.
+const std::vector<AddAction>& fxAddActions()
+{
+    static const std::vector<AddAction> actions{
+        {"addGradualBW", &make<TFxGradualBW>},
+        {"addChannelAdjustFX", &make<TFxChannelAdjust>},
+        {"addColorAdjustFX", &make<TFxColorAdjust>},
+        {"addExposureAdjustFX", &make<TFxExposureAdjust>},
+        {"addGammaAdjustFX", &make<TFxGammaAdjust>},
+        {"addHueAdjustFX", &make<TFxHueAdjust>},
+        {"addHSLFx", &make<TFxHSL>},
+        {"addWhitePointFx", &make<TFxWhitePoint>},
+        {"addColorSpaceOptimizeFx", &make<TFxColorSpaceOptimize>},
+        {"addBwPlusOneFx", nullptr}, // TFxBwPlusOne
+        {"addColoredFilterFx", nullptr}, // TFxColoredFilter
+        {"addDarkenBrightenFx", nullptr}, // TFxDarkenBrighten
+        {"addTwoTonesFx", nullptr}, // TFxTwoTones
+        {"addHardContrastFx", nullptr}, // TFxHardContrast
+        {"addInvertFx", nullptr}, // TFxInvert
+        {"addMonochromeFx", nullptr}, // TFxMonochrome
+        {"addPosterizeFx", nullptr}, // TFxPosterize
+        {"addSepiaFx", nullptr}, // TFxSepia
+        {"addShiftChannelFx", nullptr}, // TFxShiftChannel
+        {"addShiftColorFx", nullptr}, // TFxShiftColor
+        {"addRelightFx", nullptr}, // TFxRelight
+        {"addBrtMagnifyFx", nullptr}, // TFxBrtMagnify
+        {"addColorMagnifyFx", nullptr}, // TFxColorMagnify
+        {"addBrtPointFx", nullptr}, // TFxBrtPoint
+        {"addColorPointFx", nullptr}, // TFxColorPoint
+        {"addShadedMaterialFx", nullptr}, // TFxShadedMaterial
+        {"addEmbossFx", nullptr}, // TFxEmboss
+        {"addSkinToneFx", nullptr}, // TFxSkinTone
+        {"addSinBrtFx", &make<TFxSinBrt>},
+        {"addSinColorFx", &make<TFxSinColor>},
+        {"addColorCurvesFx", &make<TFxColorCurves>},
+        {"addFauxIRFx", &make<TFxFauxIR>},
+        {"addGaussBlurFx", nullptr}, // TFxGaussBlur
+        {"addMotionBlurFx", nullptr}, // TFxMotionBlur
+        {"addZoomBlurFx", nullptr}, // TFxZoomBlur
+        {"addNoiseReduceFx", nullptr}, // TFxNoiseReduce
+        {"addLuminanceSharpenFx", nullptr}, // TFxLuminanceSharpen
+        {"addUnsharpenMaskFx", nullptr}, // TFxUnsharpenMask
+        {"addComicFx", nullptr}, // TFxComic
+        {"addCrystallizeFx", nullptr}, // TFxCrystallize
+        {"addDampenFx", nullptr}, // TFxDampen
+        {"addEdgeDetectFx", nullptr}, // TFxEdgeDetect
+        {"addEdgeColorFx", nullptr}, // TFxEdgeColor
+        {"addGlowFx", nullptr}, // TFxGlow
+        {"addHexagonFx", nullptr}, // TFxHexagons
+        {"addLithographFx", nullptr}, // TFxLithograph
+        {"addPencilFx", nullptr}, // TFxPencil
+        {"addPhotoPaperFx", nullptr}, // TFxPhotoPaper
+        {"addQuickSilverFx", nullptr}, // TFxQuickSilver
+        {"addQuickGoldFx", nullptr}, // TFxQuickGold
+        {"addFunkyFx", nullptr}, // TFxFunky
+        {"addPixellateFx", nullptr}, // TFxPixellate
+        {"addCIPixellateFx", nullptr}, // TFxCIPixellate
+        {"addPointillizeFx", nullptr}, // TFxPointillize
+        {"addWoodCutFx", nullptr}, // TFxWoodCut
+        {"addHalftoneCYMKFx", &make<TFxHalftoneCYMK>},
+        {"addDotScreenFx", &make<TFxDotScreen>},
+        {"addCircleScreenFx", &make<TFxCircleScreen>},
+        {"addHatchScreenFx", &make<TFxHatchScreen>},
+        {"addLineScreenFx", &make<TFxLineScreen>},
+        {"addBendFx", &make<TFxBend>},
+        {"addBumpFx", &make<TFxBump>},
+        {"addHoleFx", &make<TFxHole>},
+        {"addLinearBumpFx", &make<TFxLinearBump>},
+        {"addPinchFx", &make<TFxPinch>},
+        {"addSplashFx", &make<TFxSplash>},
+        {"addTwirlFx", &make<TFxTwirl>},
+        {"addVortexFx", &make<TFxVortex>},
+        {"addKaleidoscopeFx", &make<TFxKaleidoscope>},
+        {"addOpArtFx", &make<TFxOpArt>},
+        {"addDisplaceFx", nullptr}, // TFxDisplace
+        {"addInstantColorFilmFx", nullptr}, // TFxInstantColorFilm
+        {"add1970sColorFilmFx", nullptr}, // TFx1970sColorFilm
+        {"addSulptFx", nullptr}, // TFxSculpt
+        {"addVogueFx", nullptr}, // TFxVogue
+        {"addSpongeArtFx", nullptr}, // TFxSpongeArt
+        {"addColorEnhanceFx", nullptr}, // TFxColorEnhance
+        {"addVignetteFx", nullptr}, // TFxVignette
+        {"addFilmGrainFx", nullptr}, // TFxFilmGrain
+        {"addTextureFx", nullptr}, // TFxTexture
+        {"addTiltShiftFx", nullptr}, // TFxTiltShift
+        {"addLensBabyFx", nullptr}, // TFxLensBaby
+        {"addRaceZoomFx", nullptr}, // TFxRaceZoom
+        {"addHolgaLomaFx", nullptr}, // TFxLomoHolga
+        {"addThermalFx", nullptr}, // TFxThermal
+        {"addMovieFx", nullptr}, // TFxMovie
+        {"addHistogramFx", &make<TFxHistogram>},
+    };
+    return actions;
+}
+
+} // namespace
+
+QStringList TFxManager::addActionNames()
+{
+    QStringList names;
+    for (const AddAction& action : fxAddActions())
+        names.append(QLatin1String(action.selector));
+    return names;
+}
+
+bool TFxManager::performAddAction(const QString& action)
+{
+    for (const AddAction& entry : fxAddActions()) {
+        if (action == QLatin1String(entry.selector) && entry.make) {
+            addFX(entry.make());
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFxManager::addGenericFX(QObject*)
+{
+    auto fx = std::make_shared<TFxGeneric>();
+    fx->initWithNibName(QStringLiteral("fxGeneric"));
+    addFX(fx);
+}
+
+void TFxManager::addPreset(const QStringList& actions)
+{
+    for (const QString& action : actions)
+        performAddAction(action);
+}
+
+void TFxManager::addBWStandardSet(QObject*)
+{
+    addPreset({"addColorSpaceOptimizeFx", "addDarkenBrightenFx", "addGradualBW"});
+}
+
+void TFxManager::addColorStandardSet(QObject*)
+{
+    addPreset({"addColorSpaceOptimizeFx", "addColorAdjustFX", "addColorCurvesFx"});
+}
+
+void TFxManager::addColorStudioSet(QObject*)
+{
+    addPreset({"addWhitePointFx", "addColorAdjustFX", "addRelightFx", "addVignetteFx"});
+}
+
+void TFxManager::addArtfulBWSet(QObject*)
+{
+    addPreset({"addColorCurvesFx", "addRelightFx", "addBrtMagnifyFx"});
+}
