@@ -1,0 +1,6 @@
+#pragma once
+// Every colour channel turned over (255 − c for an opaque pixel). Alpha is kept.
+
+#include "platform/quartz/CGContext.h"
+
+void INVERTCTX_INVERTFX(CGContext* context);

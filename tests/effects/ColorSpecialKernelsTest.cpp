@@ -1,0 +1,123 @@
+#include "effects/bwPlusOneCtx.h"
+#include "effects/coloredFilterCtx.h"
+#include "effects/darkenBrightenCtx.h"
+#include "effects/hardContrastCtx.h"
+#include "effects/invertCtx.h"
+#include "effects/shiftChannelCtx.h"
+#include "effects/shiftColorCtx.h"
+
+#include "support/testutils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using testsupport::contextPixels;
+using testsupport::pixelContext;
+
+namespace {
+
+using Kernel = std::function<void(CGContext*)>;
+
+std::vector<QRgb> applied(const Kernel& kernel, const std::vector<QRgb>& pixels)
+{
+    CGContextRef c = pixelContext(int(pixels.size()), 1, pixels);
+    kernel(c);
+    return contextPixels(c);
+}
+
+const std::vector<QRgb> kSamples{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(10, 128, 250), qRgb(200, 40, 30),
+                                 qRgba(60, 20, 100, 128)};
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
+{
+    struct Case {
+        const char* what;
+        Kernel kernel;
+        std::vector<QRgb> in, out;
+    } cases[] = {
+        {"bw plus one keeps pixels near red, greys the rest",
+         [](CGContext* c) { BWPLUSONECTX_BWPLUSONEFX(c, 20, 1, 0, 0); },
+         {qRgb(230, 40, 30), qRgb(200, 40, 30), qRgb(204, 51, 51)},
+         {qRgb(230, 40, 30), qRgb(90, 90, 90), qRgb(204, 51, 51)}},
+        {"bw plus one at its defaults greys all but pure white",
+         [](CGContext* c) { BWPLUSONECTX_BWPLUSONEFX(c, 0, 1, 1, 1); },
+         {qRgb(255, 255, 255), qRgb(255, 255, 254), qRgb(10, 20, 31)},
+         {qRgb(255, 255, 255), qRgb(254, 254, 254), qRgb(20, 20, 20)}},
+        {"darken brighten doubles, limited", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 100, 50); },
+         {qRgb(10, 127, 128)}, {qRgb(20, 254, 255)}},
+        {"darken brighten with offset 0 is black", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 50, 0); },
+         {qRgb(255, 128, 3)}, {qRgb(0, 0, 0)}},
+        {"darken brighten gain 0.5, offset +51", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 25, 60); },
+         {qRgb(0, 101, 255)}, {qRgb(51, 101, 178)}},
+        {"hard contrast halfway to black or white",
+         [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 50, 1, 1, 1, 0, 0, 0); },
+         {qRgb(127, 127, 128), qRgb(128, 128, 128), qRgb(100, 0, 50)},
+         {qRgb(63, 63, 64), qRgb(191, 191, 191), qRgb(50, 0, 25)}},
+        {"hard contrast with no keep takes the colours",
+         [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 0, 1, 0.5f, 0, 0, 0, 1); },
+         {qRgb(127, 127, 128), qRgb(128, 128, 128)}, {qRgb(0, 0, 255), qRgb(255, 127, 0)}},
+        {"invert", [](CGContext* c) { INVERTCTX_INVERTFX(c); }, {qRgb(0, 100, 255)}, {qRgb(255, 155, 0)}},
+        {"shift channels wrap", [](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, 10, 50, 0); },
+         {qRgb(250, 200, 7)}, {qRgb(19, 71, 7)}},
+        {"shift colour by 100 is minus one", [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 100); },
+         {qRgb(0, 1, 255)}, {qRgb(255, 0, 254)}},
+        {"coloured filter washes", [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0.5f); },
+         {qRgb(0, 0, 200)}, {qRgb(128, 0, 100)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRgb> got = applied(c.kernel, c.in);
+        ASSERT_EQ(got.size(), c.out.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_LE(colourDistance(got[i], c.out[i]), 1) << c.what << " pixel " << i;
+    }
+}
+
+// Neutral settings change nothing, translucent pixels included, and alpha always stays.
+TEST(ColorSpecialKernels, NeutralSettingsAndAlpha)
+{
+    const Kernel neutral[] = {
+        [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 50, 50); },
+        [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 100, 1, 1, 1, 0, 0, 0); },
+        [](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, 0, 0, 0); },
+        [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0); },
+        [](CGContext* c) { INVERTCTX_INVERTFX(c); INVERTCTX_INVERTFX(c); },
+    };
+    const std::vector<QRgb> premultiplied = contextPixels(pixelContext(int(kSamples.size()), 1, kSamples));
+    for (const Kernel& kernel : neutral)
+        EXPECT_EQ(applied(kernel, premultiplied), premultiplied);
+
+    const Kernel changing[] = {
+        [](CGContext* c) { INVERTCTX_INVERTFX(c); },
+        [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 73); },
+        [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 90, 80); },
+        [](CGContext* c) { BWPLUSONECTX_BWPLUSONEFX(c, 10, 0.5f, 0.5f, 0.5f); },
+    };
+    for (const Kernel& kernel : changing) {
+        const std::vector<QRgb> got = applied(kernel, premultiplied);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(qAlpha(got[i]), qAlpha(premultiplied[i]));
+            // Still a valid premultiplied pixel.
+            EXPECT_LE(std::max({qRed(got[i]), qGreen(got[i]), qBlue(got[i])}), qAlpha(got[i]));
+        }
+    }
+}
+
+TEST(ColorSpecialKernels, NilContextIsLeftAlone)
+{
+    BWPLUSONECTX_BWPLUSONEFX(nullptr, 50, 1, 0, 0);
+    INVERTCTX_INVERTFX(nullptr);
+    SHIFTCOLORCTX_SHIFTCOLORFX(nullptr, 40);
+    COLOREDFILTERCTX_COLOREDFILTERFX(nullptr, 1, 1, 1, 1);
+    HARDCONTRASTCTX_HARDCONTRASTFX(nullptr, 50, 50, 1, 1, 1, 0, 0, 0);
+}
