@@ -5,6 +5,7 @@
 #include "effects/UDistortFx.h"
 #include "effects/UHalftoneFx.h"
 #include "effects/UOtherFx.h"
+#include "effects/UStylizeFx.h"
 
 #include <memory>
 
@@ -67,23 +68,23 @@ const std::vector<AddAction>& fxAddActions()
         {"addNoiseReduceFx", nullptr}, // TFxNoiseReduce
         {"addLuminanceSharpenFx", nullptr}, // TFxLuminanceSharpen
         {"addUnsharpenMaskFx", nullptr}, // TFxUnsharpenMask
-        {"addComicFx", nullptr}, // TFxComic
-        {"addCrystallizeFx", nullptr}, // TFxCrystallize
-        {"addDampenFx", nullptr}, // TFxDampen
-        {"addEdgeDetectFx", nullptr}, // TFxEdgeDetect
-        {"addEdgeColorFx", nullptr}, // TFxEdgeColor
-        {"addGlowFx", nullptr}, // TFxGlow
-        {"addHexagonFx", nullptr}, // TFxHexagons
-        {"addLithographFx", nullptr}, // TFxLithograph
-        {"addPencilFx", nullptr}, // TFxPencil
-        {"addPhotoPaperFx", nullptr}, // TFxPhotoPaper
-        {"addQuickSilverFx", nullptr}, // TFxQuickSilver
-        {"addQuickGoldFx", nullptr}, // TFxQuickGold
-        {"addFunkyFx", nullptr}, // TFxFunky
-        {"addPixellateFx", nullptr}, // TFxPixellate
-        {"addCIPixellateFx", nullptr}, // TFxCIPixellate
-        {"addPointillizeFx", nullptr}, // TFxPointillize
-        {"addWoodCutFx", nullptr}, // TFxWoodCut
+        {"addComicFx", &make<TFxComic>},
+        {"addCrystallizeFx", &make<TFxCrystallize>},
+        {"addDampenFx", &make<TFxDampen>},
+        {"addEdgeDetectFx", &make<TFxEdgeDetect>},
+        {"addEdgeColorFx", &make<TFxEdgeColor>},
+        {"addGlowFx", &make<TFxGlow>},
+        {"addHexagonFx", &make<TFxHexagons>},
+        {"addLithographFx", &make<TFxLithograph>},
+        {"addPencilFx", &make<TFxPencil>},
+        {"addPhotoPaperFx", &make<TFxPhotoPaper>},
+        {"addQuickSilverFx", &make<TFxQuickSilver>},
+        {"addQuickGoldFx", &make<TFxQuickGold>},
+        {"addFunkyFx", &make<TFxFunky>},
+        {"addPixellateFx", &make<TFxPixellate>},
+        {"addCIPixellateFx", &make<TFxCIPixellate>},
+        {"addPointillizeFx", &make<TFxPointillize>},
+        {"addWoodCutFx", &make<TFxWoodCut>},
         {"addHalftoneCYMKFx", &make<TFxHalftoneCYMK>},
         {"addDotScreenFx", &make<TFxDotScreen>},
         {"addCircleScreenFx", &make<TFxCircleScreen>},

@@ -1,6 +1,7 @@
 #include "effects/UStylizeFx.h"
 
 #include "effects/CIpixellateCtx.h"
+#include "effects/comicCtx.h"
 #include "effects/crystallizeCtx.h"
 #include "effects/dampenCtx.h"
 #include "effects/edgeColorCtx.h"
@@ -38,6 +39,14 @@ NSColorRef colourOr(const NSColorRef& colour, CGFloat red, CGFloat green, CGFloa
 constexpr CGFloat pencilGrey = 50.0 / 255.0;
 
 } // namespace
+
+void TFxComic::setDefaultValues() { setDefaults(*this, "comic", false, {}); }
+
+void TFxComic::applyFxToContext(CGContext* context)
+{
+    COMICCTX_COMICFX(context);
+    postProcess(context);
+}
 
 void TFxCrystallize::setDefaultValues() { setDefaults(*this, "crystallize", true, {50, 50, 25}); }
 

@@ -3,6 +3,16 @@
 
 #include "effects/UFxGeneric.h"
 
+// Comic-book inking and flat colours; no parameters.
+class TFxComic : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxComic"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
 // Crystal cells: centre across and up, cell radius.
 class TFxCrystallize : public TFxGeneric {
     Q_OBJECT

@@ -7,6 +7,7 @@
 const QList<FxPanelRow>& fxStylizePanelRows()
 {
     static const QList<FxPanelRow> rows{
+        {QStringLiteral("fxComic"), QStringLiteral("Comic"), {}},
         {QStringLiteral("fxCrystallize"), QStringLiteral("Crystallize"), fxSliderLabels({"Across", "Up", "Radius"})},
         {QStringLiteral("fxDampen"), QStringLiteral("Dampen"), fxSliderLabels({"Radius", "Intensity"})},
         {QStringLiteral("fxEdgeDetect"), QStringLiteral("Edge Detect"), fxSliderLabels({"Threshold", "Keep"}), 1},
@@ -32,6 +33,7 @@ const QList<FxPanelRow>& fxStylizePanelRows()
 const NSKeyedUnarchiver::AllowedClasses& fxStylizeArchiveClasses()
 {
     static const NSKeyedUnarchiver::AllowedClasses classes{
+        {QStringLiteral("TFxComic"), &TFxGeneric::initWithCoder<TFxComic>},
         {QStringLiteral("TFxCrystallize"), &TFxGeneric::initWithCoder<TFxCrystallize>},
         {QStringLiteral("TFxDampen"), &TFxGeneric::initWithCoder<TFxDampen>},
         {QStringLiteral("TFxEdgeDetect"), &TFxGeneric::initWithCoder<TFxEdgeDetect>},

@@ -2,6 +2,7 @@
 
 #include "effects/CIpixellateCtx.h"
 #include "effects/FxPanelBuilder.h"
+#include "effects/comicCtx.h"
 #include "effects/coreImageKernel.h"
 #include "effects/crystallizeCtx.h"
 #include "effects/dampenCtx.h"
@@ -80,6 +81,7 @@ TEST_F(StylizeFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
         qsizetype sliders;
         Colour colour1 = none, colour2 = none;
     } cases[] = {
+        {newFx<TFxComic>, "comic", "fxComic", false, {kept, kept, kept, kept, kept, kept}, 0},
         {newFx<TFxCrystallize>, "crystallize", "fxCrystallize", true, {50, 50, 25, kept, kept, kept}, 3},
         {newFx<TFxDampen>, "dampen", "fxDampen", false, {30, 30, kept, kept, kept, kept}, 2},
         {newFx<TFxEdgeDetect>, "edgeDetect", "fxEdgeDetect", true, {17, 50, kept, kept, kept, kept}, 2, {1, 1, 1}},
@@ -111,7 +113,7 @@ TEST_F(StylizeFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
         const FxPanelRow* row = fxPanelRow(c.nib);
         ASSERT_TRUE(row) << name;
         EXPECT_EQ(row->sliderLabels.size(), c.sliders) << name;
-        EXPECT_TRUE(fx->slider1) << name;
+        EXPECT_EQ(bool(fx->slider1), c.sliders > 0) << name;
         if (auto* coloured = dynamic_cast<TFxGenericColor*>(fx.get())) {
             EXPECT_EQ(colourOf(coloured->color1), c.colour1) << name;
             EXPECT_EQ(colourOf(coloured->color2), c.colour2) << name;
@@ -138,6 +140,7 @@ TEST_F(StylizeFx, EachTypeAppliesItsKernelWithTheMappedParameters)
         std::shared_ptr<TFxGeneric> fx;
         Kernel kernel;
     } cases[] = {
+        {newFx<TFxComic>(), [](CGContext* c) { COMICCTX_COMICFX(c); }},
         {newFx<TFxCrystallize>(), [](CGContext* c) { CRYSTALLIZECTX_CRYSTALLIZEFX(c, 30, 60, 70); }},
         {newFx<TFxDampen>(), [](CGContext* c) { DAMPENCTX_DAMPENFX(c, 30, 60); }},
         // The unused second colour reaches the kernel as black.
@@ -238,7 +241,7 @@ TEST_F(StylizeFx, PencilComesBackFromTheArchiveWithItsColours)
     EXPECT_EQ(colourOf(decoded->color2), (Colour{0.25, 0.5, 0.75}));
     EXPECT_TRUE(decoded->isSizeDependent);
     EXPECT_TRUE(alerts().shown.isEmpty()) << "the type names its interface file";
-    for (const char* name : {"TFxCrystallize", "TFxDampen", "TFxEdgeDetect", "TFxEdgeColor", "TFxGlow", "TFxHexagons",
+    for (const char* name : {"TFxComic", "TFxCrystallize", "TFxDampen", "TFxEdgeDetect", "TFxEdgeColor", "TFxGlow", "TFxHexagons",
                              "TFxLithograph", "TFxPencil", "TFxPhotoPaper", "TFxQuickSilver", "TFxQuickGold",
                              "TFxFunky", "TFxPixellate", "TFxCIPixellate", "TFxPointillize", "TFxWoodCut"})
         EXPECT_TRUE(fxArchiveClasses().contains(QString::fromLatin1(name))) << name;
