@@ -213,7 +213,8 @@ void TFxManager::moveFxUp(TFxGeneric* fx)
     const int at = indexOf(fx);
     if (at <= 0)
         return;
-    registerUndo([this, fx] { moveFxDown(fx); }, [this, fx] { moveFxUp(fx); });
+    const TFxGenericRef kept = list()->at(at);
+    registerUndo([this, kept] { moveFxDown(kept.get()); }, [this, kept] { moveFxUp(kept.get()); });
     exchangeFx(unsigned(at), unsigned(at - 1));
     postFXChange();
 }
@@ -223,7 +224,8 @@ void TFxManager::moveFxDown(TFxGeneric* fx)
     const int at = indexOf(fx);
     if (at < 0 || at + 1 >= list()->size())
         return;
-    registerUndo([this, fx] { moveFxUp(fx); }, [this, fx] { moveFxDown(fx); });
+    const TFxGenericRef kept = list()->at(at);
+    registerUndo([this, kept] { moveFxUp(kept.get()); }, [this, kept] { moveFxDown(kept.get()); });
     exchangeFx(unsigned(at), unsigned(at + 1));
     postFXChange();
 }

@@ -1,6 +1,6 @@
 // The add actions, one per effect type, and the preset sets.
-#include <vector>
 #include "effects/TFxManager.h"
+#include "effects/UBlurSharpenFx.h"
 #include "effects/UColorFx.h"
 #include "effects/UDistortFx.h"
 #include "effects/UHalftoneFx.h"
@@ -8,6 +8,7 @@
 #include "effects/UStylizeFx.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,12 +63,12 @@ const std::vector<AddAction>& fxAddActions()
         {"addSinColorFx", &make<TFxSinColor>},
         {"addColorCurvesFx", &make<TFxColorCurves>},
         {"addFauxIRFx", &make<TFxFauxIR>},
-        {"addGaussBlurFx", nullptr}, // TFxGaussBlur
-        {"addMotionBlurFx", nullptr}, // TFxMotionBlur
-        {"addZoomBlurFx", nullptr}, // TFxZoomBlur
-        {"addNoiseReduceFx", nullptr}, // TFxNoiseReduce
-        {"addLuminanceSharpenFx", nullptr}, // TFxLuminanceSharpen
-        {"addUnsharpenMaskFx", nullptr}, // TFxUnsharpenMask
+        {"addGaussBlurFx", &make<TFxGaussBlur>},
+        {"addMotionBlurFx", &make<TFxMotionBlur>},
+        {"addZoomBlurFx", &make<TFxZoomBlur>},
+        {"addNoiseReduceFx", &make<TFxNoiseReduce>},
+        {"addLuminanceSharpenFx", &make<TFxLuminanceSharpen>},
+        {"addUnsharpenMaskFx", &make<TFxUnsharpenMask>},
         {"addComicFx", &make<TFxComic>},
         {"addCrystallizeFx", &make<TFxCrystallize>},
         {"addDampenFx", &make<TFxDampen>},

@@ -238,6 +238,28 @@ TEST_F(FxManager, AddActionsFollowTheMenuAndSkipUnknownNames)
     EXPECT_EQ(classNames(), (QStringList{"TFxGradualBW"}));
 }
 
+// The selector names its class, bar the few whose names differ.
+TEST_F(FxManager, EveryBuiltAddActionAddsTheClassItIsNamedAfter)
+{
+    const QMap<QString, QString> renamed{
+        {"addGradualBW", "TFxGradualBW"},        {"addChannelAdjustFX", "TFxChannelAdjust"},
+        {"addColorAdjustFX", "TFxColorAdjust"},  {"addExposureAdjustFX", "TFxExposureAdjust"},
+        {"addGammaAdjustFX", "TFxGammaAdjust"},  {"addHueAdjustFX", "TFxHueAdjust"},
+        {"addHexagonFx", "TFxHexagons"},         {"addSulptFx", "TFxSculpt"},
+        {"addHolgaLomaFx", "TFxLomoHolga"}};
+    int built = 0;
+    for (const QString& action : TFxManager::addActionNames()) {
+        if (!manager->performAddAction(action))
+            continue;
+        ++built;
+        const QString expected = renamed.value(action, "TFx" + action.mid(3).chopped(2));
+        EXPECT_EQ(model.theFxList.last()->archiveClassName(), expected) << action.toStdString();
+        EXPECT_FALSE(model.theFxList.last()->view()->findChildren<QWidget*>().isEmpty()) << action.toStdString();
+    }
+    EXPECT_EQ(model.theFxList.size(), built);
+    EXPECT_GE(built, 30);
+}
+
 TEST_F(FxManager, DrawsTheEmptyNoticeOnlyWhenTheListIsEmpty)
 {
     const auto brightest = [this] {
