@@ -2,6 +2,7 @@
 #include "effects/TFxManager.h"
 #include "effects/UBlurSharpenFx.h"
 #include "effects/UColorFx.h"
+#include "effects/UColorSpecialFx.h"
 #include "effects/UDistortFx.h"
 #include "effects/UHalftoneFx.h"
 #include "effects/UOtherFx.h"
@@ -40,22 +41,22 @@ const std::vector<AddAction>& fxAddActions()
         {"addHSLFx", &make<TFxHSL>},
         {"addWhitePointFx", &make<TFxWhitePoint>},
         {"addColorSpaceOptimizeFx", &make<TFxColorSpaceOptimize>},
-        {"addBwPlusOneFx", nullptr}, // TFxBwPlusOne
-        {"addColoredFilterFx", nullptr}, // TFxColoredFilter
-        {"addDarkenBrightenFx", nullptr}, // TFxDarkenBrighten
+        {"addBwPlusOneFx", &make<TFxBwPlusOne>},
+        {"addColoredFilterFx", &make<TFxColoredFilter>},
+        {"addDarkenBrightenFx", &make<TFxDarkenBrighten>},
         {"addTwoTonesFx", nullptr}, // TFxTwoTones
-        {"addHardContrastFx", nullptr}, // TFxHardContrast
-        {"addInvertFx", nullptr}, // TFxInvert
+        {"addHardContrastFx", &make<TFxHardContrast>},
+        {"addInvertFx", &make<TFxInvert>},
         {"addMonochromeFx", nullptr}, // TFxMonochrome
         {"addPosterizeFx", nullptr}, // TFxPosterize
         {"addSepiaFx", nullptr}, // TFxSepia
-        {"addShiftChannelFx", nullptr}, // TFxShiftChannel
-        {"addShiftColorFx", nullptr}, // TFxShiftColor
-        {"addRelightFx", nullptr}, // TFxRelight
-        {"addBrtMagnifyFx", nullptr}, // TFxBrtMagnify
-        {"addColorMagnifyFx", nullptr}, // TFxColorMagnify
-        {"addBrtPointFx", nullptr}, // TFxBrtPoint
-        {"addColorPointFx", nullptr}, // TFxColorPoint
+        {"addShiftChannelFx", &make<TFxShiftChannel>},
+        {"addShiftColorFx", &make<TFxShiftColor>},
+        {"addRelightFx", &make<TFxRelight>},
+        {"addBrtMagnifyFx", &make<TFxBrtMagnify>},
+        {"addColorMagnifyFx", &make<TFxColorMagnify>},
+        {"addBrtPointFx", &make<TFxBrtPoint>},
+        {"addColorPointFx", &make<TFxColorPoint>},
         {"addShadedMaterialFx", nullptr}, // TFxShadedMaterial
         {"addEmbossFx", nullptr}, // TFxEmboss
         {"addSkinToneFx", nullptr}, // TFxSkinTone

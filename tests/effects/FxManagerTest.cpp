@@ -114,6 +114,18 @@ TEST_F(FxManager, PresetSetAppendsInOrderWithOneUndoStepEach)
     EXPECT_EQ(classNames(), (QStringList{"TFxColorSpaceOptimize", "TFxColorAdjust"}));
 }
 
+TEST_F(FxManager, BlackAndWhitePresetSetsStackTopDownInApplicationOrder)
+{
+    manager->addBWStandardSet();
+    EXPECT_EQ(classNames(), (QStringList{"TFxColorSpaceOptimize", "TFxDarkenBrighten", "TFxGradualBW"}));
+    expectStacked();
+    EXPECT_EQ(document.undoManager()->count(), 3);
+
+    model.theFxList.clear();
+    manager->addArtfulBWSet();
+    EXPECT_EQ(classNames(), (QStringList{"TFxColorCurves", "TFxRelight", "TFxBrtMagnify"}));
+}
+
 TEST_F(FxManager, UndoOfRemovingTheMiddleEffectPutsItBackAndRedoRemovesItAgain)
 {
     addThree();
