@@ -9,9 +9,14 @@
 #include "effects/darkenBrightenCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
+#include "effects/monochromeCtx.h"
+#include "effects/posterizeCtx.h"
 #include "effects/relightCtx.h"
+#include "effects/sepiaCtx.h"
 #include "effects/shiftChannelCtx.h"
 #include "effects/shiftColorCtx.h"
+#include "effects/skinToneCtx.h"
+#include "effects/twoTonesCtx.h"
 #include "platform/appkit/NSColorWell.h"
 
 namespace {
@@ -73,6 +78,21 @@ void TFxDarkenBrighten::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
+void TFxTwoTones::setDefaultValues()
+{
+    myProductname = QStringLiteral("twoTones");
+    setDefaultColor(color1, color1Well, 0, 0, 1);
+    setDefaultColor(color2, color2Well, 1, 0, 0);
+    isSizeDependent = false;
+}
+
+void TFxTwoTones::applyFxToContext(CGContext* context)
+{
+    const KernelRgb dark = rgbOf(color1), light = rgbOf(color2);
+    TWOTONESCTX_TWOTONESFX(context, dark.r, dark.g, dark.b, light.r, light.g, light.b);
+    postProcess(context);
+}
+
 void TFxHardContrast::setDefaultValues()
 {
     myProductname = QStringLiteral("hardContrast");
@@ -100,6 +120,47 @@ void TFxInvert::setDefaultValues()
 void TFxInvert::applyFxToContext(CGContext* context)
 {
     INVERTCTX_INVERTFX(context);
+    postProcess(context);
+}
+
+void TFxMonochrome::setDefaultValues()
+{
+    myProductname = QStringLiteral("monochrome");
+    setDefaultColor(color1, color1Well, 1, 1, 1);
+    setValueForKey("s1", 50.0f);
+    isSizeDependent = false;
+}
+
+void TFxMonochrome::applyFxToContext(CGContext* context)
+{
+    const KernelRgb tint = rgbOf(color1);
+    MONOCHROMECTX_MONOCHROMEFX(context, s1, tint.r, tint.g, tint.b);
+    postProcess(context);
+}
+
+void TFxPosterize::setDefaultValues()
+{
+    myProductname = QStringLiteral("posterize");
+    setValueForKey("s1", 0.0f);
+    isSizeDependent = false;
+}
+
+void TFxPosterize::applyFxToContext(CGContext* context)
+{
+    POSTERIZECTX_POSTERIZEFX(context, s1);
+    postProcess(context);
+}
+
+void TFxSepia::setDefaultValues()
+{
+    myProductname = QStringLiteral("sepia");
+    setValueForKey("s1", 0.0f);
+    isSizeDependent = false;
+}
+
+void TFxSepia::applyFxToContext(CGContext* context)
+{
+    SEPIACTX_SEPIAFX(context, s1);
     postProcess(context);
 }
 
@@ -201,5 +262,20 @@ void TFxColorPoint::setDefaultValues()
 void TFxColorPoint::applyFxToContext(CGContext* context)
 {
     COLORPOINTCTX_COLORPOINTFX(context, s1, s2, s3, s4, s5, s6);
+    postProcess(context);
+}
+
+void TFxSkinTone::setDefaultValues()
+{
+    myProductname = QStringLiteral("skinTone");
+    setValueForKey("s1", 50.0f);
+    setDefaultColor(color1, color1Well, 194 / 255.0, 128 / 255.0, 100 / 255.0);
+    isSizeDependent = false;
+}
+
+void TFxSkinTone::applyFxToContext(CGContext* context)
+{
+    const KernelRgb key = rgbOf(color1);
+    SKINTONECTX_SKINTONEFX(context, s1, key.r, key.g, key.b);
     postProcess(context);
 }

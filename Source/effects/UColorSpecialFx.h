@@ -33,6 +33,15 @@ public:
     void applyFxToContext(CGContext* context) override;
 };
 
+class TFxTwoTones : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxTwoTones"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
 class TFxHardContrast : public TFxGenericColor {
     Q_OBJECT
 
@@ -47,6 +56,33 @@ class TFxInvert : public TFxGeneric {
 
 public:
     QString myNibName() const override { return QStringLiteral("fxInvert"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+class TFxMonochrome : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxMonochrome"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+class TFxPosterize : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxPosterize"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+class TFxSepia : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxSepia"); }
     void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
@@ -110,6 +146,15 @@ class TFxColorPoint : public TFxGeneric {
 
 public:
     QString myNibName() const override { return QStringLiteral("fxColorPoint"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+class TFxSkinTone : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxSkinTone"); }
     void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

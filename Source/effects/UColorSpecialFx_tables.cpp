@@ -20,9 +20,13 @@ const QList<FxPanelRow>& fxColorSpecialPanelRows()
         {QStringLiteral("fxColoredFilter"), QStringLiteral("Colored Filter"), {QStringLiteral("Opacity")}, 1},
         {QStringLiteral("fxDarkenBrighten"), QStringLiteral("Darken / Brighten"),
          {QStringLiteral("Gain"), QStringLiteral("Offset")}},
+        {QStringLiteral("fxTwoTones"), QStringLiteral("Two Tones"), {}, 2},
         {QStringLiteral("fxHardContrast"), QStringLiteral("Hard Contrast"),
          {QStringLiteral("Threshold"), QStringLiteral("Keep")}, 2},
         {QStringLiteral("fxInvert"), QStringLiteral("Invert"), {}},
+        {QStringLiteral("fxMonochrome"), QStringLiteral("Monochrome"), {QStringLiteral("Intensity")}, 1},
+        {QStringLiteral("fxPosterize"), QStringLiteral("Posterize"), {QStringLiteral("Levels")}},
+        {QStringLiteral("fxSepia"), QStringLiteral("Sepia"), {QStringLiteral("Intensity")}},
         {QStringLiteral("fxShiftChannel"), QStringLiteral("Shift Channels"),
          {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")}},
         {QStringLiteral("fxShiftColor"), QStringLiteral("Shift Color"), {QStringLiteral("Shift")}},
@@ -32,6 +36,8 @@ const QList<FxPanelRow>& fxColorSpecialPanelRows()
         {QStringLiteral("fxColorMagnify"), QStringLiteral("Color Magnify"), kChannelLevelStrength},
         {QStringLiteral("fxBrtPoint"), QStringLiteral("Brightness Point"), kLevelStrength},
         {QStringLiteral("fxColorPoint"), QStringLiteral("Color Point"), kChannelLevelStrength},
+        // The kernel ignores s1, so the panel offers only the key colour.
+        {QStringLiteral("fxSkinTone"), QStringLiteral("Skin Tone"), {}, 1},
     };
     return rows;
 }
@@ -42,8 +48,12 @@ const NSKeyedUnarchiver::AllowedClasses& fxColorSpecialArchiveClasses()
         {QStringLiteral("TFxBwPlusOne"), &TFxGeneric::initWithCoder<TFxBwPlusOne>},
         {QStringLiteral("TFxColoredFilter"), &TFxGeneric::initWithCoder<TFxColoredFilter>},
         {QStringLiteral("TFxDarkenBrighten"), &TFxGeneric::initWithCoder<TFxDarkenBrighten>},
+        {QStringLiteral("TFxTwoTones"), &TFxGeneric::initWithCoder<TFxTwoTones>},
         {QStringLiteral("TFxHardContrast"), &TFxGeneric::initWithCoder<TFxHardContrast>},
         {QStringLiteral("TFxInvert"), &TFxGeneric::initWithCoder<TFxInvert>},
+        {QStringLiteral("TFxMonochrome"), &TFxGeneric::initWithCoder<TFxMonochrome>},
+        {QStringLiteral("TFxPosterize"), &TFxGeneric::initWithCoder<TFxPosterize>},
+        {QStringLiteral("TFxSepia"), &TFxGeneric::initWithCoder<TFxSepia>},
         {QStringLiteral("TFxShiftChannel"), &TFxGeneric::initWithCoder<TFxShiftChannel>},
         {QStringLiteral("TFxShiftColor"), &TFxGeneric::initWithCoder<TFxShiftColor>},
         {QStringLiteral("TFxRelight"), &TFxGeneric::initWithCoder<TFxRelight>},
@@ -51,6 +61,7 @@ const NSKeyedUnarchiver::AllowedClasses& fxColorSpecialArchiveClasses()
         {QStringLiteral("TFxColorMagnify"), &TFxGeneric::initWithCoder<TFxColorMagnify>},
         {QStringLiteral("TFxBrtPoint"), &TFxGeneric::initWithCoder<TFxBrtPoint>},
         {QStringLiteral("TFxColorPoint"), &TFxGeneric::initWithCoder<TFxColorPoint>},
+        {QStringLiteral("TFxSkinTone"), &TFxGeneric::initWithCoder<TFxSkinTone>},
     };
     return classes;
 }

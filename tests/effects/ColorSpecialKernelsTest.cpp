@@ -3,10 +3,18 @@
 #include "effects/darkenBrightenCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
+#include "effects/monochromeCtx.h"
+#include "effects/posterizeCtx.h"
+#include "effects/sepiaCtx.h"
 #include "effects/shiftChannelCtx.h"
 #include "effects/shiftColorCtx.h"
+#include "effects/skinToneCtx.h"
+#include "effects/twoTonesCtx.h"
+#include "platform/carbon/ColorPicker.h"
 
 #include "support/testutils.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +80,15 @@ TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
          {qRgb(250, 200, 7)}, {qRgb(19, 71, 7)}},
         {"shift colour by 100 is minus one", [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 100); },
          {qRgb(0, 1, 255)}, {qRgb(255, 0, 254)}},
+        {"skin tone at the default key scales cyan, magenta, yellow by about 1.0915, wrapping",
+         [](CGContext* c) { SKINTONECTX_SKINTONEFX(c, 50, 194 / 255.0f, 128 / 255.0f, 100 / 255.0f); },
+         {qRgb(255, 0, 128), qRgb(200, 200, 200)}, {qRgb(254, 232, 116), qRgb(194, 194, 194)}},
+        {"two tones: black to the dark, white to the light colour",
+         [](CGContext* c) { TWOTONESCTX_TWOTONESFX(c, 0, 0, 1, 1, 0, 0); },
+         {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(0, 0, 255), qRgb(255, 0, 0)}},
+        {"monochrome in white at full intensity keeps black and white",
+         [](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, 100, 1, 1, 1); },
+         {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}},
         {"coloured filter washes", [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0.5f); },
          {qRgb(0, 0, 200)}, {qRgb(128, 0, 100)}},
     };
@@ -111,6 +128,44 @@ TEST(ColorSpecialKernels, NeutralSettingsAndAlpha)
             EXPECT_LE(std::max({qRed(got[i]), qGreen(got[i]), qBlue(got[i])}), qAlpha(got[i]));
         }
     }
+}
+
+TEST(ColorSpecialKernels, FilterDefaultsOfTheEffects)
+{
+    const QImage picture = testsupport::gradientImage(24, 16)
+                               .convertToFormat(QImage::Format_RGB32)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto after = [&](const Kernel& kernel) {
+        CGContextRef c = testsupport::contextWithImage(picture);
+        kernel(c);
+        return *CGBitmapContextGetQImage(c);
+    };
+    EXPECT_LE(testsupport::maxChannelDifference(after([](CGContext* c) { SEPIACTX_SEPIAFX(c, 0); }), picture), 1);
+    EXPECT_LE(testsupport::maxChannelDifference(
+                  after([](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, 0, 1, 0, 0); }), picture),
+              1);
+    // Posterize at 0: two levels per channel.
+    const QImage two = after([](CGContext* c) { POSTERIZECTX_POSTERIZEFX(c, 0); });
+    QSet<int> levels;
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x)
+            levels.unite({qRed(two.pixel(x, y)), qGreen(two.pixel(x, y)), qBlue(two.pixel(x, y))});
+    EXPECT_EQ(levels, (QSet<int>{0, 255}));
+    // Sepia at full strength tints grey brown: red over green over blue.
+    const QImage sepia = after([](CGContext* c) { SEPIACTX_SEPIAFX(c, 100); });
+    const QRgb mid = sepia.pixel(12, 8);
+    EXPECT_GT(qRed(mid), qGreen(mid));
+    EXPECT_GT(qGreen(mid), qBlue(mid));
+}
+
+TEST(ColorSpecialKernels, CmyIsTheComplementOfRgb)
+{
+    CMYColor cmy;
+    RGB2CMY(RGBColor{0, 0x8000, 0xFFFF}, cmy);
+    EXPECT_EQ(cmy, (CMYColor{0xFFFF, 0x7FFF, 0}));
+    RGBColor rgb;
+    CMY2RGB(cmy, rgb);
+    EXPECT_EQ(rgb, (RGBColor{0, 0x8000, 0xFFFF}));
 }
 
 TEST(ColorSpecialKernels, NilContextIsLeftAlone)

@@ -9,9 +9,14 @@
 #include "effects/darkenBrightenCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
+#include "effects/monochromeCtx.h"
+#include "effects/posterizeCtx.h"
 #include "effects/relightCtx.h"
+#include "effects/sepiaCtx.h"
 #include "effects/shiftChannelCtx.h"
 #include "effects/shiftColorCtx.h"
+#include "effects/skinToneCtx.h"
+#include "effects/twoTonesCtx.h"
 #include "platform/appkit/NSColorWell.h"
 #include "support/fakes.h"
 #include "support/fxtestutils.h"
@@ -63,8 +68,13 @@ TEST_F(FxColorSpecial, DefaultsOfEveryType)
         {newFx<TFxBwPlusOne>(), "TFxBwPlusOne", "bwPlusOne", {}},
         {newFx<TFxColoredFilter>(), "TFxColoredFilter", "coloredFilter", {15}},
         {newFx<TFxDarkenBrighten>(), "TFxDarkenBrighten", "darkenBrighten", {50, 50}},
+        {newFx<TFxTwoTones>(), "TFxTwoTones", "twoTones", {}},
         {newFx<TFxHardContrast>(), "TFxHardContrast", "hardContrast", {50, 50}},
         {newFx<TFxInvert>(), "TFxInvert", "invert", {}},
+        {newFx<TFxMonochrome>(), "TFxMonochrome", "monochrome", {50}},
+        {newFx<TFxPosterize>(), "TFxPosterize", "posterize", {}},
+        {newFx<TFxSepia>(), "TFxSepia", "sepia", {}},
+        {newFx<TFxSkinTone>(), "TFxSkinTone", "skinTone", {50}},
         {newFx<TFxShiftChannel>(), "TFxShiftChannel", "shiftChannel", {}},
         {newFx<TFxShiftColor>(), "TFxShiftColor", "shiftColor", {}},
         {newFx<TFxRelight>(), "TFxRelight", "relight", {35.7f, 50}},
@@ -87,7 +97,12 @@ TEST_F(FxColorSpecial, DefaultsOfEveryType)
     EXPECT_EQ(rgbOf(hard->color2), (Rgb{1, 1, 1}));
     ASSERT_TRUE(hard->color2Well);
     EXPECT_EQ(hard->color2Well->color()->toQColor(), QColor(Qt::white));
-    for (const NSColorRef& white : {newFx<TFxBwPlusOne>()->color1, newFx<TFxColoredFilter>()->color1})
+    auto twoTones = newFx<TFxTwoTones>();
+    EXPECT_EQ(rgbOf(twoTones->color1), (Rgb{0, 0, 1}));
+    EXPECT_EQ(rgbOf(twoTones->color2), (Rgb{1, 0, 0}));
+    EXPECT_EQ(rgbOf(newFx<TFxSkinTone>()->color1), (Rgb{194 / 255.0, 128 / 255.0, 100 / 255.0}));
+    for (const NSColorRef& white :
+         {newFx<TFxBwPlusOne>()->color1, newFx<TFxColoredFilter>()->color1, newFx<TFxMonochrome>()->color1})
         EXPECT_EQ(rgbOf(white), (Rgb{1, 1, 1}));
 }
 
@@ -106,6 +121,12 @@ TEST_F(FxColorSpecial, ApplyRunsTheKernelWithTheTypesFormula)
         {newFx<TFxHardContrast>(),
          [&](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, s[0], s[1], 1, 1, 1, 0, 0, 0); }},
         {newFx<TFxInvert>(), [&](CGContext* c) { INVERTCTX_INVERTFX(c); }},
+        {newFx<TFxTwoTones>(), [&](CGContext* c) { TWOTONESCTX_TWOTONESFX(c, 0, 0, 1, 1, 0, 0); }},
+        {newFx<TFxMonochrome>(), [&](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, s[0], 1, 1, 1); }},
+        {newFx<TFxPosterize>(), [&](CGContext* c) { POSTERIZECTX_POSTERIZEFX(c, s[0]); }},
+        {newFx<TFxSepia>(), [&](CGContext* c) { SEPIACTX_SEPIAFX(c, s[0]); }},
+        {newFx<TFxSkinTone>(),
+         [&](CGContext* c) { SKINTONECTX_SKINTONEFX(c, s[0], 194 / 255.0f, 128 / 255.0f, 100 / 255.0f); }},
         {newFx<TFxShiftChannel>(), [&](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, s[0], s[1], s[2]); }},
         {newFx<TFxShiftColor>(), [&](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, s[0]); }},
         {newFx<TFxRelight>(), [&](CGContext* c) { RELIGHTCTX_RELIGHTFX(c, s[0], s[1]); }},

@@ -27,6 +27,16 @@ double hueComponent(double p, double q, double t)
 
 } // namespace
 
+void RGB2CMY(const RGBColor& rColor, CMYColor& cColor)
+{
+    cColor = {UInt16(0xFFFF - rColor.red), UInt16(0xFFFF - rColor.green), UInt16(0xFFFF - rColor.blue)};
+}
+
+void CMY2RGB(const CMYColor& cColor, RGBColor& rColor)
+{
+    rColor = {UInt16(0xFFFF - cColor.cyan), UInt16(0xFFFF - cColor.magenta), UInt16(0xFFFF - cColor.yellow)};
+}
+
 void RGB2HSL(const RGBColor& rColor, HSLColor& hColor)
 {
     const double r = rColor.red / kFull, g = rColor.green / kFull, b = rColor.blue / kFull;

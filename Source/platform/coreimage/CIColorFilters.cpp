@@ -8,31 +8,12 @@
 
 namespace {
 
-// The input with each pixel's colour through recolour(CIPixel&), which sees
-// and changes the unpremultiplied r, g, b; transparent pixels stay as they are.
-template <typename Recolour>
-CIImageRef pointFilter(const CIFilterInputs& in, Recolour recolour)
-{
-    return CIComputedImage(in.image("inputImage"), [recolour](const CIBitmap& input) {
-        CIBitmap out(input.area());
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
-            if (p.a <= 0)
-                return p;
-            CIPixel c = CIUnpremultiply(p);
-            recolour(c);
-            return CIPixel{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
-        });
-        return out;
-    });
-}
-
 // Saturation about the luminance, then contrast about the middle, then brightness.
 CIImageRef colorControls(const CIFilterInputs& in)
 {
     const auto s = float(in.number("inputSaturation")), k = float(in.number("inputContrast"));
     const auto b = float(in.number("inputBrightness"));
-    return pointFilter(in, [s, k, b](CIPixel& c) {
+    return CIRecolouredImage(in.image("inputImage"), [s, k, b](CIPixel& c) {
         const float y = CILuminance(c);
         for (float* v : {&c.r, &c.g, &c.b})
             *v = ((y + s * (*v - y)) - 0.5f) * k + 0.5f + b;
@@ -42,7 +23,7 @@ CIImageRef colorControls(const CIFilterInputs& in)
 CIImageRef exposureAdjust(const CIFilterInputs& in)
 {
     const auto gain = float(std::exp2(in.number("inputEV")));
-    return pointFilter(in, [gain](CIPixel& c) {
+    return CIRecolouredImage(in.image("inputImage"), [gain](CIPixel& c) {
         for (float* v : {&c.r, &c.g, &c.b})
             *v *= gain;
     });
@@ -51,7 +32,7 @@ CIImageRef exposureAdjust(const CIFilterInputs& in)
 CIImageRef gammaAdjust(const CIFilterInputs& in)
 {
     const auto power = float(in.number("inputPower"));
-    return pointFilter(in, [power](CIPixel& c) {
+    return CIRecolouredImage(in.image("inputImage"), [power](CIPixel& c) {
         for (float* v : {&c.r, &c.g, &c.b})
             *v = std::pow(std::max(*v, 0.0f), power);
     });
@@ -62,7 +43,7 @@ CIImageRef hueAdjust(const CIFilterInputs& in)
 {
     const double angle = in.number("inputAngle");
     const auto cs = float(std::cos(angle)), t = (1 - cs) / 3, q = float(std::sin(angle) / std::sqrt(3.0));
-    return pointFilter(in, [cs, t, q](CIPixel& c) {
+    return CIRecolouredImage(in.image("inputImage"), [cs, t, q](CIPixel& c) {
         const float r = c.r, g = c.g, b = c.b;
         c.r = (cs + t) * r + (t - q) * g + (t + q) * b;
         c.g = (t + q) * r + (cs + t) * g + (t - q) * b;
@@ -76,7 +57,7 @@ CIImageRef whitePointAdjust(const CIFilterInputs& in)
     CIColor colour = in.color("inputColor");
     colour.alpha = 1;
     const CIPixel w = CIPixelFromColor(colour);
-    return pointFilter(in, [w](CIPixel& c) { c.r *= w.r, c.g *= w.g, c.b *= w.b; });
+    return CIRecolouredImage(in.image("inputImage"), [w](CIPixel& c) { c.r *= w.r, c.g *= w.g, c.b *= w.b; });
 }
 
 } // namespace

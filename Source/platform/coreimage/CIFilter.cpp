@@ -30,6 +30,7 @@ const CIFilterTable& CIFilterRegistry()
         CIRegisterTileFilters(t);
         CIRegisterHalftoneFilters(t);
         CIRegisterColorFilters(t);
+        CIRegisterToneFilters(t);
         CIRegisterBlurFilters(t);
         return t;
     }();

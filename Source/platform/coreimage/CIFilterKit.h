@@ -75,6 +75,25 @@ inline CIPixel CIUnpremultiply(const CIPixel& p)
     return p.a > 0 ? CIPixel{p.r / p.a, p.g / p.a, p.b / p.a, p.a} : CIPixel{};
 }
 
+// The input image with each pixel's colour through recolour(CIPixel&), which sees
+// and changes the unpremultiplied r, g, b; transparent pixels stay as they are.
+template <typename Recolour>
+CIImageRef CIRecolouredImage(const CIImageRef& input, Recolour recolour)
+{
+    return CIComputedImage(input, [recolour](const CIBitmap& input) {
+        CIBitmap out(input.area());
+        CIFillBitmap(out, [&](int x, int y) {
+            const CIPixel p = input.at(x, y);
+            if (p.a <= 0)
+                return p;
+            CIPixel c = CIUnpremultiply(p);
+            recolour(c);
+            return CIPixel{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
+        });
+        return out;
+    });
+}
+
 // The length of a vector (plain square root: the overflow care of hypot costs too much per pixel).
 inline double CILength(CGPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 

@@ -12,4 +12,5 @@ void CIRegisterDistortionFilters(CIFilterTable& table);
 void CIRegisterTileFilters(CIFilterTable& table);
 void CIRegisterHalftoneFilters(CIFilterTable& table);
 void CIRegisterColorFilters(CIFilterTable& table);
+void CIRegisterToneFilters(CIFilterTable& table);
 void CIRegisterBlurFilters(CIFilterTable& table);

@@ -1,0 +1,78 @@
+// Tone filters: the picture's luminance or levels mapped onto colours, on the
+// unpremultiplied working colour, keeping alpha and the input's extent.
+
+#include "platform/coreimage/CIFilterKit.h"
+#include "platform/coreimage/CIFilterRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CIPixel opaqueColour(CIColor colour)
+{
+    colour.alpha = 1;
+    return CIPixelFromColor(colour);
+}
+
+// Luminance along the ramp from colour 0 (black) to colour 1 (white).
+CIImageRef falseColor(const CIFilterInputs& in)
+{
+    const CIPixel c0 = opaqueColour(in.color("inputColor0")), c1 = opaqueColour(in.color("inputColor1"));
+    return CIRecolouredImage(in.image("inputImage"), [c0, c1](CIPixel& c) {
+        const float y = CILuminance(c);
+        c.r = c0.r + y * (c1.r - c0.r), c.g = c0.g + y * (c1.g - c0.g), c.b = c0.b + y * (c1.b - c0.b);
+    });
+}
+
+// The luminance tinted so black stays black and white stays white, mixed in by the intensity.
+CIImageRef colorMonochrome(const CIFilterInputs& in)
+{
+    const CIPixel tint = opaqueColour(in.color("inputColor"));
+    const auto intensity = float(in.number("inputIntensity"));
+    return CIRecolouredImage(in.image("inputImage"), [tint, intensity](CIPixel& c) {
+        const float y = CILuminance(c);
+        auto mixed = [&](float value, float t) {
+            const float m = y < 0.5f ? 2 * y * t : 1 - 2 * (1 - y) * (1 - t);
+            return value + intensity * (m - value);
+        };
+        c.r = mixed(c.r, tint.r), c.g = mixed(c.g, tint.g), c.b = mixed(c.b, tint.b);
+    });
+}
+
+// Levels spaced 1 / (n − 1) apart; n ≤ 1 keeps the picture.
+CIImageRef colorPosterize(const CIFilterInputs& in)
+{
+    const double levels = in.number("inputLevels");
+    if (levels <= 1)
+        return in.image("inputImage");
+    const auto steps = float(levels - 1);
+    return CIRecolouredImage(in.image("inputImage"), [steps](CIPixel& c) {
+        for (float* v : {&c.r, &c.g, &c.b})
+            *v = std::clamp(std::round(*v * steps) / steps, 0.0f, 1.0f);
+    });
+}
+
+// Rec. 601 luminance tinted brown, mixed in by the intensity.
+CIImageRef sepiaTone(const CIFilterInputs& in)
+{
+    const auto intensity = float(in.number("inputIntensity"));
+    return CIRecolouredImage(in.image("inputImage"), [intensity](CIPixel& c) {
+        const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c.r += intensity * (1.2f * y - c.r);
+        c.g += intensity * (y - c.g);
+        c.b += intensity * (0.8f * y - c.b);
+    });
+}
+
+} // namespace
+
+void CIRegisterToneFilters(CIFilterTable& table)
+{
+    table["CIFalseColor"] = {{{"inputColor0", CIColor{0.3, 0, 0, 1}}, {"inputColor1", CIColor{1, 0.9, 0.8, 1}}},
+                             falseColor};
+    table["CIColorMonochrome"] = {{{"inputColor", CIColor{0.6, 0.45, 0.3, 1}}, {"inputIntensity", 1.0}},
+                                  colorMonochrome};
+    table["CIColorPosterize"] = {{{"inputLevels", 6.0}}, colorPosterize};
+    table["CISepiaTone"] = {{{"inputIntensity", 1.0}}, sepiaTone};
+}
