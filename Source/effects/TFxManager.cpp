@@ -10,6 +10,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 const char* const changeFxName = "Change F/X";

@@ -9,6 +9,7 @@
 #include "support/fxtestutils.h"
 
 #include <QImage>
+#include <QMap>
 #include <QPropertyAnimation>
 #include <QUndoStack>
 
