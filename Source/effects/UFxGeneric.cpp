@@ -98,6 +98,13 @@ void TFxGeneric::fxSettingChanged(QObject*)
     postChange();
 }
 
+void TFxGeneric::setDefaultSliders(std::initializer_list<float> values)
+{
+    auto key = kParameterKeys.begin();
+    for (auto value = values.begin(); value != values.end() && key != kParameterKeys.end(); ++value)
+        setProperty(*key++, *value);
+}
+
 void TFxGeneric::resetFX(QObject* sender)
 {
     setDefaultValues();

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <initializer_list>
 #include <memory>
 
 class NSColorWell;
@@ -65,6 +66,8 @@ public:
     virtual void decodeAllValues(const KeyedCoder& coder);
     // Sets parameters by key, so that bound controls follow.
     virtual void setDefaultValues();
+    // For setDefaultValues: s1, s2, … in order, by key; the others keep their values.
+    void setDefaultSliders(std::initializer_list<float> values);
     UInt32 getProductID() const { return 1402; }
     virtual void setUpMyInterface() {}
 

@@ -14,9 +14,7 @@ namespace {
 void setScreenDefaults(TFxGeneric& fx, const char* product, std::initializer_list<float> values)
 {
     fx.myProductname = QString::fromLatin1(product);
-    int parameter = 1;
-    for (float value : values)
-        fx.setProperty(QStringLiteral("s%1").arg(parameter++).toLatin1().constData(), value);
+    fx.setDefaultSliders(values);
     fx.isSizeDependent = true;
 }
 

@@ -19,14 +19,11 @@
 
 namespace {
 
-// The product word, then s1, s2, … in order through the properties, so that bound sliders follow.
+// The product word, then s1, s2, … in order.
 void setDefaults(TFxGeneric& fx, const char* product, bool sizeDependent, std::initializer_list<float> values)
 {
-    static const char* const keys[] = {"s1", "s2", "s3", "s4", "s5", "s6"};
     fx.myProductname = QString::fromLatin1(product);
-    const char* const* key = keys;
-    for (float value : values)
-        fx.setProperty(*key++, value);
+    fx.setDefaultSliders(values);
     fx.isSizeDependent = sizeDependent;
 }
 
