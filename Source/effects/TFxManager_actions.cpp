@@ -44,12 +44,12 @@ const std::vector<AddAction>& fxAddActions()
         {"addBwPlusOneFx", &make<TFxBwPlusOne>},
         {"addColoredFilterFx", &make<TFxColoredFilter>},
         {"addDarkenBrightenFx", &make<TFxDarkenBrighten>},
-        {"addTwoTonesFx", nullptr}, // TFxTwoTones
+        {"addTwoTonesFx", &make<TFxTwoTones>},
         {"addHardContrastFx", &make<TFxHardContrast>},
         {"addInvertFx", &make<TFxInvert>},
-        {"addMonochromeFx", nullptr}, // TFxMonochrome
-        {"addPosterizeFx", nullptr}, // TFxPosterize
-        {"addSepiaFx", nullptr}, // TFxSepia
+        {"addMonochromeFx", &make<TFxMonochrome>},
+        {"addPosterizeFx", &make<TFxPosterize>},
+        {"addSepiaFx", &make<TFxSepia>},
         {"addShiftChannelFx", &make<TFxShiftChannel>},
         {"addShiftColorFx", &make<TFxShiftColor>},
         {"addRelightFx", &make<TFxRelight>},
@@ -59,7 +59,7 @@ const std::vector<AddAction>& fxAddActions()
         {"addColorPointFx", &make<TFxColorPoint>},
         {"addShadedMaterialFx", nullptr}, // TFxShadedMaterial
         {"addEmbossFx", nullptr}, // TFxEmboss
-        {"addSkinToneFx", nullptr}, // TFxSkinTone
+        {"addSkinToneFx", &make<TFxSkinTone>},
         {"addSinBrtFx", &make<TFxSinBrt>},
         {"addSinColorFx", &make<TFxSinColor>},
         {"addColorCurvesFx", &make<TFxColorCurves>},
