@@ -7,6 +7,7 @@
 #include "effects/colorPointCtx.h"
 #include "effects/coloredFilterCtx.h"
 #include "effects/darkenBrightenCtx.h"
+#include "effects/embossCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
 #include "effects/monochromeCtx.h"
@@ -262,6 +263,19 @@ void TFxColorPoint::setDefaultValues()
 void TFxColorPoint::applyFxToContext(CGContext* context)
 {
     COLORPOINTCTX_COLORPOINTFX(context, s1, s2, s3, s4, s5, s6);
+    postProcess(context);
+}
+
+void TFxEmboss::setDefaultValues()
+{
+    myProductname = QStringLiteral("emboss");
+    setValueForKey("s1", 15.0f);
+    isSizeDependent = false;
+}
+
+void TFxEmboss::applyFxToContext(CGContext* context)
+{
+    EMBOSSCTX_EMBOSSFX(context, s1);
     postProcess(context);
 }
 

@@ -150,6 +150,15 @@ public:
     void applyFxToContext(CGContext* context) override;
 };
 
+class TFxEmboss : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxEmboss"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
 class TFxSkinTone : public TFxGenericColor {
     Q_OBJECT
 

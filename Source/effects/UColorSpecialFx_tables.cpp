@@ -36,6 +36,7 @@ const QList<FxPanelRow>& fxColorSpecialPanelRows()
         {QStringLiteral("fxColorMagnify"), QStringLiteral("Color Magnify"), kChannelLevelStrength},
         {QStringLiteral("fxBrtPoint"), QStringLiteral("Brightness Point"), kLevelStrength},
         {QStringLiteral("fxColorPoint"), QStringLiteral("Color Point"), kChannelLevelStrength},
+        {QStringLiteral("fxEmboss"), QStringLiteral("Emboss"), {QStringLiteral("Radius")}},
         // The kernel ignores s1, so the panel offers only the key colour.
         {QStringLiteral("fxSkinTone"), QStringLiteral("Skin Tone"), {}, 1},
     };
@@ -61,6 +62,7 @@ const NSKeyedUnarchiver::AllowedClasses& fxColorSpecialArchiveClasses()
         {QStringLiteral("TFxColorMagnify"), &TFxGeneric::initWithCoder<TFxColorMagnify>},
         {QStringLiteral("TFxBrtPoint"), &TFxGeneric::initWithCoder<TFxBrtPoint>},
         {QStringLiteral("TFxColorPoint"), &TFxGeneric::initWithCoder<TFxColorPoint>},
+        {QStringLiteral("TFxEmboss"), &TFxGeneric::initWithCoder<TFxEmboss>},
         {QStringLiteral("TFxSkinTone"), &TFxGeneric::initWithCoder<TFxSkinTone>},
     };
     return classes;

@@ -1,6 +1,7 @@
 #include "effects/bwPlusOneCtx.h"
 #include "effects/coloredFilterCtx.h"
 #include "effects/darkenBrightenCtx.h"
+#include "effects/embossCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
 #include "effects/monochromeCtx.h"
@@ -156,6 +157,26 @@ TEST(ColorSpecialKernels, FilterDefaultsOfTheEffects)
     const QRgb mid = sepia.pixel(12, 8);
     EXPECT_GT(qRed(mid), qGreen(mid));
     EXPECT_GT(qGreen(mid), qBlue(mid));
+}
+
+// Dark areas lie flat at 0, the inside of a bright area rises to full height,
+// and the field is opaque grey.
+TEST(ColorSpecialKernels, EmbossLoftsTheBrightAreas)
+{
+    QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            picture.setPixel(x, y, qRgb(255, 255, 255));
+    CGContextRef c = testsupport::contextWithImage(picture);
+    EMBOSSCTX_EMBOSSFX(c, 15);
+    const QImage field = *CGBitmapContextGetQImage(c);
+    EXPECT_EQ(field.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(field.pixel(20, 20), qRgb(255, 255, 255));
+    const QRgb edge = field.pixel(10, 20);
+    EXPECT_GT(qRed(edge), 0);
+    EXPECT_LT(qRed(edge), 255);
+    EXPECT_EQ(qRed(edge), qBlue(edge));
 }
 
 TEST(ColorSpecialKernels, CmyIsTheComplementOfRgb)

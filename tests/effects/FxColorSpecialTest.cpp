@@ -7,6 +7,7 @@
 #include "effects/colorPointCtx.h"
 #include "effects/coloredFilterCtx.h"
 #include "effects/darkenBrightenCtx.h"
+#include "effects/embossCtx.h"
 #include "effects/hardContrastCtx.h"
 #include "effects/invertCtx.h"
 #include "effects/monochromeCtx.h"
@@ -74,6 +75,7 @@ TEST_F(FxColorSpecial, DefaultsOfEveryType)
         {newFx<TFxMonochrome>(), "TFxMonochrome", "monochrome", {50}},
         {newFx<TFxPosterize>(), "TFxPosterize", "posterize", {}},
         {newFx<TFxSepia>(), "TFxSepia", "sepia", {}},
+        {newFx<TFxEmboss>(), "TFxEmboss", "emboss", {15}},
         {newFx<TFxSkinTone>(), "TFxSkinTone", "skinTone", {50}},
         {newFx<TFxShiftChannel>(), "TFxShiftChannel", "shiftChannel", {}},
         {newFx<TFxShiftColor>(), "TFxShiftColor", "shiftColor", {}},
@@ -125,6 +127,7 @@ TEST_F(FxColorSpecial, ApplyRunsTheKernelWithTheTypesFormula)
         {newFx<TFxMonochrome>(), [&](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, s[0], 1, 1, 1); }},
         {newFx<TFxPosterize>(), [&](CGContext* c) { POSTERIZECTX_POSTERIZEFX(c, s[0]); }},
         {newFx<TFxSepia>(), [&](CGContext* c) { SEPIACTX_SEPIAFX(c, s[0]); }},
+        {newFx<TFxEmboss>(), [&](CGContext* c) { EMBOSSCTX_EMBOSSFX(c, s[0]); }},
         {newFx<TFxSkinTone>(),
          [&](CGContext* c) { SKINTONECTX_SKINTONEFX(c, s[0], 194 / 255.0f, 128 / 255.0f, 100 / 255.0f); }},
         {newFx<TFxShiftChannel>(), [&](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, s[0], s[1], s[2]); }},

@@ -1,5 +1,6 @@
-// Tone filters: the picture's luminance or levels mapped onto colours, on the
-// unpremultiplied working colour, keeping alpha and the input's extent.
+// Tone filters: the picture's luminance or levels mapped onto colours (on the
+// unpremultiplied working colour, keeping alpha and the input's extent), and
+// the height field lofted from the luminance.
 
 #include "platform/coreimage/CIFilterKit.h"
 #include "platform/coreimage/CIFilterRegistry.h"
@@ -65,6 +66,29 @@ CIImageRef sepiaTone(const CIFilterInputs& in)
     });
 }
 
+// An opaque grey height: 0 where the blurred luminance is at most one half,
+// rising on a quarter circle to 1 deep inside the bright areas.
+CIImageRef heightFieldFromMask(const CIFilterInputs& in)
+{
+    const double sigma = in.number("inputRadius") / 2;
+    return CIComputedImage(in.image("inputImage"), [sigma](const CIBitmap& input) {
+        CIBitmap mask(input.area());
+        CIFillBitmap(mask, [&](int x, int y) {
+            // Premultiplied, so transparent pixels count as outside.
+            const float m = std::clamp(CILuminance(input.at(x, y)), 0.0f, 1.0f);
+            return CIPixel{m, m, m, 1};
+        });
+        const CIBitmap inside = CIGaussianBlurWithin(mask, sigma);
+        CIBitmap out(input.area());
+        CIFillBitmap(out, [&](int x, int y) {
+            const float t = std::clamp(2 * inside.at(x, y).r - 1, 0.0f, 1.0f);
+            const float h = std::sqrt(1 - (1 - t) * (1 - t));
+            return CIPixel{h, h, h, 1};
+        });
+        return out;
+    });
+}
+
 } // namespace
 
 void CIRegisterToneFilters(CIFilterTable& table)
@@ -75,4 +99,5 @@ void CIRegisterToneFilters(CIFilterTable& table)
                                   colorMonochrome};
     table["CIColorPosterize"] = {{{"inputLevels", 6.0}}, colorPosterize};
     table["CISepiaTone"] = {{{"inputIntensity", 1.0}}, sepiaTone};
+    table["CIHeightFieldFromMask"] = {{{"inputRadius", 10.0}}, heightFieldFromMask};
 }

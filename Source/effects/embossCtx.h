@@ -1,0 +1,7 @@
+#pragma once
+// Emboss: the picture as a grey height field lofted from its luminance, the
+// transition widening with the slider value a and the bitmap's width.
+
+#include "platform/quartz/CGContext.h"
+
+void EMBOSSCTX_EMBOSSFX(CGContext* context, float a);
