@@ -1,12 +1,9 @@
 #include "effects/coloredFilterCtx.h"
 
+#include "toolkit/CGCocoaGlue.h"
+
 void COLOREDFILTERCTX_COLOREDFILTERFX(CGContext* context, float r, float g, float b, float a)
 {
-    if (!context)
-        return;
-    CGContextSaveGState(context);
-    CGContextSetRGBFillColor(context, r, g, b, a);
-    CGContextFillRect(context, CGRectMake(0, 0, CGFloat(CGBitmapContextGetWidth(context)),
-                                          CGFloat(CGBitmapContextGetHeight(context))));
-    CGContextRestoreGState(context);
+    // The erase fill composites over the picture in the normal mode: a wash.
+    CGCOCOAGLUE_COERASECONTEXT(context, r, g, b, a);
 }
