@@ -1,7 +1,9 @@
 #include "effects/UDistortFx.h"
 
+#include "document/globalImages.h"
 #include "effects/bendCtx.h"
 #include "effects/bumpCtx.h"
+#include "effects/displaceCtx.h"
 #include "effects/holeCtx.h"
 #include "effects/kaleidoscopeCtx.h"
 #include "effects/linearBumpCtx.h"
@@ -11,8 +13,20 @@
 #include "effects/twirlCtx.h"
 #include "effects/vortexCtx.h"
 #include "platform/appkit/NSColorWell.h"
+#include "platform/appkit/NSImageView.h"
+#include "platform/appkit/NSKeyValueBinding.h"
+#include "platform/foundation/KeyedCoder.h"
+#include "platform/imageio/UTCoreTypes.h"
+#include "platform/quartz/CGPattern.h"
+#include "toolkit/CFDataUtils.h"
+#include "toolkit/CGCocoaGlue.h"
+
+#include <QCheckBox>
 
 #include <initializer_list>
+
+CGImageRef U_UDISTORTFX_LGTHEPATTERNIMAGE;
+float U_UDISTORTFX_LGSCALEFACTOR = 1;
 
 namespace {
 
@@ -159,4 +173,98 @@ void TFxOpArt::applyFxToContext(CGContext* context)
 {
     OPARTCTX_OPARTFX(context, s1, s2, s3, s4);
     postProcess(context);
+}
+
+void TFxDisplace::setDefaultValues()
+{
+    myProductname = QStringLiteral("displace");
+    setSliders(*this, {100, 50, 50, 30});
+    isSizeDependent = true;
+    theMap = U_GLOBALIMAGES_GDEFAULTDISPLACEMAP ? CGImageCreateWithQImage(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage())
+                                                : nullptr;
+    if (theImageWell)
+        theImageWell->setImage(theMap);
+    setValueForKey("tilize", false);
+}
+
+void TFxDisplace::applyFxToContext(CGContext* context)
+{
+    U_UDISTORTFX_LGSCALEFACTOR = 1;
+    if (!context)
+        return;
+    const CGRect rect =
+        CGRectMake(0, 0, CGFloat(CGBitmapContextGetWidth(context)), CGFloat(CGBitmapContextGetHeight(context)));
+    const CGImageRef map = theImageWell ? theImageWell->image() : theMap;
+    if (map)
+        DISPLACECTX_DISPLACEFX(context, createGreyMap(map, rect), s1);
+    postProcess(context);
+}
+
+CGImageRef TFxDisplace::createGreyMap(const CGImageRef& map, CGRect rect) const
+{
+    CGContextRef grey = CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(rect, true);
+    if (!tilize) {
+        CGContextDrawImage(grey, rect, map);
+        return CGBitmapContextCreateImageAndRelease(grey);
+    }
+    CGColorSpaceRef patternSpace = CGColorSpaceCreatePattern(nullptr);
+    CGContextSetFillColorSpace(grey, patternSpace);
+    U_UDISTORTFX_LGTHEPATTERNIMAGE = map;
+    const auto w = CGFloat(CGImageGetWidth(map));
+    const auto h = CGFloat(CGImageGetHeight(map));
+    U_UDISTORTFX_LGSCALEFACTOR = 1;
+    const CGPatternCallbacks callbacks{0, &UDISTORTFX_DRAWMYPATTERN, nullptr};
+    CGPatternRef pattern = CGPatternCreate(nullptr, CGRectMake(0, 0, w, h), CGAffineTransformIdentity, w, h,
+                                           kCGPatternTilingNoDistortion, true, &callbacks);
+    const CGFloat alpha = 1;
+    CGContextSetFillPattern(grey, pattern, &alpha);
+    CGPatternRelease(pattern);
+    CGColorSpaceRelease(patternSpace);
+    CGContextFillRect(grey, rect);
+    return CGBitmapContextCreateImageAndRelease(grey);
+}
+
+void TFxDisplace::encodeAllValues(KeyedCoder& coder) const
+{
+    TFxGeneric::encodeAllValues(coder);
+    coder.encodeBool(QStringLiteral("tilize"), tilize);
+    coder.encodeObject(QStringLiteral("theMap"),
+                       theMap ? QVariant(CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(theMap, kUTTypePNG)) : QVariant());
+}
+
+void TFxDisplace::decodeAllValues(const KeyedCoder& coder)
+{
+    TFxGeneric::decodeAllValues(coder);
+    setValueForKey("tilize", coder.decodeBool(QStringLiteral("tilize")));
+    const QVariant map = coder.decodeObject(QStringLiteral("theMap"));
+    theMap = map.typeId() == QMetaType::QByteArray ? CFDATAUTILS_CONVERTCFDATATOIMAGE(map.toByteArray()) : nullptr;
+}
+
+void TFxDisplace::viewDidLoad()
+{
+    TFxGeneric::viewDidLoad();
+    theImageWell = outlet<NSImageView>(QStringLiteral("theImageWell"));
+    if (NSImageView* well = theImageWell) {
+        if (theMap)
+            well->setImage(theMap);
+        connect(well, &NSImageView::imageChanged, this, [this, well] {
+            theMap = well->image();
+            fxSettingChanged(well);
+        });
+    }
+    if (QCheckBox* box = outlet<QCheckBox>(QStringLiteral("tilize"))) {
+        bindChecked(box, this, "tilize");
+        connect(box, &QCheckBox::toggled, this, [this, box] { fxSettingChanged(box); });
+    }
+}
+
+void UDISTORTFX_DRAWMYPATTERN(void*, CGContext* context)
+{
+    const CGImageRef& image = U_UDISTORTFX_LGTHEPATTERNIMAGE;
+    if (!image)
+        return;
+    const CGFloat scale = U_UDISTORTFX_LGSCALEFACTOR;
+    CGContextDrawImage(context,
+                       CGRectMake(0, 0, CGFloat(CGImageGetWidth(image)) * scale, CGFloat(CGImageGetHeight(image)) * scale),
+                       image);
 }

@@ -3,6 +3,10 @@
 #include "effects/FxArchiveClasses.h"
 #include "effects/FxPanelBuilder.h"
 #include "effects/UDistortFx.h"
+#include "platform/appkit/NSImageView.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -12,6 +16,19 @@ QStringList labels(std::initializer_list<const char*> words)
     for (const char* word : words)
         list << QString::fromLatin1(word);
     return list;
+}
+
+// The map's well, which takes a dropped image, and the tiling switch.
+void addDisplaceControls(QVBoxLayout* panel)
+{
+    auto* well = new NSImageView;
+    well->setObjectName(QStringLiteral("theImageWell"));
+    well->setEditable(true);
+    well->setFixedSize(120, 90);
+    panel->addWidget(well, 0, Qt::AlignHCenter);
+    auto* tile = new QCheckBox(QStringLiteral("Tile"));
+    tile->setObjectName(QStringLiteral("tilize"));
+    panel->addWidget(tile);
 }
 
 } // namespace
@@ -31,6 +48,7 @@ const QList<FxPanelRow>& fxDistortPanelRows()
         {QStringLiteral("fxKaleidoscope"), QStringLiteral("Kaleidoscope"),
          labels({"Across", "Up", "Count", "Angle"})},
         {QStringLiteral("fxOpArt"), QStringLiteral("Op Art"), labels({"Across", "Up", "Scale", "Angle"})},
+        {QStringLiteral("fxDisplace"), QStringLiteral("Displace"), labels({"Scale"}), 0, addDisplaceControls},
     };
     return rows;
 }
@@ -48,6 +66,7 @@ const NSKeyedUnarchiver::AllowedClasses& fxDistortArchiveClasses()
         {QStringLiteral("TFxVortex"), &TFxGeneric::initWithCoder<TFxVortex>},
         {QStringLiteral("TFxKaleidoscope"), &TFxGeneric::initWithCoder<TFxKaleidoscope>},
         {QStringLiteral("TFxOpArt"), &TFxGeneric::initWithCoder<TFxOpArt>},
+        {QStringLiteral("TFxDisplace"), &TFxGeneric::initWithCoder<TFxDisplace>},
     };
     return classes;
 }

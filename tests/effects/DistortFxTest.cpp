@@ -1,8 +1,10 @@
 #include "effects/UDistortFx.h"
 
 #include "effects/FxArchiveClasses.h"
+#include "document/globalImages.h"
 #include "effects/bendCtx.h"
 #include "effects/bumpCtx.h"
+#include "effects/displaceCtx.h"
 #include "effects/holeCtx.h"
 #include "effects/kaleidoscopeCtx.h"
 #include "effects/linearBumpCtx.h"
@@ -12,10 +14,12 @@
 #include "effects/twirlCtx.h"
 #include "effects/vortexCtx.h"
 #include "platform/appkit/NSColorWell.h"
+#include "platform/appkit/NSImageView.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
+#include <QCheckBox>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -175,4 +179,182 @@ TEST_F(DistortFx, DecodesAsTheirOwnTypesWithValuesAndColour)
     EXPECT_TRUE(decodedOpArt->isSizeDependent);
     EXPECT_FALSE(decodedHole->isSizeDependent);
     EXPECT_TRUE(alerts().shown.isEmpty()) << "every type names its interface file";
+}
+
+namespace {
+
+// An opaque grey map whose levels differ from pixel to pixel: (7x + 13y) mod 256, y down.
+CGImageRef greyLevels(int w, int h)
+{
+    QImage map(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int level = (7 * x + 13 * y) % 256;
+            map.setPixel(x, y, qRgb(level, level, level));
+        }
+    return CGImageCreateWithQImage(map);
+}
+
+int level(const CGImageRef& image, int x, int y) { return qGray(image->qimage().pixel(x, y)); }
+
+class DisplaceFx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetFakes();
+        GLOBALIMAGES_INITGLOBALIMAGES();
+        fx = std::make_shared<TFxDisplace>();
+        fx->initWithNibName(fx->myNibName());
+        fx->setDefaultValues();
+    }
+
+    QCheckBox* tileBox() const { return fx->view()->findChild<QCheckBox*>(QStringLiteral("tilize")); }
+
+    std::shared_ptr<TFxDisplace> fx;
+};
+
+} // namespace
+
+TEST_F(DisplaceFx, NewEffectShowsACopyOfTheDefaultMapUntiled)
+{
+    EXPECT_EQ(fx->myProductname, QStringLiteral("displace"));
+    EXPECT_TRUE(fx->isSizeDependent);
+    EXPECT_EQ(std::vector<float>({fx->s1, fx->s2, fx->s3, fx->s4, fx->s5}), std::vector<float>({100, 50, 50, 30, 0}));
+    EXPECT_FALSE(fx->tilize);
+    ASSERT_TRUE(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP);
+    ASSERT_TRUE(fx->theMap);
+    EXPECT_NE(fx->theMap, U_GLOBALIMAGES_GDEFAULTDISPLACEMAP);
+    EXPECT_EQ(fx->theMap->qimage(), U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage());
+    ASSERT_TRUE(fx->theImageWell);
+    EXPECT_EQ(fx->theImageWell->image(), fx->theMap);
+    EXPECT_TRUE(fx->theImageWell->isEditable());
+    ASSERT_TRUE(tileBox());
+    EXPECT_FALSE(tileBox()->isChecked());
+}
+
+TEST_F(DisplaceFx, ResetBringsBackAFreshDefault)
+{
+    tileBox()->setChecked(true);
+    EXPECT_TRUE(fx->tilize);
+    fx->slider1->setValue(5);
+    fx->theImageWell->setImage(greyLevels(3, 2));
+    emit fx->theImageWell->imageChanged();
+    EXPECT_EQ(fx->theMap, fx->theImageWell->image()) << "a dropped image becomes the effect's map";
+    const CGImageRef before = fx->theMap;
+
+    fx->resetFX();
+    EXPECT_FALSE(fx->tilize);
+    EXPECT_FALSE(tileBox()->isChecked());
+    EXPECT_EQ(fx->s1, 100);
+    EXPECT_NE(fx->theMap, before);
+    EXPECT_EQ(fx->theMap->qimage(), U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage());
+    EXPECT_EQ(fx->theImageWell->image(), fx->theMap);
+}
+
+TEST_F(DisplaceFx, StretchedMapCoversTheBitmap)
+{
+    // 200 × 100 on 1000 × 500: five times in each direction; each block's centre holds its map pixel.
+    const CGImageRef map = greyLevels(200, 100);
+    const CGImageRef grey = fx->createGreyMap(map, CGRectMake(0, 0, 1000, 500));
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->qimage().format(), QImage::Format_Grayscale8);
+    ASSERT_EQ(grey->qimage().size(), QSize(1000, 500));
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {37, 61}, {199, 99}, {120, 3}})
+        EXPECT_NEAR(level(grey, 5 * x + 2, 5 * y + 2), level(map, x, y), 3) << x << "," << y;
+}
+
+TEST_F(DisplaceFx, TiledMapRepeatsAtItsOwnSizeFromTheLowerLeft)
+{
+    struct Case {
+        int mapW, mapH;
+    } cases[] = {{200, 100}, {300, 200}}; // whole tiles only; and three whole and a cut column, two whole and a cut row
+    fx->setProperty("tilize", true);
+    for (const Case& c : cases) {
+        const CGImageRef map = greyLevels(c.mapW, c.mapH);
+        const CGImageRef grey = fx->createGreyMap(map, CGRectMake(0, 0, 1000, 500));
+        ASSERT_TRUE(grey);
+        EXPECT_EQ(U_UDISTORTFX_LGTHEPATTERNIMAGE, map) << "left in place after the fill";
+        EXPECT_EQ(U_UDISTORTFX_LGSCALEFACTOR, 1);
+        int wrong = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 1000; ++x) {
+                const int yUp = 499 - y;
+                wrong += level(grey, x, y) != level(map, x % c.mapW, c.mapH - 1 - yUp % c.mapH);
+            }
+        EXPECT_EQ(wrong, 0) << c.mapW << "x" << c.mapH;
+    }
+}
+
+TEST_F(DisplaceFx, AppliesTheWellsMapWithTheScaleOfS1)
+{
+    const QImage picture = gradientImage(48, 32);
+    for (const bool tiled : {false, true}) {
+        fx->setProperty("tilize", tiled);
+        fx->theImageWell->setImage(greyLevels(5, 3));
+        fx->setProperty("s1", 0.5f);
+        CGContextRef applied = contextWithImage(picture);
+        fx->applyFxToContext(applied);
+        CGContextRef expected = contextWithImage(picture);
+        DISPLACECTX_DISPLACEFX(expected, fx->createGreyMap(fx->theImageWell->image(), CGRectMake(0, 0, 48, 32)), 0.5);
+        EXPECT_EQ(*CGBitmapContextGetQImage(applied), *CGBitmapContextGetQImage(expected)) << tiled;
+        EXPECT_GT(maxChannelDifference(*CGBitmapContextGetQImage(applied), picture), 0) << tiled;
+    }
+    // Scale 0, and an empty well, leave an opaque picture (the result is laid over the old pixels).
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const bool emptyWell : {false, true}) {
+        fx->setProperty("s1", emptyWell ? 100.0f : 0.0f);
+        if (emptyWell)
+            fx->theImageWell->setImage(nullptr);
+        CGContextRef bitmap = contextWithImage(opaque);
+        fx->applyFxToContext(bitmap);
+        EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(bitmap), opaque), 0) << emptyWell;
+    }
+    U_UDISTORTFX_LGSCALEFACTOR = 3;
+    fx->applyFxToContext(nullptr);
+    EXPECT_EQ(U_UDISTORTFX_LGSCALEFACTOR, 1);
+}
+
+TEST_F(DisplaceFx, PatternCallbackDrawsTheImageAtItsScale)
+{
+    const CGImageRef white = solidPicture(2, 1, qRgb(255, 255, 255));
+    for (auto [scale, image, inked] : {std::tuple{1.0f, white, 2}, {2.0f, white, 8}, {1.0f, CGImageRef(), 0}}) {
+        U_UDISTORTFX_LGTHEPATTERNIMAGE = image;
+        U_UDISTORTFX_LGSCALEFACTOR = scale;
+        CGContextRef c = CGBitmapContextCreate(nullptr, 6, 6, 8, 0, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+        CGBitmapContextGetQImage(c)->fill(0);
+        UDISTORTFX_DRAWMYPATTERN(nullptr, c);
+        const QImage& pixels = *CGBitmapContextGetQImage(c);
+        int white = 0;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                white += qGray(pixels.pixel(x, y)) == 255;
+        EXPECT_EQ(white, inked) << scale;
+        EXPECT_EQ(white ? qGray(pixels.pixel(0, 5)) : 255, 255) << "from the lower-left corner";
+    }
+    U_UDISTORTFX_LGTHEPATTERNIMAGE = nullptr;
+    U_UDISTORTFX_LGSCALEFACTOR = 1;
+}
+
+TEST_F(DisplaceFx, DecodesWithItsMapAndTiling)
+{
+    fx->setProperty("tilize", true);
+    fx->setProperty("s1", 42.0f);
+    fx->theImageWell->setImage(greyLevels(3, 2));
+    emit fx->theImageWell->imageChanged();
+
+    const ArchiveResult archive = NSKeyedArchiver::archivedDataWithRootObject(QVariant::fromValue(NSCodingRef(fx)));
+    ASSERT_EQ(archive.error, QString());
+    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive.data, fxArchiveClasses());
+    ASSERT_EQ(result.error, QString());
+    auto decoded = std::dynamic_pointer_cast<TFxDisplace>(result.object.value<NSCodingRef>());
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->tilize);
+    EXPECT_EQ(decoded->s1, 42.0f);
+    EXPECT_TRUE(decoded->isSizeDependent);
+    ASSERT_TRUE(decoded->theMap);
+    EXPECT_EQ(maxChannelDifference(decoded->theMap->qimage(), fx->theMap->qimage()), 0);
+    decoded->completeInit();
+    ASSERT_TRUE(decoded->theImageWell);
+    EXPECT_EQ(decoded->theImageWell->image(), decoded->theMap) << "the well shows the decoded map";
+    EXPECT_TRUE(decoded->view()->findChild<QCheckBox*>(QStringLiteral("tilize"))->isChecked());
 }

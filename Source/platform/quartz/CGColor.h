@@ -1,6 +1,6 @@
 #pragma once
 // Colour spaces and colours, shared immutable handles. Only the device spaces
-// exist here: device RGB and device grey.
+// exist here, device RGB and device grey, and the coloured pattern space (CGPattern.h).
 
 #include "platform/quartz/CGGeometry.h"
 
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-enum class CGColorSpaceModel { Monochrome, RGB };
+enum class CGColorSpaceModel { Monochrome, RGB, Pattern };
 
 struct CGColorSpace {
     CGColorSpaceModel model = CGColorSpaceModel::RGB;

@@ -140,6 +140,16 @@ CGContext::~CGContext() = default;
 
 QTransform CGContext::flip() const { return QTransform(1, 0, 0, -1, 0, image_.height()); }
 
+QBrush CGContext::fillBrush(const QTransform& painterTransform) const
+{
+    if (!state.fillPattern)
+        return state.fill;
+    QBrush brush(state.fillPattern->cell);
+    // Brush space goes through the painter's transform; undo it so the tiles stay in base space.
+    brush.setTransform(state.fillPattern->cellToBase * flip() * painterTransform.inverted());
+    return brush;
+}
+
 void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMode mode)
 {
     auto painter = userPainter();
@@ -149,7 +159,7 @@ void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMod
         QPainterPath path = devicePath;
         path.setFillRule(mode == kCGPathEOFill || mode == kCGPathEOFillStroke ? Qt::OddEvenFill : Qt::WindingFill);
         painter->setTransform(flip());
-        painter->fillPath(path, state.fill);
+        painter->fillPath(path, fillBrush(flip()));
     }
     bool invertible = false;
     const QTransform inverse = state.ctm.inverted(&invertible);
@@ -273,15 +283,23 @@ void CGContextSetBlendMode(CGContext* c, CGBlendMode mode) { if (c) c->state.ble
 void CGContextSetShouldAntialias(CGContext* c, bool antialias) { if (c) c->state.shouldAntialias = antialias; }
 void CGContextSetAllowsAntialiasing(CGContext* c, bool allows) { if (c) c->state.allowsAntialiasing = allows; }
 void CGContextSetInterpolationQuality(CGContext* c, CGInterpolationQuality quality) { if (c) c->state.interpolation = quality; }
-void CGContextSetRGBFillColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a) { if (c) c->state.fill = rgba(r, g, b, a); }
+void CGContextSetRGBFillColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a)
+{
+    if (!c)
+        return;
+    c->state.fill = rgba(r, g, b, a);
+    c->state.fillPattern.reset();
+}
 void CGContextSetRGBStrokeColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a) { if (c) c->state.stroke = rgba(r, g, b, a); }
 void CGContextSetGrayFillColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBFillColor(c, grey, grey, grey, a); }
 void CGContextSetGrayStrokeColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBStrokeColor(c, grey, grey, grey, a); }
 
 void CGContextSetFillColorWithColor(CGContext* c, const CGColorRef& color)
 {
-    if (c && color)
+    if (c && color) {
         c->state.fill = rgba(color->red, color->green, color->blue, color->alpha);
+        c->state.fillPattern.reset();
+    }
 }
 
 void CGContextSetStrokeColorWithColor(CGContext* c, const CGColorRef& color)
@@ -466,7 +484,8 @@ void CGContextFillRect(CGContext* c, CGRect rect)
 {
     if (!c)
         return;
-    c->userPainter()->fillRect(toQRect(rect), c->state.fill);
+    auto painter = c->userPainter();
+    painter->fillRect(toQRect(rect), c->fillBrush(painter->transform()));
 }
 
 void CGContextStrokeRect(CGContext* c, CGRect rect)

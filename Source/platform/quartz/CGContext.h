@@ -82,10 +82,17 @@ public:
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
+    // A tile pattern fill (CGPattern.h): one cell and its place in y-up base space.
+    struct FillPattern {
+        QImage cell;
+        QTransform cellToBase;
+    };
+
     struct GState {
         QTransform ctm;                       // user space to y-up device space
         std::optional<QPainterPath> clip;     // y-up device space; none = whole bitmap
         QColor fill = Qt::black;
+        std::optional<FillPattern> fillPattern; // fills rectangles and paths instead of fill
         QColor stroke = Qt::black;
         CGFloat lineWidth = 1;
         CGLineCap lineCap = kCGLineCapButt;
@@ -127,6 +134,8 @@ public:
     Painter userPainter();
     // Maps y-up device space to the image's y-down pixels.
     QTransform flip() const;
+    // The fill colour, or the tile pattern laid in base space, for a painter whose transform is painterTransform.
+    QBrush fillBrush(const QTransform& painterTransform) const;
     // Fills in device space, strokes in user space so that the line width follows the CTM.
     void paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMode mode);
 
