@@ -23,28 +23,15 @@
 
 #include <QCheckBox>
 
-#include <initializer_list>
 
 CGImageRef U_UDISTORTFX_LGTHEPATTERNIMAGE;
 float U_UDISTORTFX_LGSCALEFACTOR = 1;
 
-namespace {
-
-// Through the properties, so that bound sliders follow.
-void setSliders(QObject& fx, std::initializer_list<float> values)
-{
-    static const char* const keys[] = {"s1", "s2", "s3", "s4", "s5", "s6"};
-    const char* const* key = keys;
-    for (float value : values)
-        fx.setProperty(*key++, value);
-}
-
-} // namespace
 
 void TFxBend::setDefaultValues()
 {
     myProductname = QStringLiteral("bend");
-    setSliders(*this, {50, 50, 10, 0});
+    setDefaultSliders({50, 50, 10, 0});
     isSizeDependent = true;
 }
 
@@ -57,7 +44,7 @@ void TFxBend::applyFxToContext(CGContext* context)
 void TFxBump::setDefaultValues()
 {
     myProductname = QStringLiteral("bump");
-    setSliders(*this, {50, 50, 50, 0});
+    setDefaultSliders({50, 50, 50, 0});
     isSizeDependent = true;
 }
 
@@ -70,7 +57,7 @@ void TFxBump::applyFxToContext(CGContext* context)
 void TFxHole::setDefaultValues()
 {
     myProductname = QStringLiteral("hole");
-    setSliders(*this, {50, 50, 50});
+    setDefaultSliders({50, 50, 50});
     setDefaultColor(color1, color1Well, 0, 0, 0);
     isSizeDependent = false;
 }
@@ -87,7 +74,7 @@ void TFxHole::applyFxToContext(CGContext* context)
 void TFxLinearBump::setDefaultValues()
 {
     myProductname = QStringLiteral("linearBump");
-    setSliders(*this, {50, 50, 50, 50, 0});
+    setDefaultSliders({50, 50, 50, 50, 0});
     isSizeDependent = false;
 }
 
@@ -100,7 +87,7 @@ void TFxLinearBump::applyFxToContext(CGContext* context)
 void TFxPinch::setDefaultValues()
 {
     myProductname = QStringLiteral("pinch");
-    setSliders(*this, {50, 50, 50, 30});
+    setDefaultSliders({50, 50, 50, 30});
     isSizeDependent = false;
 }
 
@@ -113,7 +100,7 @@ void TFxPinch::applyFxToContext(CGContext* context)
 void TFxSplash::setDefaultValues()
 {
     myProductname = QStringLiteral("splash");
-    setSliders(*this, {50, 50, 50});
+    setDefaultSliders({50, 50, 50});
     isSizeDependent = false;
 }
 
@@ -126,7 +113,7 @@ void TFxSplash::applyFxToContext(CGContext* context)
 void TFxTwirl::setDefaultValues()
 {
     myProductname = QStringLiteral("twirl");
-    setSliders(*this, {50, 50, 50, 30});
+    setDefaultSliders({50, 50, 50, 30});
     isSizeDependent = false;
 }
 
@@ -139,7 +126,7 @@ void TFxTwirl::applyFxToContext(CGContext* context)
 void TFxVortex::setDefaultValues()
 {
     myProductname = QStringLiteral("vortex");
-    setSliders(*this, {50, 50, 50, 30});
+    setDefaultSliders({50, 50, 50, 30});
     isSizeDependent = false;
 }
 
@@ -152,7 +139,7 @@ void TFxVortex::applyFxToContext(CGContext* context)
 void TFxKaleidoscope::setDefaultValues()
 {
     myProductname = QStringLiteral("kaleidoscope");
-    setSliders(*this, {50, 50, 50, 30});
+    setDefaultSliders({50, 50, 50, 30});
     isSizeDependent = false;
 }
 
@@ -165,7 +152,7 @@ void TFxKaleidoscope::applyFxToContext(CGContext* context)
 void TFxOpArt::setDefaultValues()
 {
     myProductname = QStringLiteral("opArt");
-    setSliders(*this, {50, 50, 50, 30});
+    setDefaultSliders({50, 50, 50, 30});
     isSizeDependent = true;
 }
 
@@ -178,7 +165,7 @@ void TFxOpArt::applyFxToContext(CGContext* context)
 void TFxDisplace::setDefaultValues()
 {
     myProductname = QStringLiteral("displace");
-    setSliders(*this, {100, 50, 50, 30});
+    setDefaultSliders({100, 50, 50, 30});
     isSizeDependent = true;
     theMap = U_GLOBALIMAGES_GDEFAULTDISPLACEMAP ? CGImageCreateWithQImage(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage())
                                                 : nullptr;
