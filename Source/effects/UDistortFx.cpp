@@ -23,10 +23,8 @@
 
 #include <QCheckBox>
 
-
 CGImageRef U_UDISTORTFX_LGTHEPATTERNIMAGE;
 float U_UDISTORTFX_LGSCALEFACTOR = 1;
-
 
 void TFxBend::setDefaultValues()
 {
