@@ -18,18 +18,12 @@
 #include <vector>
 
 using testsupport::contextPixels;
+using testsupport::kernelApplied;
 using testsupport::pixelContext;
 
 namespace {
 
 using Kernel = std::function<void(CGContext*)>;
-
-std::vector<QRgb> applied(const Kernel& kernel, const std::vector<QRgb>& pixels)
-{
-    CGContextRef c = pixelContext(int(pixels.size()), 1, pixels);
-    kernel(c);
-    return contextPixels(c);
-}
 
 // Each channel of each pixel within one level.
 bool near(const std::vector<QRgb>& a, const std::vector<QRgb>& b)
@@ -81,14 +75,14 @@ TEST(ColorKernels, OwnLoopFormulas)
          {qRgb(200, 10, 90)}, {qRgb(200, 10, 90)}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(applied(c.kernel, c.in), c.out) << c.what << ": " << hex(applied(c.kernel, c.in));
+        EXPECT_EQ(kernelApplied(c.kernel, c.in), c.out) << c.what << ": " << hex(kernelApplied(c.kernel, c.in));
 }
 
 TEST(ColorKernels, HueSaturationLightness)
 {
     const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(30, 60, 90), qRgb(128, 128, 128), qRgb(250, 240, 10)};
     // All sliders at 50: a full turn less one step, saturation and lightness kept.
-    EXPECT_TRUE(near(applied([](CGContext* c) { HSLCTX_HSLFX(c, 50, 50, 50); }, colours), colours));
+    EXPECT_TRUE(near(kernelApplied([](CGContext* c) { HSLCTX_HSLFX(c, 50, 50, 50); }, colours), colours));
     struct Case {
         const char* what;
         float hue, saturation, lightness;
@@ -101,7 +95,7 @@ TEST(ColorKernels, HueSaturationLightness)
     };
     for (const Case& c : cases) {
         const Kernel k = [&c](CGContext* ctx) { HSLCTX_APPLYHSLFX(ctx, c.hue, c.saturation, c.lightness); };
-        EXPECT_TRUE(near(applied(k, {c.in}), {c.out})) << c.what << ": " << hex(applied(k, {c.in}));
+        EXPECT_TRUE(near(kernelApplied(k, {c.in}), {c.out})) << c.what << ": " << hex(kernelApplied(k, {c.in}));
     }
 }
 
@@ -115,7 +109,7 @@ TEST(ColorKernels, OwnLoopsKeepAlphaAndStayWithinIt)
         [](CGContext* c) { SINCOSCTX_SINCOLORFX(c, 50, 50, 50, 50, 0, 100); },
     };
     for (const Kernel& kernel : kernels) {
-        const std::vector<QRgb> out = applied(kernel, translucent);
+        const std::vector<QRgb> out = kernelApplied(kernel, translucent);
         EXPECT_EQ(qAlpha(out[0]), 128);
         EXPECT_LE(std::max({qRed(out[0]), qGreen(out[0]), qBlue(out[0])}), 128) << hex(out);
         EXPECT_EQ(out[1], 0u);
@@ -156,7 +150,7 @@ TEST(ColorKernels, FilterAdjustmentsFromSliderValues)
          [](CGContext* c) { WHITEPOINTCTX_WHITEPOINTFX(c, 1, 1, 1); }, {qRgb(30, 60, 90)}, {qRgb(30, 60, 90)}},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(near(applied(c.kernel, c.in), c.out)) << c.what << ": " << hex(applied(c.kernel, c.in));
+        EXPECT_TRUE(near(kernelApplied(c.kernel, c.in), c.out)) << c.what << ": " << hex(kernelApplied(c.kernel, c.in));
 }
 
 TEST(ColorKernels, ColourFiltersByTheirReferenceChecks)
@@ -182,5 +176,5 @@ TEST(ColorKernels, ColourFiltersByTheirReferenceChecks)
          {qRgba(60, 30, 0, 128)}, {qRgba(90, 45, 0, 192)}},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(near(applied(c.kernel, c.in), c.out)) << c.what << ": " << hex(applied(c.kernel, c.in));
+        EXPECT_TRUE(near(kernelApplied(c.kernel, c.in), c.out)) << c.what << ": " << hex(kernelApplied(c.kernel, c.in));
 }

@@ -25,18 +25,12 @@
 #include <vector>
 
 using testsupport::contextPixels;
+using testsupport::kernelApplied;
 using testsupport::pixelContext;
 
 namespace {
 
 using Kernel = std::function<void(CGContext*)>;
-
-std::vector<QRgb> applied(const Kernel& kernel, const std::vector<QRgb>& pixels)
-{
-    CGContextRef c = pixelContext(int(pixels.size()), 1, pixels);
-    kernel(c);
-    return contextPixels(c);
-}
 
 const std::vector<QRgb> kSamples{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(10, 128, 250), qRgb(200, 40, 30),
                                  qRgba(60, 20, 100, 128)};
@@ -94,7 +88,7 @@ TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
          {qRgb(0, 0, 200)}, {qRgb(128, 0, 100)}},
     };
     for (const Case& c : cases) {
-        const std::vector<QRgb> got = applied(c.kernel, c.in);
+        const std::vector<QRgb> got = kernelApplied(c.kernel, c.in);
         ASSERT_EQ(got.size(), c.out.size()) << c.what;
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_LE(colourDistance(got[i], c.out[i]), 1) << c.what << " pixel " << i;
@@ -113,7 +107,7 @@ TEST(ColorSpecialKernels, NeutralSettingsAndAlpha)
     };
     const std::vector<QRgb> premultiplied = contextPixels(pixelContext(int(kSamples.size()), 1, kSamples));
     for (const Kernel& kernel : neutral)
-        EXPECT_EQ(applied(kernel, premultiplied), premultiplied);
+        EXPECT_EQ(kernelApplied(kernel, premultiplied), premultiplied);
 
     const Kernel changing[] = {
         [](CGContext* c) { INVERTCTX_INVERTFX(c); },
@@ -122,7 +116,7 @@ TEST(ColorSpecialKernels, NeutralSettingsAndAlpha)
         [](CGContext* c) { BWPLUSONECTX_BWPLUSONEFX(c, 10, 0.5f, 0.5f, 0.5f); },
     };
     for (const Kernel& kernel : changing) {
-        const std::vector<QRgb> got = applied(kernel, premultiplied);
+        const std::vector<QRgb> got = kernelApplied(kernel, premultiplied);
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(qAlpha(got[i]), qAlpha(premultiplied[i]));
             // Still a valid premultiplied pixel.

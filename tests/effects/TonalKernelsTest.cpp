@@ -13,6 +13,7 @@
 #include <vector>
 
 using testsupport::contextPixels;
+using testsupport::kernelApplied;
 using testsupport::pixelContext;
 
 namespace {
@@ -26,13 +27,6 @@ const Kernel brtMagnify = [](CGContext* c) { BRTMAGNIFYCTX_BRTMAGNIFYFX(c, 50, 3
 const Kernel brtPoint = [](CGContext* c) { BRTPOINTCTX_BRTPOINTFX(c, 15, 30); };
 const Kernel colorMagnify = [](CGContext* c) { COLORMAGNIFYCTX_COLORMAGNIFYFX(c, 50, 30, 50, 30, 50, 30); };
 const Kernel colorPoint = [](CGContext* c) { COLORPOINTCTX_COLORPOINTFX(c, 10, 0, 50, 30, 100, 100); };
-
-std::vector<QRgb> applied(const Kernel& kernel, const std::vector<QRgb>& pixels)
-{
-    CGContextRef c = pixelContext(int(pixels.size()), 1, pixels);
-    kernel(c);
-    return contextPixels(c);
-}
 
 } // namespace
 
@@ -62,7 +56,7 @@ TEST(TonalKernels, FormulasOnOpaquePixels)
          {qRgb(15, 67, 30), qRgb(0, 0, 0), qRgb(230, 255, 255)}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(applied(c.kernel, c.in), c.out) << c.what;
+        EXPECT_EQ(kernelApplied(c.kernel, c.in), c.out) << c.what;
 }
 
 TEST(TonalKernels, NeutralSettingsChangeNothing)
@@ -91,7 +85,7 @@ TEST(TonalKernels, KeepAlphaAndStayWithinIt)
         {"colour point", colorPoint, {qRgba(0, 0, 0, 0), qRgba(25, 128, 128, 128), qRgba(35, 60, 60, 60)}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(applied(c.kernel, in), c.out) << c.what;
+        EXPECT_EQ(kernelApplied(c.kernel, in), c.out) << c.what;
 }
 
 TEST(TonalKernels, LeaveNilAndGreyContextsAlone)

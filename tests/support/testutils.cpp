@@ -172,6 +172,13 @@ std::vector<QRgb> contextPixels(CGContext* context)
     return words;
 }
 
+std::vector<QRgb> kernelApplied(const std::function<void(CGContext*)>& kernel, const std::vector<QRgb>& premultiplied)
+{
+    CGContextRef c = pixelContext(int(premultiplied.size()), 1, premultiplied);
+    kernel(c);
+    return contextPixels(c);
+}
+
 QRect inkBounds(const QImage& image)
 {
     QRect bounds;

@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -64,6 +65,8 @@ CGContextRef whiteContext(int width, int height);
 // 0xAARRGGBB words, row by row from the top; and its words read back likewise.
 CGContextRef pixelContext(int width, int height, const std::vector<QRgb>& premultiplied);
 std::vector<QRgb> contextPixels(CGContext* context);
+// The words of a one-row bitmap of these pixels after the kernel ran on it.
+std::vector<QRgb> kernelApplied(const std::function<void(CGContext*)>& kernel, const std::vector<QRgb>& premultiplied);
 
 // An opaque picture whose every pixel has a colour of its own (red along x, green along y).
 QImage distinctPicture(int width = 16, int height = 16);
