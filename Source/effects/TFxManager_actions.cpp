@@ -58,7 +58,7 @@ const std::vector<AddAction>& fxAddActions()
         {"addBrtPointFx", &make<TFxBrtPoint>},
         {"addColorPointFx", &make<TFxColorPoint>},
         {"addShadedMaterialFx", nullptr}, // TFxShadedMaterial
-        {"addEmbossFx", nullptr}, // TFxEmboss
+        {"addEmbossFx", &make<TFxEmboss>},
         {"addSkinToneFx", &make<TFxSkinTone>},
         {"addSinBrtFx", &make<TFxSinBrt>},
         {"addSinColorFx", &make<TFxSinColor>},
@@ -102,7 +102,7 @@ const std::vector<AddAction>& fxAddActions()
         {"addVortexFx", &make<TFxVortex>},
         {"addKaleidoscopeFx", &make<TFxKaleidoscope>},
         {"addOpArtFx", &make<TFxOpArt>},
-        {"addDisplaceFx", nullptr}, // TFxDisplace
+        {"addDisplaceFx", &make<TFxDisplace>},
         {"addInstantColorFilmFx", nullptr}, // TFxInstantColorFilm
         {"add1970sColorFilmFx", nullptr}, // TFx1970sColorFilm
         {"addSulptFx", nullptr}, // TFxSculpt
