@@ -10,14 +10,6 @@
 
 namespace {
 
-QStringList labels(std::initializer_list<const char*> words)
-{
-    QStringList list;
-    for (const char* word : words)
-        list << QString::fromLatin1(word);
-    return list;
-}
-
 // The map's well, which takes a dropped image, and the tiling switch.
 void addDisplaceControls(QVBoxLayout* panel)
 {
@@ -36,19 +28,19 @@ void addDisplaceControls(QVBoxLayout* panel)
 const QList<FxPanelRow>& fxDistortPanelRows()
 {
     static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxBend"), QStringLiteral("Bend"), labels({"Across", "Up", "Radius", "Angle"})},
-        {QStringLiteral("fxBump"), QStringLiteral("Bump"), labels({"Across", "Up", "Radius", "Scale"})},
-        {QStringLiteral("fxHole"), QStringLiteral("Hole"), labels({"Across", "Up", "Radius"}), 1},
+        {QStringLiteral("fxBend"), QStringLiteral("Bend"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
+        {QStringLiteral("fxBump"), QStringLiteral("Bump"), fxSliderLabels({"Across", "Up", "Radius", "Scale"})},
+        {QStringLiteral("fxHole"), QStringLiteral("Hole"), fxSliderLabels({"Across", "Up", "Radius"}), 1},
         {QStringLiteral("fxLinearBump"), QStringLiteral("Linear Bump"),
-         labels({"Across", "Up", "Radius", "Scale", "Angle"})},
-        {QStringLiteral("fxPinch"), QStringLiteral("Pinch"), labels({"Across", "Up", "Radius", "Scale"})},
-        {QStringLiteral("fxSplash"), QStringLiteral("Splash"), labels({"Across", "Up", "Radius"})},
-        {QStringLiteral("fxTwirl"), QStringLiteral("Twirl"), labels({"Across", "Up", "Radius", "Angle"})},
-        {QStringLiteral("fxVortex"), QStringLiteral("Vortex"), labels({"Across", "Up", "Radius", "Angle"})},
+         fxSliderLabels({"Across", "Up", "Radius", "Scale", "Angle"})},
+        {QStringLiteral("fxPinch"), QStringLiteral("Pinch"), fxSliderLabels({"Across", "Up", "Radius", "Scale"})},
+        {QStringLiteral("fxSplash"), QStringLiteral("Splash"), fxSliderLabels({"Across", "Up", "Radius"})},
+        {QStringLiteral("fxTwirl"), QStringLiteral("Twirl"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
+        {QStringLiteral("fxVortex"), QStringLiteral("Vortex"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
         {QStringLiteral("fxKaleidoscope"), QStringLiteral("Kaleidoscope"),
-         labels({"Across", "Up", "Count", "Angle"})},
-        {QStringLiteral("fxOpArt"), QStringLiteral("Op Art"), labels({"Across", "Up", "Scale", "Angle"})},
-        {QStringLiteral("fxDisplace"), QStringLiteral("Displace"), labels({"Scale"}), 0, addDisplaceControls},
+         fxSliderLabels({"Across", "Up", "Count", "Angle"})},
+        {QStringLiteral("fxOpArt"), QStringLiteral("Op Art"), fxSliderLabels({"Across", "Up", "Scale", "Angle"})},
+        {QStringLiteral("fxDisplace"), QStringLiteral("Displace"), fxSliderLabels({"Scale"}), 0, addDisplaceControls},
     };
     return rows;
 }

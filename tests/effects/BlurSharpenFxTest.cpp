@@ -63,17 +63,10 @@ QImage picture(int w = 24, int h = 16)
     return image;
 }
 
-QImage after(const Kernel& kernel, const QImage& input)
-{
-    CGContextRef context = contextWithImage(input);
-    kernel(context);
-    return CGBitmapContextGetQImage(context)->copy();
-}
-
 // The picture with the named filter's output drawn over it, the inputs given as 32-bit floats.
 QImage filtered(const QImage& input, const QString& name, const std::vector<CIKernelInput>& inputs)
 {
-    return after([&](CGContext* c) { applyCoreImageFilter(c, name, inputs); }, input);
+    return testsupport::imageAfterKernel([&](CGContext* c) { applyCoreImageFilter(c, name, inputs); }, input);
 }
 
 class BlurSharpenFx : public ::testing::Test {
@@ -121,8 +114,8 @@ TEST_F(BlurSharpenFx, EachTypeAppliesItsProcedureWithItsSliders)
     };
     for (Case& c : cases) {
         setParameters(*c.fx, {30, 70, 80, 40, 40, 40});
-        const QImage got = after([&](CGContext* context) { c.fx->applyFxToContext(context); }, input);
-        const QImage want = after(c.expected, input);
+        const QImage got = testsupport::imageAfterKernel([&](CGContext* context) { c.fx->applyFxToContext(context); }, input);
+        const QImage want = testsupport::imageAfterKernel(c.expected, input);
         EXPECT_GT(maxChannelDifference(want, input), 0) << c.fx->myNibName().toStdString();
         EXPECT_EQ(maxChannelDifference(got, want), 0) << c.fx->myNibName().toStdString();
         c.fx->applyFxToContext(nullptr);
@@ -155,13 +148,13 @@ TEST_F(BlurSharpenFx, ProceduresHandTheirFiltersTheseInputs)
         {"comic", [](CGContext* c) { COMICCTX_COMICFX(c); }, "CIComicEffect", {}},
     };
     for (const Case& c : cases) {
-        const QImage got = after(c.kernel, input);
+        const QImage got = testsupport::imageAfterKernel(c.kernel, input);
         EXPECT_GT(maxChannelDifference(got, input), 0) << c.name;
         EXPECT_EQ(maxChannelDifference(got, filtered(input, c.filter, c.inputs)), 0) << c.name;
         c.kernel(nullptr);
     }
     // A blur of radius 0 changes nothing.
-    EXPECT_EQ(maxChannelDifference(after([](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 0); }, input), input), 0);
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 0); }, input), input), 0);
 }
 
 TEST_F(BlurSharpenFx, DiagonalHoldsForLongSides)

@@ -60,13 +60,6 @@ const std::vector<std::pair<const char*, Kernel>>& allKernels()
     return kernels;
 }
 
-QImage after(const Kernel& kernel, const QImage& picture)
-{
-    CGContextRef context = contextWithImage(picture);
-    kernel(context);
-    return CGBitmapContextGetQImage(context)->copy();
-}
-
 } // namespace
 
 TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
@@ -75,7 +68,7 @@ TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
     const QImage picture = distinctPicture(64, 64);
     for (const auto& [name, kernel] : allKernels()) {
         kernel(nullptr);
-        EXPECT_GT(maxChannelDifference(after(kernel, picture), picture), 0) << name;
+        EXPECT_GT(maxChannelDifference(testsupport::imageAfterKernel(kernel, picture), picture), 0) << name;
     }
 }
 
@@ -97,10 +90,10 @@ TEST(CoreImageKernels, SliderPositionsThatMeanNoChange)
     };
     for (const auto& [name, kernel] : cases) {
         const QImage& input = std::string(name).starts_with("op art") ? solidImage(16, 16, qRgb(9, 99, 199)) : picture;
-        EXPECT_EQ(maxChannelDifference(after(kernel, input), input), 0) << name;
+        EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(kernel, input), input), 0) << name;
     }
     // The twirl's midpoint still turns (−0.18 rad).
-    EXPECT_GT(maxChannelDifference(after([](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 80, 50); }, picture), picture),
+    EXPECT_GT(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 80, 50); }, picture), picture),
               0);
 }
 
@@ -125,11 +118,11 @@ TEST(CoreImageKernels, UnknownFilterLeavesTheBitmapButAnEraseHasHappened)
 {
     const QImage picture = gradientImage(16, 16);
     const Kernel unknown = [](CGContext* c) { applyCoreImageFilter(c, "CINoSuchFilter", {{"inputRadius", 3.0}}); };
-    EXPECT_EQ(maxChannelDifference(after(unknown, picture), picture), 0);
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(unknown, picture), picture), 0);
     const Kernel erased = [](CGContext* c) {
         applyCoreImageFilter(c, "CINoSuchFilter", {}, CIColor{0, 1, 0, 1});
     };
-    EXPECT_EQ(maxChannelDifference(after(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))), 0);
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))), 0);
 }
 
 TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)
@@ -137,14 +130,14 @@ TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)
     const QImage picture = gradientImage(16, 16);
     const QImage blue = solidImage(16, 16, qRgb(0, 0, 255));
     // Wood cut of radius 0 draws nothing over the erase colour.
-    EXPECT_EQ(maxChannelDifference(after([](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 0, true, 0, 0, 1, 1); }, picture),
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 0, true, 0, 0, 1, 1); }, picture),
                                    blue),
               0);
     // The hole (radius S/2 ≈ 5.7 px at the centre) shows blue inside and the picture far outside.
-    const QImage hole = after([](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    const QImage hole = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 50, 0, 0, 1, 1); }, picture);
     EXPECT_EQ(hole.pixel(8, 8), qRgb(0, 0, 255));
     EXPECT_NE(hole.pixel(0, 0), qRgb(0, 0, 255));
     // Without the flag nothing is filled and the hole keeps the old pixels.
-    const QImage kept = after([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    const QImage kept = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
     EXPECT_EQ(kept.pixel(8, 8), picture.pixel(8, 8));
 }

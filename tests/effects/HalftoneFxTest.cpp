@@ -26,12 +26,7 @@ using Kernel = std::function<void(CGContext*)>;
 // 40 × 20: S ≈ 28.28.
 QImage picture() { return distinctPicture(40, 20); }
 
-QImage after(const Kernel& kernel, const QImage& input = picture())
-{
-    CGContextRef context = contextWithImage(input);
-    kernel(context);
-    return CGBitmapContextGetQImage(context)->copy();
-}
+QImage after(const Kernel& kernel, const QImage& input = picture()) { return testsupport::imageAfterKernel(kernel, input); }
 
 CIValue vec(double x, double y) { return CIVector{x, y, 0, 0}; }
 

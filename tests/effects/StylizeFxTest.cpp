@@ -35,12 +35,7 @@ using Kernel = std::function<void(CGContext*)>;
 // Large enough that 30 % of a tenth of it is a block of two pixels.
 QImage picture() { return distinctPicture(80, 40); }
 
-QImage after(const Kernel& kernel, const QImage& input = picture())
-{
-    CGContextRef context = contextWithImage(input);
-    kernel(context);
-    return CGBitmapContextGetQImage(context)->copy();
-}
+QImage after(const Kernel& kernel, const QImage& input = picture()) { return testsupport::imageAfterKernel(kernel, input); }
 
 std::vector<QRgb> afterRow(TFxGeneric& fx, const std::vector<QRgb>& pixels)
 {

@@ -172,6 +172,13 @@ std::vector<QRgb> contextPixels(CGContext* context)
     return words;
 }
 
+QImage imageAfterKernel(const std::function<void(CGContext*)>& kernel, const QImage& picture)
+{
+    CGContextRef context = contextWithImage(picture);
+    kernel(context);
+    return CGBitmapContextGetQImage(context)->copy();
+}
+
 std::vector<QRgb> kernelApplied(const std::function<void(CGContext*)>& kernel, const std::vector<QRgb>& premultiplied)
 {
     CGContextRef c = pixelContext(int(premultiplied.size()), 1, premultiplied);

@@ -75,6 +75,8 @@ QImage solidImage(int width, int height, QRgb colour);
 
 // A working bitmap context holding a copy of the picture (converted to the working format).
 CGContextRef contextWithImage(const QImage& picture);
+// A copy of the picture's pixels after the kernel ran on a context holding them.
+QImage imageAfterKernel(const std::function<void(CGContext*)>& kernel, const QImage& picture);
 
 // The smallest rectangle of pixels (rows from the top) holding every pixel that
 // is not opaque white; empty when there is none.
