@@ -7,7 +7,7 @@
 #include "document/globalImages.h"
 #include "document/globals.h"
 #include "document/preferences.h"
-#include "effects/shadermanager.h"
+#include "effects/kernels/shadermanager.h"
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSDocumentController.h"

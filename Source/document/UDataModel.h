@@ -11,7 +11,7 @@
 // name and the picture as PNG; everything else reads back as in a new model.
 
 #include "document/COrelrects.h"
-#include "effects/UFxGeneric.h"
+#include "effects/stack/UFxGeneric.h"
 #include "overlays/UBlendObjects.h"
 #include "overlays/UFrameObjects.h"
 #include "platform/appkit/NSAttributedString.h"

@@ -3,7 +3,7 @@
 #include "document/globals.h"
 #include "document/preferences.h"
 #include "document/prefswriter.h"
-#include "effects/shadermanager.h"
+#include "effects/kernels/shadermanager.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"

@@ -3,8 +3,8 @@
 // its six parameters as one value, the archive round trip, and a recorder of
 // "fxHasChanged". For test programs that link the effects library.
 
-#include "effects/FxArchiveClasses.h"
-#include "effects/UFxGeneric.h"
+#include "effects/stack/FxArchiveClasses.h"
+#include "effects/stack/UFxGeneric.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/foundation/NSNotificationCenter.h"
 

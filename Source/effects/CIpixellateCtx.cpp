@@ -1,9 +1,0 @@
-#include "effects/CIpixellateCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void CIPIXELLATECTX_CIPIXELLATEFX(CGContext* context, double a, double b, double c)
-{
-    const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CIPixellate", {{"inputCenter", f.centre(a, b)}, {"inputScale", c / 100 * 99 + 1}});
-}

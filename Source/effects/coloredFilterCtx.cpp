@@ -1,9 +1,0 @@
-#include "effects/coloredFilterCtx.h"
-
-#include "toolkit/CGCocoaGlue.h"
-
-void COLOREDFILTERCTX_COLOREDFILTERFX(CGContext* context, float r, float g, float b, float a)
-{
-    // The erase fill composites over the picture in the normal mode: a wash.
-    CGCOCOAGLUE_COERASECONTEXT(context, r, g, b, a);
-}

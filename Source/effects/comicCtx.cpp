@@ -1,5 +1,0 @@
-#include "effects/comicCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void COMICCTX_COMICFX(CGContext* context) { applyCoreImageFilter(context, "CIComicEffect", {}); }

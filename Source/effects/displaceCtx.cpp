@@ -1,9 +1,0 @@
-#include "effects/displaceCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void DISPLACECTX_DISPLACEFX(CGContext* context, const CGImageRef& displacement, double a)
-{
-    applyCoreImageFilter(context, "CIDisplacementDistortion",
-        {{"inputDisplacementImage", CIImage::imageWithCGImage(displacement)}, {"inputScale", a / 100 * 10000}});
-}

@@ -1,9 +1,0 @@
-#include "effects/dotScreenCtx.h"
-
-#include "effects/halftoneScreen.h"
-
-void DOTSCREENCTX_DOTSCREENFX(CGContext* context, float a, float b, float c, float d, float e)
-{
-    const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CIDotScreen", angledScreenInputs(f, a, b, c, d, e));
-}

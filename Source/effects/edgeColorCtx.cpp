@@ -1,8 +1,0 @@
-#include "effects/edgeColorCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void EDGECOLORCTX_EDGECOLORFX(CGContext* context, double a)
-{
-    applyCoreImageFilter(context, "CIEdges", {{"inputIntensity", a / 100 * 10}});
-}

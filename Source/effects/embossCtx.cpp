@@ -1,9 +1,0 @@
-#include "effects/embossCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void EMBOSSCTX_EMBOSSFX(CGContext* context, float a)
-{
-    const CIKernelFrame frame(context);
-    applyCoreImageFilter(context, "CIHeightFieldFromMask", {{"inputRadius", a / 100.0 * frame.lengthScale / 100 + 1}});
-}

@@ -1,8 +1,0 @@
-#include "effects/glowCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void GLOWCTX_GLOWFX(CGContext* context, double a, double b)
-{
-    applyCoreImageFilter(context, "CIBloom", {{"inputRadius", a / 100 * 100}, {"inputIntensity", b / 100}});
-}

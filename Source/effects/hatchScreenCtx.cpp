@@ -1,9 +1,0 @@
-#include "effects/hatchScreenCtx.h"
-
-#include "effects/halftoneScreen.h"
-
-void HATCHSCREENCTX_HATCHSCREENFX(CGContext* context, float a, float b, float c, float d, float e)
-{
-    const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CIHatchedScreen", angledScreenInputs(f, a, b, c, d, e));
-}

@@ -1,9 +1,0 @@
-#include "effects/hueAdjustCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void HUEADJUSTCTX_HUEADJUSTFX(CGContext* context, float a)
-{
-    // 6.28, not 2π: the top of the slider stops just short of a full turn.
-    applyCoreImageFilter(context, "CIHueAdjust", {{"inputAngle", a / 100.0 * 6.28}});
-}

@@ -1,0 +1,5 @@
+#include "effects/kernels/comicCtx.h"
+
+#include "effects/kernels/coreImageKernel.h"
+
+void COMICCTX_COMICFX(CGContext* context) { applyCoreImageFilter(context, "CIComicEffect", {}); }

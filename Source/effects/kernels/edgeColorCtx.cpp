@@ -1,0 +1,8 @@
+#include "effects/kernels/edgeColorCtx.h"
+
+#include "effects/kernels/coreImageKernel.h"
+
+void EDGECOLORCTX_EDGECOLORFX(CGContext* context, double a)
+{
+    applyCoreImageFilter(context, "CIEdges", {{"inputIntensity", a / 100 * 10}});
+}

@@ -1,0 +1,8 @@
+#include "effects/kernels/exposureAdjustCtx.h"
+
+#include "effects/kernels/coreImageKernel.h"
+
+void EXPOSUREADJUSTCTX_EXPOSUREADJUSTFX(CGContext* context, float a)
+{
+    applyCoreImageFilter(context, "CIExposureAdjust", {{"inputEV", a / 50.0 - 1}});
+}

@@ -1,0 +1,8 @@
+#include "effects/kernels/luminanceSharpenCtx.h"
+
+#include "effects/kernels/coreImageKernel.h"
+
+void LUMINANCESHARPENCTX_LUMINANCESHARPENFX(CGContext* context, double a)
+{
+    applyCoreImageFilter(context, "CISharpenLuminance", {{"inputSharpness", a / 50}});
+}

@@ -1,0 +1,19 @@
+#include "effects/kernels/shiftChannelCtx.h"
+
+#include "effects/kernels/fxPixelBytes.h"
+
+namespace {
+
+int shiftOf(float percent) { return int(percent / 100 * 255); }
+
+} // namespace
+
+void SHIFTCHANNELCTX_SHIFTCHANNELFX(CGContext* context, float a, float b, float c)
+{
+    const int dr = shiftOf(a), dg = shiftOf(b), db = shiftOf(c);
+    fxForEachPixel(context, [=](pixRec& p) {
+        p.r = fxLevel((p.r + dr) & 0xFF, p.a);
+        p.g = fxLevel((p.g + dg) & 0xFF, p.a);
+        p.b = fxLevel((p.b + db) & 0xFF, p.a);
+    });
+}

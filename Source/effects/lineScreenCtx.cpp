@@ -1,9 +1,0 @@
-#include "effects/lineScreenCtx.h"
-
-#include "effects/halftoneScreen.h"
-
-void LINESCREENCTX_LINESCREENFX(CGContext* context, float a, float b, float c, float d, float e)
-{
-    const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CILineScreen", angledScreenInputs(f, a, b, c, d, e));
-}

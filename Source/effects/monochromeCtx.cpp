@@ -1,9 +1,0 @@
-#include "effects/monochromeCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void MONOCHROMECTX_MONOCHROMEFX(CGContext* context, float intensity, float r, float g, float b)
-{
-    applyCoreImageFilter(context, "CIColorMonochrome",
-                         {{"inputColor", CIColor{r, g, b, 1}}, {"inputIntensity", intensity / 100.0}});
-}

@@ -1,8 +1,0 @@
-#include "effects/motionBlurCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void MOTIONBLURCTX_MOTIONBLURFX(CGContext* context, double a, double b)
-{
-    applyCoreImageFilter(context, "CIMotionBlur", {{"inputRadius", a / 10}, {"inputAngle", b * 6.28 / 100}});
-}

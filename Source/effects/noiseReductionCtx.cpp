@@ -1,8 +1,0 @@
-#include "effects/noiseReductionCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void NOISEREDUCTIONCTX_REDUCENOISEFX(CGContext* context, double a, double b)
-{
-    applyCoreImageFilter(context, "CINoiseReduction", {{"inputNoiseLevel", a / 200}, {"inputSharpness", b / 50}});
-}

@@ -1,0 +1,184 @@
+#include "effects/stack/UFxGeneric.h"
+
+#include "effects/kernels/gradualbwCtx.h"
+#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/TFxStackActions.h"
+#include "platform/appkit/NSKeyValueBinding.h"
+#include "platform/foundation/KeyedCoder.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "toolkit/CocoaGlue.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSlider>
+
+#include <array>
+
+namespace {
+
+const std::array<const char*, 6> kParameterKeys{"s1", "s2", "s3", "s4", "s5", "s6"};
+
+// Grey mixed in by the average of red, green and blue.
+constexpr SInt16 kAverageGrey = 1;
+
+TFxStackActions* stackOf(QWidget* panel)
+{
+    return panel ? dynamic_cast<TFxStackActions*>(panel->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+TFxGeneric::~TFxGeneric() = default;
+
+void TFxGeneric::init()
+{
+    initWithNibName(QString());
+}
+
+void TFxGeneric::initWithNibName(const QString& nibName, const QString& bundle)
+{
+    NSViewController::initWithNibName(nibName, bundle);
+    isSizeDependent = false;
+    requiresLoadCompletion = false;
+    view();
+}
+
+void TFxGeneric::loadView()
+{
+    std::unique_ptr<QWidget> panel = buildFxPanel(nibName());
+    setView(panel ? std::move(panel) : std::make_unique<QWidget>());
+}
+
+QString TFxGeneric::archiveClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void TFxGeneric::encodeWithCoder(KeyedCoder& coder) const
+{
+    if (myNibName().isNull())
+        COCOAGLUE_CONOTIFYSHEET(QStringLiteral("Effect does not know itself"),
+                                QStringLiteral("This effect requires the myNibName proc to be overriden."),
+                                viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    encodeAllValues(coder);
+}
+
+NSCodingRef TFxGeneric::decoded(std::shared_ptr<TFxGeneric> fx, TFxGeneric& probe, const KeyedCoder& coder)
+{
+    fx->decodeAllValues(coder);
+    fx->initWithNibName(fx->myNibName());
+    // The size dependence belongs to the type: its defaults tell it.
+    probe.setDefaultValues();
+    fx->isSizeDependent = probe.isSizeDependent;
+    fx->requiresLoadCompletion = true;
+    return fx;
+}
+
+void TFxGeneric::encodeAllValues(KeyedCoder& coder) const
+{
+    for (const char* key : kParameterKeys)
+        coder.encodeFloat(QString::fromLatin1(key), property(key).toFloat());
+}
+
+void TFxGeneric::decodeAllValues(const KeyedCoder& coder)
+{
+    for (const char* key : kParameterKeys)
+        setValueForKey(key, coder.decodeFloat(QString::fromLatin1(key)));
+}
+
+void TFxGeneric::setDefaultValues()
+{
+    myProductname = QStringLiteral("generic");
+    setValueForKey("s1", 20.0f);
+    isSizeDependent = false;
+}
+
+void TFxGeneric::fxSettingChanged(QObject*)
+{
+    postChange();
+}
+
+void TFxGeneric::setDefaultSliders(std::initializer_list<float> values)
+{
+    auto key = kParameterKeys.begin();
+    for (auto value = values.begin(); value != values.end() && key != kParameterKeys.end(); ++value)
+        setProperty(*key++, *value);
+}
+
+void TFxGeneric::resetFX(QObject* sender)
+{
+    setDefaultValues();
+    fxSettingChanged(sender);
+}
+
+void TFxGeneric::moveFxUp(QObject*)
+{
+    if (TFxStackActions* stack = stackOf(viewIfLoaded()))
+        stack->moveFxUp(this);
+}
+
+void TFxGeneric::moveFxDown(QObject*)
+{
+    if (TFxStackActions* stack = stackOf(viewIfLoaded()))
+        stack->moveFxDown(this);
+}
+
+void TFxGeneric::removeFX(QObject*)
+{
+    if (TFxStackActions* stack = stackOf(viewIfLoaded()))
+        stack->removeFX(this);
+}
+
+void TFxGeneric::completeInit()
+{
+    if (requiresLoadCompletion)
+        completeLoad();
+}
+
+void TFxGeneric::completeLoad()
+{
+    requiresLoadCompletion = false;
+}
+
+void TFxGeneric::postChange()
+{
+    NSNotificationCenter::defaultCenter().post(QStringLiteral("fxHasChanged"), this);
+}
+
+void TFxGeneric::postProcess(CGContext*) {}
+
+void TFxGeneric::applyFxToContext(CGContext* context)
+{
+    GRADUALBWCTX_GRADUALBWFX(context, s1, kAverageGrey);
+    postProcess(context);
+}
+
+void TFxGeneric::setValueForKey(const char* key, const QVariant& value)
+{
+    setProperty(key, value);
+}
+
+void TFxGeneric::viewDidLoad()
+{
+    fxName = outlet<QLabel>(QStringLiteral("fxName"));
+    const std::array<QPointer<QSlider>*, 6> sliders{&slider1, &slider2, &slider3, &slider4, &slider5, &slider6};
+    const std::array<QPointer<QLabel>*, 6> labels{&sName1, &sName2, &sName3, &sName4, &sName5, &sName6};
+    for (std::size_t i = 0; i < kParameterKeys.size(); ++i) {
+        *sliders[i] = outlet<QSlider>(QStringLiteral("slider%1").arg(i + 1));
+        *labels[i] = outlet<QLabel>(QStringLiteral("sName%1").arg(i + 1));
+        if (QSlider* slider = *sliders[i]) {
+            // The value is stored before the action announces it.
+            bindSliderValue(slider, this, kParameterKeys[i], 1.0);
+            connect(slider, &QSlider::valueChanged, this, [this, slider] { fxSettingChanged(slider); });
+        }
+    }
+    const std::array<std::pair<const char*, void (TFxGeneric::*)(QObject*)>, 4> actions{{
+        {"moveFxUp", &TFxGeneric::moveFxUp},
+        {"moveFxDown", &TFxGeneric::moveFxDown},
+        {"removeFX", &TFxGeneric::removeFX},
+        {"resetFX", &TFxGeneric::resetFX},
+    }};
+    for (const auto& [name, action] : actions)
+        if (QAbstractButton* button = outlet<QAbstractButton>(QString::fromLatin1(name)))
+            connect(button, &QAbstractButton::clicked, this, [this, button, action = action] { (this->*action)(button); });
+}

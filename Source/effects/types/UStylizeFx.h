@@ -1,0 +1,175 @@
+#pragma once
+// Effect types that give the picture a drawn, printed or posterised look.
+
+#include "effects/stack/UFxGeneric.h"
+
+// Comic-book inking and flat colours; no parameters.
+class TFxComic : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxComic"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Crystal cells: centre across and up, cell radius.
+class TFxCrystallize : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxCrystallize"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// A gloomy softening: radius, intensity.
+class TFxDampen : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxDampen"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Paints edges in color1: threshold, share of the untouched pixel kept.
+class TFxEdgeDetect : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxEdgeDetect"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Coloured edges on black: intensity.
+class TFxEdgeColor : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxEdgeColor"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// A bloom: radius in pixels, intensity.
+class TFxGlow : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxGlow"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Hexagonal cells: centre across and up, scale.
+class TFxHexagons : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxHexagons"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// A line overlay: noise, sharpness, edge intensity, threshold, contrast.
+class TFxLithograph : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxLithograph"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// A pencil drawing: color2 lines on color1 paper; threshold (a tenth of the
+// edge detector's), share of the untouched pixel kept.
+class TFxPencil : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxPencil"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Brightness printed through black to white: dissolve.
+class TFxPhotoPaper : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxPhotoPaper"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Alternating black and white bands: dissolve, brightness offset.
+class TFxQuickSilver : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxQuickSilver"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Alternating black and gold bands: dissolve, brightness offset.
+class TFxQuickGold : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxQuickGold"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Rainbow bands: dissolve, brightness offset.
+class TFxFunky : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxFunky"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Our own blocks: width and height in tenths of the picture, share of the untouched pixel.
+class TFxPixellate : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxPixellate"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// The platform's square pixellate: centre across and up, scale.
+class TFxCIPixellate : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxCIPixellate"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Dots: centre across and up, radius.
+class TFxPointillize : public TFxGeneric {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxPointillize"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};
+
+// Light strokes of the untouched picture over color1: stroke thickness.
+class TFxWoodCut : public TFxGenericColor {
+    Q_OBJECT
+
+public:
+    QString myNibName() const override { return QStringLiteral("fxWoodCut"); }
+    void setDefaultValues() override;
+    void applyFxToContext(CGContext* context) override;
+};

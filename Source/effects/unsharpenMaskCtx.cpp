@@ -1,8 +1,0 @@
-#include "effects/unsharpenMaskCtx.h"
-
-#include "effects/coreImageKernel.h"
-
-void UNSHARPENMASKCTX_UNSHARPENMASKFX(CGContext* context, double a, double b)
-{
-    applyCoreImageFilter(context, "CIUnsharpMask", {{"inputRadius", a / 10}, {"inputIntensity", b / 10}});
-}

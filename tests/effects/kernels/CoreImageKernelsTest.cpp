@@ -1,0 +1,143 @@
+#include "effects/kernels/CIpixellateCtx.h"
+#include "effects/kernels/bendCtx.h"
+#include "effects/kernels/bumpCtx.h"
+#include "effects/kernels/coreImageKernel.h"
+#include "effects/kernels/crystallizeCtx.h"
+#include "effects/kernels/dampenCtx.h"
+#include "effects/kernels/displaceCtx.h"
+#include "effects/kernels/edgeColorCtx.h"
+#include "effects/kernels/glowCtx.h"
+#include "effects/kernels/hexagonsCtx.h"
+#include "effects/kernels/holeCtx.h"
+#include "effects/kernels/kaleidoscopeCtx.h"
+#include "effects/kernels/linearBumpCtx.h"
+#include "effects/kernels/lithographCtx.h"
+#include "effects/kernels/opArtCtx.h"
+#include "effects/kernels/pinchCtx.h"
+#include "effects/kernels/pointillizeCtx.h"
+#include "effects/kernels/splashCtx.h"
+#include "effects/kernels/twirlCtx.h"
+#include "effects/kernels/vortexCtx.h"
+#include "effects/kernels/woodCutCtx.h"
+#include "support/testutils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+using Kernel = std::function<void(CGContext*)>;
+
+const std::vector<std::pair<const char*, Kernel>>& allKernels()
+{
+    static const std::vector<std::pair<const char*, Kernel>> kernels{
+        {"crystallize", [](CGContext* c) { CRYSTALLIZECTX_CRYSTALLIZEFX(c, 50, 50, 20); }},
+        {"dampen", [](CGContext* c) { DAMPENCTX_DAMPENFX(c, 20, 50); }},
+        {"edge colour", [](CGContext* c) { EDGECOLORCTX_EDGECOLORFX(c, 20); }},
+        {"glow", [](CGContext* c) { GLOWCTX_GLOWFX(c, 5, 50); }},
+        {"hexagons", [](CGContext* c) { HEXAGONSCTX_HEXAGONSFX(c, 50, 50, 30); }},
+        {"lithograph", [](CGContext* c) { LITHOGRAPHCTX_LITHOGRAPHFX(c, 50, 50, 100, 5, 50); }},
+        {"pixellate", [](CGContext* c) { CIPIXELLATECTX_CIPIXELLATEFX(c, 50, 50, 3); }},
+        {"pointillize", [](CGContext* c) { POINTILLIZECTX_POINTILLIZEFX(c, 50, 50, 20); }},
+        {"wood cut", [](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 15, true, 0, 0, 0, 1); }},
+        {"bend", [](CGContext* c) { BENDCTX_BENDFX(c, 50, 50, 10, 0); }},
+        {"bump", [](CGContext* c) { BUMPCTX_BUMPFX(c, 50, 50, 50, 80); }},
+        {"hole", [](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 20, 0, 0, 0, 1); }},
+        {"linear bump", [](CGContext* c) { LINEARBUMPCTX_LINEARBUMPFX(c, 50, 50, 30, 80, 10); }},
+        {"pinch", [](CGContext* c) { PINCHCTX_PINCHFX(c, 50, 50, 50, 50); }},
+        {"splash", [](CGContext* c) { SPLASHCTX_SPLASHFX(c, 50, 50, 20); }},
+        {"twirl", [](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 50, 80); }},
+        {"vortex", [](CGContext* c) { VORTEXCTX_VORTEXFX(c, 50, 50, 50, 60); }},
+        {"kaleidoscope", [](CGContext* c) { KALEIDOSCOPECTX_KALEIDOSCOPEFX(c, 50, 50, 10, 0); }},
+        {"op art", [](CGContext* c) { OPARTCTX_OPARTFX(c, 50, 50, 0, 10); }},
+        {"displace", [](CGContext* c) {
+             DISPLACECTX_DISPLACEFX(c, CGImageCreateWithQImage(gradientImage(16, 16).mirrored(true, false)), 50);
+         }},
+    };
+    return kernels;
+}
+
+} // namespace
+
+TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
+{
+    // Large enough for op art's 15-fold tiles to sample inside it.
+    const QImage picture = distinctPicture(64, 64);
+    for (const auto& [name, kernel] : allKernels()) {
+        kernel(nullptr);
+        EXPECT_GT(maxChannelDifference(testsupport::imageAfterKernel(kernel, picture), picture), 0) << name;
+    }
+}
+
+TEST(CoreImageKernels, SliderPositionsThatMeanNoChange)
+{
+    // Each of these turns into an identity input (scale 0, angle 0, pixel size 1, intensity 0); the
+    // picture is opaque, so an unchanged output drawn over it changes nothing.
+    const QImage picture = distinctPicture();
+    const std::pair<const char*, Kernel> cases[] = {
+        {"bump at d 50", [](CGContext* c) { BUMPCTX_BUMPFX(c, 50, 50, 80, 50); }},
+        {"linear bump at d 50", [](CGContext* c) { LINEARBUMPCTX_LINEARBUMPFX(c, 50, 50, 80, 50, 30); }},
+        {"vortex at d 50", [](CGContext* c) { VORTEXCTX_VORTEXFX(c, 50, 50, 80, 50); }},
+        {"pinch at d 0", [](CGContext* c) { PINCHCTX_PINCHFX(c, 50, 50, 80, 0); }},
+        {"pixellate at c 0", [](CGContext* c) { CIPIXELLATECTX_CIPIXELLATEFX(c, 0, 0, 0); }},
+        {"glow at b 0", [](CGContext* c) { GLOWCTX_GLOWFX(c, 60, 0); }},
+        {"dampen at b 0", [](CGContext* c) { DAMPENCTX_DAMPENFX(c, 60, 0); }},
+        {"splash at c 0", [](CGContext* c) { SPLASHCTX_SPLASHFX(c, 50, 50, 0); }},
+        {"op art through a flat picture", [](CGContext* c) { OPARTCTX_OPARTFX(c, 50, 50, 100, 30); }},
+    };
+    for (const auto& [name, kernel] : cases) {
+        const QImage& input = std::string(name).starts_with("op art") ? solidImage(16, 16, qRgb(9, 99, 199)) : picture;
+        EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(kernel, input), input), 0) << name;
+    }
+    // The twirl's midpoint still turns (−0.18 rad).
+    EXPECT_GT(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 80, 50); }, picture), picture),
+              0);
+}
+
+TEST(CoreImageKernels, FrameFollowsTheWidth)
+{
+    struct Case {
+        int w, h;
+        double scale;
+    } cases[] = {{1000, 500, 707.1068}, {500, 1000, 353.5534}, {7, 5, 4.9497}};
+    for (const Case& c : cases) {
+        CGContextRef context = contextWithImage(solidImage(c.w, c.h, 0));
+        const CIKernelFrame frame(context);
+        EXPECT_NEAR(frame.lengthScale, c.scale, 1e-4) << c.w << "x" << c.h;
+        const CIVector centre = std::get<CIVector>(frame.centre(50, 25));
+        EXPECT_DOUBLE_EQ(centre.x, c.w / 2.0);
+        EXPECT_DOUBLE_EQ(centre.y, c.h / 4.0);
+    }
+    EXPECT_EQ(CIKernelFrame(nullptr).lengthScale, 0);
+}
+
+TEST(CoreImageKernels, UnknownFilterLeavesTheBitmapButAnEraseHasHappened)
+{
+    const QImage picture = gradientImage(16, 16);
+    const Kernel unknown = [](CGContext* c) { applyCoreImageFilter(c, "CINoSuchFilter", {{"inputRadius", 3.0}}); };
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(unknown, picture), picture), 0);
+    const Kernel erased = [](CGContext* c) {
+        applyCoreImageFilter(c, "CINoSuchFilter", {}, CIColor{0, 1, 0, 1});
+    };
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))), 0);
+}
+
+TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)
+{
+    const QImage picture = gradientImage(16, 16);
+    const QImage blue = solidImage(16, 16, qRgb(0, 0, 255));
+    // Wood cut of radius 0 draws nothing over the erase colour.
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 0, true, 0, 0, 1, 1); }, picture),
+                                   blue),
+              0);
+    // The hole (radius S/2 ≈ 5.7 px at the centre) shows blue inside and the picture far outside.
+    const QImage hole = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    EXPECT_EQ(hole.pixel(8, 8), qRgb(0, 0, 255));
+    EXPECT_NE(hole.pixel(0, 0), qRgb(0, 0, 255));
+    // Without the flag nothing is filled and the hole keeps the old pixels.
+    const QImage kept = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    EXPECT_EQ(kept.pixel(8, 8), picture.pixel(8, 8));
+}
