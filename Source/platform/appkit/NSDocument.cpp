@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 NSDocument::NSDocument()
 {
@@ -95,11 +94,13 @@ bool NSDocument::readFromURL(const QUrl& url, const QString& typeName, NSError* 
 bool NSDocument::writeToURL(const QUrl& url, const QString& typeName, NSError* outError)
 {
     const QByteArray data = dataOfType(typeName, outError);
-    if (data.isNull())
+    if (data.isNull()) {
+        outError->failingStage = WriteStage::Encode;
         return false;
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *outError = {NSCocoaErrorDomain, NSFileWriteUnknownError, file.errorString()};
+    }
+    WriteFailure failure;
+    if (!writeFileAtomically(url.toLocalFile(), data, &failure)) {
+        *outError = {NSCocoaErrorDomain, NSFileWriteUnknownError, failure.reason, failure.stage};
         return false;
     }
     return true;

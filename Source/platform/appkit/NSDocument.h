@@ -59,7 +59,8 @@ public:
     virtual bool readFromData(const QByteArray& data, const QString& typeName, NSError* outError) = 0;
 
     bool readFromURL(const QUrl& url, const QString& typeName, NSError* outError);
-    // Writes the whole file or leaves the old one as it was.
+    // Writes the whole file or leaves the old one as it was; the error then
+    // says at which stage and why (the system's reason for the file itself).
     bool writeToURL(const QUrl& url, const QString& typeName, NSError* outError);
 
     // Makes the window, then lets the subclass set it up.

@@ -12,7 +12,6 @@
 #include "platform/imageio/UTCoreTypes.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -46,12 +45,6 @@ double resolution(const QVariantMap& properties, const QString& key)
     return ok && dpi > 0.0 ? dpi : 72.0;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 } // namespace
 
 class CGImageDestination {
@@ -71,32 +64,43 @@ public:
 
     bool finalize()
     {
-        if (finalized_ || !image_)
-            return false;
+        if (finalized_)
+            return fail(WriteStage::Prepare, QStringLiteral("The image was written before"));
+        if (!image_)
+            return fail(WriteStage::Prepare, QStringLiteral("There is no image to write"));
         finalized_ = true;
         const EncodeRequest request{image_->qimage(), properties_.value(kCGImagePropertyHasAlpha).toBool(),
                                     resolution(properties_, kCGImagePropertyDPIWidth),
                                     resolution(properties_, kCGImagePropertyDPIHeight)};
         EncodedBytes bytes = format_.encode(request);
         if (!bytes)
-            return false;
+            return fail(WriteStage::Encode, QStringLiteral("The image could not be encoded in this format"));
         const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
         if (format_.holdsMetadata && !writeImageMetadata(*bytes, properties_, written))
-            return false;
+            return fail(WriteStage::Metadata, QStringLiteral("The metadata could not be written"));
         if (data_) {
             data_->append(*bytes);
             return true;
         }
-        return writeFileAtomically(path_, *bytes);
+        return writeFileAtomically(path_, *bytes, &failure_);
     }
 
+    const WriteFailure& failure() const { return failure_; }
+
 private:
+    bool fail(WriteStage stage, const QString& reason)
+    {
+        failure_ = {stage, reason};
+        return false;
+    }
+
     const Format& format_;
     QString path_;
     QByteArray* data_;
     CGImageRef image_;
     QVariantMap properties_;
     bool finalized_ = false;
+    WriteFailure failure_;
 };
 
 void CGImageDestinationDeleter::operator()(CGImageDestination* destination) const
@@ -130,6 +134,13 @@ void CGImageDestinationAddImage(const CGImageDestinationRef& destination, const 
 bool CGImageDestinationFinalize(const CGImageDestinationRef& destination)
 {
     return destination && destination->finalize();
+}
+
+WriteFailure CGImageDestinationGetFailure(const CGImageDestinationRef& destination)
+{
+    if (!destination)
+        return {WriteStage::Prepare, QString()};
+    return destination->failure();
 }
 
 bool CGImageDestinationSupportsType(const QString& type)

@@ -12,6 +12,7 @@
 // A file destination writes atomically: the file appears at the URL, replacing
 // any old one, only when finalizing succeeds; otherwise an old file is untouched.
 
+#include "platform/foundation/WriteFailure.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QByteArray>
@@ -43,6 +44,13 @@ void CGImageDestinationAddImage(const CGImageDestinationRef& destination, const 
 // Encodes and writes. False when no image was added, encoding or the metadata
 // step failed, the file could not be written, or it was finalized before.
 bool CGImageDestinationFinalize(const CGImageDestinationRef& destination);
+
+// Why the last finalize failed: the stage and the reason (for the file, the
+// system's own words). No failure before a finalize and after a successful
+// one. A null destination (a type, URL or count none takes) fails at
+// WriteStage::Prepare without a reason: its callers' texts already say that
+// the format cannot be written.
+WriteFailure CGImageDestinationGetFailure(const CGImageDestinationRef& destination);
 
 // Whether a destination can be made for the type identifier.
 bool CGImageDestinationSupportsType(const QString& type);

@@ -2,8 +2,12 @@
 
 #include "support/fakes.h"
 #include "support/testutils.h"
+#include "support/writefailures.h"
 
+#include <QFileInfo>
 #include <QUndoCommand>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,33 @@ TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_FALSE(document->saveDocumentAs());
     EXPECT_EQ(testsupport::alerts().shown.size(), 2);
     EXPECT_EQ(document->fileURL(), url(QStringLiteral("kept.txtdoc")));
+}
+
+// The size limit stands in for a full disk.
+TEST_F(DocumentTest, AFailedWriteNamesItsStageAndTheSystemsReason)
+{
+    TextDocument* document = newDocument();
+    const QString type = controller.documentType().identifier;
+    NSError error;
+    document->failWriting = true;
+    EXPECT_FALSE(document->writeToURL(url(QStringLiteral("a.txtdoc")), type, &error));
+    EXPECT_EQ(error.failingStage, WriteStage::Encode);
+    EXPECT_EQ(error.localizedFailureReason, QStringLiteral("nothing to write"));
+
+    document->failWriting = false;
+    document->text = QByteArray(100000, 'x');
+    testsupport::filePanels().saveAnswers.push_back(url(QStringLiteral("b.txtdoc")));
+    {
+        testsupport::FileSizeLimit limit(4096);
+        error = {};
+        EXPECT_FALSE(document->writeToURL(url(QStringLiteral("b.txtdoc")), type, &error));
+        EXPECT_FALSE(document->saveDocument());
+    }
+    EXPECT_EQ(error.failingStage, WriteStage::Write);
+    EXPECT_EQ(error.localizedFailureReason, qt_error_string(EFBIG));
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown.first().message, qt_error_string(EFBIG));
+    EXPECT_FALSE(QFileInfo::exists(box.file(QStringLiteral("b.txtdoc"))));
 }
 
 TEST_F(DocumentTest, ClosingAnEditedDocumentAsksFirst)

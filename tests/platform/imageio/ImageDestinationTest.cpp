@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <cerrno>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -330,6 +331,37 @@ TEST_F(ImageDestinationWriting, AFailedWriteLeavesTheOldFileUntouched)
         EXPECT_FALSE(write(path, kUTTypePhotoshop, gradientImage(30001, 1)));
         expectUntouched();
     }
+}
+
+// Each finalize that fails says at which stage and why; the file's own
+// failures (covered whole in WriteFailureTest) come in the system's words.
+TEST_F(ImageDestinationWriting, AFailedFinalizeSaysWhereAndWhy)
+{
+    const auto failureOf = [](const CGImageDestinationRef& destination, const QImage& image, bool addImage) {
+        if (addImage)
+            CGImageDestinationAddImage(destination, CGImageCreateWithQImage(image), {});
+        EXPECT_FALSE(CGImageDestinationFinalize(destination));
+        return CGImageDestinationGetFailure(destination);
+    };
+    const QUrl psd = QUrl::fromLocalFile(sandbox.file("out.psd"));
+    QByteArray data;
+    auto again = CGImageDestinationCreateWithData(data, kUTTypePNG, 1);
+    CGImageDestinationAddImage(again, CGImageCreateWithQImage(gradientImage()), {});
+    EXPECT_FALSE(CGImageDestinationGetFailure(again).failed()) << "before finalizing";
+    ASSERT_TRUE(CGImageDestinationFinalize(again));
+    EXPECT_FALSE(CGImageDestinationGetFailure(again).failed()) << "after a success";
+
+    EXPECT_EQ(failureOf(again, gradientImage(), false).stage, WriteStage::Prepare);
+    EXPECT_EQ(failureOf(CGImageDestinationCreateWithData(data, kUTTypePNG, 1), gradientImage(), false).stage,
+              WriteStage::Prepare);
+    EXPECT_EQ(failureOf(nullptr, gradientImage(), false), (WriteFailure{WriteStage::Prepare, QString()}));
+    const WriteFailure tooWide =
+        failureOf(CGImageDestinationCreateWithURL(psd, kUTTypePhotoshop, 1), gradientImage(30001, 1), true);
+    EXPECT_EQ(tooWide.stage, WriteStage::Encode);
+    EXPECT_FALSE(tooWide.reason.isEmpty());
+    FileSizeLimit limit(4096);
+    EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(psd, kUTTypePhotoshop, 1), gradientImage(400, 300), true),
+              (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
 }
 
 TEST_F(ImageDestinationWriting, FailsWhenTheFolderIsMissing)

@@ -1,0 +1,34 @@
+#pragma once
+// Why a write failed: the stage it stopped at and the reason in the system's
+// words ("No space left on device", "Permission denied"), so that an alert can
+// name what the user can fix. Writers keep their bool results; this is what
+// the caller asks for afterwards.
+
+#include <QByteArray>
+#include <QString>
+
+enum class WriteStage {
+    None,     // nothing failed
+    Prepare,  // nothing to write: no destination for the type, no image, or written before
+    Encode,   // the encoder (or the document's archiver) could not make the bytes
+    Metadata, // the metadata step failed
+    Create,   // the temporary file could not be made beside the target
+    Write,    // the bytes did not all reach the file
+    Commit,   // the finished file could not replace the target
+};
+
+struct WriteFailure {
+    WriteStage stage = WriteStage::None;
+    QString reason;
+
+    bool failed() const { return stage != WriteStage::None; }
+    friend bool operator==(const WriteFailure&, const WriteFailure&) = default;
+};
+
+// Writes the bytes to a temporary file beside the path and renames it over the
+// path only when all were written; otherwise any old file stays as it was and
+// the failure (when asked for) says at which stage and why.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, WriteFailure* failure = nullptr);
+
+// The text as specified, then the reason in brackets; the text alone without one.
+QString appendingReason(const QString& text, const QString& reason);
