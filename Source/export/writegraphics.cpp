@@ -111,9 +111,10 @@ bool write(const Writer& writer, const CGImageRef& image, const QString& name, b
                                {{kCGImagePropertyDPIHeight, firstResolution},
                                 {kCGImagePropertyDPIWidth, secondResolution},
                                 {kCGImagePropertyHasAlpha, alpha}});
-    if (destination && CGImageDestinationFinalize(destination))
+    if (CGImageDestinationFinalize(destination))
         return true;
-    COMMONPROCS_NOTIFY(writer.failure);
+    COMMONPROCS_NOTIFY(
+        appendingReason(QString::fromLatin1(writer.failure), CGImageDestinationGetFailure(destination).reason));
     return false;
 }
 

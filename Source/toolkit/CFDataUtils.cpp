@@ -133,8 +133,10 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
     const bool alpha = CGImageGetAlphaInfo(image) != kCGImageAlphaNoneSkipFirst && CGImageGetAlphaInfo(image) != kCGImageAlphaNone;
     CGImageDestinationAddImage(destination, image, {{kCGImagePropertyHasAlpha, alpha}});
     if (!CGImageDestinationFinalize(destination)) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Image export Failed",
-                                       "Unable to export to convert image to CFData. CGImageDestinationFinalize returned false");
+        COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Image export Failed"),
+                                       appendingReason(QStringLiteral("Unable to export to convert image to CFData. "
+                                                                      "CGImageDestinationFinalize returned false"),
+                                                       CGImageDestinationGetFailure(destination).reason));
         return {};
     }
     return data;

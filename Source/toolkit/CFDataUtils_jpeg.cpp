@@ -13,15 +13,18 @@ QByteArray CFDATAUTILS_CONVERTGWTOJPEGINCFDATA(CGrafPtr world)
     if (!image)
         return {};
     QByteArray data;
-    bool written = false;
+    WriteFailure failure;
     {
         CGImageDestinationRef destination = CGImageDestinationCreateWithData(data, kUTTypeJPEG, 1);
         CGImageDestinationAddImage(destination, image, {});
-        written = destination && CGImageDestinationFinalize(destination);
+        if (!CGImageDestinationFinalize(destination))
+            failure = CGImageDestinationGetFailure(destination);
     }
-    if (!written) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Image export Failed",
-                                       "Unable to export to JPG: CGImageDestinationFinalize returned false");
+    if (failure.failed()) {
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            QStringLiteral("Image export Failed"),
+            appendingReason(QStringLiteral("Unable to export to JPG: CGImageDestinationFinalize returned false"),
+                            failure.reason));
         return {};
     }
     if (data.isEmpty()) {

@@ -32,6 +32,15 @@ SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str25
                                              const Str255& otherText);
 SInt16 COMMONPROCS_NOTIFY(const Str255& message);
 SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const Str255& headline, const Str255& message);
+// The same for a text a short string cannot hold whole, such as a specified
+// text with the system's reason appended; literals stay short strings.
+SInt16 COMMONPROCS_NOTIFY(const QString& message);
+SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const QString& headline, const QString& message);
+inline SInt16 COMMONPROCS_NOTIFY(const char* message) { return COMMONPROCS_NOTIFY(Str255(message)); }
+inline SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const char* headline, const char* message)
+{
+    return COMMONPROCS_NOTIFYWITHHEADLINE(Str255(headline), Str255(message));
+}
 void COMMONPROCS_NOTIFYANDDECREMENT(const Str255& message, SInt16& counter);
 void COMMONPROCS_NOTIFYONDEBUG(bool flag, const Str255& message);
 void COMMONPROCS_NOTIFYWITHHEADLINEONDEBUG(bool flag, const Str255& headline, const Str255& message);

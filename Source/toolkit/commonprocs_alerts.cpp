@@ -45,12 +45,22 @@ SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str25
 
 SInt16 COMMONPROCS_NOTIFY(const Str255& message)
 {
-    return COMMONPROCS_STANDARDWARNING("qo/r luma vista advises:", message, "OK", "");
+    return COMMONPROCS_NOTIFY(message.toQString());
 }
 
 SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const Str255& headline, const Str255& message)
 {
-    return COMMONPROCS_STANDARDWARNING(headline, message, "Ok", "");
+    return COMMONPROCS_NOTIFYWITHHEADLINE(headline.toQString(), message.toQString());
+}
+
+SInt16 COMMONPROCS_NOTIFY(const QString& message)
+{
+    return runAlert(AlertStyle::Caution, QStringLiteral("qo/r luma vista advises:"), message, {QStringLiteral("OK")});
+}
+
+SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const QString& headline, const QString& message)
+{
+    return runAlert(AlertStyle::Caution, headline, message, {QStringLiteral("Ok")});
 }
 
 void COMMONPROCS_NOTIFYANDDECREMENT(const Str255& message, SInt16& counter)

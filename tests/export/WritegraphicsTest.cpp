@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -112,6 +114,8 @@ TEST_F(Writegraphics, FilesThatCannotBeOverwrittenStayAsTheyWere)
     EXPECT_TRUE(alerts().shown.isEmpty());
 }
 
+// The size limit stands in for a full disk: the alert keeps its text and
+// appends what the system said.
 TEST_F(Writegraphics, AFailedEncodeReportsFalseAndKeepsTheOriginal)
 {
     const QString path = copyFixture("format-alpha.png", "big.png");
@@ -124,7 +128,8 @@ TEST_F(Writegraphics, AFailedEncodeReportsFalseAndKeepsTheOriginal)
     EXPECT_EQ(contents(path), before);
     ASSERT_EQ(alerts().shown.size(), 1);
     EXPECT_EQ(alerts().shown.front().message,
-              QStringLiteral("Unable to export to PNG: Unable to finalize image prior to writing. Out of memory."));
+              QStringLiteral("Unable to export to PNG: Unable to finalize image prior to writing. Out of memory. (%1)")
+                  .arg(qt_error_string(EFBIG)));
 }
 
 TEST_F(Writegraphics, WritersByFormatCode)
