@@ -1,10 +1,9 @@
 #include "document/TCropView.h"
 
+#include "platform/appkit/UndoStep.h"
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QResizeEvent>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <cmath>
 #include <numbers>
@@ -13,35 +12,6 @@ namespace {
 
 // How long after its last resize a live resize counts as ended.
 constexpr int kLiveResizeQuietMs = 200;
-
-// Undo and redo both install a recorded aspect state through the view's undo
-// target; the edit itself has already been applied when the step is pushed.
-class TCropEditCommand : public QUndoCommand {
-public:
-    TCropEditCommand(TCropView* view, const QString& name, const TCropView::AspectState& before,
-                     const TCropView::AspectState& after)
-        : QUndoCommand(name), view_(view), before_(before), after_(after)
-    {
-    }
-    void undo() override { apply(before_); }
-    void redo() override
-    {
-        if (pushed_)
-            apply(after_);
-        pushed_ = true;
-    }
-
-private:
-    void apply(const TCropView::AspectState& s)
-    {
-        if (view_)
-            view_->setAspectWid(s.w, s.h, s.code, s.crop);
-    }
-    QPointer<TCropView> view_;
-    TCropView::AspectState before_;
-    TCropView::AspectState after_;
-    bool pushed_ = false;
-};
 
 } // namespace
 
@@ -304,9 +274,10 @@ void TCropView::registerUndo(const QString& actionName, const AspectState& befor
 
 void TCropView::registerUndo(const QString& actionName, const AspectState& before, const AspectState& after)
 {
-    if (!undoManager() || after == before)
-        return;
-    undoManager()->push(new TCropEditCommand(this, actionName, before, after)); // the stack owns it
+    // Undo and redo both install a recorded state through the view's undo target.
+    UndoStep::pushChange(undoManager(), this, actionName, before, after, [](TCropView& view, const AspectState& s) {
+        view.setAspectWid(s.w, s.h, s.code, s.crop);
+    });
 }
 
 // ---- Live resize ----------------------------------------------------------------

@@ -3,39 +3,15 @@
 
 #include "document/TCropViewInfo.h"
 #include "document/aspectratio.h"
+#include "platform/appkit/UndoStep.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CocoaGlue.h"
-
-#include <QUndoCommand>
-#include <QUndoStack>
 
 namespace {
 
 constexpr SInt16 kFixedSize = 25;
 constexpr SInt16 kCustomRatio = 26;
 constexpr SInt16 kOutputSize = 27;
-
-// Undoing and redoing both toggle again.
-class TPortraitCommand : public QUndoCommand {
-public:
-    explicit TPortraitCommand(TCropView* view) : view_(view) {}
-    void undo() override { toggle(); }
-    void redo() override
-    {
-        if (pushed_)
-            toggle();
-        pushed_ = true;
-    }
-
-private:
-    void toggle()
-    {
-        if (view_)
-            view_->turnAspect();
-    }
-    QPointer<TCropView> view_;
-    bool pushed_ = false;
-};
 
 } // namespace
 
@@ -218,8 +194,8 @@ void TCropView::togglePortraitMode()
         }
     }
     turnAspect();
-    if (undoManager())
-        undoManager()->push(new TPortraitCommand(this)); // the stack owns it
+    // Undoing and redoing both turn again.
+    UndoStep::push(undoManager(), this, QString(), &TCropView::turnAspect, &TCropView::turnAspect);
 }
 
 void TCropView::turnAspect()

@@ -2,11 +2,11 @@
 
 #include "document/TAbstractView.h"
 #include "document/TCropView.h"
+#include "platform/appkit/UndoStep.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUndoCommand>
 
 namespace {
 
@@ -31,33 +31,11 @@ void apply(TAbstractView& view, PictureEdit edit)
     }
 }
 
-// A turn or mirror already applied; undo applies the opposite, redo the edit
-// again. No action name.
-class PictureEditCommand : public QUndoCommand {
-public:
-    PictureEditCommand(TMyDocument* document, PictureEdit edit) : document_(document), edit_(edit) {}
-
-    void undo() override { applyToView(opposite(edit_)); }
-    void redo() override
-    {
-        if (applied_) {
-            applied_ = false;
-            return;
-        }
-        applyToView(edit_);
-    }
-
-private:
-    void applyToView(PictureEdit edit)
-    {
-        if (TAbstractView* view = document_->currentToolView())
-            apply(*view, edit);
-    }
-
-    TMyDocument* document_;
-    PictureEdit edit_;
-    bool applied_ = true;
-};
+void applyToView(TMyDocument& document, PictureEdit edit)
+{
+    if (TAbstractView* view = document.currentToolView())
+        apply(*view, edit);
+}
 
 // The undo step is pushed only when the view changed the picture: without one,
 // or when the turned copy could not be made, there is nothing to undo.
@@ -68,8 +46,11 @@ void editPicture(TMyDocument& document, PictureEdit edit)
         return;
     const CGImageRef before = document.theData->theImage;
     apply(*view, edit);
+    // Undo applies the opposite edit, redo the edit again; no action name.
     if (document.theData->theImage != before)
-        document.undoManager()->push(new PictureEditCommand(&document, edit));
+        UndoStep::push(document.undoManager(), &document, QString(),
+                       [edit](TMyDocument& d) { applyToView(d, opposite(edit)); },
+                       [edit](TMyDocument& d) { applyToView(d, edit); });
 }
 
 void nudge(TMyDocument& document, SInt16 h, SInt16 v)

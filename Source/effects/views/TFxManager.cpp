@@ -7,8 +7,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -54,37 +52,6 @@ void attachPanel(TFxGeneric& fx, QWidget& manager)
 
 } // namespace
 
-// One change of the stack, already made when pushed; undo and redo replay the
-// inverse and the change without recording new steps. Holds the effect alive.
-class TFxStackCommand : public QUndoCommand {
-public:
-    TFxStackCommand(TFxManager* manager, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(QString::fromLatin1(changeFxName)), manager_(manager), undo_(std::move(undo)),
-          redo_(std::move(redo))
-    {
-    }
-    void undo() override { replay(undo_); }
-    void redo() override
-    {
-        if (pushed_)
-            replay(redo_);
-        pushed_ = true;
-    }
-
-private:
-    void replay(const std::function<void()>& change)
-    {
-        if (!manager_)
-            return;
-        manager_->replaying_ = true;
-        change();
-        manager_->replaying_ = false;
-    }
-    QPointer<TFxManager> manager_;
-    std::function<void()> undo_, redo_;
-    bool pushed_ = false;
-};
-
 TFxManager::TFxManager(QWidget* parent)
     : QWidget(parent)
 {
@@ -107,11 +74,9 @@ int TFxManager::indexOf(const TFxGeneric* fx) const
     return -1;
 }
 
-void TFxManager::registerUndo(std::function<void()> undo, std::function<void()> redo)
+void TFxManager::registerUndo(UndoStep::Change<TFxManager> undo, UndoStep::Change<TFxManager> redo)
 {
-    if (replaying_ || !undoManager())
-        return;
-    undoManager()->push(new TFxStackCommand(this, std::move(undo), std::move(redo))); // the stack owns it
+    UndoStep::push(undoManager(), this, QString::fromLatin1(changeFxName), std::move(undo), std::move(redo));
 }
 
 void TFxManager::setUpShop(NSDocument* document)
@@ -166,7 +131,6 @@ void TFxManager::insertFX(const TFxGenericRef& fx, unsigned position)
     if (!fxList || !fx)
         return;
     const int at = std::min(int(position), int(fxList->size()));
-    registerUndo([this, fx] { removeFX(fx.get()); }, [this, fx, at] { insertFX(fx, unsigned(at)); });
     QWidget* panel = fx->view();
     int top = 0;
     for (int i = 0; i < at; ++i)
@@ -187,6 +151,8 @@ void TFxManager::insertFX(const TFxGenericRef& fx, unsigned position)
     recalcAllViews();
     if (fxList->size() == 1)
         redisplayNotice();
+    registerUndo([fx](TFxManager& m) { m.removeFX(fx.get()); },
+                 [fx, at](TFxManager& m) { m.insertFX(fx, unsigned(at)); });
     postFXChange();
 }
 
@@ -197,7 +163,6 @@ void TFxManager::removeFX(TFxGeneric* fx)
         return;
     TFxList* fxList = list();
     const TFxGenericRef kept = fxList->at(at);
-    registerUndo([this, kept, at] { insertFX(kept, unsigned(at)); }, [this, kept] { removeFX(kept.get()); });
     if (QWidget* panel = kept->viewIfLoaded()) {
         panel->hide();
         panel->setParent(nullptr);
@@ -207,6 +172,8 @@ void TFxManager::removeFX(TFxGeneric* fx)
     if (fxList->isEmpty())
         redisplayNotice();
     resize(width(), int(calculateViewSize(0)));
+    registerUndo([kept, at](TFxManager& m) { m.insertFX(kept, unsigned(at)); },
+                 [kept](TFxManager& m) { m.removeFX(kept.get()); });
     postFXChange();
 }
 
@@ -216,8 +183,9 @@ void TFxManager::moveFxUp(TFxGeneric* fx)
     if (at <= 0)
         return;
     const TFxGenericRef kept = list()->at(at);
-    registerUndo([this, kept] { moveFxDown(kept.get()); }, [this, kept] { moveFxUp(kept.get()); });
     exchangeFx(unsigned(at), unsigned(at - 1));
+    registerUndo([kept](TFxManager& m) { m.moveFxDown(kept.get()); },
+                 [kept](TFxManager& m) { m.moveFxUp(kept.get()); });
     postFXChange();
 }
 
@@ -227,8 +195,9 @@ void TFxManager::moveFxDown(TFxGeneric* fx)
     if (at < 0 || at + 1 >= list()->size())
         return;
     const TFxGenericRef kept = list()->at(at);
-    registerUndo([this, kept] { moveFxUp(kept.get()); }, [this, kept] { moveFxDown(kept.get()); });
     exchangeFx(unsigned(at), unsigned(at + 1));
+    registerUndo([kept](TFxManager& m) { m.moveFxUp(kept.get()); },
+                 [kept](TFxManager& m) { m.moveFxDown(kept.get()); });
     postFXChange();
 }
 

@@ -11,15 +11,13 @@
 
 #include "effects/stack/TFxStackActions.h"
 #include "effects/stack/UFxGeneric.h"
+#include "platform/appkit/UndoStep.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class NSDocument;
-class QUndoStack;
 class TDataModel;
 
 class TFxManager : public QWidget, public TFxStackActions {
@@ -73,14 +71,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend class TFxStackCommand;
     TFxList* list() const;
     int indexOf(const TFxGeneric* fx) const;
-    // Pushes one "Change F/X" step whose redo repeats the change already made.
-    void registerUndo(std::function<void()> undo, std::function<void()> redo);
+    // Pushes one "Change F/X" step for the change just made; the functions
+    // hold the effect they move alive.
+    void registerUndo(UndoStep::Change<TFxManager> undo, UndoStep::Change<TFxManager> redo);
     void addPreset(const QStringList& actions);
     // The "No F/X" notice comes or goes: the manager and its superview redraw.
     void redisplayNotice();
-
-    bool replaying_ = false;
 };
