@@ -1,8 +1,29 @@
 # One static library per folder of Source/, made of every source file in it,
 # so that adding a unit needs no edit here.
-function(luma_library name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+#   luma_library(name folder... [EXCLUDE path...] [FILES file...])
+# A library may take several folders; EXCLUDE leaves out subfolders or files
+# that another library is built from, FILES adds single files of another folder.
+function(luma_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;FILES")
+  set(sources)
+  foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(path IN LISTS arg_EXCLUDE)
+    cmake_path(ABSOLUTE_PATH path NORMALIZE OUTPUT_VARIABLE excluded)
+    foreach(source IN LISTS sources)
+      cmake_path(IS_PREFIX excluded "${source}" NORMALIZE inside)
+      if(inside)
+        list(REMOVE_ITEM sources "${source}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(path IN LISTS arg_FILES)
+    cmake_path(ABSOLUTE_PATH path NORMALIZE OUTPUT_VARIABLE added)
+    list(APPEND sources ${added})
+  endforeach()
   if(NOT sources)
     # A folder whose units are not written yet still gives a library to link.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -14,15 +35,31 @@ function(luma_library name folder)
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
 endfunction()
 
-# One test program per folder of tests/.
-function(luma_tests name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+# One test program per folder of tests/, or per list of folders ("a;b").
+function(luma_tests name folders)
+  luma_test_program(${name} "${folders}" luma_testsupport ${ARGN})
+endfunction()
+
+# A test program of the pixel core: no widgets and no fakes of the desktop seams.
+# Its main makes a QGuiApplication where the units draw text (main "text"), else
+# a QCoreApplication (main "pixel").
+function(luma_pixel_tests name folder main)
+  luma_test_program(${name} "${folder}" luma_pixeltestsupport luma_pixel ${ARGN})
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/${main}main.cpp)
+endfunction()
+
+function(luma_test_program name folders)
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
-  target_link_libraries(${name} PRIVATE luma_testsupport ${ARGN})
+  target_link_libraries(${name} PRIVATE ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
   # One CTest entry per program: a process per test case would spend most of the
   # run starting Qt. The runner's own output names the failing cases.

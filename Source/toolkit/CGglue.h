@@ -152,7 +152,7 @@ GWorldPtr CGGLUE_BUFFER2GWORLD(std::shared_ptr<unsigned char[]> buffer, const Re
 // the unmasked image when there is no mask or it cannot be applied; nil for no port.
 CGImageRef CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(CGrafPtr port, CGrafPtr maskPort, bool invert);
 
-#include "platform/quartz/QDPictToCGContext.h"
+#include "platform/carbon/QDPictToCGContext.h"
 
 // A Quartz picture of the picture, which it shares; nil for no picture.
 QDPictRef CGGLUE_PICTHANDLE2QDPICTREF(const PicHandle& picture);

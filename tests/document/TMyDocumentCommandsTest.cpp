@@ -7,6 +7,7 @@
 #include "document/TCropView.h"
 #include "export/UExportDialog.h"
 #include "platform/appkit/NSDocumentController.h"
+#include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 

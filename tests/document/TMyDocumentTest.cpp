@@ -9,6 +9,7 @@
 #include "document/TCropView.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSKeyedArchiver.h"
+#include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 

@@ -6,6 +6,7 @@
 #include "effects/kernels/shadermanager.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFPreferences.h"
+#include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "toolkit/commonprocs.h"

@@ -1,8 +1,5 @@
 #include "support/testutils.h"
 
-#include "platform/appkit/NSDocumentController.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -201,13 +198,6 @@ Rect qdRect(int left, int top, int right, int bottom)
     Rect r;
     SetRect(r, left, top, right, bottom);
     return r;
-}
-
-void closeAllDocumentsNow()
-{
-    for (NSDocument* document : NSDocumentController::sharedDocumentController().documents())
-        document->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void expectRectNear(CGRect actual, CGRect expected, const std::string& what, double tolerance)

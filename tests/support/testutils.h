@@ -98,10 +98,6 @@ bool putFileContents(const QString& path, const QByteArray& bytes);
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
 
-// Closes every open document without asking and deletes it, so that each test
-// starts without documents.
-void closeAllDocumentsNow();
-
 } // namespace testsupport
 
 // Failing comparisons of QStrings print their text.

@@ -4,7 +4,7 @@
 #include "platform/imageio/ImageMetadataReader.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/IntakeLimits.h"
-#include "platform/foundation/CFURL.h"
+#include "platform/foundation/CFURLPath.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/imageio/CGPDFDocument.h"
 
-#include "platform/foundation/CFURL.h"
+#include "platform/foundation/CFURLPath.h"
 #include "platform/imageio/IntakeLimits.h"
 
 #include <poppler-qt6.h>

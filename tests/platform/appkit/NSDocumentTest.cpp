@@ -1,5 +1,6 @@
 #include "platform/appkit/NSDocumentController.h"
 
+#include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"

@@ -1,4 +1,4 @@
-#include "platform/quartz/QDPictToCGContext.h"
+#include "platform/carbon/QDPictToCGContext.h"
 
 #include "platform/quartz/CGImage.h"
 
