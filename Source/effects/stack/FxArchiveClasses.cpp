@@ -1,16 +1,13 @@
 #include "effects/stack/FxArchiveClasses.h"
 
+#include "effects/stack/FxRegistry.h"
 #include "platform/appkit/NSColor.h"
 
 const NSKeyedUnarchiver::AllowedClasses& fxArchiveClasses()
 {
     static const NSKeyedUnarchiver::AllowedClasses classes = [] {
-        NSKeyedUnarchiver::AllowedClasses all{{QStringLiteral("NSColor"), &NSColor::initWithCoder}};
-        for (const NSKeyedUnarchiver::AllowedClasses& family :
-             {fxOtherArchiveClasses(), fxColorArchiveClasses(), fxBlurSharpenArchiveClasses(),
-              fxDistortArchiveClasses(), fxHalftoneArchiveClasses(), fxColorSpecialArchiveClasses(),
-              fxStylizeArchiveClasses()})
-            all.insert(family);
+        NSKeyedUnarchiver::AllowedClasses all = fxRegistry().allowedClasses();
+        all.insert(QStringLiteral("NSColor"), &NSColor::initWithCoder);
         return all;
     }();
     return classes;

@@ -1,5 +1,6 @@
 #include "effects/stack/FxPanelBuilder.h"
 
+#include "effects/stack/FxRegistry.h"
 #include "platform/appkit/NSColorWell.h"
 
 #include <QGridLayout>
@@ -16,19 +17,6 @@ namespace {
 constexpr int kMaxSliders = 6;
 constexpr int kMaxWells = 6;
 constexpr int kPanelWidth = 260;
-
-const QList<FxPanelRow>& table()
-{
-    static const QList<FxPanelRow> rows = [] {
-        QList<FxPanelRow> all;
-        for (const QList<FxPanelRow>& family : {fxOtherPanelRows(), fxColorPanelRows(), fxBlurSharpenPanelRows(),
-                                                fxDistortPanelRows(), fxHalftonePanelRows(), fxColorSpecialPanelRows(),
-                                                fxStylizePanelRows()})
-            all += family;
-        return all;
-    }();
-    return rows;
-}
 
 template <class T>
 T* named(T* widget, const QString& name)
@@ -85,19 +73,10 @@ QHBoxLayout* wellRow(int wells)
 
 } // namespace
 
-QStringList fxSliderLabels(std::initializer_list<const char*> words)
-{
-    QStringList labels;
-    for (const char* word : words)
-        labels << QString::fromLatin1(word);
-    return labels;
-}
-
 const FxPanelRow* fxPanelRow(const QString& nibName)
 {
-    const QList<FxPanelRow>& rows = table();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const FxPanelRow& r) { return r.nibName == nibName; });
-    return row == rows.end() ? nullptr : &*row;
+    const FxTypeRow* row = fxRegistry().byNibName(nibName);
+    return row ? &row->panel : nullptr;
 }
 
 std::unique_ptr<QWidget> buildFxPanel(const QString& nibName)

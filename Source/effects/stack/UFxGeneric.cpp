@@ -2,6 +2,7 @@
 
 #include "effects/kernels/gradualbwCtx.h"
 #include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/stack/TFxStackActions.h"
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -88,21 +90,30 @@ void TFxGeneric::decodeAllValues(const KeyedCoder& coder)
 
 void TFxGeneric::setDefaultValues()
 {
-    myProductname = QStringLiteral("generic");
-    setValueForKey("s1", 20.0f);
-    isSizeDependent = false;
+    if (const FxTypeRow* row = fxRegistry().byClass(metaObject()))
+        applyDefaults(row->defaults);
+}
+
+void TFxGeneric::applyDefaults(const TypeDefaults& defaults)
+{
+    myProductname = defaults.productName;
+    for (qsizetype i = 0; i < std::min(defaults.sliders.size(), qsizetype(kParameterKeys.size())); ++i)
+        setValueForKey(kParameterKeys[std::size_t(i)], defaults.sliders.at(i));
+    isSizeDependent = defaults.sizeDependent;
+}
+
+QString TFxGeneric::myNibName() const
+{
+    // The generic effect answers none: the manager names its panel.
+    if (metaObject() == &staticMetaObject)
+        return {};
+    const FxTypeRow* row = fxRegistry().byClassName(archiveClassName());
+    return row ? row->panel.nibName : QString();
 }
 
 void TFxGeneric::fxSettingChanged(QObject*)
 {
     postChange();
-}
-
-void TFxGeneric::setDefaultSliders(std::initializer_list<float> values)
-{
-    auto key = kParameterKeys.begin();
-    for (auto value = values.begin(); value != values.end() && key != kParameterKeys.end(); ++value)
-        setProperty(*key++, *value);
 }
 
 void TFxGeneric::resetFX(QObject* sender)

@@ -1,14 +1,14 @@
 #pragma once
 // The base of every effect, and the generic effect itself. An effect holds its
 // parameters s1 … s6 (slider units, 0 to 100), owns its panel (the view, built
-// from the effect panels' table row named by the type's interface file) and
+// from the registry row named by the type's interface file) and
 // applies itself to a working bitmap in place. The data model holds its effect
 // stack as a list of these.
 //
 // An effect type derives from TFxGeneric or TFxGenericColor, declares Q_OBJECT
-// (its class name is its archive name), and overrides myNibName,
-// setDefaultValues and applyFxToContext, which ends with postProcess.
-// A type with a panel of its own adds a row to effects/stack/FxPanelBuilder. Panels
+// (its class name is its archive name), overrides applyFxToContext, which ends
+// with postProcess, and has one row in its family's table of the registry
+// (FxRegistry.h): its add action, panel, readable name and defaults. Panels
 // connect by object name: sliders "slider1" … "slider6" follow
 // "s1" … "s6" and send fxSettingChanged; labels "fxName", "sName1" … "sName6";
 // buttons "moveFxUp", "moveFxDown", "removeFX" and "resetFX" send those actions.
@@ -22,12 +22,12 @@
 #include <QList>
 #include <QPointer>
 
-#include <initializer_list>
 #include <memory>
 
 class NSColorWell;
 class QLabel;
 class QSlider;
+struct TypeDefaults;
 
 class TFxGeneric : public NSViewController, public NSCoding {
     Q_OBJECT
@@ -48,8 +48,8 @@ public:
     // size-dependent nor awaiting load completion. init: without an interface file.
     void init();
     void initWithNibName(const QString& nibName, const QString& bundle = {});
-    // The panel comes from the effect panels' table row for the interface-file
-    // name; an empty panel when the table has none.
+    // The panel comes from the registry row for the interface-file name; an
+    // empty panel when no type has it.
     void loadView() override;
 
     // The "$classname" of the effect's type.
@@ -64,10 +64,9 @@ public:
 
     virtual void encodeAllValues(KeyedCoder& coder) const;
     virtual void decodeAllValues(const KeyedCoder& coder);
-    // Sets parameters by key, so that bound controls follow.
+    // The defaults of the type's registry row (its nearest ancestor's when it
+    // has none). Parameters are set by key, so that bound controls follow.
     virtual void setDefaultValues();
-    // For setDefaultValues: s1, s2, … in order, by key; the others keep their values.
-    void setDefaultSliders(std::initializer_list<float> values);
     UInt32 getProductID() const { return 1402; }
     virtual void setUpMyInterface() {}
 
@@ -87,8 +86,9 @@ public:
     virtual void postProcess(CGContext* context);
     // Applies the effect in place; nothing for nil.
     virtual void applyFxToContext(CGContext* context);
-    // The type's panel interface file, as the class answers it; null for the generic effect.
-    virtual QString myNibName() const { return {}; }
+    // The type's panel interface file, from its registry row; null for the
+    // generic effect (the manager names its panel) and for types without a row.
+    virtual QString myNibName() const;
 
     QPointer<QLabel> fxName;
     QPointer<QSlider> slider1, slider2, slider3, slider4, slider5, slider6;
@@ -111,6 +111,8 @@ protected:
     void viewDidLoad() override;
     // Sets a parameter or field by key, as a bound control would see it.
     void setValueForKey(const char* key, const QVariant& value);
+    // The product word, the sliders in order and the size dependence.
+    virtual void applyDefaults(const TypeDefaults& defaults);
 
 private:
     static NSCodingRef decoded(std::shared_ptr<TFxGeneric> fx, TFxGeneric& probe, const KeyedCoder& coder);
@@ -148,7 +150,9 @@ public:
 
 protected:
     void viewDidLoad() override;
-    // For setDefaultValues: a new opaque colour, stored and shown in its well.
+    // The base class's defaults, then the colours in order.
+    void applyDefaults(const TypeDefaults& defaults) override;
+    // A new opaque colour, stored and shown in its well.
     static void setDefaultColor(NSColorRef& color, NSColorWell* well, CGFloat red, CGFloat green, CGFloat blue);
 
 private:

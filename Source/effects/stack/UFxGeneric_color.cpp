@@ -1,5 +1,6 @@
 #include "effects/stack/UFxGeneric.h"
 
+#include "effects/stack/TypeRegistry.h"
 #include "platform/appkit/NSColorWell.h"
 #include "platform/foundation/KeyedCoder.h"
 
@@ -82,6 +83,23 @@ void TFxGenericColor::viewDidLoad()
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (NSColorWell* well = *wells[i])
             connect(well, &NSColorWell::colorChosen, this, [this, well, action = actions[i]] { (this->*action)(well); });
+}
+
+void TFxGenericColor::applyDefaults(const TypeDefaults& defaults)
+{
+    TFxGeneric::applyDefaults(defaults);
+    const std::array<std::pair<NSColorRef*, NSColorWell*>, 6> colors{{
+        {&color1, color1Well},
+        {&color2, color2Well},
+        {&color3, color3Well},
+        {&color4, color4Well},
+        {&color5, color5Well},
+        {&color6, color6Well},
+    }};
+    for (std::size_t i = 0; i < std::min(std::size_t(defaults.colours.size()), colors.size()); ++i) {
+        const DefaultColour& colour = defaults.colours.at(qsizetype(i));
+        setDefaultColor(*colors[i].first, colors[i].second, colour.red, colour.green, colour.blue);
+    }
 }
 
 void TFxGenericColor::setDefaultColor(NSColorRef& color, NSColorWell* well, CGFloat red, CGFloat green, CGFloat blue)

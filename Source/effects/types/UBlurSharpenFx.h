@@ -9,8 +9,6 @@ class TFxGaussBlur : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxGaussBlur"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -19,8 +17,6 @@ class TFxMotionBlur : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxMotionBlur"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -29,8 +25,6 @@ class TFxZoomBlur : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxZoomBlur"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -39,8 +33,6 @@ class TFxNoiseReduce : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxNoiseReduce"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -49,8 +41,6 @@ class TFxLuminanceSharpen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxLuminanceSharpen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -59,7 +49,5 @@ class TFxUnsharpenMask : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxUnsharpenMask"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

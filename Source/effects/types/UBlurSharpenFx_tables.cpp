@@ -1,31 +1,26 @@
-// The panels and archive classes of the UBlurSharpenFx effect types.
+// The registry rows of the UBlurSharpenFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UBlurSharpenFx.h"
 
-const QList<FxPanelRow>& fxBlurSharpenPanelRows()
+QList<FxTypeRow> fxBlurSharpenTypes()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxGaussBlur"), QStringLiteral("Gaussian Blur"), fxSliderLabels({"Radius"})},
-        {QStringLiteral("fxMotionBlur"), QStringLiteral("Motion Blur"), fxSliderLabels({"Length", "Angle"})},
-        {QStringLiteral("fxZoomBlur"), QStringLiteral("Zoom Blur"), fxSliderLabels({"Across", "Down", "Amount"})},
-        {QStringLiteral("fxNoiseReduce"), QStringLiteral("Noise Reduction"), fxSliderLabels({"Noise", "Sharpness"})},
-        {QStringLiteral("fxLuminanceSharpen"), QStringLiteral("Sharpen Luminance"), fxSliderLabels({"Sharpness"})},
-        {QStringLiteral("fxUnsharpenMask"), QStringLiteral("Unsharp Mask"), fxSliderLabels({"Radius", "Intensity"})},
-    };
-    return rows;
-}
-
-const NSKeyedUnarchiver::AllowedClasses& fxBlurSharpenArchiveClasses()
-{
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxGaussBlur"), &TFxGeneric::initWithCoder<TFxGaussBlur>},
-        {QStringLiteral("TFxMotionBlur"), &TFxGeneric::initWithCoder<TFxMotionBlur>},
-        {QStringLiteral("TFxZoomBlur"), &TFxGeneric::initWithCoder<TFxZoomBlur>},
-        {QStringLiteral("TFxNoiseReduce"), &TFxGeneric::initWithCoder<TFxNoiseReduce>},
-        {QStringLiteral("TFxLuminanceSharpen"), &TFxGeneric::initWithCoder<TFxLuminanceSharpen>},
-        {QStringLiteral("TFxUnsharpenMask"), &TFxGeneric::initWithCoder<TFxUnsharpenMask>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Blur & Sharpen",
+        {
+            fxType<TFxGaussBlur>("addGaussBlurFx", {"fxGaussBlur", "Gaussian Blur", {"Radius"}}, {"gaussBlur", {0}}),
+            fxType<TFxMotionBlur>("addMotionBlurFx", {"fxMotionBlur", "Motion Blur", {"Length", "Angle"}},
+                                  {"motionBlur", {0, 0}}),
+            fxType<TFxZoomBlur>("addZoomBlurFx", {"fxZoomBlur", "Zoom Blur", {"Across", "Down", "Amount"}},
+                                {"zoomBlur", {50, 50, 12}}),
+            fxType<TFxNoiseReduce>("addNoiseReduceFx", {"fxNoiseReduce", "Noise Reduction", {"Noise", "Sharpness"}},
+                                   {"noiseReduce", {0, 50}}),
+            fxType<TFxLuminanceSharpen>("addLuminanceSharpenFx",
+                                        {"fxLuminanceSharpen", "Sharpen Luminance", {"Sharpness"}},
+                                        {"luminanceSharpen", {0}}),
+            fxType<TFxUnsharpenMask>("addUnsharpenMaskFx", {"fxUnsharpenMask", "Unsharp Mask", {"Radius", "Intensity"}},
+                                     {"unsharpenMask", {25, 50}}),
+        });
 }

@@ -9,7 +9,6 @@
 #include "effects/kernels/hueAdjustCtx.h"
 #include "effects/kernels/matrixCtx.h"
 #include "effects/kernels/whitePointCtx.h"
-#include "platform/appkit/NSColorWell.h"
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
 
@@ -26,10 +25,8 @@ constexpr SInt16 kInfraredGrey = 7;
 
 void TFxGradualBW::setDefaultValues()
 {
-    myProductname = QStringLiteral("gradualBW");
-    setValueForKey("s1", 100.0f);
+    TFxGeneric::setDefaultValues();
     setValueForKey("filterNum", 0u);
-    isSizeDependent = false;
 }
 
 void TFxGradualBW::applyFxToContext(CGContext* context)
@@ -63,12 +60,6 @@ void TFxGradualBW::viewDidLoad()
     }
 }
 
-void TFxFauxIR::setDefaultValues()
-{
-    myProductname = QStringLiteral("fauxIR");
-    isSizeDependent = false;
-}
-
 void TFxFauxIR::applyFxToContext(CGContext* context)
 {
     GRADUALBWCTX_GRADUALBWFX(context, 100, kInfraredGrey);
@@ -77,27 +68,10 @@ void TFxFauxIR::applyFxToContext(CGContext* context)
 
 // ---- gains and filter adjustments
 
-void TFxChannelAdjust::setDefaultValues()
-{
-    myProductname = QStringLiteral("channelAdjust");
-    for (const char* key : {"s1", "s2", "s3"})
-        setValueForKey(key, 100.0f);
-    isSizeDependent = false;
-}
-
 void TFxChannelAdjust::applyFxToContext(CGContext* context)
 {
     CHANNELADJUSTCTX_CHANNELADJUSTCTXWITHDELTA(context, s1, s2, s3);
     postProcess(context);
-}
-
-void TFxColorAdjust::setDefaultValues()
-{
-    myProductname = QStringLiteral("colorAdjust");
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 50.0f);
-    setValueForKey("s3", 20.0f);
-    isSizeDependent = false;
 }
 
 void TFxColorAdjust::applyFxToContext(CGContext* context)
@@ -106,24 +80,10 @@ void TFxColorAdjust::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxExposureAdjust::setDefaultValues()
-{
-    myProductname = QStringLiteral("exposureAdjust");
-    setValueForKey("s1", 50.0f);
-    isSizeDependent = false;
-}
-
 void TFxExposureAdjust::applyFxToContext(CGContext* context)
 {
     EXPOSUREADJUSTCTX_EXPOSUREADJUSTFX(context, s1);
     postProcess(context);
-}
-
-void TFxGammaAdjust::setDefaultValues()
-{
-    myProductname = QStringLiteral("gammaAdjust");
-    setValueForKey("s1", 31.0f);
-    isSizeDependent = false;
 }
 
 void TFxGammaAdjust::applyFxToContext(CGContext* context)
@@ -132,38 +92,16 @@ void TFxGammaAdjust::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxHueAdjust::setDefaultValues()
-{
-    myProductname = QStringLiteral("hueAdjust");
-    setValueForKey("s1", 0.0f);
-    isSizeDependent = false;
-}
-
 void TFxHueAdjust::applyFxToContext(CGContext* context)
 {
     HUEADJUSTCTX_HUEADJUSTFX(context, s1);
     postProcess(context);
 }
 
-void TFxHSL::setDefaultValues()
-{
-    myProductname = QStringLiteral("HSL");
-    for (const char* key : {"s1", "s2", "s3"})
-        setValueForKey(key, 50.0f);
-    isSizeDependent = false;
-}
-
 void TFxHSL::applyFxToContext(CGContext* context)
 {
     HSLCTX_HSLFX(context, s1, s2, s3);
     postProcess(context);
-}
-
-void TFxWhitePoint::setDefaultValues()
-{
-    myProductname = QStringLiteral("whitePoint");
-    setDefaultColor(color1, color1Well, 1, 1, 1);
-    isSizeDependent = false;
 }
 
 void TFxWhitePoint::applyFxToContext(CGContext* context)
@@ -176,14 +114,6 @@ void TFxWhitePoint::applyFxToContext(CGContext* context)
 
 // ---- tone curves
 
-void TFxColorSpaceOptimize::setDefaultValues()
-{
-    myProductname = QStringLiteral("colorSpaceOptimize");
-    setValueForKey("s1", 0.0f);
-    setValueForKey("s2", 100.0f);
-    isSizeDependent = false;
-}
-
 void TFxColorSpaceOptimize::applyFxToContext(CGContext* context)
 {
     const TColorArray t = MATRIXCTX_CREATECAPPEDMATRIX(100, s1, 15, s2);
@@ -191,30 +121,10 @@ void TFxColorSpaceOptimize::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxSinBrt::setDefaultValues()
-{
-    myProductname = QStringLiteral("sinBrightness");
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 0.0f);
-    setValueForKey("s3", 0.0f);
-    setValueForKey("s4", 100.0f);
-    isSizeDependent = false;
-}
-
 void TFxSinBrt::applyFxToContext(CGContext* context)
 {
     MATRIXCTX_MATRIXBRTFX(context, MATRIXCTX_CREATEUPPERSINMATRIX(s1, s2, s3, s4));
     postProcess(context);
-}
-
-void TFxSinColor::setDefaultValues()
-{
-    myProductname = QStringLiteral("sinColor");
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 0.0f);
-    setValueForKey("s3", 0.0f);
-    setValueForKey("s4", 100.0f);
-    isSizeDependent = false;
 }
 
 void TFxSinColor::applyFxToContext(CGContext* context)

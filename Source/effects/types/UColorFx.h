@@ -19,7 +19,7 @@ class TFxGradualBW : public TFxGeneric {
     Q_PROPERTY(uint filterNum MEMBER filterNum NOTIFY filterNumChanged)
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxGradualBW"); }
+    // The row's defaults and the first conversion.
     void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
     // The values of the base class and the conversion under "filter".
@@ -40,8 +40,6 @@ class TFxChannelAdjust : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxChannelAdjust"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -49,8 +47,6 @@ class TFxColorAdjust : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColorAdjust"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -58,8 +54,6 @@ class TFxExposureAdjust : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxExposureAdjust"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -67,8 +61,6 @@ class TFxGammaAdjust : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxGammaAdjust"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -76,8 +68,6 @@ class TFxHueAdjust : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHueAdjust"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -85,8 +75,6 @@ class TFxHSL : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHSL"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -94,8 +82,6 @@ class TFxWhitePoint : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxWhitePoint"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -103,8 +89,6 @@ class TFxColorSpaceOptimize : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColorSpaceOptimize"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -112,8 +96,6 @@ class TFxSinBrt : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxSinBrt"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -121,8 +103,6 @@ class TFxSinColor : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxSinColor"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -133,7 +113,7 @@ class TFxColorCurves : public TFxGeneric {
     Q_PROPERTY(uint curveNum MEMBER curveNum NOTIFY curveNumChanged)
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColorCurves"); }
+    // The row's defaults and the linear shape with its sliders.
     void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
     void encodeAllValues(KeyedCoder& coder) const override;
@@ -168,7 +148,5 @@ class TFxFauxIR : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxFauxIR"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

@@ -42,13 +42,12 @@ const CurveSliders* slidersForCurve(UInt32 curveNum)
 
 void TFxColorCurves::setDefaultValues()
 {
-    myProductname = QStringLiteral("colorCurves");
+    TFxGeneric::setDefaultValues();
     setValueForKey("curveNum", 0u);
     applyCurveSliders(kLinearSliders);
     theCurveImage.reset();
     if (theCurveView)
         theCurveView->setImage(nullptr, {});
-    isSizeDependent = false;
 }
 
 TColorArray TFxColorCurves::currentCurve() const

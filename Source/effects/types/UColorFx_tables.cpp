@@ -1,7 +1,8 @@
-// The panels and archive classes of the UColorFx effect types.
+// The registry rows of the UColorFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorFx.h"
 #include "platform/appkit/IKImageView.h"
 
@@ -39,55 +40,48 @@ void addCurveControls(QVBoxLayout* panel)
     panel->addWidget(view, 0, Qt::AlignHCenter);
 }
 
-const QStringList kSineLabels{QStringLiteral("Frequency"), QStringLiteral("Phase"), QStringLiteral("Low"),
-                              QStringLiteral("High")};
+const QStringList kSineLabels{"Frequency", "Phase", "Low", "High"};
 
 } // namespace
 
-const QList<FxPanelRow>& fxColorPanelRows()
+QList<FxTypeRow> fxColorTypes()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxGradualBW"), QStringLiteral("Gradual B&W"), {QStringLiteral("Amount")}, 0,
-         addConversionMenu},
-        {QStringLiteral("fxChannelAdjust"), QStringLiteral("Channel Adjust"),
-         {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")}},
-        {QStringLiteral("fxColorAdjust"), QStringLiteral("Color Adjust"),
-         {QStringLiteral("Saturation"), QStringLiteral("Brightness"), QStringLiteral("Contrast")}},
-        {QStringLiteral("fxExposureAdjust"), QStringLiteral("Exposure"), {QStringLiteral("Exposure")}},
-        {QStringLiteral("fxGammaAdjust"), QStringLiteral("Gamma"), {QStringLiteral("Gamma")}},
-        {QStringLiteral("fxHueAdjust"), QStringLiteral("Hue"), {QStringLiteral("Angle")}},
-        {QStringLiteral("fxHSL"), QStringLiteral("Hue, Saturation, Lightness"),
-         {QStringLiteral("Hue"), QStringLiteral("Saturation"), QStringLiteral("Lightness")}},
-        {QStringLiteral("fxWhitePoint"), QStringLiteral("White Point"), {}, 1},
-        {QStringLiteral("fxColorSpaceOptimize"), QStringLiteral("Color Space Optimize"),
-         {QStringLiteral("Black"), QStringLiteral("White")}},
-        {QStringLiteral("fxSinBrt"), QStringLiteral("Sine Brightness"), kSineLabels},
-        {QStringLiteral("fxSinColor"), QStringLiteral("Sine Color"), kSineLabels},
-        {QStringLiteral("fxColorCurves"), QStringLiteral("Color Curves"),
-         {QStringLiteral("Darkness Deepness"), QStringLiteral("Minimal Darkness"),
-          QStringLiteral("Brightness Intensity"), QStringLiteral("Maximal Brightness")},
-         0, addCurveControls},
-        {QStringLiteral("fxFauxIR"), QStringLiteral("Faux Infrared"), {}},
-    };
-    return rows;
-}
-
-const NSKeyedUnarchiver::AllowedClasses& fxColorArchiveClasses()
-{
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxGradualBW"), &TFxGeneric::initWithCoder<TFxGradualBW>},
-        {QStringLiteral("TFxChannelAdjust"), &TFxGeneric::initWithCoder<TFxChannelAdjust>},
-        {QStringLiteral("TFxColorAdjust"), &TFxGeneric::initWithCoder<TFxColorAdjust>},
-        {QStringLiteral("TFxExposureAdjust"), &TFxGeneric::initWithCoder<TFxExposureAdjust>},
-        {QStringLiteral("TFxGammaAdjust"), &TFxGeneric::initWithCoder<TFxGammaAdjust>},
-        {QStringLiteral("TFxHueAdjust"), &TFxGeneric::initWithCoder<TFxHueAdjust>},
-        {QStringLiteral("TFxHSL"), &TFxGeneric::initWithCoder<TFxHSL>},
-        {QStringLiteral("TFxWhitePoint"), &TFxGeneric::initWithCoder<TFxWhitePoint>},
-        {QStringLiteral("TFxColorSpaceOptimize"), &TFxGeneric::initWithCoder<TFxColorSpaceOptimize>},
-        {QStringLiteral("TFxSinBrt"), &TFxGeneric::initWithCoder<TFxSinBrt>},
-        {QStringLiteral("TFxSinColor"), &TFxGeneric::initWithCoder<TFxSinColor>},
-        {QStringLiteral("TFxColorCurves"), &TFxGeneric::initWithCoder<TFxColorCurves>},
-        {QStringLiteral("TFxFauxIR"), &TFxGeneric::initWithCoder<TFxFauxIR>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Color",
+        {
+            fxType<TFxGradualBW>("addGradualBW", {"fxGradualBW", "Gradual B&W", {"Amount"}, 0, addConversionMenu},
+                                 {"gradualBW", {100}}),
+            fxType<TFxChannelAdjust>("addChannelAdjustFX",
+                                     {"fxChannelAdjust", "Channel Adjust", {"Red", "Green", "Blue"}},
+                                     {"channelAdjust", {100, 100, 100}}),
+            fxType<TFxColorAdjust>("addColorAdjustFX",
+                                   {"fxColorAdjust", "Color Adjust", {"Saturation", "Brightness", "Contrast"}},
+                                   {"colorAdjust", {50, 50, 20}}),
+            fxType<TFxExposureAdjust>("addExposureAdjustFX", {"fxExposureAdjust", "Exposure", {"Exposure"}},
+                                      {"exposureAdjust", {50}}),
+            fxType<TFxGammaAdjust>("addGammaAdjustFX", {"fxGammaAdjust", "Gamma", {"Gamma"}}, {"gammaAdjust", {31}}),
+            fxType<TFxHueAdjust>("addHueAdjustFX", {"fxHueAdjust", "Hue", {"Angle"}}, {"hueAdjust", {0}}),
+            fxType<TFxHSL>("addHSLFx",
+                           {"fxHSL", "Hue, Saturation, Lightness", {"Hue", "Saturation", "Lightness"}},
+                           {"HSL", {50, 50, 50}}),
+            fxType<TFxWhitePoint>("addWhitePointFx", {"fxWhitePoint", "White Point", {}, 1},
+                                  {"whitePoint", {}, {{1, 1, 1}}}),
+            fxType<TFxColorSpaceOptimize>("addColorSpaceOptimizeFx",
+                                          {"fxColorSpaceOptimize", "Color Space Optimize", {"Black", "White"}},
+                                          {"colorSpaceOptimize", {0, 100}}),
+            fxType<TFxSinBrt>("addSinBrtFx", {"fxSinBrt", "Sine Brightness", kSineLabels},
+                              {"sinBrightness", {50, 0, 0, 100}}),
+            fxType<TFxSinColor>("addSinColorFx", {"fxSinColor", "Sine Color", kSineLabels},
+                                {"sinColor", {50, 0, 0, 100}}),
+            // The curve shape gives the sliders.
+            fxType<TFxColorCurves>("addColorCurvesFx",
+                                   {"fxColorCurves",
+                                    "Color Curves",
+                                    {"Darkness Deepness", "Minimal Darkness", "Brightness Intensity",
+                                     "Maximal Brightness"},
+                                    0,
+                                    addCurveControls},
+                                   {"colorCurves"}),
+            fxType<TFxFauxIR>("addFauxIRFx", {"fxFauxIR", "Faux Infrared"}, {"fauxIR"}),
+        });
 }

@@ -18,7 +18,6 @@
 #include "effects/kernels/shiftColorCtx.h"
 #include "effects/kernels/skinToneCtx.h"
 #include "effects/kernels/twoTonesCtx.h"
-#include "platform/appkit/NSColorWell.h"
 
 namespace {
 
@@ -36,26 +35,11 @@ KernelRgb rgbOf(const NSColorRef& colour)
 
 } // namespace
 
-void TFxBwPlusOne::setDefaultValues()
-{
-    myProductname = QStringLiteral("bwPlusOne");
-    setDefaultColor(color1, color1Well, 1, 1, 1);
-    isSizeDependent = false;
-}
-
 void TFxBwPlusOne::applyFxToContext(CGContext* context)
 {
     const KernelRgb key = rgbOf(color1);
     BWPLUSONECTX_BWPLUSONEFX(context, s1, key.r, key.g, key.b);
     postProcess(context);
-}
-
-void TFxColoredFilter::setDefaultValues()
-{
-    myProductname = QStringLiteral("coloredFilter");
-    setValueForKey("s1", 15.0f);
-    setDefaultColor(color1, color1Well, 1, 1, 1);
-    isSizeDependent = false;
 }
 
 void TFxColoredFilter::applyFxToContext(CGContext* context)
@@ -65,26 +49,10 @@ void TFxColoredFilter::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxDarkenBrighten::setDefaultValues()
-{
-    myProductname = QStringLiteral("darkenBrighten");
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 50.0f);
-    isSizeDependent = false;
-}
-
 void TFxDarkenBrighten::applyFxToContext(CGContext* context)
 {
     DARKENBRIGHTENCTX_DARKENBRIGHTENFX(context, s1, s2);
     postProcess(context);
-}
-
-void TFxTwoTones::setDefaultValues()
-{
-    myProductname = QStringLiteral("twoTones");
-    setDefaultColor(color1, color1Well, 0, 0, 1);
-    setDefaultColor(color2, color2Well, 1, 0, 0);
-    isSizeDependent = false;
 }
 
 void TFxTwoTones::applyFxToContext(CGContext* context)
@@ -92,16 +60,6 @@ void TFxTwoTones::applyFxToContext(CGContext* context)
     const KernelRgb dark = rgbOf(color1), light = rgbOf(color2);
     TWOTONESCTX_TWOTONESFX(context, dark.r, dark.g, dark.b, light.r, light.g, light.b);
     postProcess(context);
-}
-
-void TFxHardContrast::setDefaultValues()
-{
-    myProductname = QStringLiteral("hardContrast");
-    setDefaultColor(color1, color1Well, 0, 0, 0);
-    setDefaultColor(color2, color2Well, 1, 1, 1);
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 50.0f);
-    isSizeDependent = false;
 }
 
 void TFxHardContrast::applyFxToContext(CGContext* context)
@@ -112,24 +70,10 @@ void TFxHardContrast::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxInvert::setDefaultValues()
-{
-    myProductname = QStringLiteral("invert");
-    isSizeDependent = false;
-}
-
 void TFxInvert::applyFxToContext(CGContext* context)
 {
     INVERTCTX_INVERTFX(context);
     postProcess(context);
-}
-
-void TFxMonochrome::setDefaultValues()
-{
-    myProductname = QStringLiteral("monochrome");
-    setDefaultColor(color1, color1Well, 1, 1, 1);
-    setValueForKey("s1", 50.0f);
-    isSizeDependent = false;
 }
 
 void TFxMonochrome::applyFxToContext(CGContext* context)
@@ -139,24 +83,10 @@ void TFxMonochrome::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxPosterize::setDefaultValues()
-{
-    myProductname = QStringLiteral("posterize");
-    setValueForKey("s1", 0.0f);
-    isSizeDependent = false;
-}
-
 void TFxPosterize::applyFxToContext(CGContext* context)
 {
     POSTERIZECTX_POSTERIZEFX(context, s1);
     postProcess(context);
-}
-
-void TFxSepia::setDefaultValues()
-{
-    myProductname = QStringLiteral("sepia");
-    setValueForKey("s1", 0.0f);
-    isSizeDependent = false;
 }
 
 void TFxSepia::applyFxToContext(CGContext* context)
@@ -165,25 +95,10 @@ void TFxSepia::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxShiftChannel::setDefaultValues()
-{
-    myProductname = QStringLiteral("shiftChannel");
-    for (const char* key : {"s1", "s2", "s3"})
-        setValueForKey(key, 0.0f);
-    isSizeDependent = false;
-}
-
 void TFxShiftChannel::applyFxToContext(CGContext* context)
 {
     SHIFTCHANNELCTX_SHIFTCHANNELFX(context, s1, s2, s3);
     postProcess(context);
-}
-
-void TFxShiftColor::setDefaultValues()
-{
-    myProductname = QStringLiteral("shiftColor");
-    setValueForKey("s1", 0.0f);
-    isSizeDependent = false;
 }
 
 void TFxShiftColor::applyFxToContext(CGContext* context)
@@ -194,26 +109,10 @@ void TFxShiftColor::applyFxToContext(CGContext* context)
 
 // ---- the tonal kernels
 
-void TFxRelight::setDefaultValues()
-{
-    myProductname = QStringLiteral("relight");
-    setValueForKey("s1", 35.7f);
-    setValueForKey("s2", 50.0f);
-    isSizeDependent = false;
-}
-
 void TFxRelight::applyFxToContext(CGContext* context)
 {
     RELIGHTCTX_RELIGHTFX(context, s1, s2);
     postProcess(context);
-}
-
-void TFxBrtMagnify::setDefaultValues()
-{
-    myProductname = QStringLiteral("brightnessMagnify");
-    setValueForKey("s1", 50.0f);
-    setValueForKey("s2", 30.0f);
-    isSizeDependent = false;
 }
 
 void TFxBrtMagnify::applyFxToContext(CGContext* context)
@@ -222,28 +121,10 @@ void TFxBrtMagnify::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxColorMagnify::setDefaultValues()
-{
-    myProductname = QStringLiteral("colorMagnify");
-    for (const char* key : {"s1", "s3", "s5"})
-        setValueForKey(key, 50.0f);
-    for (const char* key : {"s2", "s4", "s6"})
-        setValueForKey(key, 30.0f);
-    isSizeDependent = false;
-}
-
 void TFxColorMagnify::applyFxToContext(CGContext* context)
 {
     COLORMAGNIFYCTX_COLORMAGNIFYFX(context, s1, s2, s3, s4, s5, s6);
     postProcess(context);
-}
-
-void TFxBrtPoint::setDefaultValues()
-{
-    myProductname = QStringLiteral("brightnessPoint");
-    setValueForKey("s1", 15.0f);
-    setValueForKey("s2", 30.0f);
-    isSizeDependent = false;
 }
 
 void TFxBrtPoint::applyFxToContext(CGContext* context)
@@ -252,39 +133,16 @@ void TFxBrtPoint::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxColorPoint::setDefaultValues()
-{
-    myProductname = QStringLiteral("colorPoint");
-    for (const char* key : {"s1", "s2", "s3", "s4", "s5", "s6"})
-        setValueForKey(key, 0.0f);
-    isSizeDependent = false;
-}
-
 void TFxColorPoint::applyFxToContext(CGContext* context)
 {
     COLORPOINTCTX_COLORPOINTFX(context, s1, s2, s3, s4, s5, s6);
     postProcess(context);
 }
 
-void TFxEmboss::setDefaultValues()
-{
-    myProductname = QStringLiteral("emboss");
-    setValueForKey("s1", 15.0f);
-    isSizeDependent = false;
-}
-
 void TFxEmboss::applyFxToContext(CGContext* context)
 {
     EMBOSSCTX_EMBOSSFX(context, s1);
     postProcess(context);
-}
-
-void TFxSkinTone::setDefaultValues()
-{
-    myProductname = QStringLiteral("skinTone");
-    setValueForKey("s1", 50.0f);
-    setDefaultColor(color1, color1Well, 194 / 255.0, 128 / 255.0, 100 / 255.0);
-    isSizeDependent = false;
 }
 
 void TFxSkinTone::applyFxToContext(CGContext* context)

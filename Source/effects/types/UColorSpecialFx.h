@@ -10,8 +10,6 @@ class TFxBwPlusOne : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxBwPlusOne"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -19,8 +17,6 @@ class TFxColoredFilter : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColoredFilter"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -28,8 +24,6 @@ class TFxDarkenBrighten : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxDarkenBrighten"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -37,8 +31,6 @@ class TFxTwoTones : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxTwoTones"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -46,8 +38,6 @@ class TFxHardContrast : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHardContrast"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -55,8 +45,6 @@ class TFxInvert : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxInvert"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -64,8 +52,6 @@ class TFxMonochrome : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxMonochrome"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -73,8 +59,6 @@ class TFxPosterize : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPosterize"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -82,8 +66,6 @@ class TFxSepia : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxSepia"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -91,8 +73,6 @@ class TFxShiftChannel : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxShiftChannel"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -100,8 +80,6 @@ class TFxShiftColor : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxShiftColor"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -109,8 +87,6 @@ class TFxRelight : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxRelight"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -118,8 +94,6 @@ class TFxBrtMagnify : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxBrtMagnify"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -127,8 +101,6 @@ class TFxColorMagnify : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColorMagnify"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -136,8 +108,6 @@ class TFxBrtPoint : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxBrtPoint"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -145,8 +115,6 @@ class TFxColorPoint : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxColorPoint"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -154,8 +122,6 @@ class TFxEmboss : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxEmboss"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -163,7 +129,5 @@ class TFxSkinTone : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxSkinTone"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

@@ -1,69 +1,58 @@
-// The panels and archive classes of the UColorSpecialFx effect types.
+// The registry rows of the UColorSpecialFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorSpecialFx.h"
 
 namespace {
 
-const QStringList kLevelStrength{QStringLiteral("Level"), QStringLiteral("Strength")};
-const QStringList kChannelLevelStrength{QStringLiteral("Red Level"),   QStringLiteral("Red Strength"),
-                                        QStringLiteral("Green Level"), QStringLiteral("Green Strength"),
-                                        QStringLiteral("Blue Level"),  QStringLiteral("Blue Strength")};
+const QStringList kLevelStrength{"Level", "Strength"};
+const QStringList kChannelLevelStrength{"Red Level",  "Red Strength", "Green Level",
+                                        "Green Strength", "Blue Level", "Blue Strength"};
 
 } // namespace
 
-const QList<FxPanelRow>& fxColorSpecialPanelRows()
+QList<FxTypeRow> fxColorSpecialTypes()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxBwPlusOne"), QStringLiteral("B&W Plus One Color"), {QStringLiteral("Tolerance")}, 1},
-        {QStringLiteral("fxColoredFilter"), QStringLiteral("Colored Filter"), {QStringLiteral("Opacity")}, 1},
-        {QStringLiteral("fxDarkenBrighten"), QStringLiteral("Darken / Brighten"),
-         {QStringLiteral("Gain"), QStringLiteral("Offset")}},
-        {QStringLiteral("fxTwoTones"), QStringLiteral("Two Tones"), {}, 2},
-        {QStringLiteral("fxHardContrast"), QStringLiteral("Hard Contrast"),
-         {QStringLiteral("Threshold"), QStringLiteral("Keep")}, 2},
-        {QStringLiteral("fxInvert"), QStringLiteral("Invert"), {}},
-        {QStringLiteral("fxMonochrome"), QStringLiteral("Monochrome"), {QStringLiteral("Intensity")}, 1},
-        {QStringLiteral("fxPosterize"), QStringLiteral("Posterize"), {QStringLiteral("Levels")}},
-        {QStringLiteral("fxSepia"), QStringLiteral("Sepia"), {QStringLiteral("Intensity")}},
-        {QStringLiteral("fxShiftChannel"), QStringLiteral("Shift Channels"),
-         {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")}},
-        {QStringLiteral("fxShiftColor"), QStringLiteral("Shift Color"), {QStringLiteral("Shift")}},
-        {QStringLiteral("fxRelight"), QStringLiteral("Relight"),
-         {QStringLiteral("Light"), QStringLiteral("Strength")}},
-        {QStringLiteral("fxBrtMagnify"), QStringLiteral("Brightness Magnify"), kLevelStrength},
-        {QStringLiteral("fxColorMagnify"), QStringLiteral("Color Magnify"), kChannelLevelStrength},
-        {QStringLiteral("fxBrtPoint"), QStringLiteral("Brightness Point"), kLevelStrength},
-        {QStringLiteral("fxColorPoint"), QStringLiteral("Color Point"), kChannelLevelStrength},
-        {QStringLiteral("fxEmboss"), QStringLiteral("Emboss"), {QStringLiteral("Radius")}},
-        // The kernel ignores s1, so the panel offers only the key colour.
-        {QStringLiteral("fxSkinTone"), QStringLiteral("Skin Tone"), {}, 1},
-    };
-    return rows;
-}
-
-const NSKeyedUnarchiver::AllowedClasses& fxColorSpecialArchiveClasses()
-{
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxBwPlusOne"), &TFxGeneric::initWithCoder<TFxBwPlusOne>},
-        {QStringLiteral("TFxColoredFilter"), &TFxGeneric::initWithCoder<TFxColoredFilter>},
-        {QStringLiteral("TFxDarkenBrighten"), &TFxGeneric::initWithCoder<TFxDarkenBrighten>},
-        {QStringLiteral("TFxTwoTones"), &TFxGeneric::initWithCoder<TFxTwoTones>},
-        {QStringLiteral("TFxHardContrast"), &TFxGeneric::initWithCoder<TFxHardContrast>},
-        {QStringLiteral("TFxInvert"), &TFxGeneric::initWithCoder<TFxInvert>},
-        {QStringLiteral("TFxMonochrome"), &TFxGeneric::initWithCoder<TFxMonochrome>},
-        {QStringLiteral("TFxPosterize"), &TFxGeneric::initWithCoder<TFxPosterize>},
-        {QStringLiteral("TFxSepia"), &TFxGeneric::initWithCoder<TFxSepia>},
-        {QStringLiteral("TFxShiftChannel"), &TFxGeneric::initWithCoder<TFxShiftChannel>},
-        {QStringLiteral("TFxShiftColor"), &TFxGeneric::initWithCoder<TFxShiftColor>},
-        {QStringLiteral("TFxRelight"), &TFxGeneric::initWithCoder<TFxRelight>},
-        {QStringLiteral("TFxBrtMagnify"), &TFxGeneric::initWithCoder<TFxBrtMagnify>},
-        {QStringLiteral("TFxColorMagnify"), &TFxGeneric::initWithCoder<TFxColorMagnify>},
-        {QStringLiteral("TFxBrtPoint"), &TFxGeneric::initWithCoder<TFxBrtPoint>},
-        {QStringLiteral("TFxColorPoint"), &TFxGeneric::initWithCoder<TFxColorPoint>},
-        {QStringLiteral("TFxEmboss"), &TFxGeneric::initWithCoder<TFxEmboss>},
-        {QStringLiteral("TFxSkinTone"), &TFxGeneric::initWithCoder<TFxSkinTone>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Special Color",
+        {
+            fxType<TFxBwPlusOne>("addBwPlusOneFx", {"fxBwPlusOne", "B&W Plus One Color", {"Tolerance"}, 1},
+                                 {"bwPlusOne", {}, {kOpaqueWhite}}),
+            fxType<TFxColoredFilter>("addColoredFilterFx", {"fxColoredFilter", "Colored Filter", {"Opacity"}, 1},
+                                     {"coloredFilter", {15}, {kOpaqueWhite}}),
+            fxType<TFxDarkenBrighten>("addDarkenBrightenFx",
+                                      {"fxDarkenBrighten", "Darken / Brighten", {"Gain", "Offset"}},
+                                      {"darkenBrighten", {50, 50}}),
+            fxType<TFxTwoTones>("addTwoTonesFx", {"fxTwoTones", "Two Tones", {}, 2},
+                                {"twoTones", {}, {{0, 0, 1}, {1, 0, 0}}}),
+            fxType<TFxHardContrast>("addHardContrastFx",
+                                    {"fxHardContrast", "Hard Contrast", {"Threshold", "Keep"}, 2},
+                                    {"hardContrast", {50, 50}, {kOpaqueBlack, kOpaqueWhite}}),
+            fxType<TFxInvert>("addInvertFx", {"fxInvert", "Invert"}, {"invert"}),
+            fxType<TFxMonochrome>("addMonochromeFx", {"fxMonochrome", "Monochrome", {"Intensity"}, 1},
+                                  {"monochrome", {50}, {kOpaqueWhite}}),
+            fxType<TFxPosterize>("addPosterizeFx", {"fxPosterize", "Posterize", {"Levels"}}, {"posterize", {0}}),
+            fxType<TFxSepia>("addSepiaFx", {"fxSepia", "Sepia", {"Intensity"}}, {"sepia", {0}}),
+            fxType<TFxShiftChannel>("addShiftChannelFx",
+                                    {"fxShiftChannel", "Shift Channels", {"Red", "Green", "Blue"}},
+                                    {"shiftChannel", {0, 0, 0}}),
+            fxType<TFxShiftColor>("addShiftColorFx", {"fxShiftColor", "Shift Color", {"Shift"}}, {"shiftColor", {0}}),
+            fxType<TFxRelight>("addRelightFx", {"fxRelight", "Relight", {"Light", "Strength"}},
+                               {"relight", {35.7f, 50}}),
+            fxType<TFxBrtMagnify>("addBrtMagnifyFx", {"fxBrtMagnify", "Brightness Magnify", kLevelStrength},
+                                  {"brightnessMagnify", {50, 30}}),
+            fxType<TFxColorMagnify>("addColorMagnifyFx",
+                                    {"fxColorMagnify", "Color Magnify", kChannelLevelStrength},
+                                    {"colorMagnify", {50, 30, 50, 30, 50, 30}}),
+            fxType<TFxBrtPoint>("addBrtPointFx", {"fxBrtPoint", "Brightness Point", kLevelStrength},
+                                {"brightnessPoint", {15, 30}}),
+            fxType<TFxColorPoint>("addColorPointFx", {"fxColorPoint", "Color Point", kChannelLevelStrength},
+                                  {"colorPoint", {0, 0, 0, 0, 0, 0}}),
+            fxType<TFxEmboss>("addEmbossFx", {"fxEmboss", "Emboss", {"Radius"}}, {"emboss", {15}}),
+            // The kernel ignores s1, so the panel offers only the key colour.
+            fxType<TFxSkinTone>("addSkinToneFx", {"fxSkinTone", "Skin Tone", {}, 1},
+                                {"skinTone", {50}, {{194 / 255.0, 128 / 255.0, 100 / 255.0}}}),
+        });
 }

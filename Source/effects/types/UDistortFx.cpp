@@ -12,7 +12,6 @@
 #include "effects/kernels/splashCtx.h"
 #include "effects/kernels/twirlCtx.h"
 #include "effects/kernels/vortexCtx.h"
-#include "platform/appkit/NSColorWell.h"
 #include "platform/appkit/NSImageView.h"
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
@@ -26,38 +25,16 @@
 CGImageRef U_UDISTORTFX_LGTHEPATTERNIMAGE;
 float U_UDISTORTFX_LGSCALEFACTOR = 1;
 
-void TFxBend::setDefaultValues()
-{
-    myProductname = QStringLiteral("bend");
-    setDefaultSliders({50, 50, 10, 0});
-    isSizeDependent = true;
-}
-
 void TFxBend::applyFxToContext(CGContext* context)
 {
     BENDCTX_BENDFX(context, s1, s2, s3, s4);
     postProcess(context);
 }
 
-void TFxBump::setDefaultValues()
-{
-    myProductname = QStringLiteral("bump");
-    setDefaultSliders({50, 50, 50, 0});
-    isSizeDependent = true;
-}
-
 void TFxBump::applyFxToContext(CGContext* context)
 {
     BUMPCTX_BUMPFX(context, s1, s2, s3, s4);
     postProcess(context);
-}
-
-void TFxHole::setDefaultValues()
-{
-    myProductname = QStringLiteral("hole");
-    setDefaultSliders({50, 50, 50});
-    setDefaultColor(color1, color1Well, 0, 0, 0);
-    isSizeDependent = false;
 }
 
 void TFxHole::applyFxToContext(CGContext* context)
@@ -69,24 +46,10 @@ void TFxHole::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxLinearBump::setDefaultValues()
-{
-    myProductname = QStringLiteral("linearBump");
-    setDefaultSliders({50, 50, 50, 50, 0});
-    isSizeDependent = false;
-}
-
 void TFxLinearBump::applyFxToContext(CGContext* context)
 {
     LINEARBUMPCTX_LINEARBUMPFX(context, s1, s2, s3, s4, s5);
     postProcess(context);
-}
-
-void TFxPinch::setDefaultValues()
-{
-    myProductname = QStringLiteral("pinch");
-    setDefaultSliders({50, 50, 50, 30});
-    isSizeDependent = false;
 }
 
 void TFxPinch::applyFxToContext(CGContext* context)
@@ -95,24 +58,10 @@ void TFxPinch::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxSplash::setDefaultValues()
-{
-    myProductname = QStringLiteral("splash");
-    setDefaultSliders({50, 50, 50});
-    isSizeDependent = false;
-}
-
 void TFxSplash::applyFxToContext(CGContext* context)
 {
     SPLASHCTX_SPLASHFX(context, s1, s2, s3);
     postProcess(context);
-}
-
-void TFxTwirl::setDefaultValues()
-{
-    myProductname = QStringLiteral("twirl");
-    setDefaultSliders({50, 50, 50, 30});
-    isSizeDependent = false;
 }
 
 void TFxTwirl::applyFxToContext(CGContext* context)
@@ -121,37 +70,16 @@ void TFxTwirl::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxVortex::setDefaultValues()
-{
-    myProductname = QStringLiteral("vortex");
-    setDefaultSliders({50, 50, 50, 30});
-    isSizeDependent = false;
-}
-
 void TFxVortex::applyFxToContext(CGContext* context)
 {
     VORTEXCTX_VORTEXFX(context, s1, s2, s3, s4);
     postProcess(context);
 }
 
-void TFxKaleidoscope::setDefaultValues()
-{
-    myProductname = QStringLiteral("kaleidoscope");
-    setDefaultSliders({50, 50, 50, 30});
-    isSizeDependent = false;
-}
-
 void TFxKaleidoscope::applyFxToContext(CGContext* context)
 {
     KALEIDOSCOPECTX_KALEIDOSCOPEFX(context, s1, s2, s3, s4);
     postProcess(context);
-}
-
-void TFxOpArt::setDefaultValues()
-{
-    myProductname = QStringLiteral("opArt");
-    setDefaultSliders({50, 50, 50, 30});
-    isSizeDependent = true;
 }
 
 void TFxOpArt::applyFxToContext(CGContext* context)
@@ -162,9 +90,7 @@ void TFxOpArt::applyFxToContext(CGContext* context)
 
 void TFxDisplace::setDefaultValues()
 {
-    myProductname = QStringLiteral("displace");
-    setDefaultSliders({100, 50, 50, 30});
-    isSizeDependent = true;
+    TFxGeneric::setDefaultValues();
     theMap = U_GLOBALIMAGES_GDEFAULTDISPLACEMAP ? CGImageCreateWithQImage(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage())
                                                 : nullptr;
     if (theImageWell)

@@ -13,8 +13,6 @@ class TFxBend : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxBend"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -22,8 +20,6 @@ class TFxBump : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxBump"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -32,8 +28,6 @@ class TFxHole : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHole"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -41,8 +35,6 @@ class TFxLinearBump : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxLinearBump"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -50,8 +42,6 @@ class TFxPinch : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPinch"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -59,8 +49,6 @@ class TFxSplash : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxSplash"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -68,8 +56,6 @@ class TFxTwirl : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxTwirl"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -77,8 +63,6 @@ class TFxVortex : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxVortex"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -86,8 +70,6 @@ class TFxKaleidoscope : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxKaleidoscope"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -95,8 +77,6 @@ class TFxOpArt : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxOpArt"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -110,7 +90,6 @@ class TFxDisplace : public TFxGeneric {
     Q_PROPERTY(bool tilize MEMBER tilize NOTIFY tilizeChanged)
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxDisplace"); }
     // A fresh copy of the default map, not tiled.
     void setDefaultValues() override;
     // Leaves the bitmap as it is when there is no map.

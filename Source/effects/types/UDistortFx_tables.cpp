@@ -1,7 +1,8 @@
-// The panels and archive classes of the UDistortFx effect types.
+// The registry rows of the UDistortFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UDistortFx.h"
 #include "platform/appkit/NSImageView.h"
 
@@ -25,40 +26,35 @@ void addDisplaceControls(QVBoxLayout* panel)
 
 } // namespace
 
-const QList<FxPanelRow>& fxDistortPanelRows()
+QList<FxTypeRow> fxDistortTypes()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxBend"), QStringLiteral("Bend"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
-        {QStringLiteral("fxBump"), QStringLiteral("Bump"), fxSliderLabels({"Across", "Up", "Radius", "Scale"})},
-        {QStringLiteral("fxHole"), QStringLiteral("Hole"), fxSliderLabels({"Across", "Up", "Radius"}), 1},
-        {QStringLiteral("fxLinearBump"), QStringLiteral("Linear Bump"),
-         fxSliderLabels({"Across", "Up", "Radius", "Scale", "Angle"})},
-        {QStringLiteral("fxPinch"), QStringLiteral("Pinch"), fxSliderLabels({"Across", "Up", "Radius", "Scale"})},
-        {QStringLiteral("fxSplash"), QStringLiteral("Splash"), fxSliderLabels({"Across", "Up", "Radius"})},
-        {QStringLiteral("fxTwirl"), QStringLiteral("Twirl"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
-        {QStringLiteral("fxVortex"), QStringLiteral("Vortex"), fxSliderLabels({"Across", "Up", "Radius", "Angle"})},
-        {QStringLiteral("fxKaleidoscope"), QStringLiteral("Kaleidoscope"),
-         fxSliderLabels({"Across", "Up", "Count", "Angle"})},
-        {QStringLiteral("fxOpArt"), QStringLiteral("Op Art"), fxSliderLabels({"Across", "Up", "Scale", "Angle"})},
-        {QStringLiteral("fxDisplace"), QStringLiteral("Displace"), fxSliderLabels({"Scale"}), 0, addDisplaceControls},
-    };
-    return rows;
-}
-
-const NSKeyedUnarchiver::AllowedClasses& fxDistortArchiveClasses()
-{
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxBend"), &TFxGeneric::initWithCoder<TFxBend>},
-        {QStringLiteral("TFxBump"), &TFxGeneric::initWithCoder<TFxBump>},
-        {QStringLiteral("TFxHole"), &TFxGeneric::initWithCoder<TFxHole>},
-        {QStringLiteral("TFxLinearBump"), &TFxGeneric::initWithCoder<TFxLinearBump>},
-        {QStringLiteral("TFxPinch"), &TFxGeneric::initWithCoder<TFxPinch>},
-        {QStringLiteral("TFxSplash"), &TFxGeneric::initWithCoder<TFxSplash>},
-        {QStringLiteral("TFxTwirl"), &TFxGeneric::initWithCoder<TFxTwirl>},
-        {QStringLiteral("TFxVortex"), &TFxGeneric::initWithCoder<TFxVortex>},
-        {QStringLiteral("TFxKaleidoscope"), &TFxGeneric::initWithCoder<TFxKaleidoscope>},
-        {QStringLiteral("TFxOpArt"), &TFxGeneric::initWithCoder<TFxOpArt>},
-        {QStringLiteral("TFxDisplace"), &TFxGeneric::initWithCoder<TFxDisplace>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Distort",
+        {
+            fxType<TFxBend>("addBendFx", {"fxBend", "Bend", {"Across", "Up", "Radius", "Angle"}},
+                            {"bend", {50, 50, 10, 0}, {}, kSizeDependent}),
+            fxType<TFxBump>("addBumpFx", {"fxBump", "Bump", {"Across", "Up", "Radius", "Scale"}},
+                            {"bump", {50, 50, 50, 0}, {}, kSizeDependent}),
+            fxType<TFxHole>("addHoleFx", {"fxHole", "Hole", {"Across", "Up", "Radius"}, 1},
+                            {"hole", {50, 50, 50}, {kOpaqueBlack}}),
+            fxType<TFxLinearBump>("addLinearBumpFx",
+                                  {"fxLinearBump", "Linear Bump", {"Across", "Up", "Radius", "Scale", "Angle"}},
+                                  {"linearBump", {50, 50, 50, 50, 0}}),
+            fxType<TFxPinch>("addPinchFx", {"fxPinch", "Pinch", {"Across", "Up", "Radius", "Scale"}},
+                             {"pinch", {50, 50, 50, 30}}),
+            fxType<TFxSplash>("addSplashFx", {"fxSplash", "Splash", {"Across", "Up", "Radius"}},
+                              {"splash", {50, 50, 50}}),
+            fxType<TFxTwirl>("addTwirlFx", {"fxTwirl", "Twirl", {"Across", "Up", "Radius", "Angle"}},
+                             {"twirl", {50, 50, 50, 30}}),
+            fxType<TFxVortex>("addVortexFx", {"fxVortex", "Vortex", {"Across", "Up", "Radius", "Angle"}},
+                              {"vortex", {50, 50, 50, 30}}),
+            fxType<TFxKaleidoscope>("addKaleidoscopeFx",
+                                    {"fxKaleidoscope", "Kaleidoscope", {"Across", "Up", "Count", "Angle"}},
+                                    {"kaleidoscope", {50, 50, 50, 30}}),
+            fxType<TFxOpArt>("addOpArtFx", {"fxOpArt", "Op Art", {"Across", "Up", "Scale", "Angle"}},
+                             {"opArt", {50, 50, 50, 30}, {}, kSizeDependent}),
+            // The map comes with the defaults too.
+            fxType<TFxDisplace>("addDisplaceFx", {"fxDisplace", "Displace", {"Scale"}, 0, addDisplaceControls},
+                                {"displace", {100, 50, 50, 30}, {}, kSizeDependent}),
+        });
 }

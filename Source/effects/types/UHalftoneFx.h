@@ -9,8 +9,6 @@ class TFxHalftoneCYMK : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHalftoneCYMK"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -19,8 +17,6 @@ class TFxDotScreen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxDotScreen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -29,8 +25,6 @@ class TFxCircleScreen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxCircleScreen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -40,8 +34,6 @@ class TFxHatchScreen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHatchScreen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -50,7 +42,5 @@ class TFxLineScreen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxLineScreen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

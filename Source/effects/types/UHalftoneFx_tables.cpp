@@ -1,34 +1,29 @@
-// The panels and archive classes of the UHalftoneFx effect types.
+// The registry rows of the UHalftoneFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence). Every screen is size-dependent.
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UHalftoneFx.h"
 
-const QList<FxPanelRow>& fxHalftonePanelRows()
+QList<FxTypeRow> fxHalftoneTypes()
 {
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxHalftoneCYMK"), QStringLiteral("CMYK Halftone"),
-         fxSliderLabels({"Width", "Angle", "Sharpness", "GCR", "UCR"})},
-        {QStringLiteral("fxDotScreen"), QStringLiteral("Dot Screen"),
-         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
-        {QStringLiteral("fxCircleScreen"), QStringLiteral("Circle Screen"),
-         fxSliderLabels({"Across", "Up", "Width", "Sharpness"})},
-        {QStringLiteral("fxHatchScreen"), QStringLiteral("Hatch Screen"),
-         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
-        {QStringLiteral("fxLineScreen"), QStringLiteral("Line Screen"),
-         fxSliderLabels({"Across", "Up", "Width", "Angle", "Sharpness"})},
-    };
-    return rows;
-}
-
-const NSKeyedUnarchiver::AllowedClasses& fxHalftoneArchiveClasses()
-{
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxHalftoneCYMK"), &TFxGeneric::initWithCoder<TFxHalftoneCYMK>},
-        {QStringLiteral("TFxDotScreen"), &TFxGeneric::initWithCoder<TFxDotScreen>},
-        {QStringLiteral("TFxCircleScreen"), &TFxGeneric::initWithCoder<TFxCircleScreen>},
-        {QStringLiteral("TFxHatchScreen"), &TFxGeneric::initWithCoder<TFxHatchScreen>},
-        {QStringLiteral("TFxLineScreen"), &TFxGeneric::initWithCoder<TFxLineScreen>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Halftone",
+        {
+            fxType<TFxHalftoneCYMK>("addHalftoneCYMKFx",
+                                    {"fxHalftoneCYMK", "CMYK Halftone", {"Width", "Angle", "Sharpness", "GCR", "UCR"}},
+                                    {"halftoneCYMK", {10, 0, 70, 100, 50}, {}, kSizeDependent}),
+            fxType<TFxDotScreen>("addDotScreenFx",
+                                 {"fxDotScreen", "Dot Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
+                                 {"dotScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
+            fxType<TFxCircleScreen>("addCircleScreenFx",
+                                    {"fxCircleScreen", "Circle Screen", {"Across", "Up", "Width", "Sharpness"}},
+                                    {"circleScreen", {50, 50, 10, 0}, {}, kSizeDependent}),
+            fxType<TFxHatchScreen>("addHatchScreenFx",
+                                   {"fxHatchScreen", "Hatch Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
+                                   {"hatchScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
+            fxType<TFxLineScreen>("addLineScreenFx",
+                                  {"fxLineScreen", "Line Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
+                                  {"lineScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
+        });
 }

@@ -15,7 +15,9 @@ class TFxHistogram : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHistogram"); }
+    // The side of the histogram picture and of its view.
+    static constexpr SInt32 kSide = 220;
+
     // No parameters; the image view shows the no-data image until the first run.
     void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;

@@ -8,8 +8,6 @@ class TFxComic : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxComic"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -18,8 +16,6 @@ class TFxCrystallize : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxCrystallize"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -28,8 +24,6 @@ class TFxDampen : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxDampen"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -38,8 +32,6 @@ class TFxEdgeDetect : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxEdgeDetect"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -48,8 +40,6 @@ class TFxEdgeColor : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxEdgeColor"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -58,8 +48,6 @@ class TFxGlow : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxGlow"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -68,8 +56,6 @@ class TFxHexagons : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxHexagons"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -78,8 +64,6 @@ class TFxLithograph : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxLithograph"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -89,8 +73,6 @@ class TFxPencil : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPencil"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -99,8 +81,6 @@ class TFxPhotoPaper : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPhotoPaper"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -109,8 +89,6 @@ class TFxQuickSilver : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxQuickSilver"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -119,8 +97,6 @@ class TFxQuickGold : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxQuickGold"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -129,8 +105,6 @@ class TFxFunky : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxFunky"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -139,8 +113,6 @@ class TFxPixellate : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPixellate"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -149,8 +121,6 @@ class TFxCIPixellate : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxCIPixellate"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -159,8 +129,6 @@ class TFxPointillize : public TFxGeneric {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxPointillize"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };
 
@@ -169,7 +137,5 @@ class TFxWoodCut : public TFxGenericColor {
     Q_OBJECT
 
 public:
-    QString myNibName() const override { return QStringLiteral("fxWoodCut"); }
-    void setDefaultValues() override;
     void applyFxToContext(CGContext* context) override;
 };

@@ -1,55 +1,57 @@
-// The panels and archive classes of the UStylizeFx effect types.
+// The registry rows of the UStylizeFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
 
-#include "effects/stack/FxArchiveClasses.h"
-#include "effects/stack/FxPanelBuilder.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UStylizeFx.h"
 
-const QList<FxPanelRow>& fxStylizePanelRows()
-{
-    static const QList<FxPanelRow> rows{
-        {QStringLiteral("fxComic"), QStringLiteral("Comic"), {}},
-        {QStringLiteral("fxCrystallize"), QStringLiteral("Crystallize"), fxSliderLabels({"Across", "Up", "Radius"})},
-        {QStringLiteral("fxDampen"), QStringLiteral("Dampen"), fxSliderLabels({"Radius", "Intensity"})},
-        {QStringLiteral("fxEdgeDetect"), QStringLiteral("Edge Detect"), fxSliderLabels({"Threshold", "Keep"}), 1},
-        {QStringLiteral("fxEdgeColor"), QStringLiteral("Edge Color"), fxSliderLabels({"Intensity"})},
-        {QStringLiteral("fxGlow"), QStringLiteral("Glow"), fxSliderLabels({"Radius", "Intensity"})},
-        {QStringLiteral("fxHexagons"), QStringLiteral("Hexagons"), fxSliderLabels({"Across", "Up", "Scale"})},
-        {QStringLiteral("fxLithograph"), QStringLiteral("Lithograph"),
-         fxSliderLabels({"Noise", "Sharpness", "Edges", "Threshold", "Contrast"})},
-        {QStringLiteral("fxPencil"), QStringLiteral("Pencil"), fxSliderLabels({"Threshold", "Keep"}), 2},
-        {QStringLiteral("fxPhotoPaper"), QStringLiteral("Photo Paper"), fxSliderLabels({"Dissolve"})},
-        {QStringLiteral("fxQuickSilver"), QStringLiteral("Quick Silver"), fxSliderLabels({"Dissolve", "Offset"})},
-        {QStringLiteral("fxQuickGold"), QStringLiteral("Quick Gold"), fxSliderLabels({"Dissolve", "Offset"})},
-        {QStringLiteral("fxFunky"), QStringLiteral("Funky"), fxSliderLabels({"Dissolve", "Offset"})},
-        {QStringLiteral("fxPixellate"), QStringLiteral("Pixellate"), fxSliderLabels({"Width", "Height", "Keep"})},
-        {QStringLiteral("fxCIPixellate"), QStringLiteral("Square Pixellate"),
-         fxSliderLabels({"Across", "Up", "Scale"})},
-        {QStringLiteral("fxPointillize"), QStringLiteral("Pointillize"), fxSliderLabels({"Across", "Up", "Radius"})},
-        {QStringLiteral("fxWoodCut"), QStringLiteral("Wood Cut"), fxSliderLabels({"Thickness"}), 1},
-    };
-    return rows;
-}
+namespace {
 
-const NSKeyedUnarchiver::AllowedClasses& fxStylizeArchiveClasses()
+constexpr CGFloat kPencilGrey = 50.0 / 255.0;
+
+} // namespace
+
+QList<FxTypeRow> fxStylizeTypes()
 {
-    static const NSKeyedUnarchiver::AllowedClasses classes{
-        {QStringLiteral("TFxComic"), &TFxGeneric::initWithCoder<TFxComic>},
-        {QStringLiteral("TFxCrystallize"), &TFxGeneric::initWithCoder<TFxCrystallize>},
-        {QStringLiteral("TFxDampen"), &TFxGeneric::initWithCoder<TFxDampen>},
-        {QStringLiteral("TFxEdgeDetect"), &TFxGeneric::initWithCoder<TFxEdgeDetect>},
-        {QStringLiteral("TFxEdgeColor"), &TFxGeneric::initWithCoder<TFxEdgeColor>},
-        {QStringLiteral("TFxGlow"), &TFxGeneric::initWithCoder<TFxGlow>},
-        {QStringLiteral("TFxHexagons"), &TFxGeneric::initWithCoder<TFxHexagons>},
-        {QStringLiteral("TFxLithograph"), &TFxGeneric::initWithCoder<TFxLithograph>},
-        {QStringLiteral("TFxPencil"), &TFxGeneric::initWithCoder<TFxPencil>},
-        {QStringLiteral("TFxPhotoPaper"), &TFxGeneric::initWithCoder<TFxPhotoPaper>},
-        {QStringLiteral("TFxQuickSilver"), &TFxGeneric::initWithCoder<TFxQuickSilver>},
-        {QStringLiteral("TFxQuickGold"), &TFxGeneric::initWithCoder<TFxQuickGold>},
-        {QStringLiteral("TFxFunky"), &TFxGeneric::initWithCoder<TFxFunky>},
-        {QStringLiteral("TFxPixellate"), &TFxGeneric::initWithCoder<TFxPixellate>},
-        {QStringLiteral("TFxCIPixellate"), &TFxGeneric::initWithCoder<TFxCIPixellate>},
-        {QStringLiteral("TFxPointillize"), &TFxGeneric::initWithCoder<TFxPointillize>},
-        {QStringLiteral("TFxWoodCut"), &TFxGeneric::initWithCoder<TFxWoodCut>},
-    };
-    return classes;
+    return withFamily<TFxGeneric>(
+        "Stylize",
+        {
+            fxType<TFxComic>("addComicFx", {"fxComic", "Comic"}, {"comic"}),
+            fxType<TFxCrystallize>("addCrystallizeFx", {"fxCrystallize", "Crystallize", {"Across", "Up", "Radius"}},
+                                   {"crystallize", {50, 50, 25}, {}, kSizeDependent}),
+            fxType<TFxDampen>("addDampenFx", {"fxDampen", "Dampen", {"Radius", "Intensity"}}, {"dampen", {30, 30}}),
+            fxType<TFxEdgeDetect>("addEdgeDetectFx", {"fxEdgeDetect", "Edge Detect", {"Threshold", "Keep"}, 1},
+                                  {"edgeDetect", {17, 50}, {kOpaqueWhite}, kSizeDependent}),
+            fxType<TFxEdgeColor>("addEdgeColorFx", {"fxEdgeColor", "Edge Color", {"Intensity"}},
+                                 {"edgeColor", {30}, {}, kSizeDependent}),
+            fxType<TFxGlow>("addGlowFx", {"fxGlow", "Glow", {"Radius", "Intensity"}},
+                            {"glow", {0, 0}, {}, kSizeDependent}),
+            fxType<TFxHexagons>("addHexagonFx", {"fxHexagons", "Hexagons", {"Across", "Up", "Scale"}},
+                                {"hexagons", {50, 50, 30}, {}, kSizeDependent}),
+            fxType<TFxLithograph>(
+                "addLithographFx",
+                {"fxLithograph", "Lithograph", {"Noise", "Sharpness", "Edges", "Threshold", "Contrast"}},
+                {"lithograph", {50, 50, 25, 28, 50}, {}, kSizeDependent}),
+            // Paper, then lines.
+            fxType<TFxPencil>("addPencilFx", {"fxPencil", "Pencil", {"Threshold", "Keep"}, 2},
+                              {"pencil",
+                               {39.5f, 0},
+                               {kOpaqueWhite, {kPencilGrey, kPencilGrey, kPencilGrey}},
+                               kSizeDependent}),
+            fxType<TFxPhotoPaper>("addPhotoPaperFx", {"fxPhotoPaper", "Photo Paper", {"Dissolve"}},
+                                  {"photoPaper", {50}}),
+            fxType<TFxQuickSilver>("addQuickSilverFx", {"fxQuickSilver", "Quick Silver", {"Dissolve", "Offset"}},
+                                   {"quickSilver", {50, 50}}),
+            fxType<TFxQuickGold>("addQuickGoldFx", {"fxQuickGold", "Quick Gold", {"Dissolve", "Offset"}},
+                                 {"quickGold", {50, 50}}),
+            fxType<TFxFunky>("addFunkyFx", {"fxFunky", "Funky", {"Dissolve", "Offset"}}, {"funky", {50, 50}}),
+            fxType<TFxPixellate>("addPixellateFx", {"fxPixellate", "Pixellate", {"Width", "Height", "Keep"}},
+                                 {"pixellate", {50, 50, 0}}),
+            fxType<TFxCIPixellate>("addCIPixellateFx", {"fxCIPixellate", "Square Pixellate", {"Across", "Up", "Scale"}},
+                                   {"ciPpixellate", {50, 50, 30}, {}, kSizeDependent}),
+            fxType<TFxPointillize>("addPointillizeFx", {"fxPointillize", "Pointillize", {"Across", "Up", "Radius"}},
+                                   {"pointillize", {50, 50, 30}, {}, kSizeDependent}),
+            fxType<TFxWoodCut>("addWoodCutFx", {"fxWoodCut", "Wood Cut", {"Thickness"}, 1},
+                               {"woodCut", {20}, {kOpaqueBlack}, kSizeDependent}),
+        });
 }
