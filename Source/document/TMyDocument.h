@@ -22,6 +22,7 @@
 
 #include <memory>
 
+class FileOpenReport;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -57,14 +58,18 @@ public:
     unsigned draggingEntered(const NSPasteboard& pasteboard) override;
     // The first picture of the dropped files goes into this document, every
     // further one into a new document; folders are searched into new
-    // documents; files that give no picture are skipped. Without files, the
+    // documents; files that give no picture are skipped, and those named like
+    // a picture are told in one sheet with their reasons. Without files, the
     // dropped image data becomes the picture ("Dragged Image"). False when
     // nothing was taken in.
     bool performDragOperation(const NSPasteboard& pasteboard) override;
     // One new document per picture in the folder and its subfolders (each
     // folder once, whatever links lead to it); a picture file itself opens in
-    // a new document. Other files are passed over.
+    // a new document. Other files are passed over; files named like a picture
+    // that give none are told in one alert at the end.
     static void processFolder(const FSRef& ref);
+    // The same, adding those files to a report of a larger request.
+    static void processFolder(const FSRef& ref, FileOpenReport& report);
     // Installs a picture read from the file, named after it.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
     // The open-image panel; cancelling changes nothing.

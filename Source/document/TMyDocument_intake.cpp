@@ -1,37 +1,22 @@
 #include "document/TMyDocument.h"
 
+#include "document/PictureIntake.h"
 #include "document/TAbstractView.h"
+#include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGPDFDocument.h"
-#include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CGCocoaGlueOpenPanel.h"
 #include "toolkit/CGglue_pdf.h"
 #include "toolkit/CFDataUtils.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
-#include "toolkit/EasyFile.h"
 #include "toolkit/commonprocs_files.h"
 
-namespace {
+#include <QDir>
+#include <QFileInfo>
 
-// An image file with its properties, else the first page of a PDF; nil for
-// anything else or an unreadable file.
-CGImageRef readPicture(const FSRef& file, QVariantMap& properties)
-{
-    if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
-        std::optional<QVariantMap> read;
-        if (CGImageRef image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(file, read)) {
-            properties = read.value_or(QVariantMap());
-            return image;
-        }
-    }
-    if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF)) {
-        SInt32 orientation = 0;
-        return EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(file, orientation);
-    }
-    return nullptr;
-}
+namespace {
 
 // The pasteboard's contents as one picture: bitmap data, the first page of
 // PDF data, or a bitmap without data.
@@ -53,16 +38,29 @@ bool isFolder(FSRef ref)
     return COMMONPROCS_ISFILEAFOLDER(ref, false);
 }
 
-// A new untitled document, shown, with the file's picture.
-bool openPictureInNewDocument(const FSRef& file)
+// The file's picture; when a file named like one gives none, the report learns why.
+PictureFile readPicture(const FSRef& file, const QString& shownName, FileOpenReport& report)
 {
-    QVariantMap properties;
-    CGImageRef image = readPicture(file, properties);
-    if (!image)
+    PictureFile read = readPictureFile(file);
+    if (!read.image && !read.failure.isEmpty())
+        report.add(shownName, read.failure);
+    return read;
+}
+
+// A new untitled document, shown, with the file's picture.
+bool openPictureInNewDocument(const FSRef& file, const QString& shownName, FileOpenReport& report)
+{
+    PictureFile read = readPicture(file, shownName, report);
+    if (!read.image)
         return false;
     if (auto* document = qobject_cast<TMyDocument*>(NSDocumentController::sharedDocumentController().newDocument()))
-        document->setNewImage(std::move(image), file, properties);
+        document->setNewImage(std::move(read.image), file, read.properties);
     return true;
+}
+
+QString fileName(const FSRef& file)
+{
+    return QFileInfo(file.path).fileName();
 }
 
 } // namespace
@@ -103,6 +101,7 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
         installPicture(std::move(image), {}, {}, QStringLiteral("Dragged Image"));
         return true;
     }
+    FileOpenReport report;
     bool tookIn = false;
     bool pictureHere = false;
     for (const QString& path : paths) {
@@ -110,33 +109,45 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
         if (FSPathMakeRef(path, &file) != noErr)
             continue;
         if (isFolder(file)) {
-            processFolder(file);
+            processFolder(file, report);
             tookIn = true;
-        } else if (!pictureHere) {
-            QVariantMap properties;
-            if (CGImageRef image = readPicture(file, properties)) {
-                setNewImage(std::move(image), file, properties);
-                pictureHere = tookIn = true;
-            }
-        } else {
-            tookIn = openPictureInNewDocument(file) || tookIn;
+            continue;
+        }
+        if (pictureHere) {
+            tookIn = openPictureInNewDocument(file, fileName(file), report) || tookIn;
+            continue;
+        }
+        PictureFile read = readPicture(file, fileName(file), report);
+        if (read.image) {
+            setNewImage(std::move(read.image), file, read.properties);
+            pictureHere = tookIn = true;
         }
     }
+    report.present(window());
     return tookIn;
 }
 
 void TMyDocument::processFolder(const FSRef& ref)
 {
+    FileOpenReport report;
+    processFolder(ref, report);
+    report.present();
+}
+
+void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report)
+{
     FSRef item = ref;
     COMMONPROCS_RESOLVEIFALIASFSREF(item);
     if (!COMMONPROCS_ISFILEAFOLDER(item, false)) {
-        openPictureInNewDocument(item);
+        openPictureInNewDocument(item, fileName(item), report);
         return;
     }
+    // Files below the folder are named by their path inside it: two folders may hold the same name.
+    const QDir top(item.path);
     FSWalkFolder(
         item, [](const FSRef&) { return true; },
-        [](const FSRef& file) {
-            openPictureInNewDocument(file);
+        [&](const FSRef& file) {
+            openPictureInNewDocument(file, top.relativeFilePath(file.path), report);
             return true;
         });
 }
@@ -159,7 +170,9 @@ void TMyDocument::pasteImage()
     if (const QStringList paths = pasteboard.filenames(); !paths.isEmpty()) {
         if (FSPathMakeRef(paths.first(), &file) != noErr)
             return;
-        image = readPicture(file, properties);
+        PictureFile read = readPictureFile(file);
+        image = std::move(read.image);
+        properties = read.properties;
     }
     if (image) {
         setNewImage(std::move(image), file, properties);

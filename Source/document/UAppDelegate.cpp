@@ -1,5 +1,6 @@
 #include "document/UAppDelegate.h"
 
+#include "document/PictureIntake.h"
 #include "document/TMyDocument.h"
 #include "document/UQorAbout.h"
 #include "document/UQorEULA.h"
@@ -9,6 +10,7 @@
 #include "document/preferences.h"
 #include "effects/kernels/shadermanager.h"
 #include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFPreferences.h"
@@ -95,27 +97,32 @@ void TApplicationDelegate::processFolder(const FSRef& folder)
 
 void TApplicationDelegate::openFiles(const QStringList& paths)
 {
+    FileOpenReport report;
     bool pictureTaken = false;
     for (const QString& path : paths) {
         FSRef file;
         if (FSPathMakeRef(QFileInfo(path).absoluteFilePath(), &file) != noErr)
             continue;
         if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF) || EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
-            std::optional<QVariantMap> properties;
-            CGImageRef image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(file, properties);
-            if (!image)
+            PictureFile read = readPictureFile(file);
+            if (!read.image) {
+                report.add(QFileInfo(path).fileName(), read.failure);
                 continue;
+            }
             TMyDocument* document = pictureTaken ? newDocument() : currentOrNewDocument();
             if (document) {
-                document->setNewImage(std::move(image), file, properties.value_or(QVariantMap()));
+                document->setNewImage(std::move(read.image), file, read.properties);
                 pictureTaken = true;
             }
         } else if (COMMONPROCS_ISFILEAFOLDER(file, false)) {
-            processFolder(file);
+            TMyDocument::processFolder(file, report);
         } else if (EASYFILE_FILECONFORMSTOCFSTRING(file, controller().documentType().identifier)) {
-            controller().openDocumentReportingErrors(CFURLCreateFromFSRef(file));
+            NSError error;
+            if (!controller().openDocumentWithContentsOfURL(CFURLCreateFromFSRef(file), true, &error))
+                report.addDocument(QFileInfo(path).fileName(), error);
         }
     }
+    report.present();
 }
 
 void TApplicationDelegate::someMenuAction()

@@ -32,7 +32,9 @@ public:
     static void processFolder(const FSRef& folder);
     // Pictures, folders and documents of the own type, in order: the first
     // picture goes into the current document (or a new one), each further one
-    // into a new document. Paths that name nothing usable are skipped.
+    // into a new document. Paths that name nothing usable are skipped; files
+    // named like a picture or a document that do not open are told in one
+    // alert with their reasons.
     void openFiles(const QStringList& paths);
 
     void someMenuAction();

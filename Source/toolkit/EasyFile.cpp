@@ -40,15 +40,19 @@ CGImageRef EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(const FSRef& file, SInt32& orient
     return EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(url);
 }
 
-CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties)
+CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties,
+                                                           QString* failure)
 {
     properties.reset();
     const bool pdf = isPdf(file);
     const QUrl url = CFURLCreateFromFSRef(file);
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("The file does not exist.");
         return nullptr;
-    return pdf ? EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(url)
-               : EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(url, properties);
+    }
+    return pdf ? EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(url, failure)
+               : EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(url, properties, failure);
 }
 
 CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientation)
@@ -64,21 +68,27 @@ CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientatio
     return image;
 }
 
-CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties)
+CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties,
+                                                          QString* failure)
 {
     properties.reset();
-    const CGImageSourceRef source = CGImageSourceCreateWithURL(url);
-    if (CGImageSourceGetCount(source) < 1)
+    const CGImageSourceRef source = CGImageSourceCreateWithURL(url, failure);
+    if (!source)
         return nullptr;
-    properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
-    return CGImageSourceCreateImageAtIndex(source, 0);
+    if (CGImageSourceGetCount(source) >= 1)
+        properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
+    // Without an image the source still says why: empty, not a picture, too large.
+    return CGImageSourceCreateImageAtIndex(source, 0, failure);
 }
 
-CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url)
+CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url, QString* failure)
 {
     if (url.isEmpty())
         return nullptr;
-    return CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url), 1));
+    CGImageRef page = CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url, failure), 1));
+    if (!page && failure && failure->isEmpty())
+        *failure = QStringLiteral("Its first page could not be drawn.");
+    return page;
 }
 
 bool EASYFILE_FILECONFORMSTOCFSTRING(const FSRef& file, const QString& type)

@@ -18,12 +18,15 @@
 #include <optional>
 
 CGImageRef EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(const FSRef& file, SInt32& orientation);
-// A PDF document gives its first page and no properties.
-CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties);
+// A PDF document gives its first page and no properties. Where these readers
+// give nil, failure (when asked) says why, as a sentence for the user.
+CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties,
+                                                           QString* failure = nullptr);
 // When no image source can be made the orientation keeps the caller's value.
 CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientation);
-CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties);
-CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url);
+CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties,
+                                                          QString* failure = nullptr);
+CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url, QString* failure = nullptr);
 
 // By the name extension, or without one by the type code (files here carry
 // none); the contents are not looked at.

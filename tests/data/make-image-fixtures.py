@@ -59,6 +59,13 @@ os.remove("whole.jpeg")
 png("1x10k.png", 1, 10000, [b"\x00\x80\x00\xff"] * 10000)
 # The header claims 100000 x 100000 pixels; the data holds a few rows.
 png("claims-100000x100000.png", 100000, 100000, [b"\0" * 300000] * 2)
+# 4000 x 4000 pixels could be opened, but not from the few bytes this holds.
+png("claims-4000x4000.png", 4000, 4000, [b"\0" * 16000] * 2)
+# A gradient whose pixel data stops half way.
+png("whole.png", 64, 64, [bytes((x * 4, y * 4, 128, 255)[i % 4] for x in range(64) for i in range(4)) for y in range(64)])
+data = open("whole.png", "rb").read()
+open("truncated.png", "wb").write(data[: len(data) // 2])
+os.remove("whole.png")
 
 # Formats, each the 12 x 8 picture of a gradient from red (top) to blue
 # (bottom) written by another tool; with alpha at half opacity, or opaque.

@@ -169,6 +169,35 @@ TEST_F(MyDocumentTest, AFolderDropOpensOneDocumentPerPictureAndLeavesThisOneAlon
     EXPECT_EQ(opened, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
 }
 
+TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
+{
+    QDir(box.path()).mkpath(QStringLiteral("sub/deeper"));
+    ASSERT_TRUE(testsupport::putFileContents(path(QStringLiteral("sub/deeper/empty.png")), {}));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), path(QStringLiteral("sub/cut.png")));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("corrupted.pdf")), path(QStringLiteral("broken.pdf")));
+    TMyDocument* document = newDocument();
+    const auto drag = fileDrag({path(QStringLiteral("broken.pdf")), path(QStringLiteral("sub")), path(QStringLiteral("a.png"))});
+
+    EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
+    EXPECT_EQ(document->theData->theName, QStringLiteral("a.png"));
+    QStringList opened;
+    for (const TMyDocument* other : others(document))
+        opened << other->theData->theName;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("b.png")});
+    ASSERT_EQ(alerts().shown.size(), 1);
+    const AlertRequest& sheet = alerts().shown.first();
+    EXPECT_EQ(sheet.sheetWindow, document->window());
+    EXPECT_EQ(sheet.headline, QStringLiteral("3 files could not be opened."));
+    QStringList lines = sheet.message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("\u201c" "broken.pdf\u201d: It is not a PDF document this program can read."));
+    // The walk's order within a folder is the file system's.
+    lines.removeFirst();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("\u201c" "cut.png\u201d: The picture is damaged or incomplete."),
+                                  QStringLiteral("\u201c" "deeper/empty.png\u201d: The file is empty.")}));
+}
+
 TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirrors)
 {
     struct Case {

@@ -8,7 +8,9 @@
 #include "platform/foundation/CFPreferences.h"
 #include "support/documents.h"
 #include "support/fakes.h"
+#include "support/specialfiles.h"
 #include "support/testutils.h"
+#include "support/writefailures.h"
 #include "toolkit/commonprocs.h"
 
 #include <QAbstractButton>
@@ -212,6 +214,51 @@ TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
         EXPECT_EQ(names, c.names) << c.what;
     }
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+TEST_F(AppDelegate, SpecialFilesNamedLikeAPictureGiveTheirReasonAndNoDocument)
+{
+    testsupport::Sandbox box;
+    const auto special = testsupport::makeSpecialFiles(box.path(), QStringLiteral("jpg"));
+    testsupport::PermissionsEnforced enforced;
+    for (const testsupport::SpecialFile& file : special) {
+        testsupport::alerts().reset();
+        delegate.openFiles({box.file(file.name)});
+        EXPECT_TRUE(controller.documents().isEmpty()) << file.name.toStdString();
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1) << file.name.toStdString();
+        EXPECT_EQ(testsupport::alerts().shown.first().headline,
+                  QStringLiteral("The file \u201c%1\u201d could not be opened.").arg(file.name));
+        EXPECT_EQ(testsupport::alerts().shown.first().message, file.reason);
+    }
+}
+
+TEST_F(AppDelegate, FilesThatDoNotOpenAreToldInOneAlert)
+{
+    testsupport::Sandbox box;
+    testsupport::gradientImage(30, 20).save(box.file(QStringLiteral("good.png")));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), box.file(QStringLiteral("cut.png")));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("empty.jpg")), {}));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("bad.lumavista")), "not an archive"));
+    QDir(box.path()).mkpath(QStringLiteral("walk/inner"));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("claims-100000x100000.png")),
+                box.file(QStringLiteral("walk/inner/huge.png")));
+
+    delegate.openFiles({box.file(QStringLiteral("cut.png")), box.file(QStringLiteral("good.png")),
+                        box.file(QStringLiteral("empty.jpg")), box.file(QStringLiteral("bad.lumavista")),
+                        box.file(QStringLiteral("walk"))});
+
+    ASSERT_EQ(controller.documents().size(), 1);
+    EXPECT_EQ(document(0)->theData->theName, QStringLiteral("good.png"));
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    const AlertRequest& alert = testsupport::alerts().shown.first();
+    EXPECT_EQ(alert.headline, QStringLiteral("4 files could not be opened."));
+    const QStringList lines = alert.message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("\u201c" "cut.png\u201d: The picture is damaged or incomplete."));
+    EXPECT_EQ(lines[1], QStringLiteral("\u201c" "empty.jpg\u201d: The file is empty."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u201c" "bad.lumavista\u201d: "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\u201cinner/huge.png\u201d: The picture is too large")))
+        << lines[3].toStdString();
 }
 
 TEST_F(AppDelegate, TheApplicationMenuCommands)

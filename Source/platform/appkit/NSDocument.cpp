@@ -3,9 +3,9 @@
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FilePanels.h"
 #include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 NSDocument::NSDocument()
@@ -74,21 +74,13 @@ void NSDocument::reportEdited()
 
 bool NSDocument::readFromURL(const QUrl& url, const QString& typeName, NSError* outError)
 {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) {
-        *outError = {NSCocoaErrorDomain, NSFileReadUnknownError, file.errorString()};
+    const FileContents contents = readFileContents(url.toLocalFile(), propertylist::kMaxBytes);
+    if (!contents.ok()) {
+        *outError = {NSCocoaErrorDomain, contents.tooLarge ? NSFileReadTooLargeError : NSFileReadUnknownError,
+                     contents.failure};
         return false;
     }
-    if (file.size() > propertylist::kMaxBytes) {
-        *outError = {NSCocoaErrorDomain, NSFileReadTooLargeError, QStringLiteral("The file is too large.")};
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *outError = {NSCocoaErrorDomain, NSFileReadUnknownError, file.errorString()};
-        return false;
-    }
-    return readFromData(data, typeName, outError);
+    return readFromData(contents.data, typeName, outError);
 }
 
 bool NSDocument::writeToURL(const QUrl& url, const QString& typeName, NSError* outError)

@@ -1,6 +1,6 @@
 #include "platform/appkit/NSDocumentController.h"
 
-#include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/FilePanels.h"
 #include "platform/foundation/CFPreferences.h"
 
@@ -94,18 +94,20 @@ void NSDocumentController::openDocument(QWidget* window)
     request.fileTypes = {type_.extension};
     request.allowsMultipleSelection = true;
     request.window = window;
-    for (const QUrl& url : FilePanels::current().runOpenPanel(request))
-        openDocumentReportingErrors(url);
+    FileOpenReport report;
+    for (const QUrl& url : FilePanels::current().runOpenPanel(request)) {
+        NSError error;
+        if (!openDocumentWithContentsOfURL(url, true, &error))
+            report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
+    }
+    report.present();
 }
 
 void NSDocumentController::presentError(const NSError& error, const QUrl& url)
 {
-    AlertRequest alert;
-    alert.headline = QStringLiteral("The document \u201c%1\u201d could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName());
-    alert.message = error.localizedFailureReason.isEmpty()
-                        ? QStringLiteral("Error %1 (%2).").arg(error.code).arg(error.domain)
-                        : error.localizedFailureReason;
-    AlertPresenter::current().present(alert);
+    FileOpenReport report;
+    report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
+    report.present();
 }
 
 QList<NSDocument*> NSDocumentController::documents() const

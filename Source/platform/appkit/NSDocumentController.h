@@ -37,7 +37,8 @@ public:
     NSDocument* openDocumentWithContentsOfURL(const QUrl& url, bool display, NSError* outError);
     // The same, telling the user why a file does not open.
     NSDocument* openDocumentReportingErrors(const QUrl& url);
-    // The open panel for documents; each chosen file is opened.
+    // The open panel for documents; each chosen file is opened, and those that
+    // do not open are told in one alert.
     void openDocument(QWidget* window);
     void presentError(const NSError& error, const QUrl& url);
 

@@ -5,9 +5,9 @@
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/foundation/CFURLPath.h"
+#include "platform/foundation/FileContents.h"
 
 #include <QColorSpace>
-#include <QFile>
 #include <QFileInfo>
 
 class CGImageSource {
@@ -33,19 +33,40 @@ public:
         return header_ && !header_->upright ? metadata().orientation : ImageOrientation::Up;
     }
 
-    QImage read()
+    // A null image with the reason in failure.
+    QImage read(QString& failure)
     {
-        if (!header_ || !ImageIntakeAllowed(header_->size, data_.size(), header_->exemptFromDensityCheck))
+        failure = refusal();
+        if (!failure.isEmpty())
             return {};
         QImage image = decoder_->read();
-        if (image.isNull())
+        if (image.isNull()) {
+            failure = QStringLiteral("The picture is damaged or incomplete.");
             return {};
+        }
         if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
             image.convertToColorSpace(QColorSpace::SRgb);
         return orientedUpright(image, storedOrientation());
     }
 
 private:
+    // Why the stored picture is not decoded at all; empty when it may be.
+    QString refusal() const
+    {
+        if (data_.isEmpty())
+            return QStringLiteral("The file is empty.");
+        if (!header_)
+            return ImageDataStartsLikeAPicture(data_) ? QStringLiteral("The picture is damaged or incomplete.")
+                                                      : QStringLiteral("It is not a picture this program can read.");
+        const QSize size = header_->size;
+        const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels").arg(size.width()).arg(size.height());
+        if (ImageIntakePixelBytes(size) > ImageIntakeAllocationLimit())
+            return QStringLiteral("The picture is too large: %1 is more than this program opens.").arg(pixels);
+        if (!ImageIntakeAllowed(size, data_.size(), header_->exemptFromDensityCheck))
+            return QStringLiteral("The picture is damaged: it claims %1, more than its data can hold.").arg(pixels);
+        return {};
+    }
+
     QByteArray data_;
     std::unique_ptr<ImageDecoder> decoder_;
     std::optional<ImageHeader> header_;
@@ -82,18 +103,24 @@ QString colorModel(const ImageHeader& header)
 
 } // namespace
 
-CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url)
+CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure)
 {
     const QString path = CFURLCopyFileSystemPath(url);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("It is not a local file.");
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir())
+    }
+    // No picture file we read can usefully hold more than the largest decode we allow.
+    FileContents contents = readFileContents(path, ImageIntakeAllocationLimit());
+    if (!contents.ok()) {
+        if (failure)
+            *failure = contents.failure;
         return nullptr;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return nullptr;
-    return std::make_shared<CGImageSource>(std::move(data), QFileInfo(file).suffix());
+    }
+    if (failure)
+        failure->clear();
+    return std::make_shared<CGImageSource>(std::move(contents.data), QFileInfo(path).suffix());
 }
 
 CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data)
@@ -113,11 +140,15 @@ QString CGImageSourceGetType(const CGImageSourceRef& source)
     return source && source->header() ? source->header()->type : QString();
 }
 
-CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index)
+CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index, QString* failure)
 {
-    if (!source || index != 0)
-        return nullptr;
-    return CGImageCreateWithQImage(source->read());
+    QString reason = QStringLiteral("It is not a picture this program can read.");
+    CGImageRef image;
+    if (source && index == 0)
+        image = CGImageCreateWithQImage(source->read(reason));
+    if (failure)
+        *failure = image ? QString() : reason.isEmpty() ? QStringLiteral("The picture is damaged or incomplete.") : reason;
+    return image;
 }
 
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index)

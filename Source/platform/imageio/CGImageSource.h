@@ -32,8 +32,9 @@ class CGImageSource;
 using CGImageSourceRef = std::shared_ptr<CGImageSource>;
 
 // Null when the URL is not a readable local file or built-in resource
-// ("qrc:/x"); a source of count 0 when the file is not an image.
-CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url);
+// ("qrc:/x"), with the reason in failure when asked; a source of count 0 when
+// the file is not an image. Only a regular file is read.
+CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure = nullptr);
 // Null for null data.
 CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data);
 
@@ -41,7 +42,9 @@ CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data);
 std::size_t CGImageSourceGetCount(const CGImageSourceRef& source);
 // The type identifier of the source's format ("public.jpeg"); null when unknown.
 QString CGImageSourceGetType(const CGImageSourceRef& source);
-// Null for another index, an unreadable image or one too large to allocate.
-CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index);
+// Null for another index, an unreadable image or one too large to allocate;
+// failure, when asked, then says which of these it was ("The picture is
+// damaged or incomplete.") and is emptied otherwise.
+CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index, QString* failure = nullptr);
 // None for another index or when the source holds no image.
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index);

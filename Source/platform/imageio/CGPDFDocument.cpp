@@ -1,11 +1,10 @@
 #include "platform/imageio/CGPDFDocument.h"
 
 #include "platform/foundation/CFURLPath.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/imageio/IntakeLimits.h"
 
 #include <poppler-qt6.h>
-
-#include <QFile>
 
 #include <cmath>
 #include <mutex>
@@ -37,35 +36,62 @@ private:
 
 namespace {
 
+// Only the first page is ever shown; a document of any length fits.
+constexpr qint64 kMaxPdfBytes = qint64(1) << 30;
+
 void ignorePopplerMessage(const QString&, const QVariant&) {}
 
-CGPDFDocumentRef wrap(std::unique_ptr<Poppler::Document> document)
+CGPDFDocumentRef wrap(std::unique_ptr<Poppler::Document> document, QString* failure)
 {
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return nullptr;
-    return std::make_shared<CGPDFDocument>(std::move(document));
+    QString reason;
+    if (!document)
+        reason = QStringLiteral("It is not a PDF document this program can read.");
+    else if (document->isLocked())
+        reason = QStringLiteral("The PDF document is protected by a password.");
+    else if (document->numPages() < 1)
+        reason = QStringLiteral("The PDF document has no pages.");
+    if (failure)
+        *failure = reason;
+    return reason.isEmpty() ? std::make_shared<CGPDFDocument>(std::move(document)) : nullptr;
+}
+
+void quietPoppler()
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant()); });
 }
 
 } // namespace
 
 CGPDFDocumentRef CGPDFDocumentCreateWithData(const QByteArray& data)
 {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant()); });
+    quietPoppler();
     if (data.isEmpty())
         return nullptr;
-    return wrap(Poppler::Document::loadFromData(data));
+    return wrap(Poppler::Document::loadFromData(data), nullptr);
 }
 
-CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url)
+CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url, QString* failure)
 {
+    quietPoppler();
     const QString path = CFURLCopyFileSystemPath(url);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("It is not a local file.");
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    }
+    FileContents contents = readFileContents(path, kMaxPdfBytes);
+    if (!contents.ok()) {
+        if (failure)
+            *failure = contents.failure;
         return nullptr;
-    return CGPDFDocumentCreateWithData(file.readAll());
+    }
+    if (contents.data.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("The file is empty.");
+        return nullptr;
+    }
+    return wrap(Poppler::Document::loadFromData(contents.data), failure);
 }
 
 std::size_t CGPDFDocumentGetNumberOfPages(const CGPDFDocumentRef& document)

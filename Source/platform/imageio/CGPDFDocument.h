@@ -22,8 +22,10 @@ using CGPDFPageRef = std::shared_ptr<CGPDFPage>; // keeps its document alive
 enum CGPDFBox { kCGPDFMediaBox, kCGPDFCropBox };
 
 // Null when the file (a local file or built-in resource) or data is not a
-// readable, unlocked PDF document.
-CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url);
+// readable, unlocked PDF document; for a file, failure then says why when
+// asked ("The PDF document is protected by a password."). Only a regular
+// file is read.
+CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url, QString* failure = nullptr);
 CGPDFDocumentRef CGPDFDocumentCreateWithData(const QByteArray& data);
 std::size_t CGPDFDocumentGetNumberOfPages(const CGPDFDocumentRef& document);
 // Pages count from 1; null for a page that does not exist.

@@ -19,6 +19,23 @@ bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
 
 } // namespace
 
+bool ImageDataStartsLikeAPicture(const QByteArray& data)
+{
+    static const QByteArray kSignatures[] = {
+        QByteArray("\xFF\xD8\xFF"),                   // JPEG
+        QByteArray("\x89PNG\r\n\x1A\n"),              // PNG
+        QByteArray("GIF8"),                            // GIF
+        QByteArray("II*\0", 4), QByteArray("MM\0*", 4), // TIFF and most camera raw
+        QByteArray("8BPS"),                            // Photoshop
+        QByteArray("\0\0\0\x0CjP  ", 8),               // JPEG 2000 file
+        QByteArray("\xFF\x4F\xFF\x51"),                // JPEG 2000 codestream
+    };
+    for (const QByteArray& signature : kSignatures)
+        if (data.startsWith(signature))
+            return true;
+    return data.startsWith("RIFF") && data.mid(8, 4) == "WEBP";
+}
+
 std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix)
 {
     if (data.isEmpty())

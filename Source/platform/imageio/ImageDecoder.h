@@ -40,6 +40,11 @@ public:
 // ("cr2") only picks camera raw over plain TIFF. Null when no decoder knows it.
 std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix);
 
+// True when the data starts like a picture of a format we read, whether or not
+// the rest is sound: a file that does but gives no header is damaged rather
+// than something else.
+bool ImageDataStartsLikeAPicture(const QByteArray& data);
+
 // Each format's decoder; null when the data is not of its format.
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data);

@@ -2,6 +2,7 @@
 
 #include "support/documents.h"
 #include "support/fakes.h"
+#include "support/specialfiles.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
 
@@ -239,6 +240,36 @@ TEST_F(DocumentTest, ABadFileGivesAnErrorNoWindowAndNoRecentEntry)
     EXPECT_EQ(testsupport::alerts().shown.first().headline,
               QStringLiteral("The document \u201c" "absent.txtdoc\u201d could not be opened."));
     EXPECT_TRUE(controller.recentDocumentURLs().isEmpty());
+}
+
+TEST_F(DocumentTest, SpecialFilesNamedLikeADocumentGiveTheirReasonAndNoDocument)
+{
+    const auto special = testsupport::makeSpecialFiles(box.path(), QStringLiteral("txtdoc"));
+    testsupport::PermissionsEnforced enforced;
+    for (const testsupport::SpecialFile& file : special) {
+        testsupport::alerts().reset();
+        EXPECT_EQ(controller.openDocumentReportingErrors(url(file.name)), nullptr) << file.name.toStdString();
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1) << file.name.toStdString();
+        EXPECT_EQ(testsupport::alerts().shown.first().headline,
+                  QStringLiteral("The document \u201c%1\u201d could not be opened.").arg(file.name));
+        EXPECT_EQ(testsupport::alerts().shown.first().message, file.reason);
+        EXPECT_TRUE(controller.documents().isEmpty());
+    }
+}
+
+TEST_F(DocumentTest, DocumentsChosenTogetherThatDoNotOpenAreToldInOneAlert)
+{
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("good.txtdoc")), "good"));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("bad.txtdoc")), "bad"));
+    testsupport::filePanels().answers.push_back(
+        {url(QStringLiteral("bad.txtdoc")), url(QStringLiteral("good.txtdoc")), url(QStringLiteral("absent.txtdoc"))});
+    controller.openDocument(nullptr);
+
+    EXPECT_EQ(controller.documents().size(), 1);
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown.first().headline, QStringLiteral("2 files could not be opened."));
+    EXPECT_EQ(testsupport::alerts().shown.first().message,
+              QStringLiteral("\u201c" "bad.txtdoc\u201d: damaged\n\u201c" "absent.txtdoc\u201d: The file does not exist."));
 }
 
 TEST_F(DocumentTest, OpeningAnOpenFileRaisesItsDocument)

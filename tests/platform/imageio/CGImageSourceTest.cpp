@@ -124,6 +124,41 @@ TEST(CGImageSource, GivesNothingForBadInput)
     EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithURL(QUrl::fromLocalFile(sandbox.file("text.jpg")))), 0u);
 }
 
+TEST(CGImageSource, SaysWhyAFileGivesNoImage)
+{
+    testsupport::Sandbox sandbox;
+    ASSERT_TRUE(testsupport::putFileContents(sandbox.file("empty.jpg"), {}));
+    ASSERT_TRUE(testsupport::putFileContents(sandbox.file("text.jpg"), "This is not a picture.\n"));
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {sandbox.file("empty.jpg"), QStringLiteral("The file is empty.")},
+        {sandbox.file("text.jpg"), QStringLiteral("It is not a picture this program can read.")},
+        {fixturePath("truncated.png"), QStringLiteral("The picture is damaged or incomplete.")},
+        {fixturePath("corrupted.jpeg"), QStringLiteral("The picture is damaged or incomplete.")},
+        {fixturePath("claims-4000x4000.png"),
+         QStringLiteral("The picture is damaged: it claims 4000 \u00d7 4000 pixels, more than its data can hold.")},
+        {fixturePath("claims-100000x100000.png"),
+         QStringLiteral("The picture is too large: 100000 \u00d7 100000 pixels is more than this program opens.")},
+        {sandbox.file("missing.png"), QStringLiteral("The file does not exist.")},
+        {sandbox.path(), QStringLiteral("It is a folder.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QString failure = QStringLiteral("unset");
+        const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(c.file), &failure);
+        if (source) {
+            EXPECT_TRUE(failure.isEmpty());
+            EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0, &failure));
+        }
+        EXPECT_EQ(failure, c.reason);
+    }
+    QString failure = QStringLiteral("unset");
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(sourceFor(QStringLiteral("format.gif")), 0, &failure));
+    EXPECT_TRUE(failure.isEmpty()) << "a sound picture gives no reason";
+}
+
 TEST(CGImageSource, ReadsContentsWhateverTheExtension)
 {
     const CGImageRef image = imageOf(QStringLiteral("png-with-jpeg-extension.jpg"));

@@ -1,0 +1,23 @@
+#pragma once
+// Files that are not regular readable files, named like a picture or a
+// document, for the tests of every path that reads a file the user named.
+
+#include <QString>
+
+#include <vector>
+
+namespace testsupport {
+
+struct SpecialFile {
+    // The file's name in the folder.
+    QString name;
+    // The reason the program gives for not reading it.
+    QString reason;
+};
+
+// Makes in the folder, each named with the suffix ("jpg"): a FIFO, a link to
+// /dev/zero, a folder and a file nobody may read (which binds root only
+// while PermissionsEnforced lives).
+std::vector<SpecialFile> makeSpecialFiles(const QString& folder, const QString& suffix);
+
+} // namespace testsupport
