@@ -2,6 +2,7 @@
 
 #include "document/UDataModel.h"
 #include "document/globalImages.h"
+#include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorFx.h"
 #include "effects/types/UOtherFx.h"
 #include "platform/appkit/NSDocument.h"
@@ -249,6 +250,18 @@ TEST_F(FxManager, AddActionsFollowTheMenuAndSkipUnknownNames)
     EXPECT_TRUE(manager->performAddAction(QStringLiteral("addGradualBW")));
     EXPECT_FALSE(manager->performAddAction(QStringLiteral("addNothingFx")));
     EXPECT_EQ(classNames(), (QStringList{"TFxGradualBW"}));
+}
+
+// A registered type is reachable from the menu.
+TEST_F(FxManager, EveryRegisteredAddActionIsOnTheMenuOnce)
+{
+    QStringList menu = TFxManager::addActionNames();
+    EXPECT_EQ(menu.removeDuplicates(), 0);
+    for (const FxTypeRow& row : fxRegistry().rows()) {
+        if (!row.addAction.isEmpty()) {
+            EXPECT_EQ(menu.count(row.addAction), 1) << row.className.toStdString();
+        }
+    }
 }
 
 // The selector names its class, bar the few whose names differ.
