@@ -1,12 +1,12 @@
 #include "platform/imageio/DeflateBands.h"
 
+#include "platform/quartz/PixelRows.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -112,23 +112,14 @@ std::vector<Band> cutIntoBands(const DeflateRowsRequest& request)
 
 void runOnAllCores(std::vector<Band>& bands, const DeflateRowsRequest& request)
 {
+    // Each task takes bands until none is left, reusing a buffer of its own.
     std::atomic<std::size_t> next{0};
-    auto worker = [&] {
+    forEachPixelTask(std::min<std::size_t>(std::size_t(pixelLoopThreads()), bands.size()), [&](std::size_t) {
         std::unique_ptr<uchar[]> buffer;
         qsizetype capacity = 0;
         for (std::size_t i = next++; i < bands.size(); i = next++)
             deflateBand(request, bands[i], i + 1 == bands.size(), buffer, capacity);
-    };
-    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), bands.size());
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads - 1);
-    try {
-        for (std::size_t i = 1; i < threads; ++i)
-            helpers.emplace_back(worker);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the bands left over are taken by those running and this thread.
-    }
-    worker();
+    });
 }
 
 } // namespace
