@@ -1,5 +1,6 @@
 #include "document/UAppDelegate.h"
 
+#include "LumaVersion.h"
 #include "document/PictureIntake.h"
 #include "document/TMyDocument.h"
 #include "document/UQorAbout.h"
@@ -142,7 +143,7 @@ void TApplicationDelegate::showAboutWindow()
 
 void TApplicationDelegate::sendFeedbackToQor()
 {
-    COCOAGLUE_COSENDMAIL(feedbackRecipient(), "qo/r luma vista 2.1.2 feedback",
+    COCOAGLUE_COSENDMAIL(feedbackRecipient(), LUMAVISTA_NAME_AND_VERSION " feedback",
                          "Dear qo/r, \r\r    here is some feedback for qo/r luma vista:");
 }
 

@@ -2,13 +2,14 @@
 // the passe-partout.
 #include "document/UDataModel.h"
 
+#include "LumaVersion.h"
 #include "document/aspectratio.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/COEXIFSupport.h"
 
 namespace {
 
-const QString softwareName = QStringLiteral("qo/r luma vista 2.1.2");
+const QString softwareName = QStringLiteral(LUMAVISTA_NAME_AND_VERSION);
 
 struct HandleAspect {
     SInt16 anchor;

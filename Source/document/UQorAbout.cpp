@@ -1,5 +1,7 @@
 #include "document/UQorAbout.h"
 
+#include "LumaVersion.h"
+
 #include <QLabel>
 
 TQorAbout::TQorAbout() : NSWindowController(QStringLiteral("qorAbout"))
@@ -14,7 +16,7 @@ TQorAbout::TQorAbout() : NSWindowController(QStringLiteral("qorAbout"))
 void TQorAbout::runAbout()
 {
     if (theVersion)
-        theVersion->setText(QStringLiteral("qo/r luma vista 2.1.2"));
+        theVersion->setText(QStringLiteral(LUMAVISTA_NAME_AND_VERSION));
     runModalForWindow();
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/commonprocs.h"
 
+#include "LumaVersion.h"
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/carbon/MacRoman.h"
 #include "platform/services/Terminator.h"
@@ -113,7 +114,7 @@ void COMMONPROCS_TERMINATE(const Str255& headline, const Str255& message)
     const SInt16 hit = runAlert(AlertStyle::Stop, headline, message, {QStringLiteral("Quit"), QStringLiteral("Report Bug")});
     if (hit != 1) {
         const Str255 body = headline + ": " + message + "\r\rThis occured when I tried the following:";
-        COMMONPROCS_SENDMAIL(bugReportRecipient(), "bug report for qo/r luma vista 2.1.2", body);
+        COMMONPROCS_SENDMAIL(bugReportRecipient(), "bug report for " LUMAVISTA_NAME_AND_VERSION, body);
     }
     Terminator::current().terminate(EXIT_FAILURE);
     std::abort(); // not reached: a terminator never returns

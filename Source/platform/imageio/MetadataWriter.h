@@ -10,11 +10,13 @@
 // The image destination runs it for every format that holds metadata (JPEG,
 // JPEG 2000, PNG, TIFF, Photoshop), through Exiv2, after encoding.
 
+#include "LumaVersion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 
-inline const QString kWrittenImageSoftware = QStringLiteral("qo/r luma vista 2.1.2");
+inline const QString kWrittenImageSoftware = QStringLiteral(LUMAVISTA_NAME_AND_VERSION);
 
 struct WrittenImage {
     qint64 width = 0;

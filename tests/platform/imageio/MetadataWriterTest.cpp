@@ -240,3 +240,9 @@ TEST(MetadataStep, PngImageDataSkipsExiv2WithTheSameBytes)
     EXPECT_EQ(whole.remove(at, privateChunk.size()), bypassing);
     EXPECT_GT(bypassing.size(), png->size());
 }
+
+TEST(MetadataStep, TheSoftwareNameCarriesTheProjectVersion)
+{
+    // Made from the build's project version: a version bump must change it on purpose.
+    EXPECT_EQ(kWrittenImageSoftware, QStringLiteral("qo/r luma vista 2.1.2"));
+}
