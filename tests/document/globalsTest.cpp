@@ -1,5 +1,6 @@
 #include "document/globalImages.h"
 #include "document/globals.h"
+#include "effects/stack/FxImages.h"
 #include "toolkit/COCommonprocs.h"
 
 #include <QTextCursor>
@@ -35,4 +36,12 @@ TEST(GlobalImages, AllFiveImagesAreReadFromTheResources)
                                     U_GLOBALIMAGES_GDEFAULTLOGO, U_GLOBALIMAGES_GDEFAULTDISPLACEMAP})
         EXPECT_GT(CGImageGetWidth(image), 0u);
     EXPECT_EQ(CGImageGetBitsPerPixel(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP), 8u);
+}
+
+TEST(GlobalImages, TheEffectsGetTheirsHandedDown)
+{
+    GLOBALIMAGES_INITGLOBALIMAGES();
+    EXPECT_EQ(fxImages().displaceMap, U_GLOBALIMAGES_GDEFAULTDISPLACEMAP);
+    EXPECT_EQ(fxImages().noData, U_GLOBALIMAGES_GNODATA);
+    EXPECT_EQ(fxImages().warningSign, U_GLOBALIMAGES_GWARNINGSIGN);
 }

@@ -4,9 +4,11 @@
 // "fxHasChanged". For test programs that link the effects library.
 
 #include "effects/stack/FxArchiveClasses.h"
+#include "effects/stack/FxImages.h"
 #include "effects/stack/UFxGeneric.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "toolkit/EasyFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,14 @@
 #include <memory>
 
 namespace testsupport {
+
+// The built-in pictures the application hands down at start-up, from the same resources.
+inline void handDownFxImages()
+{
+    setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
+                 EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
+                 EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
+}
 
 // Made as the manager makes it: panel from the type's interface file, then the defaults.
 template <class T>

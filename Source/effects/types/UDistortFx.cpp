@@ -1,6 +1,5 @@
 #include "effects/types/UDistortFx.h"
 
-#include "document/globalImages.h"
 #include "effects/kernels/bendCtx.h"
 #include "effects/kernels/bumpCtx.h"
 #include "effects/kernels/displaceCtx.h"
@@ -12,6 +11,7 @@
 #include "effects/kernels/splashCtx.h"
 #include "effects/kernels/twirlCtx.h"
 #include "effects/kernels/vortexCtx.h"
+#include "effects/stack/FxImages.h"
 #include "platform/appkit/NSImageView.h"
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
@@ -91,8 +91,8 @@ void TFxOpArt::applyFxToContext(CGContext* context)
 void TFxDisplace::setDefaultValues()
 {
     TFxGeneric::setDefaultValues();
-    theMap = U_GLOBALIMAGES_GDEFAULTDISPLACEMAP ? CGImageCreateWithQImage(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage())
-                                                : nullptr;
+    const CGImageRef& defaultMap = fxImages().displaceMap;
+    theMap = defaultMap ? CGImageCreateWithQImage(defaultMap->qimage()) : nullptr;
     if (theImageWell)
         theImageWell->setImage(theMap);
     setValueForKey("tilize", false);

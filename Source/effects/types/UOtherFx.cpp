@@ -1,7 +1,7 @@
 #include "effects/types/UOtherFx.h"
 
-#include "document/globalImages.h"
 #include "effects/kernels/histogramCtx.h"
+#include "effects/stack/FxImages.h"
 #include "platform/appkit/IKImageView.h"
 
 #include <QCheckBox>
@@ -16,7 +16,7 @@ void TFxHistogram::setDefaultValues()
 {
     TFxGeneric::setDefaultValues();
     if (theImageView)
-        theImageView->setImage(U_GLOBALIMAGES_GNODATA, {});
+        theImageView->setImage(fxImages().noData, {});
 }
 
 void TFxHistogram::applyFxToContext(CGContext* context)

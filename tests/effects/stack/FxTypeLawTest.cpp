@@ -71,6 +71,7 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
+        testsupport::handDownFxImages();
         row = fxRegistry().byClassName(GetParam());
         ASSERT_TRUE(row);
         fx = row->make();

@@ -1,6 +1,5 @@
 #include "effects/types/UDistortFx.h"
 
-#include "document/globalImages.h"
 #include "effects/kernels/bendCtx.h"
 #include "effects/kernels/bumpCtx.h"
 #include "effects/kernels/displaceCtx.h"
@@ -17,6 +16,7 @@
 #include "platform/appkit/NSImageView.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "support/fakes.h"
+#include "support/fxtestutils.h"
 #include "support/testutils.h"
 
 #include <QCheckBox>
@@ -202,7 +202,7 @@ protected:
     void SetUp() override
     {
         resetFakes();
-        GLOBALIMAGES_INITGLOBALIMAGES();
+        handDownFxImages();
         fx = std::make_shared<TFxDisplace>();
         fx->initWithNibName(fx->myNibName());
         fx->setDefaultValues();
@@ -221,10 +221,10 @@ TEST_F(DisplaceFx, NewEffectShowsACopyOfTheDefaultMapUntiled)
     EXPECT_TRUE(fx->isSizeDependent);
     EXPECT_EQ(std::vector<float>({fx->s1, fx->s2, fx->s3, fx->s4, fx->s5}), std::vector<float>({100, 50, 50, 30, 0}));
     EXPECT_FALSE(fx->tilize);
-    ASSERT_TRUE(U_GLOBALIMAGES_GDEFAULTDISPLACEMAP);
+    ASSERT_TRUE(fxImages().displaceMap);
     ASSERT_TRUE(fx->theMap);
-    EXPECT_NE(fx->theMap, U_GLOBALIMAGES_GDEFAULTDISPLACEMAP);
-    EXPECT_EQ(fx->theMap->qimage(), U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage());
+    EXPECT_NE(fx->theMap, fxImages().displaceMap);
+    EXPECT_EQ(fx->theMap->qimage(), fxImages().displaceMap->qimage());
     ASSERT_TRUE(fx->theImageWell);
     EXPECT_EQ(fx->theImageWell->image(), fx->theMap);
     EXPECT_TRUE(fx->theImageWell->isEditable());
@@ -247,7 +247,7 @@ TEST_F(DisplaceFx, ResetBringsBackAFreshDefault)
     EXPECT_FALSE(tileBox()->isChecked());
     EXPECT_EQ(fx->s1, 100);
     EXPECT_NE(fx->theMap, before);
-    EXPECT_EQ(fx->theMap->qimage(), U_GLOBALIMAGES_GDEFAULTDISPLACEMAP->qimage());
+    EXPECT_EQ(fx->theMap->qimage(), fxImages().displaceMap->qimage());
     EXPECT_EQ(fx->theImageWell->image(), fx->theMap);
 }
 

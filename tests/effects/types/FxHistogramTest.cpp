@@ -1,12 +1,11 @@
 #include "effects/types/UOtherFx.h"
 
 #include "effects/stack/FxArchiveClasses.h"
-
-#include "document/globalImages.h"
 #include "platform/appkit/IKImageView.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "support/fakes.h"
+#include "support/fxtestutils.h"
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QCheckBox>
@@ -20,7 +19,7 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        GLOBALIMAGES_INITGLOBALIMAGES();
+        testsupport::handDownFxImages();
         fx = std::make_shared<TFxHistogram>();
         fx->initWithNibName(fx->myNibName());
         fx->setDefaultValues();
@@ -60,8 +59,8 @@ TEST_F(FxHistogram, ShowsNoDataUntilAppliedAndIsNotSizeDependent)
     EXPECT_EQ(fx->myProductname, QStringLiteral("histogram"));
     EXPECT_FALSE(fx->isSizeDependent);
     ASSERT_NE(fx->theImageView, nullptr);
-    ASSERT_NE(U_GLOBALIMAGES_GNODATA, nullptr);
-    EXPECT_EQ(fx->theImageView->image(), U_GLOBALIMAGES_GNODATA);
+    ASSERT_NE(fxImages().noData, nullptr);
+    EXPECT_EQ(fx->theImageView->image(), fxImages().noData);
     EXPECT_TRUE(fx->theImageView->imageProperties().isEmpty());
     for (const QCheckBox* box : {fx->red.data(), fx->green.data(), fx->blue.data(), fx->brt.data()})
         EXPECT_NE(box, nullptr);
