@@ -1,5 +1,6 @@
 #include "document/TMyDocument.h"
 
+#include "document/ExportSheet.h"
 #include "export/COwriteGraphics.h"
 #include "export/TPrintImageObject.h"
 #include "export/UExportDialog.h"
@@ -82,7 +83,7 @@ void TMyDocument::exportImage()
     if (!hasPicture(*theData, kNeedImageToCrop))
         return;
     endEditing();
-    if (!TExportDialog::exportSheetForModel(*theData, window()))
+    if (!exportSheetForModel(*theData, window()))
         unableToCreateExportImage();
 }
 

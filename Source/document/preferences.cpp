@@ -1,6 +1,7 @@
 #include "document/preferences.h"
 
 #include "document/prefswriter.h"
+#include "export/FlickrAccount.h"
 #include "platform/foundation/SecKeychain.h"
 #include "toolkit/commonprocs.h"
 
@@ -48,10 +49,31 @@ void writeToken(const QString& token)
                                        "You will need to sign in to Flickr again next time.");
 }
 
+// The Flickr part of the global record, handed down to the upload command.
+class PreferencesFlickrKeeper : public FlickrAccountKeeper {
+public:
+    FlickrAccount account() const override
+    {
+        const TPreferences& prefs = U_PREFERENCES_GTHEPREFS;
+        return {prefs.flickrAuthorized, prefs.flickerToken, prefs.flickerUsername, prefs.flickerView};
+    }
+    void keep(const FlickrAccount& kept, bool save) override
+    {
+        TPreferences& prefs = U_PREFERENCES_GTHEPREFS;
+        prefs.flickrAuthorized = kept.authorized;
+        prefs.flickerToken = kept.token;
+        prefs.flickerUsername = kept.userName;
+        prefs.flickerView = kept.view;
+        if (save)
+            PREFERENCES_WRITEPREFERENCES(prefs);
+    }
+};
+
 } // namespace
 
 void PREFERENCES_INITPREFERENCES()
 {
+    FlickrAccountKeeper::install(std::make_unique<PreferencesFlickrKeeper>());
     PREFSWRITER_INITPREFSWRITER();
     lgStoredToken.reset();
     if (PREFERENCES_PREFSVALID())

@@ -1,6 +1,7 @@
 #pragma once
 // The preferences record: the welcome and agreement flags and the Flickr
-// sign-in. Start-up fills the one global record; its users change fields in
+// sign-in. Start-up fills the one global record and hands its Flickr part down
+// to the upload command (export/FlickrAccount.h); its users change fields in
 // memory and save the whole record with PREFERENCES_WRITEPREFERENCES.
 //
 // The access token lives in the user's credential store (service
@@ -30,7 +31,7 @@ inline constexpr const char* kUpdateLaunchedBeforeKey = "update/hasLaunchedBefor
 inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks";
 
 // Reads the global record when the store carries the marker, else gives it the
-// defaults; writes nothing.
+// defaults; writes nothing. The upload command keeps its Flickr account there.
 void PREFERENCES_INITPREFERENCES();
 // True when "author" holds exactly "written by qo/r".
 bool PREFERENCES_PREFSVALID();

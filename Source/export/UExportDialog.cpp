@@ -1,7 +1,5 @@
 #include "export/UExportDialog.h"
 
-#include "document/UDataModel.h"
-#include "document/aspectratio.h"
 #include "export/COwriteGraphics.h"
 #include "export/flickrUpload.h"
 #include "toolkit/commonprocs.h"
@@ -49,14 +47,12 @@ void makeSeparators(QComboBox* popup)
 }
 
 // Lines end in "\n" where the platform's text fields took "\r".
-QString infoText(std::size_t width, std::size_t height)
+QString infoText(std::size_t width, std::size_t height, const QString& aspectName)
 {
-    const QString ratio =
-        ASPECTRATIO_ASPECT2TEXT(static_cast<float>(width), static_cast<float>(height)).toQString();
     return QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: %1 x%2\n\nAspect Ratio: %3")
         .arg(width)
         .arg(height)
-        .arg(ratio);
+        .arg(aspectName);
 }
 
 // Scaled proportionally down to fit, never up.
@@ -91,18 +87,6 @@ TExportDialog::TExportDialog(QWidget* parent) : QDialog(parent)
 
 TExportDialog::~TExportDialog() = default;
 
-bool TExportDialog::exportSheetForModel(TDataModel& model, QWidget* window)
-{
-    const CGImageRef image = model.CreateExortImage();
-    if (!image)
-        return false;
-    // Owned by the window until it ends itself.
-    auto* sheet = new TExportDialog(window);
-    sheet->masterWindow = window;
-    sheet->runExportForImage(image, model.theName, model.theExifInfo);
-    return true;
-}
-
 void TExportDialog::okClicked()
 {
     itemHit = 1;
@@ -127,7 +111,7 @@ void TExportDialog::runExportForImage(const CGImageRef& image, const QString& na
     setupImage(image, name, properties);
     if (theImage) {
         thePreview->setPixmap(previewPixmap(theImage, thePreview->maximumSize()));
-        theDescription->setText(infoText(CGImageGetWidth(theImage), CGImageGetHeight(theImage)));
+        theDescription->setText(infoText(CGImageGetWidth(theImage), CGImageGetHeight(theImage), theAspectName));
     }
     // One Flickr upload at a time.
     if (auto* items = qobject_cast<QStandardItemModel*>(ExportFormat->model())) {

@@ -4,8 +4,8 @@
 // to the image viewer or to the clipboard.
 //
 // Two ways of use:
-// - the export command: exportSheetForModel (or masterWindow, then
-//   runExportForImage) shows the window-modal sheet on the document window;
+// - the export command: masterWindow and theAspectName, then
+//   runExportForImage, shows the window-modal sheet on the document window;
 //   the sheet deletes itself when it ends (endExportPanel), so it is always
 //   made with new, as a child of that window;
 // - a carrier for one hand-off: setupImage, then one export... method; nothing
@@ -27,7 +27,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TDataModel;
 
 // "Desktop Images" in the user's support folder "qor lumavista", each made
 // when missing; false, leaving the argument, when it cannot be found or made.
@@ -59,11 +58,6 @@ public:
     // init: the window from the interface file "ExportAs", not shown.
     explicit TExportDialog(QWidget* parent = nullptr);
     ~TExportDialog() override;
-
-    // The export command's sheet on the document window for the model's export
-    // image, its name (extension kept) and its metadata. False, showing
-    // nothing, when the model gives no export image.
-    static bool exportSheetForModel(TDataModel& model, QWidget* window);
 
     // The sheet's buttons: itemHit 1 or 2, and the sheet ends.
     void okClicked();
@@ -112,6 +106,9 @@ public:
     QLabel* theDescription = nullptr;
     // The document window; written before runExportForImage.
     QWidget* masterWindow = nullptr;
+    // The name of the image's aspect ratio for the info text
+    // (ASPECTRATIO_ASPECT2TEXT of its size); written before runExportForImage.
+    QString theAspectName;
     CGImageRef theImage;
     // Empty when the image has none.
     QVariantMap theProperties;

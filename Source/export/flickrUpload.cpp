@@ -1,6 +1,6 @@
 #include "export/flickrUpload.h"
 
-#include "document/preferences.h"
+#include "export/FlickrAccount.h"
 #include "export/flickrsupport.h"
 #include "export/pub2flickrDLOG.h"
 #include "export/wait4flickrDLOG.h"
@@ -31,12 +31,19 @@ void notifyInsufficientPrivileges()
                                    "You may need to re-authorize.");
 }
 
-void forgetSignIn()
+FlickrAccountKeeper& keeper()
 {
-    U_PREFERENCES_GTHEPREFS.flickrAuthorized = false;
-    U_PREFERENCES_GTHEPREFS.flickerUsername.clear();
-    U_PREFERENCES_GTHEPREFS.flickerToken.clear();
-    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    return FlickrAccountKeeper::current();
+}
+
+// Signed out, in memory and, with save, for good.
+void forgetSignIn(bool save)
+{
+    FlickrAccount account = keeper().account();
+    account.authorized = false;
+    account.userName.clear();
+    account.token.clear();
+    keeper().keep(account, save);
 }
 
 // The stored token still works: true with its permission; false when a new
@@ -55,7 +62,7 @@ std::optional<bool> storedTokenWorks(const QString& token, QString& permission)
     return false;
 }
 
-// Frob, browser, waiting dialog and token; the preferences keep the sign-in
+// Frob, browser, waiting dialog and token; the account keeps the sign-in
 // only when the reply proves it.
 bool signIn(QString& token, QString& userName, QString& permission)
 {
@@ -76,13 +83,14 @@ bool signIn(QString& token, QString& userName, QString& permission)
                              + " to the connection request. Most likely the authorization has expired."
                        : Str255("Flicker sent no access token to the connection request."))
                 + "\r\rNext time orvel connects you will be asked to authorize again.");
-        forgetSignIn();
+        forgetSignIn(true);
         return false;
     }
-    U_PREFERENCES_GTHEPREFS.flickrAuthorized = true;
-    U_PREFERENCES_GTHEPREFS.flickerToken = token;
-    U_PREFERENCES_GTHEPREFS.flickerUsername = userName;
-    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    FlickrAccount account = keeper().account();
+    account.authorized = true;
+    account.token = token;
+    account.userName = userName;
+    keeper().keep(account, true);
     return true;
 }
 
@@ -95,10 +103,11 @@ bool FLICKRUPLOAD_ISBUSY()
 
 bool FLICKRUPLOAD_GETFLICKERTOKEN(QString& token, QString& userName, QString& permission)
 {
-    bool needsSignIn = U_PREFERENCES_GTHEPREFS.flickerUsername.isEmpty() || U_PREFERENCES_GTHEPREFS.flickerToken.isEmpty();
+    const FlickrAccount stored = keeper().account();
+    bool needsSignIn = stored.userName.isEmpty() || stored.token.isEmpty();
     if (!needsSignIn) {
-        token = U_PREFERENCES_GTHEPREFS.flickerToken;
-        userName = U_PREFERENCES_GTHEPREFS.flickerUsername;
+        token = stored.token;
+        userName = stored.userName;
         const std::optional<bool> works = storedTokenWorks(token, permission);
         if (!works)
             return false;
@@ -128,7 +137,7 @@ void FLICKRUPLOAD_UPLOADTOFLICKR(const CGImageRef& image, const QString& name)
     if (gBusy)
         return;
     const BusyGuard busy;
-    SInt16 privacyLevel = U_PREFERENCES_GTHEPREFS.flickerView;
+    SInt16 privacyLevel = keeper().account().view;
     QString title = name;
     QString token, userName, permission;
     for (;;) {
@@ -141,13 +150,11 @@ void FLICKRUPLOAD_UPLOADTOFLICKR(const CGImageRef& image, const QString& name)
                 return;
             break;
         }
-        U_PREFERENCES_GTHEPREFS.flickerToken.clear();
-        U_PREFERENCES_GTHEPREFS.flickrAuthorized = false;
-        U_PREFERENCES_GTHEPREFS.flickerUsername.clear();
+        forgetSignIn(false);
     }
-    if (privacyLevel != U_PREFERENCES_GTHEPREFS.flickerView) {
-        U_PREFERENCES_GTHEPREFS.flickerView = privacyLevel;
-        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    if (FlickrAccount account = keeper().account(); privacyLevel != account.view) {
+        account.view = privacyLevel;
+        keeper().keep(account, true);
     }
     if (!allowsUploads(permission)) {
         notifyInsufficientPrivileges();

@@ -1,7 +1,8 @@
 #pragma once
 // The Flickr upload command: signs the user in when needed (frob, browser,
 // token), checks a stored token, asks for the title and privacy level, and
-// uploads the image as a JPEG. The sign-in lives in the preferences record.
+// uploads the image as a JPEG. The sign-in lives in the Flickr account
+// (FlickrAccount.h).
 
 #include "platform/quartz/CGImage.h"
 

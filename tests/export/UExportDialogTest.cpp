@@ -1,7 +1,5 @@
 #include "export/UExportDialog.h"
 
-#include "document/UDataModel.h"
-#include "document/aspectratio.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 #include "toolkit/EasyFile.h"
@@ -30,6 +28,8 @@ using namespace testsupport;
 
 namespace {
 
+const QString kAspectName = QStringLiteral("2.0 SuperScope");
+
 // The smallest alpha of any pixel: below 255 when the file kept the alpha.
 int smallestAlpha(const QImage& image)
 {
@@ -50,6 +50,7 @@ protected:
     {
         auto* sheet = new TExportDialog(&window);
         sheet->masterWindow = &window;
+        sheet->theAspectName = kAspectName;
         sheet->runExportForImage(picture, name, properties);
         return sheet;
     }
@@ -96,8 +97,7 @@ TEST_F(ExportDialogTest, SheetShowsThePreviewTheInfoAndEighteenDestinations)
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->thePreview->pixmap().size(), QSize(240, 120));
     EXPECT_EQ(sheet->theDescription->text(),
-              QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: 1000 x500\n\nAspect Ratio: ")
-                  + ASPECTRATIO_ASPECT2TEXT(1000, 500).toQString());
+              QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: 1000 x500\n\nAspect Ratio: ") + kAspectName);
     ASSERT_EQ(sheet->ExportFormat->count(), 18);
     for (int index : {7, 10, 14, 16})
         EXPECT_TRUE(sheet->ExportFormat->itemData(index, Qt::AccessibleDescriptionRole).toString()
@@ -343,20 +343,3 @@ TEST_F(ExportDialogTest, ClipboardHoldsOneItemAsPngAndPdf)
     EXPECT_TRUE(offered->data("application/pdf").startsWith("%PDF-"));
 }
 
-TEST_F(ExportDialogTest, ExportSheetForModelNeedsAnExportImage)
-{
-    TDataModel model;
-    EXPECT_FALSE(TExportDialog::exportSheetForModel(model, &window));
-    EXPECT_TRUE(window.findChildren<TExportDialog*>().isEmpty());
-
-    model.setImage(image, {}, QUrl());
-    model.theName = QStringLiteral("IMG_0042.JPG");
-    ASSERT_TRUE(TExportDialog::exportSheetForModel(model, &window));
-    const QList<TExportDialog*> sheets = window.findChildren<TExportDialog*>();
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_TRUE(sheets.front()->isVisible());
-    EXPECT_EQ(sheets.front()->theImageName, "IMG_0042.JPG");
-    sheets.front()->cancelClicked();
-    deleteEndedSheets();
-    EXPECT_TRUE(window.findChildren<TExportDialog*>().isEmpty());
-}

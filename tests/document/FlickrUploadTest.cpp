@@ -1,3 +1,5 @@
+// The upload command with the application's preferences keeping its Flickr account.
+
 #include "FakeFlickrService.h"
 
 #include "document/preferences.h"
