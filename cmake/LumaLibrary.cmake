@@ -1,17 +1,12 @@
-# One static library per folder of Source/, made of every source file in it,
-# so that adding a unit needs no edit here.
-#   luma_library(name folder... [EXCLUDE path...] [FILES file...])
-# A library may take several folders; EXCLUDE leaves out subfolders or files
-# that another library is built from, FILES adds single files of another folder.
-function(luma_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;FILES")
+# Every file of the patterns under the folders, less the EXCLUDEd subfolders or files.
+function(luma_glob out folders excludes)
   set(sources)
-  foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+  foreach(folder IN LISTS folders)
+    list(TRANSFORM ARGN PREPEND ${folder}/ OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
     list(APPEND sources ${found})
   endforeach()
-  foreach(path IN LISTS arg_EXCLUDE)
+  foreach(path IN LISTS excludes)
     cmake_path(ABSOLUTE_PATH path NORMALIZE OUTPUT_VARIABLE excluded)
     foreach(source IN LISTS sources)
       cmake_path(IS_PREFIX excluded "${source}" NORMALIZE inside)
@@ -20,6 +15,17 @@ function(luma_library name)
       endif()
     endforeach()
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# One static library per folder of Source/, made of every source file in it,
+# so that adding a unit needs no edit here.
+#   luma_library(name folder... [EXCLUDE path...] [FILES file...])
+# A library may take several folders; EXCLUDE leaves out subfolders or files
+# that another library is built from, FILES adds single files of another folder.
+function(luma_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;FILES")
+  luma_glob(sources "${arg_UNPARSED_ARGUMENTS}" "${arg_EXCLUDE}" *.cpp *.h *.ui *.qrc)
   foreach(path IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH path NORMALIZE OUTPUT_VARIABLE added)
     list(APPEND sources ${added})
@@ -30,12 +36,14 @@ function(luma_library name)
     file(WRITE ${sources} "// no units yet\n")
   endif()
   add_library(${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY LUMA_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source)
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
 endfunction()
 
 # One test program per folder of tests/, or per list of folders ("a;b").
+#   luma_tests(name folders [EXCLUDE "path;..."] library...)
 function(luma_tests name folders)
   luma_test_program(${name} "${folders}" luma_testsupport ${ARGN})
 endfunction()
@@ -49,21 +57,39 @@ function(luma_pixel_tests name folder main)
 endfunction()
 
 function(luma_test_program name folders)
-  set(sources)
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
+  luma_glob(sources "${folders}" "${arg_EXCLUDE}" *.cpp *.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
   # One CTest entry per program: a process per test case would spend most of the
   # run starting Qt. The runner's own output names the failing cases.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMAVISTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()
+
+# Writes what scripts/check-layers reads: each of our libraries, what it links
+# and its sources, one tab-separated record a line.
+function(luma_write_layers path)
+  get_property(libraries GLOBAL PROPERTY LUMA_LIBRARIES)
+  set(records "")
+  foreach(library IN LISTS libraries)
+    string(APPEND records "library\t${library}\n")
+    get_target_property(links ${library} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link)
+        string(APPEND records "links\t${library}\t${link}\n")
+      endif()
+    endforeach()
+    get_target_property(sources ${library} SOURCES)
+    foreach(source IN LISTS sources)
+      string(APPEND records "source\t${library}\t${source}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${path} "${records}")
 endfunction()
