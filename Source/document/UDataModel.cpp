@@ -2,10 +2,14 @@
 
 #include "document/globalImages.h"
 #include "document/globals.h"
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/foundation/NSKeyedUnarchiver.h"
+#include "platform/foundation/PropertyList.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CFDataUtils.h"
 #include "toolkit/commonprocs.h"
+
+#include <tuple>
 
 namespace {
 
@@ -112,15 +116,20 @@ void TDataModel::decodePicture(const KeyedCoder& coder)
     if (url.isValid() && url.typeId() != QMetaType::QUrl)
         coder.failWithError(QStringLiteral("the document's source URL is damaged"));
     CGImageRef image;
+    CGImageRef alpha;
     if (png.isValid()) {
-        if (png.typeId() == QMetaType::QByteArray)
-            image = CFDATAUTILS_CONVERTCFDATATOIMAGE(png.toByteArray());
+        if (png.typeId() == QMetaType::QByteArray) {
+            // Decoding a large picture takes seconds.
+            std::tie(image, alpha) = keepingWindowsPainted([bytes = png.toByteArray()] {
+                CGImageRef picture = CFDATAUTILS_CONVERTCFDATATOIMAGE(bytes);
+                return std::pair(picture, COALPHAOPS_COPYALPHAMASKFROMIMAGE(picture));
+            });
+        }
         if (!image)
             COMMONPROCS_NOTIFYWITHHEADLINE("Picture missing",
                                            "The picture stored in this document cannot be read. The document opens "
                                            "without it; saving it will make the loss permanent.");
     }
-    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
     setImage(std::move(image), std::move(alpha), url.toUrl());
 }
 
@@ -141,7 +150,11 @@ DataModelReadResult unarchiveDataModel(const QByteArray& data)
              }
              return TDataModel::initWithCoder(coder);
          }}};
-    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(data, classes);
+    // Parsing a large archive takes seconds.
+    propertylist::ReadResult parsed = keepingWindowsPainted([&] { return propertylist::read(data); });
+    if (!parsed.root)
+        return {nullptr, parsed.error};
+    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(std::move(parsed.root), classes);
     if (!result.error.isEmpty())
         return {nullptr, result.error};
     TDataModelRef model;

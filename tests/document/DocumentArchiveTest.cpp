@@ -10,6 +10,7 @@
 #include "toolkit/CFDataUtils.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QtEndian>
 #include <QProcess>
 
@@ -209,6 +210,16 @@ TEST_F(DocumentArchive, ReadsDocumentsInThePlatformsStyle)
         EXPECT_EQ(testsupport::maxChannelDifference(model.theImage->qimage(), testsupport::gradientImage()), 0);
         EXPECT_NE(model.theAlpha, nullptr);
     }
+}
+
+TEST_F(DocumentArchive, TheWindowsKeepPaintingWhileADocumentIsRead)
+{
+    const QByteArray xml = platformStyleDocument(pngOf(testsupport::gradientImage()));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    const DataModelReadResult result = unarchiveDataModel(xml);
+    ASSERT_TRUE(result.model);
+    EXPECT_TRUE(timerRan) << "the main thread's events were handled during the read";
 }
 
 TEST_F(DocumentArchive, HostileDocumentsGiveAnError)

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FilePanels.h"
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/FileContents.h"
 #include "platform/foundation/PropertyList.h"
@@ -74,7 +75,8 @@ void NSDocument::reportEdited()
 
 bool NSDocument::readFromURL(const QUrl& url, const QString& typeName, NSError* outError)
 {
-    const FileContents contents = readFileContents(url.toLocalFile(), propertylist::kMaxBytes);
+    const FileContents contents =
+        keepingWindowsPainted([&] { return readFileContents(url.toLocalFile(), propertylist::kMaxBytes); });
     if (!contents.ok()) {
         *outError = {NSCocoaErrorDomain, contents.tooLarge ? NSFileReadTooLargeError : NSFileReadUnknownError,
                      contents.failure};

@@ -103,12 +103,9 @@ struct NSKeyedUnarchiver::State {
         return current ? plist_dict_get_item(current, escapedKey(key).toUtf8().constData()) : nullptr;
     }
 
-    QString start(const QByteArray& data)
+    QString start(PlistRef root)
     {
-        propertylist::ReadResult read = propertylist::read(data);
-        if (!read.root)
-            return read.error;
-        archive = std::move(read.root);
+        archive = std::move(root);
         plist_t archiver = PLIST_IS_DICT(archive.get()) ? plist_dict_get_item(archive.get(), kArchiverKey) : nullptr;
         if (!PLIST_IS_STRING(archiver) || stringOf(archiver) != QLatin1String(kArchiverName))
             return QStringLiteral("the file is not a keyed archive");
@@ -284,8 +281,16 @@ NSKeyedUnarchiver::~NSKeyedUnarchiver() = default;
 
 UnarchiveResult NSKeyedUnarchiver::unarchivedObject(const QByteArray& data, const AllowedClasses& classes)
 {
+    propertylist::ReadResult read = propertylist::read(data);
+    if (!read.root)
+        return {{}, read.error};
+    return unarchivedObject(std::move(read.root), classes);
+}
+
+UnarchiveResult NSKeyedUnarchiver::unarchivedObject(PlistRef archive, const AllowedClasses& classes)
+{
     NSKeyedUnarchiver unarchiver(classes);
-    if (QString error = unarchiver.d->start(data); !error.isEmpty())
+    if (QString error = unarchiver.d->start(std::move(archive)); !error.isEmpty())
         return {{}, error};
     QVariant root = unarchiver.d->root();
     if (!unarchiver.d->error.isEmpty())

@@ -12,6 +12,7 @@
 // wrong kind is an error.
 
 #include "platform/foundation/KeyedCoder.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +40,9 @@ public:
 
     // The root object of the archive, or why the file cannot be read.
     static UnarchiveResult unarchivedObject(const QByteArray& data, const AllowedClasses& classes = {});
+    // The same for an archive parsed already (see PropertyList.h), which is
+    // the slow part of reading a large one.
+    static UnarchiveResult unarchivedObject(PlistRef archive, const AllowedClasses& classes = {});
 
     float decodeFloat(const QString& key) const override;
     double decodeDouble(const QString& key) const override;

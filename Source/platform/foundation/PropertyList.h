@@ -18,7 +18,11 @@ using PlistRef = std::unique_ptr<void, PlistDeleter>;
 
 namespace propertylist {
 
-inline constexpr qint64 kMaxBytes = qint64(1) << 30;
+// A document holds one picture as PNG, at most 12000 x 12000 pixels of four
+// bytes where nothing compresses; XML spends a third more on base64, and a
+// sixteenth more leaves room for line breaks and the rest of the archive.
+inline constexpr qint64 kLargestPictureBytes = qint64(12000) * 12000 * 4;
+inline constexpr qint64 kMaxBytes = kLargestPictureBytes * 4 / 3 + kLargestPictureBytes / 16;
 // Keyed archives nest four levels deep; anything far deeper is hostile.
 inline constexpr int kMaxDepth = 32;
 // Nodes of the tree once shared binary objects are expanded.

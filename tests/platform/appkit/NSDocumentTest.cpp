@@ -1,4 +1,5 @@
 #include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/PropertyList.h"
 
 #include "support/documents.h"
 #include "support/fakes.h"
@@ -7,6 +8,7 @@
 #include "support/writefailures.h"
 
 #include <QFileInfo>
+#include <QFile>
 #include <QUndoCommand>
 
 #include <cerrno>
@@ -255,6 +257,19 @@ TEST_F(DocumentTest, SpecialFilesNamedLikeADocumentGiveTheirReasonAndNoDocument)
         EXPECT_EQ(testsupport::alerts().shown.first().message, file.reason);
         EXPECT_TRUE(controller.documents().isEmpty());
     }
+}
+
+TEST_F(DocumentTest, AFileLargerThanAnyDocumentIsNotRead)
+{
+    QFile huge(box.file(QStringLiteral("huge.txtdoc")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    // Sparse: the size is claimed, not written.
+    ASSERT_TRUE(huge.resize(propertylist::kMaxBytes + 1));
+    huge.close();
+    NSError error;
+    EXPECT_EQ(controller.openDocumentWithContentsOfURL(url(QStringLiteral("huge.txtdoc")), true, &error), nullptr);
+    EXPECT_EQ(error.code, NSFileReadTooLargeError);
+    EXPECT_TRUE(error.localizedFailureReason.startsWith(QStringLiteral("It is larger than ")));
 }
 
 TEST_F(DocumentTest, DocumentsChosenTogetherThatDoNotOpenAreToldInOneAlert)

@@ -75,3 +75,145 @@ TEST(PropertyList, SharedObjectsCannotMultiplyTheTree)
     objects.push_back(bplistArray({}));
     EXPECT_FALSE(readError(bplist(objects)).isEmpty());
 }
+
+namespace {
+
+QByteArray toXml(plist_t root)
+{
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return text;
+}
+
+// The tree read from the XML, written back as libplist writes XML; empty on error.
+QByteArray reread(const QByteArray& xml)
+{
+    const propertylist::ReadResult read = propertylist::read(xml);
+    return read.root ? toXml(read.root.get()) : QByteArray();
+}
+
+QByteArray inPlist(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+}
+
+void add(plist_t dict, const char* key, plist_t value)
+{
+    plist_dict_set_item(dict, key, value);
+}
+
+} // namespace
+
+TEST(PropertyList, XmlReadsBackEveryKindOfValue)
+{
+    PlistRef root(plist_new_dict());
+    add(root.get(), "plain", plist_new_string("plain"));
+    add(root.get(), "unicode", plist_new_string("\xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"));
+    add(root.get(), "markup", plist_new_string("<a & 'b' \"c\">"));
+    add(root.get(), "empty", plist_new_string(""));
+    plist_t integers = plist_new_array();
+    for (std::uint64_t value : std::initializer_list<std::uint64_t>{0, 255, 256, 65536, 1ull << 32, std::uint64_t(-5), 0x7FFFFFFFFFFFFFFF})
+        plist_array_append_item(integers, plist_new_uint(value));
+    add(root.get(), "integers", integers);
+    plist_t reals = plist_new_array();
+    for (double value : {0.5, -1e300, 3.0})
+        plist_array_append_item(reals, plist_new_real(value));
+    add(root.get(), "reals", reals);
+    add(root.get(), "yes", plist_new_bool(1));
+    add(root.get(), "no", plist_new_bool(0));
+    // Every length of base64's last group.
+    plist_t datas = plist_new_array();
+    for (int length = 0; length <= 5; ++length)
+        plist_array_append_item(datas, plist_new_data("\x00\xFF\x10\x80\x7F", std::uint64_t(length)));
+    add(root.get(), "datas", datas);
+    add(root.get(), "reference", plist_new_uid(7));
+    plist_t nested = plist_new_array();
+    plist_array_append_item(nested, plist_new_dict());
+    plist_array_append_item(nested, plist_new_array());
+    add(root.get(), "nested", nested);
+
+    const QByteArray xml = toXml(root.get());
+    EXPECT_EQ(reread(xml), xml);
+}
+
+TEST(PropertyList, XmlMarkupOfOtherWritersReadsAsPlainValues)
+{
+    const struct {
+        const char* name;
+        QByteArray written;
+        QByteArray plain;
+    } cases[] = {
+        {"comments, instructions, a document type",
+         "<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\"><!-- a -->"
+         "<plist version=\"1.0\"><?pi x?><string>a<!-- b -->c</string><!-- d --></plist>\n<!-- e -->",
+         inPlist("<string>ac</string>")},
+        {"CDATA", inPlist("<string>x<![CDATA[<&>]]>y</string>"), inPlist("<string>x&lt;&amp;&gt;y</string>")},
+        {"character references", inPlist("<string>&#937;&#x65E5;&#x1F600;</string>"),
+         inPlist("<string>\xCE\xA9\xE6\x97\xA5\xF0\x9F\x98\x80</string>")},
+        {"line ends", inPlist("<string>a\r\nb\rc</string>"), inPlist("<string>a\nb\nc</string>")},
+        {"base64 in lines without padding", inPlist("<data>\n\tAAEC\n\tAw\n</data>"), inPlist("<data>AAECAw==</data>")},
+        {"empty elements", inPlist("<array><string/><data/><array/><dict/></array>"),
+         inPlist("<array><string></string><data></data><array></array><dict></dict></array>")},
+        {"attributes holding markup", inPlist("<dict a='1>2' b=\"/\"><key>k</key><true/></dict>"),
+         inPlist("<dict><key>k</key><true/></dict>")},
+        {"a key given twice keeps its last value",
+         inPlist("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"),
+         inPlist("<dict><key>k</key><integer>2</integer></dict>")},
+        {"white space around numbers", inPlist("<array><integer> 12 </integer><real>\n0.5 </real></array>"),
+         inPlist("<array><integer>12</integer><real>0.5</real></array>")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray expected = reread(c.plain);
+        ASSERT_FALSE(expected.isEmpty()) << c.name;
+        EXPECT_EQ(reread(c.written), expected) << c.name;
+    }
+
+    const QString text = QString::fromUtf8(inPlist("<string>\xCE\xA9</string>"));
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    EXPECT_EQ(reread(utf16), reread(inPlist("<string>\xCE\xA9</string>"))) << "UTF-16 with a byte-order mark";
+}
+
+TEST(PropertyList, BadXmlGivesAMessage)
+{
+    const struct {
+        const char* name;
+        QByteArray xml;
+    } cases[] = {
+        {"no plist element", "<?xml version=\"1.0\"?><array/>"},
+        {"an empty plist", inPlist("")},
+        {"unclosed", "<plist><array><true/>"},
+        {"mismatched end", inPlist("<array></dict>")},
+        {"two roots", inPlist("<true/><false/>")},
+        {"text after the end", inPlist("<true/>") + "x"},
+        {"an element inside a string", inPlist("<string>a<b/></string>")},
+        {"unterminated CDATA", inPlist("<string><![CDATA[abc</string>")},
+        {"unknown entity", inPlist("<string>&nbsp;</string>")},
+        {"reference to nothing", inPlist("<string>&#0;</string>")},
+        {"unknown element", inPlist("<date>2021-01-01T00:00:00Z</date>")},
+        {"bad integer", inPlist("<integer>12a</integer>")},
+        {"bad real", inPlist("<real>half</real>")},
+        {"one base64 digit too many", inPlist("<data>AAAAA</data>")},
+        {"padding inside base64", inPlist("<data>AA==AAAA</data>")},
+        {"not base64", inPlist("<data>@@@@</data>")},
+        {"a dictionary without keys", inPlist("<dict><string>a</string></dict>")},
+        {"a key without a value", inPlist("<dict><key>a</key></dict>")},
+        {"too many objects", inPlist("<array>" + QByteArray("<true/>").repeated(int(propertylist::kMaxNodes)) + "</array>")},
+    };
+    for (const auto& c : cases) {
+        const propertylist::ReadResult read = propertylist::read(c.xml);
+        EXPECT_FALSE(read.root) << c.name;
+        EXPECT_FALSE(read.error.isEmpty()) << c.name;
+    }
+}
+
+TEST(PropertyList, TheSizeLimitHoldsTheLargestPictureAsXml)
+{
+    // An incompressible 12000 x 12000 picture as PNG, in base64 with line breaks.
+    const qint64 png = qint64(12000) * (12000 * 4 + 1) + 4096;
+    const qint64 base64 = (png + 2) / 3 * 4;
+    EXPECT_GT(propertylist::kMaxBytes, base64 + base64 / 68 * 2 + 4096);
+}
