@@ -2,11 +2,13 @@
 // to the same job in other tools: read a picture and turn it upright, take it
 // into a document, change it, and write the export image with its metadata.
 //
-//   build/bench/bench_export_job crop|resize|png|quarter|rotate INPUT OUTPUT
+//   build/bench/bench_export_job crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT
 //
 //   crop     the centred 80% crop (the document's first crop) as JPEG
 //   resize   the same crop at 1920 pixels on its longer side, as JPEG
 //   png      the same crop as PNG
+//   tiff     the same crop as TIFF
+//   jp2      the same crop as JPEG 2000
 //   quarter  the whole picture turned a quarter clockwise, as JPEG
 //   rotate   the whole picture turned by 7.5 degrees, as JPEG
 
@@ -48,7 +50,8 @@ bool openPicture(TDataModel& model, const QString& path)
 // Changes the document as the job asks; false for an unknown job.
 bool prepare(TDataModel& model, const QString& job)
 {
-    if (job == QLatin1String("crop") || job == QLatin1String("png"))
+    if (job == QLatin1String("crop") || job == QLatin1String("png") || job == QLatin1String("tiff")
+        || job == QLatin1String("jp2"))
         return true;
     if (job == QLatin1String("resize")) {
         float wid = 0, hig = 0;
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     QImageReader::setAllocationLimit(2048);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 4) {
-        std::fputs("usage: bench_export_job crop|resize|png|quarter|rotate INPUT OUTPUT\n", stderr);
+        std::fputs("usage: bench_export_job crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT\n", stderr);
         return 2;
     }
     const QString& job = arguments.at(1);
@@ -93,8 +96,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const CGImageRef image = model.CreateExortImage();
-    const bool png = job == QLatin1String("png");
-    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, png ? kUTTypePNG : kUTTypeJPEG, png,
+    // As the export sheet writes them: alpha allowed in every format but JPEG.
+    const QString type = job == QLatin1String("png") ? kUTTypePNG
+        : job == QLatin1String("tiff")               ? kUTTypeTIFF
+        : job == QLatin1String("jp2")                ? kUTTypeJPEG2000
+                                                     : kUTTypeJPEG;
+    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, type, type != kUTTypeJPEG,
                                                           kResolution, kResolution,
                                                           QUrl::fromLocalFile(arguments.at(3)));
     return written ? 0 : 1;

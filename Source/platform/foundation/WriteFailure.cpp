@@ -11,13 +11,13 @@ bool fail(WriteFailure* failure, WriteStage stage, const QString& reason)
     return false;
 }
 
-// A short write (a full disk, a size limit) returns what fitted without an
-// error; writing the rest again fails at once and records the system's reason.
-bool writeWhole(QSaveFile& file, const QByteArray& bytes)
+} // namespace
+
+bool writeWhole(QIODevice& device, const char* data, qint64 size)
 {
     qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 put = file.write(bytes.constData() + written, bytes.size() - written);
+    while (written < size) {
+        const qint64 put = device.write(data + written, size - written);
         if (put <= 0)
             return false;
         written += put;
@@ -25,16 +25,24 @@ bool writeWhole(QSaveFile& file, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, WriteFailure* failure)
+{
+    return writeFileAtomically(
+        path, [&bytes](QIODevice& file) { return writeWhole(file, bytes.constData(), bytes.size()); }, failure);
+}
+
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& file)>& write,
+                         WriteFailure* failure)
 {
     // Unbuffered, so that a full disk shows in the write rather than in the commit.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(failure, WriteStage::Create, file.errorString());
-    if (!writeWhole(file, bytes))
+    if (!write(file)) {
+        if (file.error() == QFileDevice::NoError)
+            return fail(failure, WriteStage::Encode, QString());
         return fail(failure, WriteStage::Write, file.errorString());
+    }
     if (!file.commit())
         return fail(failure, WriteStage::Commit, file.errorString());
     if (failure)

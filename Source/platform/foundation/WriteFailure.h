@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 enum class WriteStage {
     None,     // nothing failed
     Prepare,  // nothing to write: no destination for the type, no image, or written before
@@ -29,6 +33,17 @@ struct WriteFailure {
 // path only when all were written; otherwise any old file stays as it was and
 // the failure (when asked for) says at which stage and why.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, WriteFailure* failure = nullptr);
+
+// The same for a file made as it is written: `write` puts it into the
+// temporary file (it may seek) and says whether it made it whole. When it
+// fails and the file reports no error, the failure is WriteStage::Encode
+// without a reason.
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& file)>& write,
+                         WriteFailure* failure = nullptr);
+
+// Writes all the bytes, or false with the device's error: a short write (a
+// full disk, a size limit) is tried again, which then fails with the reason.
+bool writeWhole(QIODevice& device, const char* data, qint64 size);
 
 // The text as specified, then the reason in brackets; the text alone without one.
 QString appendingReason(const QString& text, const QString& reason);

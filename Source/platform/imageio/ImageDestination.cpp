@@ -9,30 +9,42 @@
 #include "platform/imageio/PngEncoder.h"
 #include "platform/imageio/PsdEncoder.h"
 #include "platform/imageio/QtImageEncoder.h"
+#include "platform/imageio/TiffEncoder.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "platform/imageio/WrittenMetadata.h"
 
+#include <QBuffer>
 #include <QHash>
 
 #include <functional>
 
 namespace {
 
+// How the metadata step's result reaches the file.
+enum class Metadata {
+    None,      // the format holds none
+    Rewritten, // Exiv2 rewrites the encoded file
+    Encoded,   // the encoder writes it as it writes the file
+};
+
 struct Format {
+    // Either encodes in memory or writes the file itself.
     std::function<EncodedBytes(const EncodeRequest&)> encode;
-    bool holdsMetadata;
+    Metadata metadata;
+    std::function<bool(const EncodeRequest&, QIODevice&)> write = nullptr;
 };
 
 const Format* formatFor(const QString& type)
 {
     static const QHash<QString, Format> formats = {
-        {kUTTypeJPEG, {encodeJpeg, true}},
-        {kUTTypeJPEG2000, {encodeJpeg2000, true}},
-        {kUTTypePNG, {encodePng, true}},
-        {kUTTypeTIFF, {encodeTiff, true}},
-        {kUTTypePhotoshop, {encodePsd, true}},
-        {kUTTypeGIF, {encodeGif, false}},
-        {kUTTypeBMP, {encodeBmp, false}},
-        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, false}},
+        {kUTTypeJPEG, {encodeJpeg, Metadata::Rewritten}},
+        {kUTTypeJPEG2000, {encodeJpeg2000, Metadata::Rewritten}},
+        {kUTTypePNG, {encodePng, Metadata::Rewritten}},
+        {kUTTypeTIFF, {nullptr, Metadata::Encoded, writeTiff}},
+        {kUTTypePhotoshop, {encodePsd, Metadata::Rewritten}},
+        {kUTTypeGIF, {encodeGif, Metadata::None}},
+        {kUTTypeBMP, {encodeBmp, Metadata::None}},
+        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, Metadata::None}},
     };
     const auto it = formats.constFind(type);
     return it == formats.constEnd() ? nullptr : &it.value();
@@ -69,15 +81,24 @@ public:
         if (!image_)
             return fail(WriteStage::Prepare, QStringLiteral("There is no image to write"));
         finalized_ = true;
-        const EncodeRequest request{image_->qimage(), properties_.value(kCGImagePropertyHasAlpha).toBool(),
-                                    resolution(properties_, kCGImagePropertyDPIWidth),
-                                    resolution(properties_, kCGImagePropertyDPIHeight)};
+        EncodeRequest request{image_->qimage(), properties_.value(kCGImagePropertyHasAlpha).toBool(),
+                              resolution(properties_, kCGImagePropertyDPIWidth),
+                              resolution(properties_, kCGImagePropertyDPIHeight)};
+        const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
+        std::optional<WrittenMetadata> metadata;
+        if (format_.metadata == Metadata::Encoded) {
+            metadata = decideWrittenMetadata(properties_, written);
+            if (!metadata)
+                return failMetadata();
+            request.metadata = &*metadata;
+        }
+        if (format_.write)
+            return writeStreamed(request);
         EncodedBytes bytes = format_.encode(request);
         if (!bytes)
-            return fail(WriteStage::Encode, QStringLiteral("The image could not be encoded in this format"));
-        const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
-        if (format_.holdsMetadata && !writeImageMetadata(*bytes, properties_, written))
-            return fail(WriteStage::Metadata, QStringLiteral("The metadata could not be written"));
+            return failEncode();
+        if (format_.metadata == Metadata::Rewritten && !writeImageMetadata(*bytes, properties_, written))
+            return failMetadata();
         if (data_) {
             data_->append(*bytes);
             return true;
@@ -88,11 +109,31 @@ public:
     const WriteFailure& failure() const { return failure_; }
 
 private:
+    bool writeStreamed(const EncodeRequest& request)
+    {
+        if (data_) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !format_.write(request, buffer))
+                return failEncode();
+            data_->append(bytes);
+            return true;
+        }
+        const auto write = [&](QIODevice& file) { return format_.write(request, file); };
+        if (writeFileAtomically(path_, write, &failure_))
+            return true;
+        return failure_.stage == WriteStage::Encode ? failEncode() : false;
+    }
+
+    bool failEncode() { return fail(WriteStage::Encode, QStringLiteral("The image could not be encoded in this format")); }
+
     bool fail(WriteStage stage, const QString& reason)
     {
         failure_ = {stage, reason};
         return false;
     }
+
+    bool failMetadata() { return fail(WriteStage::Metadata, QStringLiteral("The metadata could not be written")); }
 
     const Format& format_;
     QString path_;

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct WrittenMetadata;
+
 struct EncodeRequest {
     // Format_ARGB32_Premultiplied or Format_Grayscale8.
     QImage image;
@@ -14,6 +16,8 @@ struct EncodeRequest {
     bool withAlpha = false;
     double dpiX = 72.0;
     double dpiY = 72.0;
+    // The metadata to write, for an encoder that writes it itself (WrittenMetadata.h).
+    const WrittenMetadata* metadata = nullptr;
 };
 
 using EncodedBytes = std::optional<QByteArray>;

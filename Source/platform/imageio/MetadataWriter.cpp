@@ -1,5 +1,7 @@
 #include "platform/imageio/MetadataWriter.h"
 
+#include "platform/imageio/WrittenMetadata.h"
+
 #include "platform/imageio/Jp2Boxes.h"
 #include "platform/imageio/PngChunks.h"
 #include "platform/imageio/PropertiesToExiv2.h"
@@ -69,17 +71,25 @@ void stampXmp(Exiv2::XmpData& xmp, const WrittenImage& written)
     }
 }
 
-// The file as Exiv2 rewrites it with the stamped metadata.
+// The one decision on what a written file carries, applied to whatever
+// metadata the encoded file holds already.
+void decideMetadata(const QVariantMap& properties, const WrittenImage& written, Exiv2::ExifData& exif,
+                    Exiv2::IptcData& iptc, Exiv2::XmpData& xmp)
+{
+    metadataFromProperties(properties, exif, iptc, xmp);
+    dropPreviews(exif, xmp);
+    stampExif(exif, written);
+    stampXmp(xmp, written);
+}
+
+// The file as Exiv2 rewrites it with the decided metadata.
 std::optional<QByteArray> rewrittenWithMetadata(const QByteArray& file, const QVariantMap& properties,
                                                 const WrittenImage& written)
 {
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()),
                                            static_cast<long>(file.size()));
     image->readMetadata();
-    metadataFromProperties(properties, image->exifData(), image->iptcData(), image->xmpData());
-    dropPreviews(image->exifData(), image->xmpData());
-    stampExif(image->exifData(), written);
-    stampXmp(image->xmpData(), written);
+    decideMetadata(properties, written, image->exifData(), image->iptcData(), image->xmpData());
     image->writeMetadata();
 
     Exiv2::BasicIo& io = image->io();
@@ -111,5 +121,16 @@ bool writeImageMetadata(QByteArray& encodedFile, const QVariantMap& properties, 
         return true;
     } catch (const Exiv2::AnyError&) {
         return false;
+    }
+}
+
+std::optional<WrittenMetadata> decideWrittenMetadata(const QVariantMap& properties, const WrittenImage& written)
+{
+    try {
+        WrittenMetadata metadata;
+        decideMetadata(properties, written, metadata.exif, metadata.iptc, metadata.xmp);
+        return metadata;
+    } catch (const Exiv2::AnyError&) {
+        return std::nullopt;
     }
 }

@@ -7,8 +7,9 @@
 //  - the software is this application;
 //  - pixel dimensions and resolution are those of the written image;
 //  - no thumbnail or preview image is kept, as it would show the uncropped source.
-// The image destination runs it for every format that holds metadata (JPEG,
-// JPEG 2000, PNG, TIFF, Photoshop), through Exiv2, after encoding.
+// The image destination runs it for every format that holds metadata: JPEG,
+// JPEG 2000, PNG and Photoshop through Exiv2 after encoding; TIFF takes the
+// decided metadata (WrittenMetadata.h) into its encoder.
 
 #include "LumaVersion.h"
 

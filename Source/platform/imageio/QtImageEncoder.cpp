@@ -23,11 +23,6 @@ EncodedBytes encodeWithQImageWriter(const EncodeRequest& request, const QByteArr
     return bytes;
 }
 
-EncodedBytes encodeTiff(const EncodeRequest& request)
-{
-    return encodeWithQImageWriter(request, "tiff", writesAlpha(request));
-}
-
 EncodedBytes encodeBmp(const EncodeRequest& request)
 {
     return encodeWithQImageWriter(request, "bmp", writesAlpha(request));

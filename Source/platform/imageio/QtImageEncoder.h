@@ -1,10 +1,9 @@
 #pragma once
-// TIFF and BMP through Qt's image writers, with the resolution stored in the
-// format's own fields (X/YResolution).
+// BMP through Qt's image writer, with the resolution stored in the format's
+// own fields.
 
 #include "platform/imageio/ImageEncoder.h"
 
-EncodedBytes encodeTiff(const EncodeRequest& request);
 EncodedBytes encodeBmp(const EncodeRequest& request);
 
 // One image through Qt's writer for `format`; a compression of -1 keeps the

@@ -362,6 +362,11 @@ TEST_F(ImageDestinationWriting, AFailedFinalizeSaysWhereAndWhy)
     FileSizeLimit limit(4096);
     EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(psd, kUTTypePhotoshop, 1), gradientImage(400, 300), true),
               (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
+    // TIFF is written into the file as it is encoded: the disk fills up mid-encoding.
+    const QUrl tiff = QUrl::fromLocalFile(sandbox.file("out.tif"));
+    EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(tiff, kUTTypeTIFF, 1), gradientImage(400, 300), true),
+              (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.file("out.tif")));
 }
 
 TEST_F(ImageDestinationWriting, FailsWhenTheFolderIsMissing)

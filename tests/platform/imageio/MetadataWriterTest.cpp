@@ -175,29 +175,33 @@ TEST(MetadataStep, TheIntakeReaderReadsBackWhatWasWritten)
         {"TimeStamp", "12:34:56.78"}, {"Altitude", 35.5}};
     properties[kCGImagePropertyIPTCDictionary] = QVariantMap{
         {"Keywords", QVariantList{"tower", "paris"}}, {"Caption/Abstract", "Evening"}, {"By-line", QVariantList{"Me"}}};
-    QByteArray bytes;
-    auto destination = CGImageDestinationCreateWithData(bytes, kUTTypeJPEG, 1);
-    CGImageDestinationAddImage(destination, CGImageCreateWithQImage(gradientImage()), properties);
-    ASSERT_TRUE(CGImageDestinationFinalize(destination));
+    // JPEG goes through Exiv2's rewrite; TIFF carries the tags as libtiff writes it.
+    for (const QString& type : {kUTTypeJPEG, kUTTypeTIFF}) {
+        SCOPED_TRACE(type.toStdString());
+        QByteArray bytes;
+        auto destination = CGImageDestinationCreateWithData(bytes, type, 1);
+        CGImageDestinationAddImage(destination, CGImageCreateWithQImage(gradientImage()), properties);
+        ASSERT_TRUE(CGImageDestinationFinalize(destination));
 
-    const QVariantMap read = ImageMetadataRead(bytes).dictionaries;
-    const QStringList setByTheStep = {"Orientation", "Software", "XResolution", "YResolution", "Compression"};
-    for (const QString& family : {kCGImagePropertyTIFFDictionary, kCGImagePropertyExifDictionary,
-                                  kCGImagePropertyExifAuxDictionary, kCGImagePropertyGPSDictionary,
-                                  kCGImagePropertyIPTCDictionary}) {
-        const QVariantMap written = properties.value(family).toMap();
-        const QVariantMap back = read.value(family).toMap();
-        for (auto it = written.cbegin(); it != written.cend(); ++it) {
-            if (setByTheStep.contains(it.key()))
-                continue;
-            SCOPED_TRACE((family + " " + it.key()).toStdString());
-            ASSERT_TRUE(back.contains(it.key()));
-            if (it.value().typeId() == QMetaType::Double) {
-                EXPECT_NEAR(back.value(it.key()).toDouble(), it.value().toDouble(), 1e-6);
-            } else if (it.value().typeId() == QMetaType::QVariantList) {
-                EXPECT_EQ(back.value(it.key()).toList(), it.value().toList());
-            } else {
-                EXPECT_EQ(back.value(it.key()).toString(), it.value().toString());
+        const QVariantMap read = ImageMetadataRead(bytes).dictionaries;
+        const QStringList setByTheStep = {"Orientation", "Software", "XResolution", "YResolution", "Compression"};
+        for (const QString& family : {kCGImagePropertyTIFFDictionary, kCGImagePropertyExifDictionary,
+                                      kCGImagePropertyExifAuxDictionary, kCGImagePropertyGPSDictionary,
+                                      kCGImagePropertyIPTCDictionary}) {
+            const QVariantMap written = properties.value(family).toMap();
+            const QVariantMap back = read.value(family).toMap();
+            for (auto it = written.cbegin(); it != written.cend(); ++it) {
+                if (setByTheStep.contains(it.key()))
+                    continue;
+                SCOPED_TRACE((family + " " + it.key()).toStdString());
+                ASSERT_TRUE(back.contains(it.key()));
+                if (it.value().typeId() == QMetaType::Double) {
+                    EXPECT_NEAR(back.value(it.key()).toDouble(), it.value().toDouble(), 1e-6);
+                } else if (it.value().typeId() == QMetaType::QVariantList) {
+                    EXPECT_EQ(back.value(it.key()).toList(), it.value().toList());
+                } else {
+                    EXPECT_EQ(back.value(it.key()).toString(), it.value().toString());
+                }
             }
         }
     }
