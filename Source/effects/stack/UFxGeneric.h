@@ -22,7 +22,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 class NSColorWell;
 class QLabel;
@@ -157,6 +159,8 @@ protected:
 
 private:
     void colorChanged(NSColorRef& color, NSColorWell* sender);
+    // color1 … color6, each with its well (null without one).
+    std::array<std::pair<NSColorRef*, NSColorWell*>, 6> colorsWithWells();
 };
 
 using TFxGenericRef = std::shared_ptr<TFxGeneric>;

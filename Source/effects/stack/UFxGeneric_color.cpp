@@ -33,17 +33,21 @@ void TFxGenericColor::decodeAllValues(const KeyedCoder& coder)
         *colors[i] = decodeObjectOfClass<NSColor>(coder, colorKey(i));
 }
 
+std::array<std::pair<NSColorRef*, NSColorWell*>, 6> TFxGenericColor::colorsWithWells()
+{
+    return {{
+        {&color1, color1Well},
+        {&color2, color2Well},
+        {&color3, color3Well},
+        {&color4, color4Well},
+        {&color5, color5Well},
+        {&color6, color6Well},
+    }};
+}
+
 void TFxGenericColor::completeLoad()
 {
-    const std::array<std::pair<NSColorWell*, const NSColorRef*>, 6> wells{{
-        {color1Well, &color1},
-        {color2Well, &color2},
-        {color3Well, &color3},
-        {color4Well, &color4},
-        {color5Well, &color5},
-        {color6Well, &color6},
-    }};
-    for (const auto& [well, color] : wells)
+    for (const auto& [color, well] : colorsWithWells())
         if (well)
             well->setColor(*color);
 }
@@ -88,14 +92,7 @@ void TFxGenericColor::viewDidLoad()
 void TFxGenericColor::applyDefaults(const TypeDefaults& defaults)
 {
     TFxGeneric::applyDefaults(defaults);
-    const std::array<std::pair<NSColorRef*, NSColorWell*>, 6> colors{{
-        {&color1, color1Well},
-        {&color2, color2Well},
-        {&color3, color3Well},
-        {&color4, color4Well},
-        {&color5, color5Well},
-        {&color6, color6Well},
-    }};
+    const auto colors = colorsWithWells();
     for (std::size_t i = 0; i < std::min(std::size_t(defaults.colours.size()), colors.size()); ++i) {
         const DefaultColour& colour = defaults.colours.at(qsizetype(i));
         setDefaultColor(*colors[i].first, colors[i].second, colour.red, colour.green, colour.blue);
