@@ -1,8 +1,9 @@
 // Writing a 24-megapixel export image to JPEG (Qt's default quality, 75), to
-// PNG (with alpha, as the export sheet writes it; zlib level 4), to TIFF
-// (uncompressed, with alpha) and to lossless JPEG 2000 (with alpha) through the
-// image destination, against the vips command line writing the same pixels
-// with the same settings. vips runs as a separate program, so its start-up is measured
+// PNG (with alpha allowed, as the export sheet writes it; zlib level 4), to TIFF
+// (uncompressed) and to lossless JPEG 2000 (1024-pixel tiles) through the image
+// destination, against the vips command line writing the same pixels with the
+// same settings. The picture is opaque, so TIFF and JPEG 2000 are RGB, as vips
+// is given them. vips runs as a separate program, so its start-up is measured
 // on its own (VipsStartUp) to be taken off its times.
 //
 //   build/bench/bench_image_writing
@@ -158,7 +159,7 @@ void TiffDestination(benchmark::State& state)
 void TiffVips(benchmark::State& state)
 {
     Fixture& f = fixture();
-    writeThroughVips(state, {"tiffsave", f.rgba, f.dir.filePath("vips.tif"), "--compression", "none"}, "vips.tif");
+    writeThroughVips(state, {"tiffsave", f.rgb, f.dir.filePath("vips.tif"), "--compression", "none"}, "vips.tif");
 }
 
 void Jpeg2000Destination(benchmark::State& state)
@@ -169,7 +170,10 @@ void Jpeg2000Destination(benchmark::State& state)
 void Jpeg2000Vips(benchmark::State& state)
 {
     Fixture& f = fixture();
-    writeThroughVips(state, {"jp2ksave", f.rgba, f.dir.filePath("vips.j2k"), "--lossless"}, "vips.j2k");
+    writeThroughVips(state,
+                     {"jp2ksave", f.rgb, f.dir.filePath("vips.j2k"), "--lossless", "--tile-width", "1024",
+                      "--tile-height", "1024"},
+                     "vips.j2k");
 }
 
 void VipsStartUp(benchmark::State& state)

@@ -20,31 +20,30 @@
 
 namespace {
 
-// How the metadata step's result reaches the file.
-enum class Metadata {
-    None,      // the format holds none
-    Rewritten, // Exiv2 rewrites the encoded file
-    Encoded,   // the encoder writes it as it writes the file
-};
-
 struct Format {
-    // Either encodes in memory or writes the file itself.
+    // Encodes in memory; Exiv2 then adds the metadata where the format holds it.
     std::function<EncodedBytes(const EncodeRequest&)> encode;
-    Metadata metadata;
+    bool holdsMetadata;
+    // Or writes the file itself, with the metadata the step decided.
     std::function<bool(const EncodeRequest&, QIODevice&)> write = nullptr;
 };
+
+bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device)
+{
+    return writeJpeg2000(request, device);
+}
 
 const Format* formatFor(const QString& type)
 {
     static const QHash<QString, Format> formats = {
-        {kUTTypeJPEG, {encodeJpeg, Metadata::Rewritten}},
-        {kUTTypeJPEG2000, {encodeJpeg2000, Metadata::Rewritten}},
-        {kUTTypePNG, {encodePng, Metadata::Rewritten}},
-        {kUTTypeTIFF, {nullptr, Metadata::Encoded, writeTiff}},
-        {kUTTypePhotoshop, {encodePsd, Metadata::Rewritten}},
-        {kUTTypeGIF, {encodeGif, Metadata::None}},
-        {kUTTypeBMP, {encodeBmp, Metadata::None}},
-        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, Metadata::None}},
+        {kUTTypeJPEG, {encodeJpeg, true}},
+        {kUTTypeJPEG2000, {nullptr, true, writeJpeg2000File}},
+        {kUTTypePNG, {encodePng, true}},
+        {kUTTypeTIFF, {nullptr, true, writeTiff}},
+        {kUTTypePhotoshop, {encodePsd, true}},
+        {kUTTypeGIF, {encodeGif, false}},
+        {kUTTypeBMP, {encodeBmp, false}},
+        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, false}},
     };
     const auto it = formats.constFind(type);
     return it == formats.constEnd() ? nullptr : &it.value();
@@ -85,19 +84,12 @@ public:
                               resolution(properties_, kCGImagePropertyDPIWidth),
                               resolution(properties_, kCGImagePropertyDPIHeight)};
         const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
-        std::optional<WrittenMetadata> metadata;
-        if (format_.metadata == Metadata::Encoded) {
-            metadata = decideWrittenMetadata(properties_, written);
-            if (!metadata)
-                return failMetadata();
-            request.metadata = &*metadata;
-        }
         if (format_.write)
-            return writeStreamed(request);
+            return writeStreamed(request, written);
         EncodedBytes bytes = format_.encode(request);
         if (!bytes)
             return failEncode();
-        if (format_.metadata == Metadata::Rewritten && !writeImageMetadata(*bytes, properties_, written))
+        if (format_.holdsMetadata && !writeImageMetadata(*bytes, properties_, written))
             return failMetadata();
         if (data_) {
             data_->append(*bytes);
@@ -109,8 +101,15 @@ public:
     const WriteFailure& failure() const { return failure_; }
 
 private:
-    bool writeStreamed(const EncodeRequest& request)
+    bool writeStreamed(EncodeRequest request, const WrittenImage& written)
     {
+        std::optional<WrittenMetadata> metadata;
+        if (format_.holdsMetadata) {
+            metadata = decideWrittenMetadata(properties_, written);
+            if (!metadata)
+                return failMetadata();
+            request.metadata = &*metadata;
+        }
         if (data_) {
             QByteArray bytes;
             QBuffer buffer(&bytes);

@@ -1,5 +1,7 @@
 #include "platform/imageio/Jp2Boxes.h"
 
+#include "platform/imageio/WrittenMetadata.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -7,20 +9,6 @@
 #include <utility>
 
 namespace {
-
-quint32 bigEndian32(const QByteArray& bytes, qsizetype offset)
-{
-    quint32 value = 0;
-    QDataStream(bytes.sliced(offset, 4)) >> value;
-    return value;
-}
-
-QByteArray bigEndianBytes(quint32 value)
-{
-    QByteArray bytes;
-    QDataStream(&bytes, QIODevice::WriteOnly) << value;
-    return bytes;
-}
 
 // Resolution in pixels per metre as N / D * 10^E with 16-bit N and D.
 std::pair<quint16, qint8> resolutionParts(double dpi)
@@ -34,55 +22,92 @@ std::pair<quint16, qint8> resolutionParts(double dpi)
     return {static_cast<quint16>(std::lround(numerator)), exponent};
 }
 
+// A box: its length, its type and what it holds; lengths are big-endian.
+QByteArray box(const char (&type)[5], const QByteArray& content)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(8 + content.size());
+    out.writeRawData(type, 4);
+    return bytes + content;
+}
+
+template <typename... Values>
+QByteArray bigEndian(Values... values)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    (out << ... << values);
+    return bytes;
+}
+
+QByteArray imageHeader(const Jp2Layout& layout)
+{
+    // 8 bits a component (stored as 7), wavelet compression (7), colour space known, no rights data.
+    return box("ihdr", bigEndian(quint32(layout.height), quint32(layout.width), quint16(layout.components),
+                                 quint8(7), quint8(7), quint8(0), quint8(0)));
+}
+
+QByteArray colourSpecification(const Jp2Layout& layout)
+{
+    const quint32 enumerated = layout.components == 1 ? 17 : 16; // greyscale or sRGB
+    return box("colr", bigEndian(quint8(1), quint8(0), quint8(0), enumerated));
+}
+
+// Colours belong to their own channels; the alpha channel is the whole image's opacity.
+QByteArray channelDefinitions(const Jp2Layout& layout)
+{
+    QByteArray content = bigEndian(quint16(layout.components));
+    for (int i = 0; i < layout.components; ++i) {
+        const bool alpha = i == layout.components - 1;
+        content += bigEndian(quint16(i), quint16(alpha ? 1 : 0), quint16(alpha ? 0 : i + 1));
+    }
+    return box("cdef", content);
+}
+
+QByteArray captureResolution(const Jp2Layout& layout)
+{
+    const auto [vn, ve] = resolutionParts(layout.dpiY);
+    const auto [hn, he] = resolutionParts(layout.dpiX);
+    return box("res ", box("resc", bigEndian(vn, quint16(127), hn, quint16(127), ve, he)));
+}
+
+QByteArray uuidBox(const char (&uuid)[17], const QByteArray& content)
+{
+    return content.isEmpty() ? QByteArray() : box("uuid", QByteArray(uuid, 16) + content);
+}
+
+// The uuids Exiv2 and other readers look for.
+constexpr char kExifUuid[17] = "JpgTiffExif->JP2";
+constexpr char kIptcUuid[17] = "\x33\xC7\xA4\xD2\xB8\x1D\x47\x23\xA0\xBA\xF1\xA3\xE0\x97\xAD\x38";
+constexpr char kXmpUuid[17] = "\xBE\x7A\xCF\xCB\x97\xA9\x42\xE8\x9C\x71\x99\x94\x91\xE3\xAF\xAC";
+
 } // namespace
 
-std::optional<Jp2Box> findJp2Box(const QByteArray& file, const char (&type)[5])
+QByteArray jp2HeaderBoxes(const Jp2Layout& layout)
 {
-    qsizetype offset = 0;
-    while (offset + 8 <= file.size()) {
-        const qsizetype length = bigEndian32(file, offset);
-        // Extended (1) and to-the-end (0) lengths appear only on the codestream box.
-        if (length < 8 || offset + length > file.size())
-            return std::nullopt;
-        if (file.sliced(offset + 4, 4) == QByteArrayView(type, 4))
-            return Jp2Box{offset, length};
-        offset += length;
-    }
-    return std::nullopt;
+    QByteArray header = imageHeader(layout) + colourSpecification(layout);
+    if (layout.components == 4)
+        header += channelDefinitions(layout);
+    header += captureResolution(layout);
+    return box("jP  ", bigEndian(quint32(0x0D0A870A))) + box("ftyp", QByteArray("jp2 \0\0\0\0jp2 ", 12))
+        + box("jp2h", header);
 }
 
-std::optional<QByteArray> appendToJp2Header(const QByteArray& file, const QByteArray& box)
+QByteArray jp2MetadataBoxes(const WrittenMetadata& metadata)
 {
-    const auto header = findJp2Box(file, "jp2h");
-    if (!header)
-        return std::nullopt;
-    QByteArray result = file;
-    result.insert(header->offset + header->length, box);
-    result.replace(header->offset, 4, bigEndianBytes(static_cast<quint32>(header->length + box.size())));
-    return result;
+    Exiv2::Blob exif;
+    Exiv2::ExifParser::encode(exif, Exiv2::littleEndian, metadata.exif);
+    const Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(metadata.iptc);
+    std::string xmp;
+    if (!metadata.xmp.empty() && Exiv2::XmpParser::encode(xmp, metadata.xmp) != 0)
+        xmp.clear();
+    return uuidBox(kExifUuid, QByteArray(reinterpret_cast<const char*>(exif.data()), qsizetype(exif.size())))
+        + uuidBox(kIptcUuid, QByteArray(reinterpret_cast<const char*>(iptc.pData_), iptc.size_))
+        + uuidBox(kXmpUuid, QByteArray::fromStdString(xmp));
 }
 
-std::optional<QByteArray> replaceJp2Header(const QByteArray& file, const QByteArray& headerSource)
+QByteArray jp2CodestreamBoxHeader(quint32 codestreamBytes)
 {
-    const auto target = findJp2Box(file, "jp2h");
-    const auto source = findJp2Box(headerSource, "jp2h");
-    if (!target || !source)
-        return std::nullopt;
-    QByteArray result = file;
-    result.replace(target->offset, target->length, headerSource.sliced(source->offset, source->length));
-    return result;
-}
-
-QByteArray jp2ResolutionBox(double dpiX, double dpiY)
-{
-    const auto [vn, ve] = resolutionParts(dpiY);
-    const auto [hn, he] = resolutionParts(dpiX);
-    QByteArray box;
-    QDataStream out(&box, QIODevice::WriteOnly);
-    out << quint32(26);
-    out.writeRawData("res ", 4);
-    out << quint32(18);
-    out.writeRawData("resc", 4);
-    out << vn << quint16(127) << hn << quint16(127) << ve << he;
-    return box;
+    return bigEndian(quint32(8 + codestreamBytes)) + QByteArray("jp2c", 4);
 }

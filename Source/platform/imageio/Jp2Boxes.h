@@ -1,26 +1,27 @@
 #pragma once
-// The top-level boxes of a JP2 file, for the few edits made after encoding:
-// adding the resolution to the JP2 header box, and putting that header back
-// after Exiv2 has rewritten it (it keeps only 'ihdr' and 'colr', dropping the
-// channel definitions that mark alpha and the resolution).
+// The boxes of a JP2 file around its codestream, made by us rather than by
+// OpenJPEG so that the resolution and the metadata go in as the file is
+// written: the signature, the file type, the JP2 header (image header, colour,
+// channel definitions for alpha, capture resolution), the metadata as uuid
+// boxes (Exif, IPTC, XMP, as Exiv2 reads them), and the codestream box.
 
 #include <QByteArray>
 
-#include <optional>
+struct WrittenMetadata;
 
-struct Jp2Box {
-    qsizetype offset = 0;
-    qsizetype length = 0;
+struct Jp2Layout {
+    int width = 0;
+    int height = 0;
+    int components = 3; // 1 grey, 3 RGB, 4 RGB and alpha
+    double dpiX = 72.0;
+    double dpiY = 72.0;
 };
 
-// The first top-level box of the type; nullopt when absent or the file is malformed.
-std::optional<Jp2Box> findJp2Box(const QByteArray& file, const char (&type)[5]);
+// Everything before the codestream: the boxes up to the metadata.
+QByteArray jp2HeaderBoxes(const Jp2Layout& layout);
 
-// The file with a box appended inside its 'jp2h' box.
-std::optional<QByteArray> appendToJp2Header(const QByteArray& file, const QByteArray& box);
+// The uuid boxes of the metadata the step decided; empty for none.
+QByteArray jp2MetadataBoxes(const WrittenMetadata& metadata);
 
-// The file with its 'jp2h' box replaced by the one of another file.
-std::optional<QByteArray> replaceJp2Header(const QByteArray& file, const QByteArray& headerSource);
-
-// A 'res ' box holding a capture resolution in dots per inch.
-QByteArray jp2ResolutionBox(double dpiX, double dpiY);
+// The codestream box's own header for a codestream of that many bytes.
+QByteArray jp2CodestreamBoxHeader(quint32 codestreamBytes);

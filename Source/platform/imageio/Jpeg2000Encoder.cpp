@@ -1,6 +1,8 @@
 #include "platform/imageio/Jpeg2000Encoder.h"
 
+#include "platform/imageio/DeviceSink.h"
 #include "platform/imageio/Jp2Boxes.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QThread>
 
@@ -26,46 +28,38 @@ struct StreamDeleter {
     void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
 };
 
-// The output stream: OpenJPEG seeks back to fill in box lengths.
-struct OutputBuffer {
-    QByteArray bytes;
-    qint64 position = 0;
-
-    void ensureSize(qint64 size)
-    {
-        if (bytes.size() < size)
-            bytes.resize(size, '\0');
-    }
+// The codestream goes into the device after the boxes before it, which its
+// offsets leave out.
+struct CodestreamSink {
+    DeviceSink& sink;
+    qint64 start = 0;
 };
+
+CodestreamSink& sinkOf(void* user)
+{
+    return *static_cast<CodestreamSink*>(user);
+}
 
 OPJ_SIZE_T writeBytes(void* data, OPJ_SIZE_T count, void* user)
 {
-    auto* out = static_cast<OutputBuffer*>(user);
-    out->ensureSize(out->position + static_cast<qint64>(count));
-    std::memcpy(out->bytes.data() + out->position, data, count);
-    out->position += static_cast<qint64>(count);
-    return count;
+    return sinkOf(user).sink.write(static_cast<const char*>(data), qint64(count)) ? count : OPJ_SIZE_T(-1);
 }
 
 OPJ_OFF_T skipBytes(OPJ_OFF_T count, void* user)
 {
-    auto* out = static_cast<OutputBuffer*>(user);
-    out->position += count;
-    out->ensureSize(out->position);
-    return count;
+    DeviceSink& sink = sinkOf(user).sink;
+    return sink.seek(sink.device.pos() + count) ? count : -1;
 }
 
 OPJ_BOOL seekTo(OPJ_OFF_T offset, void* user)
 {
-    auto* out = static_cast<OutputBuffer*>(user);
-    out->position = offset;
-    out->ensureSize(offset);
-    return OPJ_TRUE;
+    CodestreamSink& out = sinkOf(user);
+    return out.sink.seek(out.start + offset);
 }
 
 void ignoreMessage(const char*, void*) {}
 
-std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(OutputBuffer& out)
+std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(CodestreamSink& out)
 {
     std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(1 << 20, OPJ_FALSE));
     if (!stream)
@@ -117,38 +111,40 @@ std::unique_ptr<opj_image_t, ImageDeleter> makeTiledImage(int width, int height,
     return image;
 }
 
-// One tile's samples, component after component, one byte each.
-std::vector<OPJ_BYTE> tileSamples(const QImage& pixels, const QRect& tile, int components)
+// One tile's samples, component after component, one byte each; its rows on all cores.
+void prepareTile(const QImage& pixels, const QRect& tile, int components, std::vector<OPJ_BYTE>& samples)
 {
-    std::vector<OPJ_BYTE> samples(static_cast<std::size_t>(tile.width()) * tile.height() * components);
-    const std::size_t plane = static_cast<std::size_t>(tile.width()) * tile.height();
-    std::size_t i = 0;
-    for (int y = tile.top(); y <= tile.bottom(); ++y) {
-        const uchar* line = pixels.constScanLine(y);
-        for (int x = tile.left(); x <= tile.right(); ++x, ++i) {
+    const std::size_t plane = std::size_t(tile.width()) * std::size_t(tile.height());
+    samples.resize(plane * std::size_t(components));
+    forEachRowBand(tile.height(), tile.width(), [&](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            const uchar* line = pixels.constScanLine(tile.top() + row);
+            std::size_t i = std::size_t(row) * std::size_t(tile.width());
             if (components == 1) {
-                samples[i] = line[x];
+                std::memcpy(samples.data() + i, line + tile.left(), std::size_t(tile.width()));
                 continue;
             }
-            const QRgb rgb = reinterpret_cast<const QRgb*>(line)[x];
-            samples[i] = static_cast<OPJ_BYTE>(qRed(rgb));
-            samples[plane + i] = static_cast<OPJ_BYTE>(qGreen(rgb));
-            samples[2 * plane + i] = static_cast<OPJ_BYTE>(qBlue(rgb));
-            if (components == 4)
-                samples[3 * plane + i] = static_cast<OPJ_BYTE>(qAlpha(rgb));
+            const auto* rgb = reinterpret_cast<const QRgb*>(line) + tile.left();
+            for (int x = 0; x < tile.width(); ++x, ++i) {
+                samples[i] = static_cast<OPJ_BYTE>(qRed(rgb[x]));
+                samples[plane + i] = static_cast<OPJ_BYTE>(qGreen(rgb[x]));
+                samples[2 * plane + i] = static_cast<OPJ_BYTE>(qBlue(rgb[x]));
+                if (components == 4)
+                    samples[3 * plane + i] = static_cast<OPJ_BYTE>(qAlpha(rgb[x]));
+            }
         }
-    }
-    return samples;
+    });
 }
 
 bool writeTiles(opj_codec_t* codec, opj_stream_t* stream, const QImage& pixels, int components)
 {
     const int tilesX = (pixels.width() + kTileSize - 1) / kTileSize;
     const int tilesY = (pixels.height() + kTileSize - 1) / kTileSize;
+    std::vector<OPJ_BYTE> samples;
     for (int ty = 0; ty < tilesY; ++ty) {
         for (int tx = 0; tx < tilesX; ++tx) {
             const QRect tile = QRect(tx * kTileSize, ty * kTileSize, kTileSize, kTileSize).intersected(pixels.rect());
-            const std::vector<OPJ_BYTE> samples = tileSamples(pixels, tile, components);
+            prepareTile(pixels, tile, components, samples);
             if (!opj_write_tile(codec, static_cast<OPJ_UINT32>(ty * tilesX + tx), const_cast<OPJ_BYTE*>(samples.data()),
                                 static_cast<OPJ_UINT32>(samples.size()), stream))
                 return false;
@@ -159,25 +155,39 @@ bool writeTiles(opj_codec_t* codec, opj_stream_t* stream, const QImage& pixels, 
 
 } // namespace
 
-EncodedBytes encodeJpeg2000(const EncodeRequest& request)
+bool writeJpeg2000(const EncodeRequest& request, QIODevice& device, int threads)
 {
-    const QImage pixels = encoderPixels(request.image, writesAlpha(request));
-    const int components = pixels.format() == QImage::Format_Grayscale8 ? 1 : (writesAlpha(request) ? 4 : 3);
+    // An opaque picture gives the same pixels without its alpha component.
+    const bool alpha = writesAlpha(request) && !isOpaque(request.image);
+    const QImage pixels = encoderPixels(request.image, alpha);
+    const int components = pixels.format() == QImage::Format_Grayscale8 ? 1 : (alpha ? 4 : 3);
     auto image = makeTiledImage(pixels.width(), pixels.height(), components, components == 4);
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_compress(OPJ_CODEC_JP2));
-    OutputBuffer out;
-    auto stream = makeStream(out);
-    if (!image || !codec || !stream)
-        return std::nullopt;
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_compress(OPJ_CODEC_J2K));
+    if (!image || !codec)
+        return false;
     opj_set_warning_handler(codec.get(), ignoreMessage, nullptr);
     opj_set_error_handler(codec.get(), ignoreMessage, nullptr);
     opj_cparameters_t parameters = encoderParameters(pixels.width(), pixels.height(), components);
     if (!opj_setup_encoder(codec.get(), &parameters, image.get()))
-        return std::nullopt;
-    opj_codec_set_threads(codec.get(), QThread::idealThreadCount());
-    if (!opj_start_compress(codec.get(), image.get(), stream.get())
+        return false;
+    opj_codec_set_threads(codec.get(), threads > 0 ? threads : QThread::idealThreadCount());
+
+    DeviceSink sink{device};
+    QByteArray boxes = jp2HeaderBoxes({pixels.width(), pixels.height(), components, request.dpiX, request.dpiY});
+    if (request.metadata)
+        boxes += jp2MetadataBoxes(*request.metadata);
+    if (!sink.write(boxes.constData(), boxes.size()) || !sink.seek(boxes.size() + 8))
+        return false;
+    CodestreamSink out{sink, boxes.size() + 8};
+    auto stream = makeStream(out);
+    if (!stream || !opj_start_compress(codec.get(), image.get(), stream.get())
         || !writeTiles(codec.get(), stream.get(), pixels, components) || !opj_end_compress(codec.get(), stream.get()))
-        return std::nullopt;
+        return false;
     stream.reset();
-    return appendToJp2Header(out.bytes, jp2ResolutionBox(request.dpiX, request.dpiY));
+    const qint64 codestream = device.size() - out.start;
+    if (sink.failed || codestream > qint64(UINT32_MAX) - 8)
+        return false;
+    const QByteArray codestreamBox = jp2CodestreamBoxHeader(quint32(codestream));
+    return sink.seek(boxes.size()) && sink.write(codestreamBox.constData(), codestreamBox.size())
+        && sink.seek(device.size());
 }

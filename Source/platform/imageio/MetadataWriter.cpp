@@ -2,7 +2,6 @@
 
 #include "platform/imageio/WrittenMetadata.h"
 
-#include "platform/imageio/Jp2Boxes.h"
 #include "platform/imageio/PngChunks.h"
 #include "platform/imageio/PropertiesToExiv2.h"
 
@@ -97,8 +96,6 @@ std::optional<QByteArray> rewrittenWithMetadata(const QByteArray& file, const QV
     QByteArray result(reinterpret_cast<const char*>(io.mmap()), static_cast<qsizetype>(io.size()));
     io.munmap();
     io.close();
-    if (image->imageType() == Exiv2::ImageType::jp2)
-        return replaceJp2Header(result, file);
     return result;
 }
 

@@ -8,8 +8,8 @@
 //  - pixel dimensions and resolution are those of the written image;
 //  - no thumbnail or preview image is kept, as it would show the uncropped source.
 // The image destination runs it for every format that holds metadata: JPEG,
-// JPEG 2000, PNG and Photoshop through Exiv2 after encoding; TIFF takes the
-// decided metadata (WrittenMetadata.h) into its encoder.
+// PNG and Photoshop through Exiv2 after encoding; TIFF and JPEG 2000 take the
+// decided metadata (WrittenMetadata.h) into their encoders.
 
 #include "LumaVersion.h"
 

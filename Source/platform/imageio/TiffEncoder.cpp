@@ -1,10 +1,8 @@
 #include "platform/imageio/TiffEncoder.h"
 
-#include "platform/foundation/WriteFailure.h"
+#include "platform/imageio/DeviceSink.h"
 #include "platform/imageio/WrittenMetadata.h"
 #include "platform/quartz/PixelRows.h"
-
-#include <QIODevice>
 
 #include <exiv2/error.hpp>
 
@@ -22,32 +20,14 @@ constexpr qint64 kStripBytes = 256 * 1024;
 // Rows converted at once, on all cores, before their strips are written.
 constexpr int kRowsPerPass = 512;
 
-// The device under libtiff. After the first failure nothing touches it
-// again: a later seek that worked would clear the device's error, which says why.
-struct Sink {
-    QIODevice& device;
-    bool failed = false;
-
-    bool write(const char* data, qint64 size)
-    {
-        failed = failed || !writeWhole(device, data, size);
-        return !failed;
-    }
-    bool seek(qint64 position)
-    {
-        failed = failed || !device.seek(position);
-        return !failed;
-    }
-};
-
-Sink& sinkOf(thandle_t handle)
+DeviceSink& sinkOf(thandle_t handle)
 {
-    return *static_cast<Sink*>(handle);
+    return *static_cast<DeviceSink*>(handle);
 }
 
 tmsize_t readSink(thandle_t handle, void* data, tmsize_t count)
 {
-    Sink& sink = sinkOf(handle);
+    DeviceSink& sink = sinkOf(handle);
     return sink.failed ? -1 : tmsize_t(sink.device.read(static_cast<char*>(data), count));
 }
 
@@ -59,7 +39,7 @@ tmsize_t writeSink(thandle_t handle, void* data, tmsize_t count)
 // Seeking past the end leaves zeros, in a file as in a buffer.
 toff_t seekSink(thandle_t handle, toff_t offset, int whence)
 {
-    Sink& sink = sinkOf(handle);
+    DeviceSink& sink = sinkOf(handle);
     const qint64 base = whence == SEEK_CUR ? sink.device.pos() : whence == SEEK_END ? sink.device.size() : 0;
     return sink.seek(base + qint64(offset)) ? toff_t(sink.device.pos()) : toff_t(-1);
 }
@@ -84,7 +64,7 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffHandle openOn(Sink& sink)
+TiffHandle openOn(DeviceSink& sink)
 {
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
                                                                              TIFFOpenOptionsFree);
@@ -285,7 +265,7 @@ QByteArray directoryBytes(const Exiv2::ExifData& exif, const char* group, std::u
 
 // Appended where the file ends, before the image's own directory, which the
 // tag links to it. False when the device fails.
-bool appendDirectory(TIFF* tif, Sink& sink, const Exiv2::ExifData& exif, const char* group, ttag_t tag)
+bool appendDirectory(TIFF* tif, DeviceSink& sink, const Exiv2::ExifData& exif, const char* group, ttag_t tag)
 {
     if (std::none_of(exif.begin(), exif.end(), [group](const Exiv2::Exifdatum& d) { return d.groupName() == group; }))
         return true;
@@ -407,7 +387,7 @@ bool writeTiff(const EncodeRequest& request, QIODevice& device)
     if (layout.pixels.isNull())
         return false;
     const int rowsPerStrip = int(std::clamp<qint64>(kStripBytes / layout.rowBytes(), 1, layout.pixels.height()));
-    Sink sink{device};
+    DeviceSink sink{device};
     TiffHandle tif = openOn(sink);
     if (!tif)
         return false;

@@ -242,6 +242,26 @@ TEST(ImageDestinationGif, KeepsSizeAndPaletteColoursWithOneBitAlpha)
     }
 }
 
+// A picture allowed alpha but wholly opaque loses only its alpha channel in the
+// lossless formats that can do without: the same pixels read back.
+TEST(ImageDestinationOpaque, DropsTheAlphaChannelAndKeepsThePixels)
+{
+    if (!haveTool("vips"))
+        GTEST_SKIP() << "vips is needed (scripts/install-deps)";
+    Sandbox sandbox;
+    const QImage opaque = overBlack(gradientImage(1100, 40)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const auto& [type, name] : {std::pair{kUTTypePNG, "opaque.png"}, std::pair{kUTTypeTIFF, "opaque.tif"},
+                                     std::pair{kUTTypeJPEG2000, "opaque.jp2"}}) {
+        SCOPED_TRACE(name);
+        const QString path = sandbox.file(name);
+        ASSERT_TRUE(writeFile(path, type, opaque, writeProperties(72.0, 72.0, true)));
+        const auto read = readWithVips(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->bands, 3);
+        EXPECT_EQ(maxChannelDifference(read->image, opaque), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, ImageDestinationFormats, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -362,11 +382,14 @@ TEST_F(ImageDestinationWriting, AFailedFinalizeSaysWhereAndWhy)
     FileSizeLimit limit(4096);
     EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(psd, kUTTypePhotoshop, 1), gradientImage(400, 300), true),
               (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
-    // TIFF is written into the file as it is encoded: the disk fills up mid-encoding.
-    const QUrl tiff = QUrl::fromLocalFile(sandbox.file("out.tif"));
-    EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(tiff, kUTTypeTIFF, 1), gradientImage(400, 300), true),
-              (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
-    EXPECT_FALSE(QFileInfo::exists(sandbox.file("out.tif")));
+    // TIFF and JPEG 2000 are written into the file as they are encoded: the disk fills up mid-encoding.
+    for (const auto& [type, name] : {std::pair{kUTTypeTIFF, "out.tif"}, std::pair{kUTTypeJPEG2000, "out.jp2"}}) {
+        SCOPED_TRACE(name);
+        const QUrl url = QUrl::fromLocalFile(sandbox.file(name));
+        EXPECT_EQ(failureOf(CGImageDestinationCreateWithURL(url, type, 1), gradientImage(400, 300), true),
+                  (WriteFailure{WriteStage::Write, qt_error_string(EFBIG)}));
+        EXPECT_FALSE(QFileInfo::exists(sandbox.file(name)));
+    }
 }
 
 TEST_F(ImageDestinationWriting, FailsWhenTheFolderIsMissing)

@@ -175,8 +175,8 @@ TEST(MetadataStep, TheIntakeReaderReadsBackWhatWasWritten)
         {"TimeStamp", "12:34:56.78"}, {"Altitude", 35.5}};
     properties[kCGImagePropertyIPTCDictionary] = QVariantMap{
         {"Keywords", QVariantList{"tower", "paris"}}, {"Caption/Abstract", "Evening"}, {"By-line", QVariantList{"Me"}}};
-    // JPEG goes through Exiv2's rewrite; TIFF carries the tags as libtiff writes it.
-    for (const QString& type : {kUTTypeJPEG, kUTTypeTIFF}) {
+    // JPEG goes through Exiv2's rewrite; TIFF and JPEG 2000 take the metadata as they are written.
+    for (const QString& type : {kUTTypeJPEG, kUTTypeTIFF, kUTTypeJPEG2000}) {
         SCOPED_TRACE(type.toStdString());
         QByteArray bytes;
         auto destination = CGImageDestinationCreateWithData(bytes, type, 1);
