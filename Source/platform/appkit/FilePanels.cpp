@@ -1,6 +1,11 @@
 #include "platform/appkit/FilePanels.h"
 
+#include "platform/appkit/AlertPresenter.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
@@ -26,6 +31,56 @@ protected:
 
 private:
     std::function<bool(const QString&)> filter_;
+};
+
+// Qt's own save panel reads double quotes in its name field as a list of
+// names ("a "quoted" name.jpg" would give "quoted.jpg"): such a name is taken
+// from the field whole, and the replace question asked for it here.
+class SavePanelDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QUrl chosen() const { return whole_.isEmpty() && !selectedUrls().isEmpty() ? selectedUrls().first() : whole_; }
+
+    void accept() override
+    {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field || !field->text().contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = wholePath(field->text());
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            field->clear();
+            return;
+        }
+        if (QFileInfo::exists(path) && !replaceConfirmed(path))
+            return;
+        whole_ = QUrl::fromLocalFile(path);
+        QDialog::accept();
+    }
+
+private:
+    QString wholePath(const QString& name) const
+    {
+        QString path = name.startsWith(QLatin1String("~/")) ? QDir::homePath() + name.mid(1) : name;
+        path = QDir(directory()).absoluteFilePath(path);
+        if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        return QDir::cleanPath(path);
+    }
+
+    bool replaceConfirmed(const QString& path)
+    {
+        AlertRequest alert;
+        alert.headline = QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?").arg(QFileInfo(path).fileName());
+        alert.message = QStringLiteral("Replacing it will overwrite its contents.");
+        alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+        return AlertPresenter::current().present(alert) == 1;
+    }
+
+    QUrl whole_;
 };
 
 } // namespace
@@ -76,7 +131,7 @@ QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
 
 QUrl DialogFilePanels::runSavePanel(const SavePanelRequest& request)
 {
-    QFileDialog dialog(request.window, request.title, request.directory);
+    SavePanelDialog dialog(request.window, request.title, request.directory);
     dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -86,7 +141,7 @@ QUrl DialogFilePanels::runSavePanel(const SavePanelRequest& request)
         dialog.setNameFilter(FilePanelNameFilter(request.fileTypes));
     }
     dialog.selectFile(request.nameFieldStringValue);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedUrls().first();
+    return dialog.chosen();
 }
