@@ -1,14 +1,20 @@
 #include "platform/imageio/ImageEncoder.h"
 
+#include <memory>
+
 namespace {
 
 // Read as RGB32, which ignores the alpha byte, premultiplied pixels are the
 // image composited over black. The view shares the pixels and keeps them alive.
 QImage sharedAs(const QImage& premultiplied, QImage::Format format)
 {
-    auto* owner = new QImage(premultiplied);
+    auto owner = std::make_unique<QImage>(premultiplied);
     QImage view(owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), format,
-                [](void* image) { delete static_cast<QImage*>(image); }, owner);
+                [](void* image) { delete static_cast<QImage*>(image); }, owner.get());
+    // A null view (from a null picture) never calls its cleanup.
+    if (view.isNull())
+        return view;
+    owner.release();
     view.setDotsPerMeterX(premultiplied.dotsPerMeterX());
     view.setDotsPerMeterY(premultiplied.dotsPerMeterY());
     return view;

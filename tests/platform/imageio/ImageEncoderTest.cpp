@@ -27,3 +27,10 @@ TEST(ImageEncoder, StraightPixelsMatchQtsConversion)
                 << "row " << y;
     }
 }
+
+// Under LeakSanitizer this also shows that nothing is kept alive for a null picture.
+TEST(ImageEncoder, ANullPictureGivesNullPixels)
+{
+    for (bool withAlpha : {false, true})
+        EXPECT_TRUE(encoderPixels(QImage(), withAlpha).isNull()) << withAlpha;
+}
