@@ -13,6 +13,7 @@
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSApplicationStart.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFPreferences.h"
 #include "platform/foundation/CFURL.h"
@@ -173,7 +174,7 @@ void TApplicationDelegate::addMenuTo(QMenuBar* bar)
 
 int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> application = NSApplicationCreate(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qor"));
     QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));
     QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
