@@ -27,7 +27,10 @@ void TExportDialog::exportToPreviewApp()
         return;
     }
     // The user's own image viewer stands in for the platform's.
-    EASYFILE_OPENDOCUMENTINSPECIFICAPP(opened, nullptr);
+    if (EASYFILE_OPENDOCUMENTINSPECIFICAPP(opened, nullptr) != noErr)
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to show a preview",
+                                       "No image viewer could be started. Please make sure one is installed and "
+                                       "set up to open PNG images.");
 }
 
 void TExportDialog::exportToClipboard()

@@ -270,6 +270,17 @@ TEST_F(ExportDialogTest, ViewerGetsNumberedHandOffFilesFromThePrivateFolder)
     EXPECT_EQ(written.value(kCGImagePropertyTIFFDictionary).toMap().value("Make"), "Maker");
 }
 
+TEST_F(ExportDialogTest, AViewerThatCannotBeStartedIsReported)
+{
+    TExportDialog carrier;
+    carrier.setupImage(image, QStringLiteral("Beach"), properties);
+    launcher().openResult = false;
+    carrier.exportToPreviewApp();
+    EXPECT_EQ(launcher().urls.size(), 1);
+    EXPECT_EQ(headlines(), QStringList{"Unable to show a preview"});
+    EXPECT_TRUE(alerts().shown.first().message.startsWith(QStringLiteral("No image viewer could be started.")));
+}
+
 // From the sheet the name keeps the source's extension.
 TEST_F(ExportDialogTest, SheetHandsOffToTheViewerAndTheClipboardByPosition)
 {

@@ -18,7 +18,7 @@ int RecordingAlertPresenter::present(const AlertRequest& request)
 bool RecordingLauncher::openUrl(const QUrl& url)
 {
     urls.append(url);
-    return true;
+    return openResult;
 }
 
 bool RecordingLauncher::runProgram(const QString& program, const QStringList& arguments)

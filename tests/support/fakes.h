@@ -45,6 +45,8 @@ public:
     QList<std::pair<QString, QStringList>> started;
     QList<std::pair<QString, QList<QUrl>>> openedWith;
     bool programResult = true;
+    // What openUrl answers (the URL is recorded either way).
+    bool openResult = true;
     // When set, answers for each program run and waited for (absent: it failed);
     // otherwise each succeeds with no output when programResult is true.
     std::function<std::optional<QByteArray>(const QString&, const QStringList&)> respond;
@@ -55,6 +57,7 @@ public:
         started.clear();
         openedWith.clear();
         programResult = true;
+        openResult = true;
         respond = nullptr;
     }
 };
