@@ -4,6 +4,7 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include <cmath>
+#include <new>
 
 CIKernelFrame::CIKernelFrame(CGContext* context)
     : width(double(CGBitmapContextGetWidth(context))), height(double(CGBitmapContextGetHeight(context))),
@@ -36,5 +37,10 @@ void applyCoreImageFilter(CGContext* context, const QString& filterName, const s
         const double* number = std::get_if<double>(&input.value);
         filter->setValue(number ? CIValue(double(float(*number))) : input.value, input.key);
     }
-    ciContext->drawImage(filter->outputImage(), CGPointMake(0, 0), bounds);
+    try {
+        ciContext->drawImage(filter->outputImage(), CGPointMake(0, 0), bounds);
+    } catch (const std::bad_alloc&) {
+        // Too big to render: the picture stays as it was, without this effect.
+        *CGBitmapContextGetQImage(context) = snapshot->qimage().copy();
+    }
 }

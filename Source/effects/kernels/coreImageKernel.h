@@ -36,6 +36,8 @@ inline std::optional<CIColor> eraseColour(bool erase, CGFloat red, CGFloat green
 }
 
 // Numbers reach the filter as 32-bit floats. With an erase colour the bitmap is
-// filled with it right after the snapshot, so it shows where the output is transparent.
+// filled with it right after the snapshot, so it shows where the output covers
+// nothing. When the memory for the rendering cannot be had, the bitmap keeps
+// the pixels it had before (no erase either).
 void applyCoreImageFilter(CGContext* context, const QString& filterName, const std::vector<CIKernelInput>& inputs,
                           const std::optional<CIColor>& erase = std::nullopt);

@@ -12,9 +12,18 @@ namespace {
 CIImageRef gaussianBlur(const CIFilterInputs& in)
 {
     const double sigma = in.number("inputRadius");
-    return CIComputedImage(in.image("inputImage"),
-                           [sigma](const CIBitmap& input) { return CIGaussianBlur(input, sigma); });
+    const CIImageRef input = in.image("inputImage");
+    const int reach = CIBlurReach(sigma);
+    // The output grows by the reach; only the areas drawn are rendered.
+    const CGRect e = input->extent();
+    const CGRect grown = CIRectIsInfinite(e) ? e : CGRectInset(e, -reach, -reach);
+    return std::make_shared<CIImage>(grown, [input, sigma, reach](QRect area) {
+        return CIBlurred(input->render(area.adjusted(-reach, -reach, reach, reach)), area, sigma);
+    }, input->reach() + reach);
 }
+
+// The most samples a streak takes: longer streaks space theirs out.
+constexpr int kMostStreakSamples = 129;
 
 // count bilinear samples at p + first + i · step, i = 0 … count − 1.
 struct Streak {
@@ -22,32 +31,47 @@ struct Streak {
     CGPoint first{}, step{};
 };
 
-// Each pixel the mean of the samples along its streak.
+// Each pixel the mean of the samples along its streak; it covers as much as its samples do.
 template <typename StreakAt>
-CIBitmap streaks(const CIBitmap& input, StreakAt streakAt)
+CIImageRef streaks(const CIImageRef& input, StreakAt streakAt)
 {
-    CIBitmap out(input.area());
-    CIFillBitmap(out, [&](int x, int y) {
-        const CGPoint p{x + 0.5, y + 0.5};
-        const Streak s = streakAt(p);
-        CIPixel sum;
-        for (int i = 0; i < s.count; ++i)
-            sum = sum + input.sample(p.x + s.first.x + i * s.step.x, p.y + s.first.y + i * s.step.y);
-        return sum * (1.0f / float(s.count));
+    return std::make_shared<CIImage>(input->extent(), [input, streakAt](QRect area) {
+        const CISampler& source = input->sampler();
+        CIBitmap out(area);
+        std::vector<float>& coverage = out.coveragePlane();
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                CIPixel* row = out.row(j);
+                float* covered = coverage.data() + std::size_t(j) * std::size_t(area.width());
+                for (int i = 0; i < area.width(); ++i) {
+                    const CGPoint p{area.x() + i + 0.5, area.y() + j + 0.5};
+                    const Streak s = streakAt(p);
+                    CIPixel sum;
+                    float share = 0;
+                    for (int k = 0; k < s.count; ++k) {
+                        float c = 0;
+                        sum = sum + source.sample(p.x + s.first.x + k * s.step.x, p.y + s.first.y + k * s.step.y, &c);
+                        share += c;
+                    }
+                    row[i] = sum * (1.0f / float(s.count));
+                    covered[i] = share / float(s.count);
+                }
+            }
+        });
+        return out;
     });
-    return out;
 }
 
 // A uniform average along the angle over ±radius; radius 0 is the input.
 CIImageRef motionBlur(const CIFilterInputs& in)
 {
     const double r = std::max(0.0, in.number("inputRadius")), angle = in.number("inputAngle");
-    return CIComputedImage(in.image("inputImage"), [r, angle](const CIBitmap& input) {
-        const int n = int(std::ceil(r));
-        const CGPoint u{std::cos(angle), std::sin(angle)};
-        const Streak s = n > 0 ? Streak{2 * n + 1, {-u.x * r, -u.y * r}, {u.x * r / n, u.y * r / n}} : Streak{};
-        return streaks(input, [&](CGPoint) { return s; });
-    });
+    const int n = std::min(int(std::ceil(r)), kMostStreakSamples / 2);
+    if (n <= 0)
+        return in.image("inputImage");
+    const CGPoint u{std::cos(angle), std::sin(angle)};
+    const Streak s{2 * n + 1, {-u.x * r, -u.y * r}, {u.x * r / n, u.y * r / n}};
+    return streaks(in.image("inputImage"), [s](CGPoint) { return s; });
 }
 
 // An average from each pixel towards the centre over up to amount pixels, shorter near the centre.
@@ -55,23 +79,23 @@ CIImageRef zoomBlur(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double amount = std::max(0.0, in.number("inputAmount"));
-    return CIComputedImage(in.image("inputImage"), [c, amount](const CIBitmap& input) {
-        return streaks(input, [&](CGPoint p) {
-            const double dx = c.x - p.x, dy = c.y - p.y, d = std::hypot(dx, dy);
-            const double length = std::min(d, amount);
-            if (length <= 0)
-                return Streak{};
-            const int n = std::max(2, int(std::ceil(length)) + 1);
-            return Streak{n, {}, {dx / d * length / (n - 1), dy / d * length / (n - 1)}};
-        });
+    if (amount <= 0)
+        return in.image("inputImage");
+    return streaks(in.image("inputImage"), [c, amount](CGPoint p) {
+        const double dx = c.x - p.x, dy = c.y - p.y, d = std::hypot(dx, dy);
+        const double length = std::min(d, amount);
+        if (length <= 0)
+            return Streak{};
+        const int n = std::clamp(int(std::ceil(length)) + 1, 2, kMostStreakSamples);
+        return Streak{n, {}, {dx / d * length / (n - 1), dy / d * length / (n - 1)}};
     });
 }
 
 CIImageRef noiseReduction(const CIFilterInputs& in)
 {
     const double level = in.number("inputNoiseLevel"), sharpness = in.number("inputSharpness");
-    return CIComputedImage(in.image("inputImage"), [level, sharpness](const CIBitmap& input) {
-        return CINoiseReduction(input, level, sharpness);
+    return CIAreaImage(in.image("inputImage"), {CINoiseReductionReach()}, [level, sharpness](const CIBitmap& band, QRect area) {
+        return CINoiseReduction(band, area, level, sharpness);
     });
 }
 
@@ -79,13 +103,15 @@ CIImageRef noiseReduction(const CIFilterInputs& in)
 CIImageRef sharpenLuminance(const CIFilterInputs& in)
 {
     const auto sharpness = float(in.number("inputSharpness"));
-    return CIComputedImage(in.image("inputImage"), [sharpness](const CIBitmap& input) {
-        CIBitmap field(input.area());
-        CIFillBitmap(field, [&](int x, int y) { return CIPixel{CILuminance(input.at(x, y)), 0, 0, 0}; });
-        const CIBitmap blurred = CIGaussianBlurWithin(field, 1.69);
-        CIBitmap out(input.area());
+    constexpr double sigma = 1.69;
+    return CIAreaImage(in.image("inputImage"), {CIBlurReach(sigma)}, [sharpness](const CIBitmap& band, QRect area) {
+        CIBitmap field(band.area());
+        CIFillBitmap(field, [&](int x, int y) { return CIPixel{CILuminance(band.at(x, y)), 0, 0, 0}; });
+        field.copyCoverage(band);
+        const CIBitmap blurred = CIBlurredWithin(field, area, sigma);
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
+            const CIPixel p = band.at(x, y);
             const float lift = sharpness * (field.at(x, y).r - blurred.at(x, y).r) * p.a;
             return CIPixel{p.r + lift, p.g + lift, p.b + lift, p.a};
         });
@@ -99,11 +125,11 @@ CIImageRef unsharpMask(const CIFilterInputs& in)
 {
     const double radius = std::max(0.0, in.number("inputRadius"));
     const auto k = float(in.number("inputIntensity"));
-    return CIComputedImage(in.image("inputImage"), [radius, k](const CIBitmap& input) {
-        const CIBitmap blurred = CIGaussianBlurWithin(input, radius);
-        CIBitmap out(input.area());
+    return CIAreaImage(in.image("inputImage"), {CIBlurReach(radius)}, [radius, k](const CIBitmap& band, QRect area) {
+        const CIBitmap blurred = CIBlurredWithin(band, area, radius);
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel c = input.at(x, y);
+            const CIPixel c = band.at(x, y);
             return c + (c + blurred.at(x, y) * -1) * k;
         });
         return out;
@@ -128,15 +154,22 @@ CIImageRef comic(const CIFilterInputs& in)
     const CIImageRef screen = withDefaults("CICMYKHalftone", input), lines = withDefaults("CILineOverlay", input);
     if (!screen || !lines)
         return nullptr;
-    return CIComputedImage(input, [screen, lines](const CIBitmap& area) {
-        const CIBitmap back = screen->render(area.area()), front = lines->render(area.area());
-        CIBitmap out(area.area());
+    return std::make_shared<CIImage>(input->extent(), [screen, lines](QRect area) {
+        const CIBitmap back = screen->render(area), front = lines->render(area);
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const CIPixel f = front.at(x, y);
             return f + back.at(x, y) * (1 - f.a);
         });
+        std::vector<float>& coverage = out.coveragePlane();
+        for (int j = 0; j < area.height(); ++j)
+            for (int i = 0; i < area.width(); ++i) {
+                const int x = area.x() + i, y = area.y() + j;
+                const float f = front.coverage(x, y);
+                coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = f + back.coverage(x, y) * (1 - f);
+            }
         return out;
-    });
+    }, std::max(screen->reach(), lines->reach()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Colour filters: point operations on the unpremultiplied working colour that
-// keep alpha and the input's extent.
+// keep alpha and the input's extent; those that treat each channel on its own
+// go through tables of the 8-bit levels.
 
 #include "platform/coreimage/CIFilterKit.h"
 #include "platform/coreimage/CIFilterRegistry.h"
@@ -23,19 +24,13 @@ CIImageRef colorControls(const CIFilterInputs& in)
 CIImageRef exposureAdjust(const CIFilterInputs& in)
 {
     const auto gain = float(std::exp2(in.number("inputEV")));
-    return CIRecolouredImage(in.image("inputImage"), [gain](CIPixel& c) {
-        for (float* v : {&c.r, &c.g, &c.b})
-            *v *= gain;
-    });
+    return CIChannelImage(in.image("inputImage"), [gain](float v, int) { return v * gain; });
 }
 
 CIImageRef gammaAdjust(const CIFilterInputs& in)
 {
     const auto power = float(in.number("inputPower"));
-    return CIRecolouredImage(in.image("inputImage"), [power](CIPixel& c) {
-        for (float* v : {&c.r, &c.g, &c.b})
-            *v = std::pow(std::max(*v, 0.0f), power);
-    });
+    return CIChannelImage(in.image("inputImage"), [power](float v, int) { return std::pow(std::max(v, 0.0f), power); });
 }
 
 // A turn of the colour cube about its grey axis; positive angles take red towards green.
@@ -57,7 +52,7 @@ CIImageRef whitePointAdjust(const CIFilterInputs& in)
     CIColor colour = in.color("inputColor");
     colour.alpha = 1;
     const CIPixel w = CIPixelFromColor(colour);
-    return CIRecolouredImage(in.image("inputImage"), [w](CIPixel& c) { c.r *= w.r, c.g *= w.g, c.b *= w.b; });
+    return CIChannelImage(in.image("inputImage"), [w](float v, int k) { return v * (k == 0 ? w.r : k == 1 ? w.g : w.b); });
 }
 
 } // namespace

@@ -19,47 +19,79 @@ const std::array<float, 256>& decodedLevels()
     return levels;
 }
 
-// The working values at which an opaque component's 8-bit level steps up: level k
-// begins where encoding gives (k − ½) / 255.
-const std::array<float, 255>& levelThresholds()
+// Every premultiplied component under every alpha, in the working space: [alpha][component].
+const std::vector<float>& decodedPremultiplied()
 {
-    static const std::array<float, 255> thresholds = [] {
-        std::array<float, 255> table{};
-        for (int k = 1; k < 256; ++k)
-            table[std::size_t(k - 1)] = CIDecodeComponent((float(k) - 0.5f) / 255.0f);
-        return table;
+    static const std::vector<float> table = [] {
+        std::vector<float> t(256 * 256);
+        for (int alpha = 1; alpha < 256; ++alpha) {
+            const float a = float(alpha) / 255.0f;
+            for (int c = 0; c < 256; ++c) {
+                const float encoded = std::min(1.0f, float(c) / (255.0f * a));
+                t[std::size_t(alpha * 256 + c)] = CIDecodeComponent(encoded) * a;
+            }
+        }
+        return t;
     }();
-    return thresholds;
+    return table;
 }
 
-// A premultiplied 8-bit component under its 8-bit alpha, to the working space.
-float workingComponent(int component, int alpha)
+// The working values at which an opaque component's 8-bit level steps up
+// (level k begins where encoding gives (k − ½) / 255), and for each of
+// kBuckets equal steps of 0 … 1 the level at its start, so that finding a
+// level takes a look-up and a comparison or two.
+constexpr int kBuckets = 8192;
+struct LevelSteps {
+    std::array<float, 257> starts{}; // starts[k]: where level k begins; starts[256] beyond 1
+    std::array<std::uint8_t, kBuckets + 1> bucketLevel{};
+};
+
+const LevelSteps& levelSteps()
 {
-    if (alpha == 0)
-        return 0;
-    if (alpha == 255)
-        return decodedLevels()[std::size_t(component)];
-    const float a = float(alpha) / 255.0f;
-    const float encoded = std::min(1.0f, float(component) / (255.0f * a));
-    return CIDecodeComponent(encoded) * a;
+    static const LevelSteps steps = [] {
+        LevelSteps s;
+        s.starts[0] = -INFINITY;
+        for (int k = 1; k < 256; ++k)
+            s.starts[std::size_t(k)] = CIDecodeComponent((float(k) - 0.5f) / 255.0f);
+        s.starts[256] = INFINITY;
+        int level = 0;
+        for (int b = 0; b <= kBuckets; ++b) {
+            const float start = float(b) / float(kBuckets);
+            while (level < 255 && s.starts[std::size_t(level + 1)] <= start)
+                ++level;
+            s.bucketLevel[std::size_t(b)] = std::uint8_t(level);
+        }
+        return s;
+    }();
+    return steps;
 }
 
-CIPixel workingPixel(QRgb word)
+// Encoding sampled finely enough that straight lines between the samples stay
+// within a hundredth of a level; for translucent pixels.
+constexpr int kEncodeSteps = 4096;
+const std::array<float, kEncodeSteps + 2>& encodeSamples()
 {
-    const int a = qAlpha(word);
-    return {workingComponent(qRed(word), a), workingComponent(qGreen(word), a), workingComponent(qBlue(word), a),
-            float(a) / 255.0f};
+    static const std::array<float, kEncodeSteps + 2> samples = [] {
+        std::array<float, kEncodeSteps + 2> t{};
+        for (int i = 0; i <= kEncodeSteps + 1; ++i)
+            t[std::size_t(i)] = CIEncodeComponent(std::min(1.0f, float(i) / kEncodeSteps));
+        return t;
+    }();
+    return samples;
 }
 
-int deviceComponent(float premultiplied, float alpha)
+float encodeFast(float c)
+{
+    const float at = c * kEncodeSteps;
+    const int i = int(at);
+    const auto& t = encodeSamples();
+    return t[std::size_t(i)] + (at - float(i)) * (t[std::size_t(i) + 1] - t[std::size_t(i)]);
+}
+
+int translucentComponent(float premultiplied, float alpha)
 {
     const float c = std::clamp(premultiplied / alpha, 0.0f, 1.0f);
-    if (alpha == 1) {
-        // Opaque pixels, the common case, skip the power function.
-        const auto& t = levelThresholds();
-        return int(std::upper_bound(t.begin(), t.end(), c) - t.begin());
-    }
-    return int(std::floor(255.0f * alpha * CIEncodeComponent(c) + 0.5f));
+    return int(std::floor(255.0f * alpha * encodeFast(c) + 0.5f));
 }
 
 } // namespace
@@ -85,6 +117,36 @@ CIPixel CIPixelFromColor(const CIColor& color)
     return {decode(color.red), decode(color.green), decode(color.blue), a};
 }
 
+float CIDecodedLevel(int level) { return decodedLevels()[std::size_t(std::clamp(level, 0, 255))]; }
+
+CIPixel CIWorkingPixel(QRgb word)
+{
+    const unsigned a = qAlpha(word);
+    if (a == 255) {
+        const auto& t = decodedLevels();
+        return {t[qRed(word)], t[qGreen(word)], t[qBlue(word)], 1};
+    }
+    if (a == 0)
+        return {};
+    const float* t = decodedPremultiplied().data() + a * 256;
+    return {t[qRed(word)], t[qGreen(word)], t[qBlue(word)], float(a) / 255.0f};
+}
+
+void CIDecodeRow(const QRgb* in, CIPixel* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = CIWorkingPixel(in[i]);
+}
+
+void CIDecodeGreyRow(const uchar* in, CIPixel* out, int count)
+{
+    const auto& t = decodedLevels();
+    for (int i = 0; i < count; ++i) {
+        const float g = t[in[i]];
+        out[i] = {g, g, g, 1};
+    }
+}
+
 CIBitmap CIBitmapFromQImage(const QImage& image)
 {
     const int w = image.width(), h = image.height();
@@ -93,29 +155,38 @@ CIBitmap CIBitmapFromQImage(const QImage& image)
     forEachRowBand(h, w, [&](int first, int last) {
         for (int row = first; row < last; ++row) {
             CIPixel* out = bitmap.row(h - 1 - row);
-            if (grey) {
-                const uchar* in = image.constScanLine(row);
-                for (int x = 0; x < w; ++x) {
-                    const float g = decodedLevels()[in[x]];
-                    out[x] = {g, g, g, 1};
-                }
-            } else {
-                const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-                for (int x = 0; x < w; ++x)
-                    out[x] = workingPixel(in[x]);
-            }
+            if (grey)
+                CIDecodeGreyRow(image.constScanLine(row), out, w);
+            else
+                CIDecodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(row)), out, w);
         }
     });
     return bitmap;
 }
 
+int CIDeviceLevel(float linear)
+{
+    if (!(linear > 0))
+        return 0;
+    if (linear >= 1)
+        return 255;
+    const LevelSteps& s = levelSteps();
+    int level = s.bucketLevel[std::size_t(linear * kBuckets)];
+    while (linear >= s.starts[std::size_t(level + 1)])
+        ++level;
+    return level;
+}
+
 QRgb CIDevicePixel(const CIPixel& p)
 {
     const float alpha = std::clamp(p.a, 0.0f, 1.0f);
-    if (alpha <= 0)
+    if (!(alpha > 0))
         return 0;
+    if (alpha == 1)
+        return qRgb(CIDeviceLevel(p.r), CIDeviceLevel(p.g), CIDeviceLevel(p.b));
     const int a = int(std::floor(255.0f * alpha + 0.5f));
-    return qRgba(deviceComponent(p.r, alpha), deviceComponent(p.g, alpha), deviceComponent(p.b, alpha), a);
+    return qRgba(translucentComponent(p.r, alpha), translucentComponent(p.g, alpha), translucentComponent(p.b, alpha),
+                 a);
 }
 
 float CILuminance(const CIPixel& p)

@@ -7,20 +7,54 @@
 
 namespace {
 
-int sourceOver(int s, int sourceAlpha, int d) { return s + (d * (255 - sourceAlpha) + 127) / 255; }
+// Working memory the bands of one drawing may hold at once.
+constexpr std::int64_t kBandBudget = std::int64_t(192) << 20;
+// A band holds its input grown by the reach and a few buffers of the same size.
+constexpr std::int64_t kBandBytesPerPixel = 3 * std::int64_t(sizeof(CIPixel));
 
-QRgb sourceOver(QRgb s, QRgb d)
+int over(int s, int covered, int d) { return std::min(255, s + (d * (255 - covered) + 127) / 255); }
+
+QRgb over(QRgb s, int covered, QRgb d)
 {
-    const int sa = qAlpha(s);
-    return qRgba(sourceOver(qRed(s), sa, qRed(d)), sourceOver(qGreen(s), sa, qGreen(d)),
-                 sourceOver(qBlue(s), sa, qBlue(d)), sourceOver(sa, sa, qAlpha(d)));
+    return qRgba(over(qRed(s), covered, qRed(d)), over(qGreen(s), covered, qGreen(d)),
+                 over(qBlue(s), covered, qBlue(d)), over(qAlpha(s), covered, qAlpha(d)));
 }
 
-uchar sourceOverGrey(QRgb s, uchar d)
+int luminance(QRgb s)
 {
     // All three components carry the same grey for a grey result; take its luminance all the same.
-    const int grey = int(std::lround(0.2125 * qRed(s) + 0.7154 * qGreen(s) + 0.0721 * qBlue(s)));
-    return uchar(std::min(255, sourceOver(grey, qAlpha(s), d)));
+    return int(std::lround(0.2125 * qRed(s) + 0.7154 * qGreen(s) + 0.0721 * qBlue(s)));
+}
+
+int coveredLevel(const float* coverage, int i)
+{
+    return coverage ? std::clamp(int(std::floor(255 * coverage[i] + 0.5f)), 0, 255) : 255;
+}
+
+// One rendered band put into the target's rows; (dx, dy) is where the band's
+// lower-left pixel lands, y up.
+void putBand(const CIBitmap& band, QImage& target, int dx, int dy)
+{
+    const int w = band.width(), th = target.height();
+    const bool grey = target.format() == QImage::Format_Grayscale8;
+    forEachRowBand(band.height(), w, [&](int first, int last) {
+        std::vector<float> scratch;
+        for (int j = first; j < last; ++j) {
+            const CIPixel* in = band.row(j);
+            const float* coverage = band.coverageRow(j, scratch);
+            uchar* line = target.scanLine(th - 1 - (dy + j));
+            for (int i = 0; i < w; ++i) {
+                const QRgb s = CIDevicePixel(in[i]);
+                const int covered = coveredLevel(coverage, i);
+                if (grey)
+                    line[dx + i] = uchar(over(luminance(s), covered, line[dx + i]));
+                else {
+                    QRgb& d = reinterpret_cast<QRgb*>(line)[dx + i];
+                    d = covered == 255 ? s : over(s, covered, d);
+                }
+            }
+        }
+    });
 }
 
 } // namespace
@@ -30,6 +64,13 @@ std::unique_ptr<CIContext> CIContext::contextWithCGContext(CGContext* context)
     if (!context)
         return nullptr;
     return std::unique_ptr<CIContext>(new CIContext(context));
+}
+
+int CIContext::bandRows(int reach, int width)
+{
+    // Tall enough that the rows read beyond a band cost at most as much again
+    // as the band, and that a narrow picture still makes bands of some size.
+    return std::max({16, 2 * reach, (1 << 16) / std::max(1, width)});
 }
 
 void CIContext::drawImage(const CIImageRef& image, CGPoint point, CGRect fromRect)
@@ -43,27 +84,27 @@ void CIContext::drawImage(const CIImageRef& image, CGPoint point, CGRect fromRec
     const int h = int(std::ceil(fromRect.origin.y + fromRect.size.height)) - y0;
     if (w <= 0 || h <= 0)
         return;
-    const CIBitmap pixels = image->render(QRect(x0, y0, w, h));
     const int dx = int(std::lround(point.x)), dy = int(std::lround(point.y));
-    const int tw = target->width(), th = target->height();
-    const bool grey = target->format() == QImage::Format_Grayscale8;
-    forEachRowBand(h, w, [&](int first, int last) {
-        for (int j = first; j < last; ++j) {
-            const int row = th - 1 - (dy + j);
-            if (row < 0 || row >= th)
-                continue;
-            const CIPixel* in = pixels.row(j);
-            uchar* line = target->scanLine(row);
-            for (int i = 0; i < w; ++i) {
-                const int x = dx + i;
-                if (x < 0 || x >= tw)
-                    continue;
-                const QRgb s = CIDevicePixel(in[i]);
-                if (grey)
-                    line[x] = sourceOverGrey(s, line[x]);
-                else
-                    reinterpret_cast<QRgb*>(line)[x] = sourceOver(s, reinterpret_cast<QRgb*>(line)[x]);
-            }
-        }
-    });
+    // Only what lands inside the target is rendered.
+    const QRect landing = QRect(dx, dy, w, h) & QRect(0, 0, target->width(), target->height());
+    if (landing.isEmpty())
+        return;
+    const QRect area = landing.translated(x0 - dx, y0 - dy);
+    const int reach = image->reach();
+    const int rows = bandRows_ > 0 ? bandRows_ : bandRows(reach, area.width());
+    const int bands = (area.height() + rows - 1) / rows;
+    const auto drawBand = [&](std::size_t k) {
+        const int top = area.top() + int(k) * rows;
+        const CIBitmap band = image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
+        putBand(band, *target, landing.left(), dy + (top - y0));
+    };
+    const std::int64_t bandBytes =
+        std::int64_t(rows + 2 * reach) * std::int64_t(area.width() + 2 * reach) * kBandBytesPerPixel;
+    if (bandBytes * pixelLoopThreads() <= kBandBudget) {
+        forEachPixelTask(std::size_t(bands), drawBand);
+    } else {
+        // Wide reaches: one band at a time, each spread over the cores by its own loops.
+        for (int k = 0; k < bands; ++k)
+            drawBand(std::size_t(k));
+    }
 }

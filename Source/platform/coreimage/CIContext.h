@@ -1,8 +1,10 @@
 #pragma once
 // A Core Image context drawing into a bitmap context: the image is rendered
-// over a rectangle, converted back to device values and composited source-over
-// onto the bitmap's current pixels (the bitmap is not cleared). Grey bitmaps
-// receive the luminance.
+// over a rectangle band by band, converted back to device values and put into
+// the bitmap's pixels by its coverage: where it covers a pixel it replaces it,
+// where it covers none the pixel stays, and a partly covered pixel is the
+// result over the rest of the old one (the bitmap is not cleared). Grey
+// bitmaps receive the luminance.
 
 #include "platform/coreimage/CIImage.h"
 #include "platform/quartz/CGContext.h"
@@ -15,10 +17,17 @@ public:
     static std::unique_ptr<CIContext> contextWithCGContext(CGContext* context);
 
     // The part fromRect of image, placed with its lower-left corner at point
-    // (bitmap pixels, y up). Nothing for a nil image.
+    // (bitmap pixels, y up). Nothing for a nil image. The bands are rendered
+    // on all cores; a band's result is the same as a whole render's.
     void drawImage(const CIImageRef& image, CGPoint point, CGRect fromRect);
+
+    // The rows of one band, for an image of this reach and width.
+    static int bandRows(int reach, int width);
+    // Bands of this many rows from now on instead (0: by the image's reach and width).
+    void setBandRows(int rows) { bandRows_ = rows; }
 
 private:
     explicit CIContext(CGContext* context) : context_(context) {}
     CGContext* context_;
+    int bandRows_ = 0;
 };

@@ -137,17 +137,23 @@ CIImageRef displacement(const CIFilterInputs& in)
     const double scale = in.number("inputScale");
     const CIImageRef input = in.image("inputImage");
     return std::make_shared<CIImage>(CIRectInfinite(), [input, map, scale](QRect area) {
-        const auto source = input->renderExtent(), grey = map->renderExtent();
-        const QRect m = grey->area();
+        const CISampler &source = input->sampler(), &grey = map->sampler();
+        const QRect m = grey.area();
         const auto g = [&](int x, int y) {
-            return double(CILuminance(grey->at(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
+            return double(CILuminance(grey.pixel(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
         };
         CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) {
-            double dx = 0, dy = 0;
-            if (m.contains(x, y))
-                dx = (g(x + 1, y) - g(x - 1, y)) / 2, dy = (g(x, y + 1) - g(x, y - 1)) / 2;
-            return source->sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy);
+        std::vector<float>& coverage = out.coveragePlane();
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j)
+                for (int i = 0; i < area.width(); ++i) {
+                    const int x = area.x() + i, y = area.y() + j;
+                    double dx = 0, dy = 0;
+                    if (m.contains(x, y))
+                        dx = (g(x + 1, y) - g(x - 1, y)) / 2, dy = (g(x, y + 1) - g(x, y - 1)) / 2;
+                    out.row(j)[i] = source.sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy,
+                                                  &coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)]);
+                }
         });
         return out;
     });

@@ -5,133 +5,106 @@
 
 namespace {
 
-// Weights of a normalised Gaussian over taps −n … n.
-std::vector<float> gaussianWeights(double sigma, int n)
-{
-    std::vector<float> w(std::size_t(2 * n + 1));
-    double sum = 0;
-    for (int k = -n; k <= n; ++k)
-        sum += std::exp(-double(k * k) / (2 * sigma * sigma));
-    for (int k = -n; k <= n; ++k)
-        w[std::size_t(k + n)] = float(std::exp(-double(k * k) / (2 * sigma * sigma)) / sum);
-    return w;
-}
-
-// One 1-D pass: count lines of len pixels, element i of line l at base(l) + i·step.
-void convolveLines(const CIPixel* in, CIPixel* out, int lines, int len, std::ptrdiff_t lineStride, std::ptrdiff_t step,
-                   const std::vector<float>& w)
-{
-    const int n = int(w.size() / 2);
-    forEachRowBand(lines, len, [&](int first, int last) {
-        for (int l = first; l < last; ++l) {
-            const CIPixel* src = in + l * lineStride;
-            CIPixel* dst = out + l * lineStride;
-            for (int i = 0; i < len; ++i) {
-                CIPixel sum;
-                const int k0 = std::max(-n, -i), k1 = std::min(n, len - 1 - i);
-                for (int k = k0; k <= k1; ++k)
-                    sum = sum + src[(i + k) * step] * w[std::size_t(k + n)];
-                dst[i * step] = sum;
-            }
-        }
-    });
-}
-
-// A running-sum box of taps −r … r along each line; the surround counts as zero.
-void boxLines(const CIPixel* in, CIPixel* out, int lines, int len, std::ptrdiff_t lineStride, std::ptrdiff_t step, int r)
-{
-    const float scale = 1.0f / float(2 * r + 1);
-    forEachRowBand(lines, len, [&](int first, int last) {
-        for (int l = first; l < last; ++l) {
-            const CIPixel* src = in + l * lineStride;
-            CIPixel* dst = out + l * lineStride;
-            // Double sums keep long lines from drifting.
-            double s[4] = {0, 0, 0, 0};
-            const auto add = [&](int i, double sign) {
-                if (i < 0 || i >= len)
-                    return;
-                const CIPixel& p = src[i * step];
-                s[0] += sign * p.r, s[1] += sign * p.g, s[2] += sign * p.b, s[3] += sign * p.a;
-            };
-            for (int i = 0; i < r; ++i)
-                add(i, 1);
-            for (int i = 0; i < len; ++i) {
-                add(i + r, 1);
-                dst[i * step] = CIPixel{float(s[0]), float(s[1]), float(s[2]), float(s[3])} * scale;
-                add(i - r, -1);
-            }
-        }
-    });
-}
-
 double smoothstep(double e0, double e1, double x)
 {
     const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
-} // namespace
+// The curve at every 8-bit level of each channel, in the working space.
+using LevelTables = std::array<std::array<float, 256>, 3>;
 
-CIImageRef CIComputedImage(const CIImageRef& input, std::function<CIBitmap(const CIBitmap&)> compute)
+LevelTables levelTables(const CIChannelCurve& curve)
 {
-    return std::make_shared<CIImage>(input->extent(), [input, compute](QRect area) {
-        CIBitmap whole = compute(*input->renderExtent());
-        if (whole.area() == area)
-            return whole;
-        CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) { return whole.at(x, y); });
-        return out;
+    LevelTables t{};
+    for (int k = 0; k < 3; ++k)
+        for (int level = 0; level < 256; ++level)
+            t[std::size_t(k)][std::size_t(level)] = curve(CIDecodedLevel(level), k);
+    return t;
+}
+
+void applyCurve(CIPixel& p, const CIChannelCurve& curve)
+{
+    if (p.a <= 0)
+        return;
+    const CIPixel c = CIUnpremultiply(p);
+    p = {curve(c.r, 0) * p.a, curve(c.g, 1) * p.a, curve(c.b, 2) * p.a, p.a};
+}
+
+// A picture's area through the curve, its opaque pixels by the tables.
+CIBitmap curvedPicture(const QImage& picture, QRect area, const LevelTables& t, const CIChannelCurve& curve)
+{
+    const QRect whole(0, 0, picture.width(), picture.height()), inside = area & whole;
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    CIBitmap out(area);
+    forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            const int y = inside.top() + j;
+            const uchar* line = picture.constScanLine(whole.height() - 1 - y);
+            CIPixel* to = out.row(y - area.top()) + (inside.left() - area.left());
+            for (int i = 0; i < inside.width(); ++i) {
+                if (grey) {
+                    const uchar g = line[inside.left() + i];
+                    to[i] = {t[0][g], t[1][g], t[2][g], 1};
+                    continue;
+                }
+                const QRgb word = reinterpret_cast<const QRgb*>(line)[inside.left() + i];
+                if (qAlpha(word) == 255) {
+                    to[i] = {t[0][qRed(word)], t[1][qGreen(word)], t[2][qBlue(word)], 1};
+                } else {
+                    to[i] = CIWorkingPixel(word);
+                    applyCurve(to[i], curve);
+                }
+            }
+        }
     });
-}
-
-CIBitmap CIGaussianBlur(const CIBitmap& bitmap, double sigma)
-{
-    if (sigma <= 0)
-        return bitmap;
-    const int w = bitmap.width(), h = bitmap.height();
-    CIBitmap across(bitmap.area());
-    const CIPixel* in = bitmap.row(0);
-    if (sigma <= 8) {
-        CIBitmap out(bitmap.area());
-        const std::vector<float> weights = gaussianWeights(sigma, int(std::ceil(3 * sigma)));
-        convolveLines(in, across.row(0), h, w, w, 1, weights);
-        convolveLines(across.row(0), out.row(0), w, h, 1, w, weights);
-        return out;
-    }
-    // Three box passes of the same variance stand in for wide kernels.
-    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    CIBitmap pass = bitmap;
-    for (int n = 0; n < 3; ++n) {
-        boxLines(pass.row(0), across.row(0), h, w, w, 1, r);
-        boxLines(across.row(0), pass.row(0), w, h, 1, w, r);
-    }
-    return pass;
-}
-
-CIBitmap CIGaussianBlurWithin(const CIBitmap& bitmap, double sigma)
-{
-    if (sigma <= 0)
-        return bitmap;
-    CIBitmap coverage(bitmap.area());
-    CIFillBitmap(coverage, [](int, int) { return CIPixel{0, 0, 0, 1}; });
-    coverage = CIGaussianBlur(coverage, sigma);
-    const CIBitmap blurred = CIGaussianBlur(bitmap, sigma);
-    CIBitmap out(bitmap.area());
-    CIFillBitmap(out, [&](int x, int y) { return blurred.at(x, y) * (1 / coverage.at(x, y).a); });
+    out.setCoveredRect(whole);
     return out;
 }
 
-CIBitmap CINoiseReduction(const CIBitmap& input, double level, double sharpness)
+} // namespace
+
+CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
+                       std::function<CIBitmap(const CIBitmap& band, QRect area)> make)
 {
-    const CIBitmap blurred = CIGaussianBlurWithin(input, 1);
-    CIBitmap out(input.area());
+    const QRect extent = input->pixelExtent();
+    return std::make_shared<CIImage>(input->extent(), [input, how, make, extent](QRect area) {
+        QRect grown = area.adjusted(-how.grow, -how.grow, how.grow, how.grow);
+        if (how.clipToExtent && !extent.isEmpty())
+            grown &= extent;
+        const CIBitmap band = input->render(grown.isEmpty() ? area : grown);
+        CIBitmap out = make(band, area);
+        if (!how.ownCoverage)
+            out.copyCoverage(band);
+        return out;
+    }, input->reach() + how.grow);
+}
+
+CIImageRef CIChannelImage(const CIImageRef& input, const CIChannelCurve& curve)
+{
+    if (const QImage* picture = input->devicePixels()) {
+        const auto tables = std::make_shared<const LevelTables>(levelTables(curve));
+        return std::make_shared<CIImage>(input->extent(), [input, picture, tables, curve](QRect area) {
+            return curvedPicture(*picture, area, *tables, curve);
+        });
+    }
+    return CIPointImage(input, [curve](CIPixel& p, int, int) { applyCurve(p, curve); });
+}
+
+int CINoiseReductionReach() { return CIBlurReach(1); }
+
+CIBitmap CINoiseReduction(const CIBitmap& band, QRect area, double level, double sharpness)
+{
+    const CIBitmap blurred = CIBlurredWithin(band, area, 1);
+    CIBitmap out(area);
     CIFillBitmap(out, [&](int x, int y) {
-        const CIPixel c = input.at(x, y), b = blurred.at(x, y);
+        const CIPixel c = band.at(x, y), b = blurred.at(x, y);
         const double delta = std::abs(CILuminance(c) - CILuminance(b));
         const auto w = float(level > 0 ? smoothstep(level, 2 * level, delta) : 1);
         const CIPixel sharp = c + (c + b * -1) * float(sharpness);
         return b + (sharp + b * -1) * w;
     });
+    out.copyCoverage(band);
     return out;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Building blocks the filter families share: images computed from their input,
-// warps that sample the input at a mapped position, the Gaussian blur, the
-// Sobel gradient and the seed hash.
+// Building blocks the filter families share: images made band by band from
+// their input (point operations, operations over a neighbourhood), warps that
+// sample the input anywhere, the noise reduction, the Sobel gradient and the
+// seed hash.
 
+#include "platform/coreimage/CIBlur.h"
 #include "platform/coreimage/CIColorSpace.h"
 #include "platform/coreimage/CIFilter.h"
+#include "platform/coreimage/CISampler.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -26,48 +30,42 @@ void CIFillBitmap(CIBitmap& bitmap, PixelAt pixel)
     });
 }
 
-// An image over input's extent whose pixels compute makes from the input's pixels, at the first render.
-CIImageRef CIComputedImage(const CIImageRef& input, std::function<CIBitmap(const CIBitmap& input)> compute);
-
-// An unbounded image: each pixel centre p samples the input at the position
-// map(p, q) stores in q, or is transparent where map answers false.
-template <typename Map>
-CIImageRef CIWarpImage(const CIImageRef& input, Map map)
+// Changes every pixel of bitmap in place by change(CIPixel&, x, y), rows split across cores.
+template <typename Change>
+void CIChangeBitmap(CIBitmap& bitmap, Change change)
 {
-    return std::make_shared<CIImage>(CIRectInfinite(), [input, map](QRect area) {
-        const auto source = input->renderExtent();
-        CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) {
-            CGPoint q{};
-            return map(CGPoint{x + 0.5, y + 0.5}, q) ? source->sample(q.x, q.y) : CIPixel{};
-        });
-        return out;
+    const QRect area = bitmap.area();
+    forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            CIPixel* row = bitmap.row(j);
+            for (int i = 0; i < area.width(); ++i)
+                change(row[i], area.x() + i, area.y() + j);
+        }
     });
 }
 
-// Separable Gaussian with standard deviation sigma over the bitmap's own area,
-// counting the surround as transparent; sigma ≤ 0 is the identity.
-CIBitmap CIGaussianBlur(const CIBitmap& bitmap, double sigma);
+// An image over input's extent whose area is made from the input's pixels
+// over that area grown by grow on every side (clipped to clip when it is set:
+// filters that repeat the picture's border read only inside it). The result
+// covers what the input covers, unless ownCoverage says that make sets it.
+struct CIAreaFilter {
+    int grow = 0;
+    bool clipToExtent = false;
+    bool ownCoverage = false;
+};
+CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
+                       std::function<CIBitmap(const CIBitmap& band, QRect area)> make);
 
-// The same blur weighted by the share of the kernel that falls inside the
-// area, so that a flat picture stays flat up to its border.
-CIBitmap CIGaussianBlurWithin(const CIBitmap& bitmap, double sigma);
-
-// Smooths changes of luminance below the noise level (a local blur of
-// σ = 1) and sharpens the rest by sharpness; premultiplied, alpha included.
-CIBitmap CINoiseReduction(const CIBitmap& input, double level, double sharpness);
-
-// The Sobel gradient of a scalar field at (x, y), y up, scaled so that a ramp of slope s gives s.
-template <typename Field>
-CGPoint CISobel(Field f, int x, int y)
+// An image over input's extent with change(CIPixel& premultiplied, x, y) done to every pixel.
+template <typename Change>
+CIImageRef CIPointImage(const CIImageRef& input, Change change)
 {
-    const double gx = (f(x + 1, y - 1) + 2 * f(x + 1, y) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x - 1, y) + f(x - 1, y + 1));
-    const double gy = (f(x - 1, y + 1) + 2 * f(x, y + 1) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x, y - 1) + f(x + 1, y - 1));
-    return {gx / 8, gy / 8};
+    return std::make_shared<CIImage>(input->extent(), [input, change](QRect area) {
+        CIBitmap band = input->render(area);
+        CIChangeBitmap(band, change);
+        return band;
+    }, input->reach());
 }
-
-// A fixed value in [0, 1) for a lattice cell and a salt.
-double CIHashUnit(int i, int j, std::uint32_t salt);
 
 // The pixel unpremultiplied (transparent stays zero).
 inline CIPixel CIUnpremultiply(const CIPixel& p)
@@ -80,19 +78,74 @@ inline CIPixel CIUnpremultiply(const CIPixel& p)
 template <typename Recolour>
 CIImageRef CIRecolouredImage(const CIImageRef& input, Recolour recolour)
 {
-    return CIComputedImage(input, [recolour](const CIBitmap& input) {
-        CIBitmap out(input.area());
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
-            if (p.a <= 0)
-                return p;
-            CIPixel c = CIUnpremultiply(p);
-            recolour(c);
-            return CIPixel{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
+    return CIPointImage(input, [recolour](CIPixel& p, int, int) {
+        if (p.a <= 0)
+            return;
+        if (p.a == 1) {
+            recolour(p);
+            return;
+        }
+        CIPixel c = CIUnpremultiply(p);
+        recolour(c);
+        p = {c.r * p.a, c.g * p.a, c.b * p.a, p.a};
+    });
+}
+
+// Each unpremultiplied channel k through curve(value, k) on its own. Opaque
+// pixels of a picture go through a table of its 256 levels per channel.
+using CIChannelCurve = std::function<float(float value, int channel)>;
+CIImageRef CIChannelImage(const CIImageRef& input, const CIChannelCurve& curve);
+
+// An unbounded image: each pixel centre p samples the input at the position
+// map(p, q) stores in q, or has nothing where map answers false.
+template <typename Map>
+CIImageRef CIWarpImage(const CIImageRef& input, Map map)
+{
+    return std::make_shared<CIImage>(CIRectInfinite(), [input, map](QRect area) {
+        const CISampler& source = input->sampler();
+        CIBitmap out(area);
+        std::vector<float>& coverage = out.coveragePlane();
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                CIPixel* row = out.row(j);
+                float* covered = coverage.data() + std::size_t(j) * std::size_t(area.width());
+                for (int i = 0; i < area.width(); ++i) {
+                    CGPoint q{};
+                    covered[i] = 0;
+                    if (map(CGPoint{area.x() + i + 0.5, area.y() + j + 0.5}, q))
+                        row[i] = source.sample(q.x, q.y, &covered[i]);
+                }
+            }
         });
         return out;
     });
 }
+
+// Reads of a band with the coordinates clamped into its area: the border pixels repeated outward.
+inline CIPixel CIClampedAt(const CIBitmap& band, int x, int y)
+{
+    const QRect& a = band.area();
+    return band.at(std::clamp(x, a.left(), a.right()), std::clamp(y, a.top(), a.bottom()));
+}
+
+// How far the noise reduction reads beyond a pixel.
+int CINoiseReductionReach();
+// Smooths changes of luminance below the noise level (a local blur of σ = 1,
+// within the picture) and sharpens the rest by sharpness; premultiplied,
+// alpha included. The band holds area grown by CINoiseReductionReach().
+CIBitmap CINoiseReduction(const CIBitmap& band, QRect area, double level, double sharpness);
+
+// The Sobel gradient of a scalar field at (x, y), y up, scaled so that a ramp of slope s gives s.
+template <typename Field>
+CGPoint CISobel(Field f, int x, int y)
+{
+    const double gx = (f(x + 1, y - 1) + 2 * f(x + 1, y) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x - 1, y) + f(x - 1, y + 1));
+    const double gy = (f(x - 1, y + 1) + 2 * f(x, y + 1) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x, y - 1) + f(x + 1, y - 1));
+    return {gx / 8, gy / 8};
+}
+
+// A fixed value in [0, 1) for a lattice cell and a salt.
+double CIHashUnit(int i, int j, std::uint32_t salt);
 
 // The length of a vector (plain square root: the overflow care of hypot costs too much per pixel).
 inline double CILength(CGPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }

@@ -50,14 +50,9 @@ double dotSpot(CGPoint v, double width)
 template <typename Paper>
 CIImageRef greyScreen(const CIFilterInputs& in, Paper paper)
 {
-    return CIComputedImage(in.image("inputImage"), [paper](const CIBitmap& input) {
-        CIBitmap out(input.area());
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
-            const float g = float(paper(double(CILuminance(p)), x, y)) * p.a;
-            return CIPixel{g, g, g, p.a};
-        });
-        return out;
+    return CIPointImage(in.image("inputImage"), [paper](CIPixel& p, int x, int y) {
+        const float g = float(paper(double(CILuminance(p)), x, y)) * p.a;
+        p = CIPixel{g, g, g, p.a};
     });
 }
 
@@ -104,25 +99,20 @@ CIImageRef cmykHalftone(const CIFilterInputs& in)
 {
     const Screen s = screenOf(in);
     const double gcr = in.number("inputGCR"), ucr = in.number("inputUCR");
-    return CIComputedImage(in.image("inputImage"), [s, gcr, ucr](const CIBitmap& input) {
-        constexpr double degree = pi / 180;
-        // The paper left uncovered by one ink's dots at its turn from the angle.
-        const auto paper = [&s](double ink, int x, int y, double turn) {
-            return shade(1 - ink, dotSpot(screenPoint(s, x, y, s.angle + turn * degree), s.width), s.sharpness);
+    constexpr double degree = pi / 180;
+    // The paper left uncovered by one ink's dots at its turn from the angle.
+    const auto paper = [s](double ink, int x, int y, double turn) {
+        return shade(1 - ink, dotSpot(screenPoint(s, x, y, s.angle + turn * degree), s.width), s.sharpness);
+    };
+    return CIPointImage(in.image("inputImage"), [gcr, ucr, paper](CIPixel& p, int x, int y) {
+        const CIPixel u = CIUnpremultiply(p);
+        const double c = 1 - u.r, m = 1 - u.g, ye = 1 - u.b;
+        const double k = gcr * std::min({c, m, ye});
+        const double paperK = paper(k, x, y, 45);
+        const auto channel = [&](double ink, double turn) {
+            return float(paper(std::max(0.0, ink - ucr * k), x, y, turn) * paperK) * p.a;
         };
-        CIBitmap out(input.area());
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
-            const CIPixel u = CIUnpremultiply(p);
-            const double c = 1 - u.r, m = 1 - u.g, ye = 1 - u.b;
-            const double k = gcr * std::min({c, m, ye});
-            const double paperK = paper(k, x, y, 45);
-            const auto channel = [&](double ink, double turn) {
-                return float(paper(std::max(0.0, ink - ucr * k), x, y, turn) * paperK) * p.a;
-            };
-            return CIPixel{channel(c, 15), channel(m, 75), channel(ye, 0), p.a};
-        });
-        return out;
+        p = CIPixel{channel(c, 15), channel(m, 75), channel(ye, 0), p.a};
     });
 }
 

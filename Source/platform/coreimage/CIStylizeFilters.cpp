@@ -12,39 +12,44 @@ namespace {
 
 // ---- cells and seeds
 
-// Every pixel takes the premultiplied average of the pixels of its cell;
-// cellOf(x, y) numbers the cells 0 … cells − 1.
+// Every pixel of area takes the premultiplied average of the band's pixels of
+// its cell; cellOf(x, y) numbers the cells 0 … cells − 1.
 template <typename CellOf>
-CIBitmap cellAverages(const CIBitmap& in, int cells, CellOf cellOf)
+CIBitmap cellAverages(const CIBitmap& in, QRect area, int cells, CellOf cellOf)
 {
     std::vector<CIPixel> sums(static_cast<std::size_t>(cells));
     std::vector<int> counts(static_cast<std::size_t>(cells));
     const QRect a = in.area();
-    for (int y = a.top(); y <= a.bottom(); ++y)
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const CIPixel* row = in.row(y - a.top());
         for (int x = a.left(); x <= a.right(); ++x) {
             const int cell = cellOf(x, y);
-            sums[std::size_t(cell)] = sums[std::size_t(cell)] + in.at(x, y);
+            sums[std::size_t(cell)] = sums[std::size_t(cell)] + row[x - a.left()];
             ++counts[std::size_t(cell)];
         }
+    }
     for (int i = 0; i < cells; ++i)
         if (counts[std::size_t(i)] > 0)
             sums[std::size_t(i)] = sums[std::size_t(i)] * (1.0f / float(counts[std::size_t(i)]));
-    CIBitmap out(a);
+    CIBitmap out(area);
     CIFillBitmap(out, [&](int x, int y) { return sums[std::size_t(cellOf(x, y))]; });
     return out;
 }
+
+// The cells of the picture only: a band reads as far as the cells it touches reach.
+CIAreaFilter cellBands(double cellSpan) { return {int(std::ceil(cellSpan)) + 1, true}; }
 
 CIImageRef pixellate(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double s = std::max(1.0, in.number("inputScale"));
-    return CIComputedImage(in.image("inputImage"), [c, s](const CIBitmap& input) {
-        const QRect a = input.area();
+    return CIAreaImage(in.image("inputImage"), cellBands(s), [c, s](const CIBitmap& band, QRect area) {
+        const QRect a = band.area();
         const auto column = [&](int x) { return int(std::floor((x + 0.5 - c.x) / s)); };
         const auto row = [&](int y) { return int(std::floor((y + 0.5 - c.y) / s)); };
         const int i0 = column(a.left()), j0 = row(a.top());
         const int columns = column(a.right()) - i0 + 1, rows = row(a.bottom()) - j0 + 1;
-        return cellAverages(input, columns * rows,
+        return cellAverages(band, area, columns * rows,
                             [&](int x, int y) { return (row(y) - j0) * columns + column(x) - i0; });
     });
 }
@@ -54,9 +59,9 @@ CIImageRef hexagonalPixellate(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double s = std::max(1.0, in.number("inputScale"));
-    return CIComputedImage(in.image("inputImage"), [c, s](const CIBitmap& input) {
+    return CIAreaImage(in.image("inputImage"), cellBands(1.16 * s), [c, s](const CIBitmap& band, QRect area) {
         const double rowStep = s * std::sqrt(3.0) / 2;
-        const QRect a = input.area();
+        const QRect a = band.area();
         const int k0 = int(std::floor((a.top() - c.y) / rowStep)) - 1;
         const int rows = int(std::ceil((a.bottom() + 1 - c.y) / rowStep)) + 2 - k0;
         const int i0 = int(std::floor((a.left() - c.x) / s)) - 2;
@@ -77,7 +82,7 @@ CIImageRef hexagonalPixellate(const CIFilterInputs& in)
             }
             return cell;
         };
-        return cellAverages(input, rows * columns, nearest);
+        return cellAverages(band, area, rows * columns, nearest);
     });
 }
 
@@ -107,16 +112,28 @@ struct Seeds {
     }
 };
 
+// Each pixel the colour at its nearest seed, painted by paint(seed colour,
+// radius, distance), which answers the share of the pixel the paint covers.
 template <typename Paint>
 CIImageRef seeded(const CIFilterInputs& in, Paint paint)
 {
     const double radius = std::max(1.0, in.number("inputRadius"));
     const Seeds seeds{CICentre(in), 1.5 * radius};
-    return CIComputedImage(in.image("inputImage"), [seeds, radius, paint](const CIBitmap& input) {
-        CIBitmap out(input.area());
-        CIFillBitmap(out, [&](int x, int y) {
-            const auto [q, d] = seeds.nearest({x + 0.5, y + 0.5});
-            return paint(input.sample(q.x, q.y), radius, d);
+    const CIImageRef input = in.image("inputImage");
+    return std::make_shared<CIImage>(input->extent(), [input, seeds, radius, paint](QRect area) {
+        const CISampler& source = input->sampler();
+        CIBitmap out(area);
+        std::vector<float>& coverage = out.coveragePlane();
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j)
+                for (int i = 0; i < area.width(); ++i) {
+                    const auto [q, d] = seeds.nearest({area.x() + i + 0.5, area.y() + j + 0.5});
+                    float covered = 0;
+                    const CIPixel colour = source.sample(q.x, q.y, &covered);
+                    const float share = paint(radius, d);
+                    out.row(j)[i] = colour * share;
+                    coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = covered * share;
+                }
         });
         return out;
     });
@@ -124,14 +141,12 @@ CIImageRef seeded(const CIFilterInputs& in, Paint paint)
 
 CIImageRef crystallize(const CIFilterInputs& in)
 {
-    return seeded(in, [](CIPixel seed, double, double) { return seed; });
+    return seeded(in, [](double, double) { return 1.0f; });
 }
 
 CIImageRef pointillize(const CIFilterInputs& in)
 {
-    return seeded(in, [](CIPixel seed, double radius, double d) {
-        return seed * float(std::clamp(radius - d + 0.5, 0.0, 1.0));
-    });
+    return seeded(in, [](double radius, double d) { return float(std::clamp(radius - d + 0.5, 0.0, 1.0)); });
 }
 
 // ---- blurred copies
@@ -142,11 +157,11 @@ CIImageRef withBlurredCopy(const CIFilterInputs& in, Mix mix)
 {
     const double radius = in.number("inputRadius");
     const auto k = float(in.number("inputIntensity"));
-    return CIComputedImage(in.image("inputImage"), [radius, k, mix](const CIBitmap& input) {
-        const CIBitmap blurred = CIGaussianBlur(input, radius);
-        CIBitmap out(input.area());
+    return CIAreaImage(in.image("inputImage"), {CIBlurReach(radius)}, [radius, k, mix](const CIBitmap& band, QRect area) {
+        const CIBitmap blurred = CIBlurred(band, area, radius);
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = input.at(x, y);
+            const CIPixel p = band.at(x, y);
             const CIPixel c = CIUnpremultiply(p), b = CIUnpremultiply(blurred.at(x, y));
             const auto one = [&](float ci, float bi) { return (ci + k * (mix(ci, bi) - ci)) * p.a; };
             return CIPixel{one(c.r, b.r), one(c.g, b.g), one(c.b, b.b), p.a};
@@ -167,26 +182,23 @@ CIImageRef gloom(const CIFilterInputs& in)
 
 // ---- edges
 
-// Reads one component of the unpremultiplied input, the border pixels repeated outward.
+// One component of the unpremultiplied band, the border pixels repeated outward.
 template <typename Component>
-auto clampedField(const CIBitmap& bitmap, Component component)
+auto clampedField(const CIBitmap& band, Component component)
 {
-    return [&bitmap, component](int x, int y) {
-        const QRect& a = bitmap.area();
-        return double(component(CIUnpremultiply(bitmap.at(std::clamp(x, a.left(), a.right()), std::clamp(y, a.top(), a.bottom())))));
-    };
+    return [&band, component](int x, int y) { return double(component(CIUnpremultiply(CIClampedAt(band, x, y)))); };
 }
 
 CIImageRef edges(const CIFilterInputs& in)
 {
     const double k = in.number("inputIntensity");
-    return CIComputedImage(in.image("inputImage"), [k](const CIBitmap& input) {
-        const auto r = clampedField(input, [](const CIPixel& p) { return p.r; });
-        const auto g = clampedField(input, [](const CIPixel& p) { return p.g; });
-        const auto b = clampedField(input, [](const CIPixel& p) { return p.b; });
-        CIBitmap out(input.area());
+    return CIAreaImage(in.image("inputImage"), {1, true}, [k](const CIBitmap& band, QRect area) {
+        const auto r = clampedField(band, [](const CIPixel& p) { return p.r; });
+        const auto g = clampedField(band, [](const CIPixel& p) { return p.g; });
+        const auto b = clampedField(band, [](const CIPixel& p) { return p.b; });
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
-            const float a = input.at(x, y).a;
+            const float a = band.at(x, y).a;
             const auto edge = [&](auto f) { return float(std::clamp(k * CILength(CISobel(f, x, y)), 0.0, 1.0)) * a; };
             return CIPixel{edge(r), edge(g), edge(b), a};
         });
@@ -194,44 +206,65 @@ CIImageRef edges(const CIFilterInputs& in)
     });
 }
 
-// Black lines where the luminance changes sharply, transparent elsewhere.
+// The coverage plane of an area that covers as much as each pixel's alpha.
+void coverByAlpha(CIBitmap& out)
+{
+    std::vector<float>& plane = out.coveragePlane();
+    for (int j = 0; j < out.height(); ++j)
+        for (int i = 0; i < out.width(); ++i)
+            plane[std::size_t(j) * std::size_t(out.width()) + std::size_t(i)] = out.row(j)[i].a;
+}
+
+// Black lines where the luminance changes sharply, nothing elsewhere.
 CIImageRef lineOverlay(const CIFilterInputs& in)
 {
     const double level = in.number("inputNRNoiseLevel"), sharpness = in.number("inputNRSharpness");
     const double gain = in.number("inputEdgeIntensity"), threshold = in.number("inputThreshold");
     const double contrast = in.number("inputContrast");
-    return CIComputedImage(in.image("inputImage"), [=](const CIBitmap& input) {
-        const CIBitmap smooth = CINoiseReduction(input, level, sharpness);
-        const auto luminance = [&](int x, int y) {
-            const QRect& a = smooth.area();
-            return double(CILuminance(smooth.at(std::clamp(x, a.left(), a.right()), std::clamp(y, a.top(), a.bottom()))));
-        };
-        CIBitmap out(input.area());
+    const CIImageRef input = in.image("inputImage");
+    const QRect extent = input->pixelExtent();
+    return CIAreaImage(input, {1 + CINoiseReductionReach(), false, true}, [=](const CIBitmap& band, QRect area) {
+        // The smoothed picture around the area, its border repeated outward.
+        QRect around = area.adjusted(-1, -1, 1, 1);
+        if (!extent.isEmpty())
+            around &= extent;
+        const CIBitmap smooth = CINoiseReduction(band, around.isEmpty() ? area : around, level, sharpness);
+        const auto luminance = [&](int x, int y) { return double(CILuminance(CIClampedAt(smooth, x, y))); };
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const double g = gain * CILength(CISobel(luminance, x, y));
             return CIPixel{0, 0, 0, float(std::clamp((g - threshold) * contrast, 0.0, 1.0))};
         });
+        coverByAlpha(out);
         return out;
     });
 }
 
-// White strokes where a narrow blur of the luminance stands above a wide one; transparent elsewhere.
+// White strokes where a narrow blur of the luminance stands above a wide one; nothing elsewhere.
 CIImageRef edgeWork(const CIFilterInputs& in)
 {
     const double radius = std::max(0.0, in.number("inputRadius"));
-    return CIComputedImage(in.image("inputImage"), [radius](const CIBitmap& input) {
+    const CIAreaFilter how{std::max(CIBlurReach(1), CIBlurReach(1 + radius)), false, true};
+    return CIAreaImage(in.image("inputImage"), how, [radius](const CIBitmap& band, QRect area) {
+        CIBitmap out(area);
+        if (radius <= 0) {
+            out.coveragePlane();
+            return out;
+        }
         // Luminance in red, coverage in alpha: dividing one blur by the other keeps the border from fading.
-        CIBitmap field(input.area());
-        CIFillBitmap(field, [&](int x, int y) { return CIPixel{CILuminance(input.at(x, y)), 0, 0, 1}; });
-        const CIBitmap narrow = CIGaussianBlur(field, 1), wide = CIGaussianBlur(field, 1 + radius);
-        CIBitmap out(input.area());
+        CIBitmap field(band.area());
+        CIFillBitmap(field, [&](int x, int y) {
+            const float c = band.coverage(x, y);
+            return CIPixel{CILuminance(band.at(x, y)) * c, 0, 0, c};
+        });
+        field.copyCoverage(band);
+        const CIBitmap narrow = CIBlurred(field, area, 1), wide = CIBlurred(field, area, 1 + radius);
         CIFillBitmap(out, [&](int x, int y) {
-            if (radius <= 0)
-                return CIPixel{};
             const CIPixel n = narrow.at(x, y), w = wide.at(x, y);
             const auto a = float(std::clamp(20.0 * (n.r / n.a - w.r / w.a), 0.0, 1.0));
             return CIPixel{a, a, a, a};
         });
+        coverByAlpha(out);
         return out;
     });
 }

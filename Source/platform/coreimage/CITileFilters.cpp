@@ -1,4 +1,4 @@
-// Tiles: unbounded patterns made from parts of the input.
+// Tiles: patterns made from parts of the input.
 
 #include "platform/coreimage/CIFilterKit.h"
 #include "platform/coreimage/CIFilterRegistry.h"
@@ -27,17 +27,25 @@ CIImageRef kaleidoscope(const CIFilterInputs& in)
     });
 }
 
-// Square tiles, one centred on the centre; each shows the region round its own place, scaled and turned.
+// Square tiles, one centred on the centre; each shows the region round its own
+// place, scaled and turned, taken from the picture repeated across the plane
+// (so that the tiles far from the centre are never empty).
 CIImageRef opTile(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double width = std::max(1.0, in.number("inputWidth"));
     const double scale = in.number("inputScale"), angle = in.number("inputAngle");
-    return CIWarpImage(in.image("inputImage"), [c, width, scale, angle](CGPoint p, CGPoint& q) {
-        const CGPoint t{c.x + width * std::round((p.x - c.x) / width), c.y + width * std::round((p.y - c.y) / width)};
-        const CGPoint o = CIRotate({p.x - t.x, p.y - t.y}, angle);
-        q = {t.x + scale * o.x, t.y + scale * o.y};
-        return true;
+    const CIImageRef input = in.image("inputImage");
+    return std::make_shared<CIImage>(input->extent(), [input, c, width, scale, angle](QRect area) {
+        const CISampler& source = input->sampler();
+        CIBitmap out(area);
+        CIFillBitmap(out, [&](int x, int y) {
+            const CGPoint p{x + 0.5, y + 0.5};
+            const CGPoint t{c.x + width * std::round((p.x - c.x) / width), c.y + width * std::round((p.y - c.y) / width)};
+            const CGPoint o = CIRotate({p.x - t.x, p.y - t.y}, angle);
+            return source.sampleRepeated(t.x + scale * o.x, t.y + scale * o.y);
+        });
+        return out;
     });
 }
 

@@ -48,10 +48,8 @@ CIImageRef colorPosterize(const CIFilterInputs& in)
     if (levels <= 1)
         return in.image("inputImage");
     const auto steps = float(levels - 1);
-    return CIRecolouredImage(in.image("inputImage"), [steps](CIPixel& c) {
-        for (float* v : {&c.r, &c.g, &c.b})
-            *v = std::clamp(std::round(*v * steps) / steps, 0.0f, 1.0f);
-    });
+    return CIChannelImage(in.image("inputImage"),
+                          [steps](float v, int) { return std::clamp(std::round(v * steps) / steps, 0.0f, 1.0f); });
 }
 
 // Rec. 601 luminance tinted brown, mixed in by the intensity.
@@ -71,15 +69,16 @@ CIImageRef sepiaTone(const CIFilterInputs& in)
 CIImageRef heightFieldFromMask(const CIFilterInputs& in)
 {
     const double sigma = in.number("inputRadius") / 2;
-    return CIComputedImage(in.image("inputImage"), [sigma](const CIBitmap& input) {
-        CIBitmap mask(input.area());
+    return CIAreaImage(in.image("inputImage"), {CIBlurReach(sigma)}, [sigma](const CIBitmap& band, QRect area) {
+        CIBitmap mask(band.area());
         CIFillBitmap(mask, [&](int x, int y) {
             // Premultiplied, so transparent pixels count as outside.
-            const float m = std::clamp(CILuminance(input.at(x, y)), 0.0f, 1.0f);
+            const float m = std::clamp(CILuminance(band.at(x, y)), 0.0f, 1.0f) * band.coverage(x, y);
             return CIPixel{m, m, m, 1};
         });
-        const CIBitmap inside = CIGaussianBlurWithin(mask, sigma);
-        CIBitmap out(input.area());
+        mask.copyCoverage(band);
+        const CIBitmap inside = CIBlurredWithin(mask, area, sigma);
+        CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const float t = std::clamp(2 * inside.at(x, y).r - 1, 0.0f, 1.0f);
             const float h = std::sqrt(1 - (1 - t) * (1 - t));

@@ -171,9 +171,9 @@ TEST(ColorKernels, ColourFiltersByTheirReferenceChecks)
         {"gamma keeps black and white", filter("CIGammaAdjust", "inputPower", 0.5),
          {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(64, 64, 64)},
          {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(131, 131, 131)}},
-        // The output is drawn over the old pixels, so a translucent picture gains cover.
-        {"translucent output lies over the old pixel", filter("CIExposureAdjust", "inputEV", 0.0),
-         {qRgba(60, 30, 0, 128)}, {qRgba(90, 45, 0, 192)}},
+        // The output replaces the pixels it covers, so a translucent picture keeps its cover.
+        {"translucent output replaces the old pixel", filter("CIExposureAdjust", "inputEV", 0.0),
+         {qRgba(60, 30, 0, 128)}, {qRgba(60, 30, 0, 128)}},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(near(kernelApplied(c.kernel, c.in), c.out)) << c.what << ": " << hex(kernelApplied(c.kernel, c.in));

@@ -74,8 +74,7 @@ TEST(CoreImageKernels, EveryKernelIgnoresANilContextAndChangesAPicture)
 
 TEST(CoreImageKernels, SliderPositionsThatMeanNoChange)
 {
-    // Each of these turns into an identity input (scale 0, angle 0, pixel size 1, intensity 0); the
-    // picture is opaque, so an unchanged output drawn over it changes nothing.
+    // Each of these turns into an identity input (scale 0, angle 0, pixel size 1, intensity 0).
     const QImage picture = distinctPicture();
     const std::pair<const char*, Kernel> cases[] = {
         {"bump at d 50", [](CGContext* c) { BUMPCTX_BUMPFX(c, 50, 50, 80, 50); }},

@@ -299,7 +299,7 @@ TEST_F(DisplaceFx, AppliesTheWellsMapWithTheScaleOfS1)
         EXPECT_EQ(*CGBitmapContextGetQImage(applied), *CGBitmapContextGetQImage(expected)) << tiled;
         EXPECT_GT(maxChannelDifference(*CGBitmapContextGetQImage(applied), picture), 0) << tiled;
     }
-    // Scale 0, and an empty well, leave an opaque picture (the result is laid over the old pixels).
+    // Scale 0, and an empty well, leave the picture as it was.
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const bool emptyWell : {false, true}) {
         fx->setProperty("s1", emptyWell ? 100.0f : 0.0f);

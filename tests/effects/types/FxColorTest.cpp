@@ -56,8 +56,7 @@ QImage gradientAfter(const std::function<void(CGContext*)>& apply,
     return *CGBitmapContextGetQImage(c);
 }
 
-// The filter-based kernels draw over the old pixels, so their neutral settings
-// keep only an opaque picture as it is.
+// An opaque picture, as the data model holds them.
 QImage opaqueGradient()
 {
     return testsupport::gradientImage(24, 16)

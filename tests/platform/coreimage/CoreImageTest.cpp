@@ -50,19 +50,23 @@ TEST(CoreImage, RoundTripThroughTheWorkingSpaceIsLossless)
         ASSERT_EQ(encodedFromLinear(CIDecodeComponent(float(level) / 255)), level) << level;
 }
 
-TEST(CoreImage, DrawingCompositesOverTheBitmapWhereTheOutputIsThinOrMissing)
+TEST(CoreImage, DrawingReplacesWhatTheOutputCoversAndKeepsTheRest)
 {
-    // A 2 × 1 output at (1, 1) on a white 4 × 3 bitmap: one opaque black pixel, one half-transparent black one.
-    CIBitmap pixels(QRect(0, 0, 2, 1));
+    // A 3 × 1 output at (1, 1) on a white 4 × 3 bitmap: opaque black, half-transparent black that
+    // covers its pixel, and half-transparent black that covers half of it.
+    CIBitmap pixels(QRect(0, 0, 3, 1));
     pixels(0, 0) = {0, 0, 0, 1};
     pixels(1, 0) = {0, 0, 0, 0.5f};
+    pixels(2, 0) = {0, 0, 0, 0.5f};
+    pixels.coveragePlane() = {1, 1, 0.5f};
     CGContextRef context = contextWithImage(solidImage(4, 3, qRgb(255, 255, 255)));
     CIContext::contextWithCGContext(context)->drawImage(CIImage::imageWithBitmap(std::move(pixels)),
-                                                        CGPointMake(1, 1), CGRectMake(0, 0, 2, 1));
+                                                        CGPointMake(1, 1), CGRectMake(0, 0, 3, 1));
     const QImage& out = *CGBitmapContextGetQImage(context);
     EXPECT_EQ(at(out, 1, 1), qRgb(0, 0, 0));
-    EXPECT_EQ(at(out, 2, 1), qRgb(127, 127, 127)); // 0 + 255 · (255 − 128) / 255
-    for (const auto& [x, y] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 2}, {2, 2}})
+    EXPECT_EQ(at(out, 2, 1), qRgba(0, 0, 0, 128));
+    EXPECT_EQ(at(out, 3, 1), qRgb(127, 127, 127)); // 0 + 255 · (255 − 128) / 255
+    for (const auto& [x, y] : {std::pair{0, 1}, {1, 0}, {1, 2}, {2, 2}})
         EXPECT_EQ(at(out, x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The Gaussian blur of a rendered band, counting the surround as transparent.
+// Up to σ 8 it convolves with the sampled Gaussian over ±⌈3σ⌉; wider ones are
+// three box passes with fractional end weights, sized so that a step comes out
+// as the Gaussian's does (least squares), and cost the same per pixel at any σ. The box passes keep exact integer
+// running sums, so a pixel comes out the same whichever band it is rendered in.
+
+#include "platform/coreimage/CIImage.h"
+
+// How many pixels beyond an output pixel the blur reads on each side; 0 for σ ≤ 0.
+int CIBlurReach(double sigma);
+
+// The blur over area of a band that holds area grown by CIBlurReach(sigma) on
+// every side; σ ≤ 0 gives the band's pixels over area. The result's coverage
+// is the band's coverage blurred likewise.
+CIBitmap CIBlurred(const CIBitmap& band, QRect area, double sigma);
+
+// The same divided by the blurred coverage, so that a flat picture stays flat
+// up to its border (the blur weighted by the share of it that falls inside).
+// The result covers what the band covered over area.
+CIBitmap CIBlurredWithin(const CIBitmap& band, QRect area, double sigma);

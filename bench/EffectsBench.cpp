@@ -1,0 +1,123 @@
+// What the effects cost: every registered effect type at its defaults and
+// every built-in filter at its defaults, on a generated picture of 1.5
+// megapixels (a preview) and of 24 megapixels (a full-size render). Each
+// reports its time and, as "peak_MB", the largest resident memory of the
+// process while it ran (the picture and the bitmap included).
+//
+//   build/bench/bench_effects [--benchmark_filter=24MP/CIGaussianBlur]
+
+#include "effects/kernels/coreImageKernel.h"
+#include "effects/stack/FxImages.h"
+#include "effects/stack/FxRegistry.h"
+#include "toolkit/EasyFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Smooth shapes with a fine grain, opaque, like a photograph.
+QImage photoLike(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double u = double(x) / w, v = double(y) / h;
+            const int grain = int((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 28) - 8;
+            const auto level = [grain](double c) { return std::clamp(int(c * 255) + grain, 0, 255); };
+            row[x] = qRgb(level(0.5 + 0.4 * std::sin(7 * u + 3 * v)), level(0.5 + 0.4 * std::cos(5 * v - 2 * u)),
+                          level(u * v));
+        }
+    }
+    return image;
+}
+
+// Resets the process's peak of resident memory, so that each run reports its own.
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void runOn(benchmark::State& state, const QImage& picture, const std::function<void(CGContext*)>& apply)
+{
+    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(picture.width()), std::size_t(picture.height()),
+                                                 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    QImage& bitmap = *CGBitmapContextGetQImage(context);
+    resetPeakMemory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bitmap = picture.copy();
+        state.ResumeTiming();
+        apply(context);
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["Mpx_per_s"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e6,
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const char* const kFilters[] = {
+    "CIColorControls", "CIExposureAdjust", "CIGammaAdjust", "CIHueAdjust", "CIWhitePointAdjust", "CIFalseColor",
+    "CIColorMonochrome", "CIColorPosterize", "CISepiaTone", "CIHeightFieldFromMask", "CIGaussianBlur",
+    "CIMotionBlur", "CIZoomBlur", "CINoiseReduction", "CISharpenLuminance", "CIUnsharpMask", "CIComicEffect",
+    "CICrystallize", "CIGloom", "CIEdges", "CIBloom", "CIHexagonalPixellate", "CILineOverlay", "CIPixellate",
+    "CIPointillize", "CIEdgeWork", "CICircularWrap", "CIBumpDistortion", "CIHoleDistortion",
+    "CIBumpDistortionLinear", "CIPinchDistortion", "CICircleSplashDistortion", "CITwirlDistortion",
+    "CIVortexDistortion", "CIKaleidoscope", "CIOpTile", "CIDotScreen", "CICircularScreen", "CIHatchedScreen",
+    "CILineScreen", "CICMYKHalftone"};
+
+void registerAll(const QImage& picture, const char* size)
+{
+    const auto add = [&picture, size](const QString& name, std::function<void(CGContext*)> apply) {
+        benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(QLatin1String(size), name).toUtf8().constData(),
+                                     [&picture, apply](benchmark::State& state) { runOn(state, picture, apply); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.2);
+    };
+    for (const char* name : kFilters)
+        add(QLatin1String(name), [name](CGContext* c) { applyCoreImageFilter(c, QLatin1String(name), {}); });
+    for (const FxTypeRow& row : fxRegistry().rows())
+        add(row.className, [&row](CGContext* c) {
+            const TFxGenericRef fx = row.make();
+            fx->setDefaultValues();
+            fx->applyFxToContext(c);
+        });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
+                 EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
+                 EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
+    const QImage preview = photoLike(1500, 1000), full = photoLike(6000, 4000);
+    registerAll(preview, "1.5MP");
+    registerAll(full, "24MP");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
