@@ -1,6 +1,7 @@
 #include "platform/foundation/CFPreferences.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 #include <optional>
@@ -82,4 +83,20 @@ bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicat
     if (valid)
         *valid = value.has_value();
     return value.value_or(false);
+}
+
+void CFPreferencesMoveFromNativeStore()
+{
+    QSettings old(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                  QCoreApplication::applicationName());
+    const QString oldFile = old.fileName();
+    if (!QFile::exists(oldFile))
+        return;
+    auto current = store();
+    for (const QString& key : old.allKeys())
+        if (!current.contains(key))
+            current.setValue(key, old.value(key));
+    current.sync();
+    if (current.status() == QSettings::NoError)
+        QFile::remove(oldFile);
 }

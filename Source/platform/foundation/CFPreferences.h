@@ -19,3 +19,9 @@ bool CFPreferencesAppSynchronize(const QString& applicationID);
 // A boolean read strictly: true/false, yes/no (any case) or the numbers 1/0.
 // Anything else, or a missing key, answers false with valid set to false.
 bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid = nullptr);
+
+// Settings that earlier versions read from Qt's default settings file (the
+// native format under the same names, "com.qor.lumavista.conf") move into this
+// store once: each key not set here takes its old value, then the old file
+// is removed.
+void CFPreferencesMoveFromNativeStore();
