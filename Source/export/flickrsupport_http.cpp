@@ -5,7 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSettings>
+#include <QTimer>
 
 void FLICKRSUPPORT_SENDGETREQUEST(const QUrl& address, QByteArray& reply, SInt32& status)
 {
@@ -23,12 +23,20 @@ void FLICKRSUPPORT_SENDGETREQUEST(const QUrl& address, QByteArray& reply, SInt32
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setRawHeader("Host", web->host.toLatin1());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const QSettings settings;
-    request.setTransferTimeout(settings.value(kNetworkTimeoutKey, 60000).toInt());
-    const qint64 maximumReply = settings.value(kNetworkMaximumReplyKey, 16 * 1024 * 1024).toLongLong();
+    request.setTransferTimeout(int(CFNetworkSetting(kNetworkTimeoutKey, kNetworkDefaultTimeoutMs)));
+    const qint64 maximumReply = CFNetworkSetting(kNetworkMaximumReplyKey, kNetworkDefaultMaximumReply);
 
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> answer(manager.get(request));
+    // The transfer time-out above measures only silence.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, answer.get(), [&answer] {
+        answer->disconnect();
+        answer->abort();
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
+    });
+    deadline.start(int(CFNetworkSetting(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs)));
     // An HTTP error page is a reply like any other; only a failed transfer is not.
     QObject::connect(answer.get(), &QNetworkReply::finished, answer.get(), [&answer] {
         const bool answered = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();

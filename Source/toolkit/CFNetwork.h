@@ -3,9 +3,11 @@
 // socket on the main event loop while the application-modal window
 // "networkdialog" shows what it does. One operation at a time.
 //
-// Settings (QSettings):
+// Settings (the preferences store), which the Flickr client keeps as well:
 //   "network/timeoutMilliseconds"  how long the wait goes on without the server
 //                                  accepting or sending a byte; 60000 by default.
+//   "network/deadlineMilliseconds" how long a whole request may take, however
+//                                  busy the server keeps it; 600000 by default.
 //   "network/maximumReplyBytes"    the largest reply taken; beyond it the transfer
 //                                  fails. 16 MiB by default.
 //
@@ -20,7 +22,15 @@
 #include <QString>
 
 inline constexpr const char* kNetworkTimeoutKey = "network/timeoutMilliseconds";
+inline constexpr const char* kNetworkDeadlineKey = "network/deadlineMilliseconds";
 inline constexpr const char* kNetworkMaximumReplyKey = "network/maximumReplyBytes";
+
+inline constexpr qint64 kNetworkDefaultTimeoutMs = 60000;
+inline constexpr qint64 kNetworkDefaultDeadlineMs = 600000;
+inline constexpr qint64 kNetworkDefaultMaximumReply = 16 * 1024 * 1024;
+
+// A positive number from the settings, else the default.
+qint64 CFNetworkSetting(const char* key, qint64 fallback);
 
 // TLS with the peer's certificate verified, or plain TCP for a host the caller
 // names as trusted without it (such as a local server).

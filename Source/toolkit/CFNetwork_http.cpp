@@ -1,27 +1,31 @@
 #include "toolkit/CFNetwork.h"
 #include "toolkit/CFNetwork_reply.h"
+#include "platform/foundation/CFPreferences.h"
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_windows.h"
 
-#include <QSettings>
 #include <QSslSocket>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
 
 constexpr qint64 kWriteChunk = 32768;
 constexpr qint64 kReadChunk = 16384;
-constexpr int kDefaultTimeoutMs = 60000;
-constexpr qint64 kDefaultMaximumReply = 16 * 1024 * 1024;
 
 bool hasControlCharacter(const Str255& text)
 {
     return std::any_of(text.view().begin(), text.view().end(),
                        [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+int milliseconds(const char* key, qint64 fallback)
+{
+    return int(std::min<qint64>(CFNetworkSetting(key, fallback), std::numeric_limits<int>::max()));
 }
 
 QByteArray line(const Str255& text)
@@ -33,16 +37,17 @@ QByteArray line(const Str255& text)
 // the progress window's wait by posting "ok  " or "not!".
 class Transfer {
 public:
-    enum class Failure { None, TimedOut, TooLarge };
+    enum class Failure { None, TimedOut, PastDeadline, TooLarge };
 
-    Transfer(const QByteArray& request, CFNetworkTransport transport)
-        : request_(request), transport_(transport), reply_("")
+    Transfer(const QByteArray& request, CFNetworkTransport transport) : request_(request), transport_(transport)
     {
-        QSettings settings;
-        timeoutMs_ = settings.value(kNetworkTimeoutKey, kDefaultTimeoutMs).toInt();
-        maximumReply_ = settings.value(kNetworkMaximumReplyKey, kDefaultMaximumReply).toLongLong();
+        timeoutMs_ = milliseconds(kNetworkTimeoutKey, kNetworkDefaultTimeoutMs);
+        deadlineMs_ = milliseconds(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs);
+        maximumReply_ = CFNetworkSetting(kNetworkMaximumReplyKey, kNetworkDefaultMaximumReply);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] { fail(Failure::TimedOut); });
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, [this] { fail(Failure::PastDeadline); });
         QObject::connect(&socket_, &QSslSocket::bytesWritten, [this](qint64) { writeMore(); });
         QObject::connect(&socket_, &QSslSocket::readyRead, [this] { readMore(); });
         QObject::connect(&socket_, &QSslSocket::disconnected, [this] { finish(); });
@@ -61,6 +66,7 @@ public:
     void start(const QString& hostName, const QHostAddress& address, quint16 port)
     {
         timer_.start(timeoutMs_);
+        deadline_.start(deadlineMs_);
         if (transport_ == CFNetworkTransport::Tls)
             socket_.connectToHostEncrypted(address.toString(), port, hostName);
         else
@@ -68,9 +74,10 @@ public:
     }
 
     // Empty but not null when the server sent nothing.
-    QByteArray reply() const { return decodeChunkedReply(reply_); }
+    QByteArray reply() const { return reader_.reply(); }
     Failure failure() const { return failure_; }
     int timeoutMs() const { return timeoutMs_; }
+    int deadlineMs() const { return deadlineMs_; }
     qint64 maximumReply() const { return maximumReply_; }
 
     ~Transfer() { QObject::disconnect(&socket_, nullptr, nullptr, nullptr); }
@@ -101,12 +108,13 @@ private:
         CFNETWORK_SETNETWORKSTATUS("Receiving Reply", false);
         while (socket_.bytesAvailable() > 0) {
             const QByteArray bytes = socket_.read(kReadChunk);
-            if (reply_.size() + bytes.size() > maximumReply_)
+            received_ += bytes.size();
+            if (received_ > maximumReply_)
                 return fail(Failure::TooLarge);
-            reply_ += bytes;
+            reader_.append(bytes);
         }
         // The server may keep the connection open after a complete reply.
-        if (replyIsComplete(reply_))
+        if (reader_.isComplete())
             end("ok  ");
     }
 
@@ -130,18 +138,22 @@ private:
             return;
         done_ = true;
         timer_.stop();
+        deadline_.stop();
         COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(command);
     }
 
     QByteArray request_;
     CFNetworkTransport transport_;
-    QByteArray reply_;
+    HttpReplyReader reader_;
+    qint64 received_ = 0;
     qint64 sent_ = 0;
     bool done_ = false;
     Failure failure_ = Failure::None;
-    int timeoutMs_ = kDefaultTimeoutMs;
-    qint64 maximumReply_ = kDefaultMaximumReply;
+    int timeoutMs_ = 0;
+    int deadlineMs_ = 0;
+    qint64 maximumReply_ = 0;
     QTimer timer_;
+    QTimer deadline_;
     QSslSocket socket_;
 };
 
@@ -152,6 +164,11 @@ void tellFailure(const Transfer& transfer)
         COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send",
                                        Str255("The server did not answer within ")
                                            + std::to_string(transfer.timeoutMs() / 1000) + " seconds.");
+        break;
+    case Transfer::Failure::PastDeadline:
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send",
+                                       Str255("The server did not complete the transfer within ")
+                                           + std::to_string(transfer.deadlineMs() / 1000) + " seconds.");
         break;
     case Transfer::Failure::TooLarge:
         COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send",
@@ -263,4 +280,11 @@ QByteArray CFNETWORK_GETXMLFROMRESPONSE(const QByteArray& reply)
         return {};
     const qsizetype at = text.indexOf(QLatin1String("<?xml"), 0, Qt::CaseInsensitive);
     return at < 0 ? QByteArray() : text.mid(at).toUtf8();
+}
+
+qint64 CFNetworkSetting(const char* key, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = CFPreferencesCopyAppValue(QString::fromLatin1(key)).toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
 }

@@ -2,19 +2,12 @@
 
 #include <QList>
 
+#include <algorithm>
 
 namespace {
 
-struct Chunks {
-    QByteArray data;
-    bool complete = false;
-};
-
-qsizetype headEnd(const QByteArray& reply)
-{
-    const qsizetype at = reply.indexOf("\r\n\r\n");
-    return at < 0 ? -1 : at + 4;
-}
+// Longer size lines carry extensions nobody needs.
+constexpr qsizetype kMaxLine = 4096;
 
 // The value of the header, lower-cased and trimmed; null when absent.
 QByteArray headerValue(const QByteArray& head, const QByteArray& name)
@@ -28,55 +21,120 @@ QByteArray headerValue(const QByteArray& head, const QByteArray& name)
     return {};
 }
 
-bool isChunked(const QByteArray& head)
+// The chunk size of a size line (extensions after ";" carry nothing we use);
+// -1 when it is no hexadecimal number of at most kMaxChunk.
+qint64 chunkSize(const QByteArray& line)
 {
-    return headerValue(head, "transfer-encoding").contains("chunked");
-}
-
-Chunks readChunks(const QByteArray& body)
-{
-    Chunks chunks;
-    qsizetype at = 0;
-    for (;;) {
-        const qsizetype lineEnd = body.indexOf("\r\n", at);
-        if (lineEnd < 0)
-            return chunks;
-        bool ok = false;
-        // Chunk extensions after ";" carry nothing we use.
-        const qsizetype size = body.mid(at, lineEnd - at).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0)
-            return chunks;
-        at = lineEnd + 2;
-        if (size == 0) {
-            chunks.complete = true;
-            return chunks;
-        }
-        chunks.data += body.mid(at, size);
-        if (body.size() < at + size + 2)
-            return chunks;
-        at += size + 2;
+    const qsizetype extensions = line.indexOf(';');
+    const QByteArray digits = (extensions < 0 ? line : line.left(extensions)).trimmed();
+    if (digits.isEmpty())
+        return -1;
+    qint64 size = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+        if (digit < 0 || size > HttpReplyReader::kMaxChunk / 16)
+            return -1;
+        size = size * 16 + digit;
     }
+    return size <= HttpReplyReader::kMaxChunk ? size : -1;
 }
 
 } // namespace
 
-bool replyIsComplete(const QByteArray& reply)
+void HttpReplyReader::append(QByteArrayView bytes)
 {
-    const qsizetype end = headEnd(reply);
-    if (end < 0)
-        return false;
-    const QByteArray head = reply.left(end);
-    if (isChunked(head))
-        return readChunks(reply.mid(end)).complete;
-    bool ok = false;
-    const qint64 length = headerValue(head, "content-length").toLongLong(&ok);
-    return ok && reply.size() - end >= length;
+    if (stage_ != Stage::Head) {
+        readBody(bytes);
+        return;
+    }
+    head_.append(bytes);
+    // The blank line may straddle two reads.
+    const qsizetype end = head_.indexOf("\r\n\r\n", std::max<qsizetype>(0, scanned_ - 3));
+    if (end < 0) {
+        scanned_ = head_.size();
+        return;
+    }
+    const QByteArray rest = head_.mid(end + 4);
+    head_.truncate(end + 4);
+    reply_ = head_;
+    startBody();
+    readBody(rest);
 }
 
-QByteArray decodeChunkedReply(const QByteArray& reply)
+void HttpReplyReader::startBody()
 {
-    const qsizetype end = headEnd(reply);
-    if (end < 0 || !isChunked(reply.left(end)))
-        return reply;
-    return reply.left(end) + readChunks(reply.mid(end)).data;
+    if (headerValue(head_, "transfer-encoding").contains("chunked")) {
+        stage_ = Stage::ChunkSize;
+        return;
+    }
+    bool ok = false;
+    remaining_ = headerValue(head_, "content-length").toLongLong(&ok);
+    stage_ = !ok || remaining_ < 0 ? Stage::UntilClose : remaining_ == 0 ? Stage::Done : Stage::Length;
+}
+
+bool HttpReplyReader::takeLine(QByteArrayView bytes, qsizetype& at)
+{
+    const qsizetype newline = bytes.indexOf('\n', at);
+    const qsizetype end = newline < 0 ? bytes.size() : newline;
+    line_.append(bytes.sliced(at, end - at));
+    at = newline < 0 ? end : end + 1;
+    if (line_.size() > kMaxLine) {
+        malformed_ = true;
+        stage_ = Stage::Done;
+        return false;
+    }
+    return newline >= 0;
+}
+
+void HttpReplyReader::chunkSizeRead()
+{
+    const qint64 size = chunkSize(line_);
+    line_.clear();
+    if (size < 0) {
+        malformed_ = true;
+        stage_ = Stage::Done;
+        return;
+    }
+    remaining_ = size;
+    stage_ = size == 0 ? Stage::Done : Stage::ChunkData;
+}
+
+void HttpReplyReader::readBody(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && stage_ != Stage::Done) {
+        switch (stage_) {
+        case Stage::UntilClose:
+            reply_.append(bytes.sliced(at));
+            at = bytes.size();
+            break;
+        case Stage::Length:
+        case Stage::ChunkData: {
+            const qsizetype n = qsizetype(std::min<qint64>(remaining_, bytes.size() - at));
+            reply_.append(bytes.sliced(at, n));
+            at += n;
+            remaining_ -= n;
+            if (remaining_ == 0)
+                stage_ = stage_ == Stage::Length ? Stage::Done : Stage::ChunkEnd;
+            break;
+        }
+        case Stage::ChunkEnd:
+            // The line break after a chunk's data.
+            if (takeLine(bytes, at)) {
+                line_.clear();
+                stage_ = Stage::ChunkSize;
+            }
+            break;
+        case Stage::ChunkSize:
+            if (takeLine(bytes, at))
+                chunkSizeRead();
+            break;
+        case Stage::Head:
+        case Stage::Done:
+            return;
+        }
+    }
 }

@@ -1,12 +1,42 @@
 #pragma once
-// Reading an HTTP/1.1 reply held whole in a buffer: whether it has ended and
-// its chunked body decoded.
+// Reading an HTTP/1.1 reply as it arrives, each byte once: the status line and
+// headers, then the body by its Content-Length, by chunks (decoded on the
+// way), or up to the end of the stream. A chunk size from the server is
+// bounded before it is used.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
-// True once the headers and the whole body (by Content-Length, or up to the
-// last chunk) are in; a reply without either ends only when the server closes.
-bool replyIsComplete(const QByteArray& reply);
-// Status line and headers as they came, followed by the chunks' data; a reply
-// that is not chunked comes back as it is. Chunks cut short keep what arrived.
-QByteArray decodeChunkedReply(const QByteArray& reply);
+class HttpReplyReader {
+public:
+    void append(QByteArrayView bytes);
+    // The headers and the whole body (by Content-Length, or up to the last
+    // chunk) are in; a reply with neither ends only when the server closes.
+    bool isComplete() const { return stage_ == Stage::Done && !malformed_; }
+    // A chunk size that is no number or beyond any reply we take: nothing more is read.
+    bool isMalformed() const { return malformed_; }
+    // Status line and headers as they came, followed by the body with any
+    // chunks decoded (chunks cut short keep what arrived); before the headers
+    // are complete, what came so far. Empty but not null when nothing came.
+    const QByteArray& reply() const { return stage_ == Stage::Head ? head_ : reply_; }
+
+    // The largest chunk taken.
+    static constexpr qint64 kMaxChunk = qint64(1) << 40;
+
+private:
+    enum class Stage { Head, Length, ChunkSize, ChunkData, ChunkEnd, UntilClose, Done };
+
+    void startBody();
+    void readBody(QByteArrayView bytes);
+    // Takes a line of the chunked framing; false while it is not complete.
+    bool takeLine(QByteArrayView bytes, qsizetype& at);
+    void chunkSizeRead();
+
+    Stage stage_ = Stage::Head;
+    QByteArray head_ = QByteArray("");
+    QByteArray reply_;
+    QByteArray line_;
+    qsizetype scanned_ = 0;
+    qint64 remaining_ = 0;
+    bool malformed_ = false;
+};

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -123,7 +122,7 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        QSettings().remove(QStringLiteral("flickr"));
+        CFPreferencesSetAppValue(QStringLiteral("flickr"), QVariant());
         set(QStringLiteral("apiKey"), kApiKey);
         set(QStringLiteral("sharedSecret"), kSecret);
         pointAllHostsAt(service.port());
@@ -132,7 +131,7 @@ protected:
     }
     void TearDown() override
     {
-        QSettings().remove(QStringLiteral("flickr"));
+        CFPreferencesSetAppValue(QStringLiteral("flickr"), QVariant());
         CFUUIDInstallSource(nullptr);
     }
     void storeSignIn(const QString& token)

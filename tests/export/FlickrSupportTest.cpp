@@ -3,9 +3,9 @@
 #include "platform/foundation/CFUUID.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
+#include "support/tricklingserver.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        QSettings().remove(QStringLiteral("flickr"));
+        CFPreferencesSetAppValue(QStringLiteral("flickr"), QVariant());
         set("sharedSecret", QStringLiteral("0123456789abcdef"));
     }
     void TearDown() override
     {
-        QSettings().remove(QStringLiteral("flickr"));
+        CFPreferencesSetAppValue(QStringLiteral("flickr"), QVariant());
         CFUUIDInstallSource(nullptr);
     }
 };
@@ -115,4 +115,20 @@ TEST_F(FlickrSupport, EndpointsComeFromTheSettingsAndPlainHttpOnlyWhenNamed)
         }
     }
     EXPECT_FALSE(flickrIsConfigured());
+}
+
+TEST_F(FlickrSupport, AServerThatNeverFallsSilentMeetsTheDeadline)
+{
+    testsupport::TricklingServer trickling;
+    set("webHost", QStringLiteral("127.0.0.1"));
+    set("webScheme", QStringLiteral("http"));
+    set("webPort", QString::number(trickling.port()));
+    CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 300);
+    QByteArray reply;
+    SInt32 status = 0;
+    FLICKRSUPPORT_SENDGETREQUEST(flickrEndpoint("web")->url(QStringLiteral("/services/auth/")), reply, status);
+    CFPreferencesSetAppValue(QStringLiteral("network"), QVariant());
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Unable to connect to Flickr"));
 }

@@ -1,13 +1,14 @@
 #include "platform/carbon/Controls.h"
 #include "platform/carbon/MacWindows.h"
+#include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"
+#include "support/tricklingserver.h"
 #include "toolkit/CFNetwork.h"
 #include "toolkit/carbonmacros.h"
 #include "toolkit/commonprocs_windows.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QSettings>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -79,9 +80,9 @@ protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        QSettings().remove("network");
+        CFPreferencesSetAppValue(QStringLiteral("network"), QVariant());
     }
-    void TearDown() override { QSettings().remove("network"); }
+    void TearDown() override { CFPreferencesSetAppValue(QStringLiteral("network"), QVariant()); }
 
     QByteArray get(const Str255& path)
     {
@@ -146,12 +147,12 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
         {"cancel", [](LoopbackServer& s) { s.respond = [](QTcpSocket*) { clickCancel(); }; },
          "The network operation did not complete correctly"},
         {"time-out",
-         [](LoopbackServer&) { QSettings().setValue(kNetworkTimeoutKey, 50); },
+         [](LoopbackServer&) { CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 50); },
          "The server did not answer within 0 seconds."},
         {"refused", [](LoopbackServer& s) { s.close(); }, "The network operation did not complete correctly"},
         {"too large",
          [](LoopbackServer& s) {
-             QSettings().setValue(kNetworkMaximumReplyKey, 20);
+             CFPreferencesSetAppValue(QString::fromLatin1(kNetworkMaximumReplyKey), 20);
              s.respond = answerAndClose(kXmlReply);
          },
          "The reply of the server is larger than 20 bytes."},
@@ -168,6 +169,19 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
         EXPECT_EQ(alerts().shown[0].message, c.message) << c.name;
         EXPECT_EQ(CFNETWORK_ITEMHIT(), 2) << c.name;
     }
+}
+
+TEST_F(CFNetwork, AServerThatNeverFallsSilentMeetsTheDeadline)
+{
+    CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 60000);
+    CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 300);
+    testsupport::TricklingServer trickling;
+    const QByteArray reply =
+        CFNETWORK_DOHTTPGET("127.0.0.1", static_cast<SInt16>(trickling.port()), "/", CFNetworkTransport::Plain);
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown[0].headline, "Unable to complete send");
+    EXPECT_EQ(alerts().shown[0].message, "The server did not complete the transfer within 0 seconds.");
 }
 
 TEST_F(CFNetwork, LineBreaksFromOutsideMakeNoRequest)
@@ -196,7 +210,7 @@ TEST_F(CFNetwork, HostThatCannotBeFoundGivesNoReply)
 
 TEST_F(CFNetwork, RequestsUseTlsUnlessPlainIsAsked)
 {
-    QSettings().setValue(kNetworkTimeoutKey, 50);
+    CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 50);
     const QByteArray reply = CFNETWORK_DOHTTPGET("127.0.0.1", server.port(), "/");
     EXPECT_TRUE(reply.isNull()) << "a plain server cannot complete a handshake";
     EXPECT_FALSE(server.received.contains("GET /")) << "nothing goes out in the clear";
