@@ -1,6 +1,6 @@
+#include "platform/foundation/CFPreferences.h"
 #include "toolkit/CFNetwork.h"
 #include "toolkit/CFNetwork_reply.h"
-#include "platform/foundation/CFPreferences.h"
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_windows.h"
 

@@ -31,10 +31,10 @@ qint64 chunkSize(const QByteArray& line)
         return -1;
     qint64 size = 0;
     for (const char c : digits) {
-        const int digit = c >= '0' && c <= '9' ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0 || size > HttpReplyReader::kMaxChunk / 16)
             return -1;
         size = size * 16 + digit;
@@ -133,8 +133,7 @@ void HttpReplyReader::readBody(QByteArrayView bytes)
                 chunkSizeRead();
             break;
         case Stage::Head:
-        case Stage::Done:
-            return;
+        case Stage::Done: return;
         }
     }
 }

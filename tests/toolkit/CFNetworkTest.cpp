@@ -1,9 +1,9 @@
+#include "toolkit/CFNetwork.h"
 #include "platform/carbon/Controls.h"
 #include "platform/carbon/MacWindows.h"
 #include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"
 #include "support/tricklingserver.h"
-#include "toolkit/CFNetwork.h"
 #include "toolkit/carbonmacros.h"
 #include "toolkit/commonprocs_windows.h"
 
@@ -146,8 +146,7 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
     } cases[] = {
         {"cancel", [](LoopbackServer& s) { s.respond = [](QTcpSocket*) { clickCancel(); }; },
          "The network operation did not complete correctly"},
-        {"time-out",
-         [](LoopbackServer&) { CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 50); },
+        {"time-out", [](LoopbackServer&) { CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 50); },
          "The server did not answer within 0 seconds."},
         {"refused", [](LoopbackServer& s) { s.close(); }, "The network operation did not complete correctly"},
         {"too large",
