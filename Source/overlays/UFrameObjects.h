@@ -1,21 +1,41 @@
 #pragma once
-// The base of every frame object. The data model holds its frames as a list of
-// these; the frame objects add the parameters, panel and ring drawing.
+// The base of every frame object. A frame draws its border rings into a
+// cleared, transparent layer of the picture's size, which its caller lays over
+// the picture. The data model holds its frames as a list of these, built by
+// UFRAMEOBJECTS_INITALLFRAMES.
 
-#include "platform/quartz/CGContext.h"
+#include "overlays/TOverlayGeneric.h"
 
 #include <QList>
 
 #include <memory>
 
-class TFrameGeneric {
-public:
-    virtual ~TFrameGeneric() = default;
+class TFrameGeneric : public TOverlayGeneric {
+    Q_OBJECT
 
-    // Draws the frame into a cleared, transparent layer of the picture's size;
-    // each frame type overrides it.
-    virtual void applyFrameToContext(CGContext*) {}
+public:
+    // The panel's title label; nothing reads it.
+    QPointer<QLabel> frameName;
+
+    // The action of the panel's sliders and controls: posts "fameHasChanged".
+    void frameSettingChanged(QObject* sender = nullptr) { settingChanged(sender); }
+    // The defaults, then "fameHasChanged".
+    void resetFrame(QObject* sender = nullptr) { reset(sender); }
+    // Draws the border into the layer, then postProcess; the base class draws nothing.
+    virtual void applyFrameToContext(CGContext* context);
+    // Empty: no frame type reshapes the picture.
+    virtual void applyImageTransformationForFrame(CGContext* context);
+
+protected:
+    const Side& side() const override;
+    void viewDidLoad() override;
 };
 
 using TFrameGenericRef = std::shared_ptr<TFrameGeneric>;
 using TFrameList = QList<TFrameGenericRef>;
+
+// Loads the frame's panel at once, gives its defaults and points the panel's
+// root view back to it under "myMaster".
+void UFRAMEOBJECTS_LOADFRAME(TFrameGeneric* frame);
+// A new list of one loaded object of every frame type, in the list's order.
+TFrameList UFRAMEOBJECTS_INITALLFRAMES();

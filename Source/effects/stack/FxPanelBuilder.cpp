@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kMaxSliders = 6;
-constexpr int kMaxWells = 6;
 constexpr int kPanelWidth = 260;
 
 template <class T>
@@ -25,32 +23,26 @@ T* named(T* widget, const QString& name)
     return widget;
 }
 
-QToolButton* stackButton(const char* name, const QString& symbol, const QString& tip)
-{
-    auto* button = named(new QToolButton, QString::fromLatin1(name));
-    button->setText(symbol);
-    button->setToolTip(tip);
-    return button;
-}
-
-QHBoxLayout* titleRow(const QString& title)
+QHBoxLayout* titleRow(const QString& title, const PanelChrome& chrome)
 {
     auto* row = new QHBoxLayout;
-    auto* label = named(new QLabel(title), QStringLiteral("fxName"));
+    auto* label = named(new QLabel(title), chrome.titleName);
     label->setTextFormat(Qt::PlainText);
     row->addWidget(label);
     row->addStretch();
-    row->addWidget(stackButton("moveFxUp", QStringLiteral("▲"), QStringLiteral("Move up")));
-    row->addWidget(stackButton("moveFxDown", QStringLiteral("▼"), QStringLiteral("Move down")));
-    row->addWidget(stackButton("resetFX", QStringLiteral("↺"), QStringLiteral("Reset")));
-    row->addWidget(stackButton("removeFX", QStringLiteral("✕"), QStringLiteral("Remove")));
+    for (const PanelChrome::Button& b : chrome.buttons) {
+        auto* button = named(new QToolButton, b.name);
+        button->setText(b.symbol);
+        button->setToolTip(b.tip);
+        row->addWidget(button);
+    }
     return row;
 }
 
-QGridLayout* sliderRows(const QStringList& labels)
+QGridLayout* sliderRows(const QStringList& labels, int maxSliders)
 {
     auto* grid = new QGridLayout;
-    const int count = std::min(int(labels.size()), kMaxSliders);
+    const int count = std::min(int(labels.size()), maxSliders);
     for (int i = 0; i < count; ++i) {
         auto* label = named(new QLabel(labels.at(i)), QStringLiteral("sName%1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);
@@ -65,13 +57,41 @@ QGridLayout* sliderRows(const QStringList& labels)
 QHBoxLayout* wellRow(int wells)
 {
     auto* row = new QHBoxLayout;
-    for (int i = 1; i <= std::min(wells, kMaxWells); ++i)
+    for (int i = 1; i <= wells; ++i)
         row->addWidget(named(new NSColorWell, QStringLiteral("color%1Well").arg(i)));
     row->addStretch();
     return row;
 }
 
 } // namespace
+
+const PanelChrome& fxPanelChrome()
+{
+    static const PanelChrome chrome{QStringLiteral("fxName"),
+                                    {{QStringLiteral("moveFxUp"), QStringLiteral("▲"), QStringLiteral("Move up")},
+                                     {QStringLiteral("moveFxDown"), QStringLiteral("▼"), QStringLiteral("Move down")},
+                                     {QStringLiteral("resetFX"), QStringLiteral("↺"), QStringLiteral("Reset")},
+                                     {QStringLiteral("removeFX"), QStringLiteral("✕"), QStringLiteral("Remove")}},
+                                    6,
+                                    6};
+    return chrome;
+}
+
+std::unique_ptr<QWidget> buildPanel(const FxPanelRow& row, const PanelChrome& chrome)
+{
+    auto panel = std::make_unique<QWidget>();
+    panel->setObjectName(row.nibName);
+    panel->setMinimumWidth(kPanelWidth);
+    auto* layout = new QVBoxLayout(panel.get());
+    layout->addLayout(titleRow(row.title, chrome));
+    if (!row.sliderLabels.isEmpty())
+        layout->addLayout(sliderRows(row.sliderLabels, chrome.maxSliders));
+    if (const int wells = std::min(row.colourWells, chrome.maxWells); wells > 0)
+        layout->addLayout(wellRow(wells));
+    if (row.addControls)
+        row.addControls(layout);
+    return panel;
+}
 
 const FxPanelRow* fxPanelRow(const QString& nibName)
 {
@@ -82,18 +102,5 @@ const FxPanelRow* fxPanelRow(const QString& nibName)
 std::unique_ptr<QWidget> buildFxPanel(const QString& nibName)
 {
     const FxPanelRow* row = nibName.isEmpty() ? nullptr : fxPanelRow(nibName);
-    if (!row)
-        return nullptr;
-    auto panel = std::make_unique<QWidget>();
-    panel->setObjectName(row->nibName);
-    panel->setMinimumWidth(kPanelWidth);
-    auto* layout = new QVBoxLayout(panel.get());
-    layout->addLayout(titleRow(row->title));
-    if (!row->sliderLabels.isEmpty())
-        layout->addLayout(sliderRows(row->sliderLabels));
-    if (row->colourWells > 0)
-        layout->addLayout(wellRow(row->colourWells));
-    if (row->addControls)
-        row->addControls(layout);
-    return panel;
+    return row ? buildPanel(*row, fxPanelChrome()) : nullptr;
 }

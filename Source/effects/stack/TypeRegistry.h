@@ -45,7 +45,8 @@ struct TypeRow {
     // Filled from the class by typeRow and withFamily.
     QString className{};
     QString family{};
-    // A new object with its panel loaded, its defaults not yet given.
+    // A new object initialised with its interface file (effects load their
+    // panel at once), its defaults not yet given.
     std::function<std::shared_ptr<Base>()> make{};
     NSCodingRef (*decode)(const KeyedCoder&) = nullptr;
 };

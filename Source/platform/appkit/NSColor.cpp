@@ -10,21 +10,26 @@
 
 namespace {
 
-constexpr qint32 kDeviceRGBSpace = 2;
 constexpr qint32 kCalibratedRGBSpace = 1;
+constexpr qint32 kDeviceRGBSpace = 2;
+constexpr qint32 kCalibratedWhiteSpace = 3;
+constexpr qint32 kDeviceWhiteSpace = 4;
+constexpr qint32 kDeviceCMYKSpace = 5;
 
 CGFloat unit(CGFloat value)
 {
     return std::clamp(value, CGFloat(0), CGFloat(1));
 }
 
-// Three or four finite numbers; alpha is 1 when only three are given.
-bool parseComponents(const QByteArray& text, CGFloat (&components)[4])
+// count or count + 1 finite numbers; the last, alpha, is 1 when not given.
+bool parseComponents(const QVariant& value, qsizetype count, CGFloat (&components)[5])
 {
-    const QList<QByteArray> words = text.trimmed().replace('\0', ' ').simplified().split(' ');
-    if (words.size() != 3 && words.size() != 4)
+    if (value.typeId() != QMetaType::QByteArray)
         return false;
-    components[3] = 1;
+    const QList<QByteArray> words = value.toByteArray().trimmed().replace('\0', ' ').simplified().split(' ');
+    if (words.size() != count && words.size() != count + 1)
+        return false;
+    components[count] = 1;
     for (qsizetype i = 0; i < words.size(); ++i) {
         bool ok = false;
         components[i] = words[i].toDouble(&ok);
@@ -44,14 +49,30 @@ NSColorRef NSColor::colorWithDeviceRed(CGFloat red, CGFloat green, CGFloat blue,
 NSCodingRef NSColor::initWithCoder(const KeyedCoder& coder)
 {
     const qint32 space = coder.decodeInt32(QStringLiteral("NSColorSpace"));
-    const QVariant rgb = coder.decodeObject(QStringLiteral("NSRGB"));
-    CGFloat c[4];
-    if ((space != kDeviceRGBSpace && space != kCalibratedRGBSpace) || rgb.typeId() != QMetaType::QByteArray ||
-        !parseComponents(rgb.toByteArray(), c)) {
-        coder.failWithError(QStringLiteral("a colour is damaged"));
-        return nullptr;
+    CGFloat c[5];
+    switch (space) {
+    case kCalibratedRGBSpace:
+    case kDeviceRGBSpace:
+        if (parseComponents(coder.decodeObject(QStringLiteral("NSRGB")), 3, c))
+            return colorWithDeviceRed(c[0], c[1], c[2], c[3]);
+        break;
+    case kCalibratedWhiteSpace:
+    case kDeviceWhiteSpace:
+        if (parseComponents(coder.decodeObject(QStringLiteral("NSWhite")), 1, c))
+            return colorWithDeviceRed(c[0], c[0], c[0], c[1]);
+        break;
+    case kDeviceCMYKSpace:
+        // The plain conversion without ink profiles: each ink takes its share of the light.
+        if (parseComponents(coder.decodeObject(QStringLiteral("NSCMYK")), 4, c)) {
+            const CGFloat white = 1 - std::clamp(c[3], CGFloat(0), CGFloat(1));
+            const auto light = [&](CGFloat ink) { return (1 - std::clamp(ink, CGFloat(0), CGFloat(1))) * white; };
+            return colorWithDeviceRed(light(c[0]), light(c[1]), light(c[2]), c[4]);
+        }
+        break;
+    default: break;
     }
-    return colorWithDeviceRed(c[0], c[1], c[2], c[3]);
+    coder.failWithError(QStringLiteral("a colour is damaged"));
+    return nullptr;
 }
 
 bool NSColor::operator==(const NSColor& other) const

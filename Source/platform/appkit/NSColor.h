@@ -15,8 +15,9 @@ class NSColor final : public NSCoding {
 public:
     // Components outside 0 to 1 are limited to it.
     static NSColorRef colorWithDeviceRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
-    // The factory the unarchiver calls for "NSColor"; fails the coding for
-    // components that are missing or not numbers.
+    // The factory the unarchiver calls for "NSColor": RGB, grey ("NSWhite") and
+    // CMYK ("NSCMYK") colours become device RGB. Fails the coding for other
+    // colour spaces and for components that are missing or not numbers.
     static NSCodingRef initWithCoder(const KeyedCoder& coder);
 
     CGFloat redComponent() const { return color_.red; }

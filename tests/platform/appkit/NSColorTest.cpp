@@ -58,3 +58,32 @@ TEST(NSColor, DecodingReadsThreeOrFourNumbersAndRefusesTheRest)
         }
     }
 }
+
+TEST(NSColor, GreyAndCMYKColoursBecomeDeviceRGB)
+{
+    struct Case {
+        qint32 space;
+        const char* key;
+        QByteArray components;
+        bool ok;
+        double red, green, blue, alpha;
+    } cases[] = {
+        {3, "NSWhite", "0.25", true, 0.25, 0.25, 0.25, 1},  {4, "NSWhite", "0.75 0.5", true, 0.75, 0.75, 0.75, 0.5},
+        {5, "NSCMYK", "0 0 0 0", true, 1, 1, 1, 1},         {5, "NSCMYK", "1 0 0.5 0 0.25", true, 0, 1, 0.5, 0.25},
+        {5, "NSCMYK", "0 0 0 0.5", true, 0.5, 0.5, 0.5, 1}, {5, "NSCMYK", "0 0 0", false, 0, 0, 0, 0},
+        {4, "NSWhite", "inf", false, 0, 0, 0, 0},           {4, "NSRGB", "0.5", false, 0, 0, 0, 0},
+        {6, "NSWhite", "0.5", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "space " << c.space << " " << c.components.toStdString());
+        MapKeyedCoder coder;
+        coder.encodeInt32(QStringLiteral("NSColorSpace"), c.space);
+        coder.encodeObject(QString::fromLatin1(c.key), c.components);
+        auto decoded = std::dynamic_pointer_cast<NSColor>(NSColor::initWithCoder(coder));
+        ASSERT_EQ(bool(decoded), c.ok);
+        EXPECT_EQ(coder.error.isEmpty(), c.ok);
+        if (decoded) {
+            EXPECT_EQ(*decoded, *NSColor::colorWithDeviceRed(c.red, c.green, c.blue, c.alpha));
+        }
+    }
+}

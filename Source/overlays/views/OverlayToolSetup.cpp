@@ -1,0 +1,9 @@
+#include "overlays/views/OverlayToolSetup.h"
+
+#include "document/UDataModel.h"
+
+void setUpOverlayTools(TDataModel& model)
+{
+    model.theBlends = UBLENDOBJECTS_INITALLBLENDS();
+    model.theFrames = UFRAMEOBJECTS_INITALLFRAMES();
+}
