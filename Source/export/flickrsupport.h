@@ -55,7 +55,8 @@ bool flickrHasControlCharacter(const QString& text);
 QString FLICKRSUPPORT_GETFROB();
 // The setup dialog, then the browser on the sign-in page; false when cancelled.
 bool FLICKRSUPPORT_ASKUSERTOAUTHORIZEME(const QString& frob);
-// False when no reply arrived; with one, every output is filled (code 0 when
+// False when no reply arrived, or (after an alert) when the token would not
+// fit a short string whole; otherwise every output is filled (code 0 when
 // the reply names no error).
 bool FLICKRSUPPORT_GETTOKEN(const QString& frob, QString& token, QString& permission, QString& userID,
                             QString& userName, SInt32& code);

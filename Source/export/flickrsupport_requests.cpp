@@ -10,9 +10,9 @@ namespace {
 
 const QString kRestPath = QStringLiteral("/services/rest/");
 
-QString element(const QByteArray& xml, const char* name)
+QString element(const QByteArray& xml, const char* name, bool* whole = nullptr)
 {
-    return CFDATAUTILS_GETELEMENTFROMCFDATA(xml, name).toQString();
+    return CFDATAUTILS_GETELEMENTFROMCFDATA(xml, name, whole).toQString();
 }
 
 QString attribute(const QByteArray& xml, const char* name, const char* attributeName)
@@ -70,7 +70,14 @@ QString FLICKRSUPPORT_GETFROB()
     if (reply.isNull())
         return {};
     const QByteArray xml = CFNETWORK_GETXMLFROMRESPONSE(reply);
-    const QString frob = cleanValue(element(xml, "frob"));
+    bool whole = true;
+    const QString frob = cleanValue(element(xml, "frob", &whole));
+    // Cut to a short string it would be refused later, after the user signed in.
+    if (!whole) {
+        COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Failed",
+                                       "Flickr sent a sign-in value (frob) longer than 255 bytes, which cannot be kept.");
+        return {};
+    }
     if (frob.isEmpty()) {
         const SInt32 code = errorCode(xml);
         COMMONPROCS_NOTIFYWITHHEADLINE(
@@ -107,7 +114,14 @@ bool FLICKRSUPPORT_GETTOKEN(const QString& frob, QString& token, QString& permis
                                     answered);
     if (!answered)
         return false;
-    token = cleanValue(element(xml, "token"));
+    bool whole = true;
+    token = cleanValue(element(xml, "token", &whole));
+    if (!whole) {
+        token.clear();
+        COMMONPROCS_NOTIFYWITHHEADLINE("Flicker Connection Refused",
+                                       "Flickr sent an access token longer than 255 bytes, which cannot be kept.");
+        return false;
+    }
     permission = element(xml, "perms");
     userID = attribute(xml, "user", "nsid");
     userName = attribute(xml, "user", "username");

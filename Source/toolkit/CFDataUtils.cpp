@@ -12,16 +12,24 @@
 
 namespace {
 
-// Up to 255 bytes of Mac OS Roman, "?" for characters it lacks.
-Str255 shortString(const QString& text)
+// Up to 255 bytes of Mac OS Roman, "?" for characters it lacks; whole, when
+// asked, says whether the text came through unchanged.
+Str255 shortString(const QString& text, bool* whole = nullptr)
 {
     Str255 result;
+    bool unchanged = true;
     for (const char32_t c : text.toUcs4()) {
-        if (result.length() == Str255::kCapacity)
-            break;
         const auto bytes = QStringToMacRoman(QString::fromUcs4(&c, 1));
-        result += bytes && !bytes->empty() ? std::string_view(*bytes) : std::string_view("?");
+        const std::string_view added = bytes && !bytes->empty() ? std::string_view(*bytes) : std::string_view("?");
+        unchanged = unchanged && bytes && !bytes->empty();
+        if (result.length() + added.size() > Str255::kCapacity) {
+            unchanged = false;
+            break;
+        }
+        result += added;
     }
+    if (whole)
+        *whole = unchanged;
     return result;
 }
 
@@ -147,20 +155,28 @@ CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data)
     return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0);
 }
 
-Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element)
+Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, bool* whole)
 {
-    Str255 value;
-    if (const CFXMLTreeRef tree = treeOf(xml))
-        CFDATAUTILS_LOOKFORELEMENTINXMLTREE(*tree, element, value);
-    return value;
+    if (whole)
+        *whole = true;
+    const CFXMLTreeRef tree = treeOf(xml);
+    const CFXMLTree* found = tree ? findNode(*tree, element.toQString()) : nullptr;
+    if (!found || found->children.empty())
+        return {};
+    return shortString(found->children.front().node.string, whole);
 }
 
-Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute)
+Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute,
+                                                 bool* whole)
 {
-    Str255 value;
-    if (const CFXMLTreeRef tree = treeOf(xml))
-        CFDATAUTILS_LOOKFORELEMENTATTRIBUTEINXMLTREE(*tree, element, attribute, value);
-    return value;
+    if (whole)
+        *whole = true;
+    const CFXMLTreeRef tree = treeOf(xml);
+    const CFXMLTree* found = tree ? findNode(*tree, element.toQString()) : nullptr;
+    if (!found || found->node.type != kCFXMLNodeTypeElement)
+        return {};
+    const auto it = found->node.attributes.constFind(attribute.toQString());
+    return it == found->node.attributes.cend() ? Str255() : shortString(*it, whole);
 }
 
 Str255 CFDATAUTILS_GETVALFROMTEENODE(const CFXMLTree& tree)

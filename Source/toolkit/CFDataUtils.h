@@ -49,9 +49,11 @@ CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data);
 // Roman byte become "?".
 
 // The text of the first element of that name; empty when there is none.
-Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element);
+// whole, when asked, is false when the text was cut or had characters replaced.
+Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, bool* whole = nullptr);
 // The attribute of the first element of that name; empty when either is missing.
-Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute);
+Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute,
+                                                 bool* whole = nullptr);
 
 // The string of the tree's first child; empty when it has none.
 Str255 CFDATAUTILS_GETVALFROMTEENODE(const CFXMLTree& tree);

@@ -190,6 +190,14 @@ TEST_F(FlickrUpload, Flows)
          {"Flickr Sign-In Failed"}, false, ""},
         {"an error reply to the frob request", "", {{"flickr.auth.getFrob", FakeFlickrService::fail(100)}}, {},
          "getFrob", {"Flickr Sign-In Failed"}, false, ""},
+        {"a frob longer than a short string is refused", "",
+         {{"flickr.auth.getFrob", FakeFlickrService::ok("<frob>" + QByteArray(256, 'f') + "</frob>")}}, {}, "getFrob",
+         {"Flickr Sign-In Failed"}, false, ""},
+        {"a token longer than a short string is not stored", "",
+         {{"flickr.auth.getToken", FakeFlickrService::ok("<auth><token>" + QByteArray(256, 't')
+                                                          + "</token><perms>write</perms><user nsid=\"N1\" "
+                                                            "username=\"anna\" /></auth>")}},
+         {"setup:ok", "wait:ok"}, kSignIn, {"Flicker Connection Refused"}, false, ""},
         {"setup dialog cancelled", "", {}, {"setup:cancel"}, "getFrob", {}, false, ""},
         {"waiting dialog cancelled", "", {}, {"setup:ok", "wait:cancel"}, "getFrob", {}, false, ""},
         {"publish dialog cancelled", "tok-0", {}, {"publish:cancel"}, "checkToken", {}, false, "tok-0"},
