@@ -74,8 +74,8 @@ QString FLICKRSUPPORT_GETFROB()
     const QString frob = cleanValue(element(xml, "frob", &whole));
     // Cut to a short string it would be refused later, after the user signed in.
     if (!whole) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Failed",
-                                       "Flickr sent a sign-in value (frob) longer than 255 bytes, which cannot be kept.");
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            "Flickr Sign-In Failed", "Flickr sent a sign-in value (frob) longer than 255 bytes, which cannot be kept.");
         return {};
     }
     if (frob.isEmpty()) {

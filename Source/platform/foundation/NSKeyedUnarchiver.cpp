@@ -1,6 +1,7 @@
 #include "platform/foundation/NSKeyedUnarchiver.h"
 
 #include "platform/foundation/KeyedArchiveFormat.h"
+#include "platform/foundation/MessageText.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QUrl>
@@ -194,7 +195,8 @@ struct NSKeyedUnarchiver::State {
             return url();
         const auto factory = classes.constFind(name);
         if (factory == classes.constEnd())
-            return fail(QStringLiteral("the archive holds an object of the unknown class “%1”").arg(name));
+            return fail(
+                QStringLiteral("the archive holds an object of the unknown class “%1”").arg(quotedInMessage(name)));
         return QVariant::fromValue((*factory)(unarchiver));
     }
 

@@ -226,6 +226,15 @@ TEST(NSKeyedUnarchiver, UnknownClassIsNamedInTheError)
     EXPECT_TRUE(result.error.contains(QStringLiteral("“Probe”"))) << result.error.toStdString();
 }
 
+TEST(NSKeyedUnarchiver, AHugeClassNameIsCutInTheError)
+{
+    const QString name = QStringLiteral("C").repeated(200000);
+    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(
+        xmlArchive(QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(2), classDict(name))));
+    EXPECT_LT(result.error.size(), 200);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("CCCC\u2026\u201d"))) << result.error.toStdString();
+}
+
 TEST(NSKeyedUnarchiver, EveryTruncationIsAnError)
 {
     auto probe = std::make_shared<Probe>();
