@@ -12,7 +12,8 @@ TEST(MessageText, QuotedTextStaysOnOneShortLine)
         {QStringLiteral("short"), QStringLiteral("short")},
         {QStringLiteral("two\nlines\ttab"), QStringLiteral("two lines tab")},
         {QStringLiteral("x").repeated(kMaxQuotedLength), QStringLiteral("x").repeated(kMaxQuotedLength)},
-        {QStringLiteral("x").repeated(kMaxQuotedLength + 1), QStringLiteral("x").repeated(kMaxQuotedLength - 1) + QChar(0x2026)},
+        {QStringLiteral("x").repeated(kMaxQuotedLength + 1),
+         QStringLiteral("x").repeated(kMaxQuotedLength - 1) + QChar(0x2026)},
         // A character of two UTF-16 units is never cut in half.
         {QStringLiteral("x").repeated(kMaxQuotedLength - 2) + emoji + QStringLiteral("yy"),
          QStringLiteral("x").repeated(kMaxQuotedLength - 2) + QChar(0x2026)},
