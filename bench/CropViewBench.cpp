@@ -1,11 +1,14 @@
-// The crop view on a 24-megapixel picture, rendered offscreen: one step of a
-// handle drag with its repaint (target under 8 ms) and one step of the
+// The crop view on a 24-megapixel picture, painted offscreen: one step of a
+// handle drag with its repaint (targets: at 1600 × 1067 at most 8 ms median
+// and 12 ms p95, at 3200 × 2133 at most 16 ms p95) and one step of the
 // rotation slider with its repaint (target under 30 ms), in the view's default
 // state (thirds guide; the drag without, the slider step with the rotation
 // grid). Neither may touch the full picture; the display-size copy is made
-// once, outside the timing.
+// once, outside the timing. Each run prints its median and 95th percentile
+// (p50_ms, p95_ms) beside the mean.
 //
 //   build/bench/bench_crop_view
+//   QT_SCALE_FACTOR=2 build/bench/bench_crop_view    (a screen of scale factor 2)
 
 #include "document/TCropView.h"
 
@@ -13,6 +16,10 @@
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -31,14 +38,17 @@ CGImageRef picture()
 }
 
 struct Scene {
-    Scene()
+    explicit Scene(QSize size) : frame(size * qApp->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied)
     {
-        model->setImage(picture(), nullptr, QUrl());
-        view.resize(1202, 802);
+        static const CGImageRef shared = picture();
+        model->setImage(shared, nullptr, QUrl());
+        view.resize(size);
         view.theData = model;
         view.setUndoManager(&stack);
         view.setUpShop(nullptr);
+        frame.setDevicePixelRatio(qApp->devicePixelRatio());
         frame.fill(Qt::black);
+        repaint(); // the display-size copy, outside the timing
     }
     // The widget painted offscreen (QWidget::render, not the view's own render).
     void repaint() { view.QWidget::render(&frame); }
@@ -46,45 +56,67 @@ struct Scene {
     TDataModelRef model = std::make_shared<TDataModel>();
     QUndoStack stack;
     TCropView view;
-    QImage frame{1202, 802, QImage::Format_ARGB32_Premultiplied};
+    QImage frame;
 };
 
-Scene& scene()
+// Times each step on its own and reports the median and 95th percentile.
+template <typename Step>
+void timeSteps(benchmark::State& state, Step step)
 {
-    static Scene s;
-    return s;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        ms.push_back(took.count() * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
 }
 
 void BM_HandleDragRepaint(benchmark::State& state)
 {
-    Scene& s = scene();
+    Scene s(QSize(int(state.range(0)), int(state.range(1))));
     s.view.setRotEnable(false);
     const CGRect crop = s.view.theCropRect;
     const CGPoint corner = CGPointMake(crop.origin.x + crop.size.width, crop.origin.y);
     s.view.mouseDown(corner); // bottom-right handle
     int step = 0;
-    for (auto _ : state) {
+    timeSteps(state, [&] {
         step = (step + 1) % 100;
         s.view.mouseDragged(CGPointMake(corner.x - step, corner.y + step));
         s.repaint();
-    }
+    });
     s.view.mouseUp();
 }
-BENCHMARK(BM_HandleDragRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandleDragRepaint)
+    ->Args({1600, 1067})
+    ->Args({3200, 2133})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
 
 void BM_RotationSliderStep(benchmark::State& state)
 {
-    Scene& s = scene();
+    Scene s(QSize(int(state.range(0)), int(state.range(1))));
     s.view.setRotEnable(true); // the slider acts only then, and the rotation grid is drawn
     int step = 0;
-    for (auto _ : state) {
+    timeSteps(state, [&] {
         step = (step + 1) % 45;
         s.model->setProperty("imgRotVal", float(step - 22));
         s.view.rotSliderMoved();
         s.repaint();
-    }
+    });
 }
-BENCHMARK(BM_RotationSliderStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotationSliderStep)
+    ->Args({1600, 1067})
+    ->Args({3200, 2133})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
 
 } // namespace
 

@@ -172,22 +172,39 @@ void TCropView::render()
     if (!hasPicture())
         return;
     theData->setWorking(true);
+    // In device pixels, so that a screen of scale factor 2 shows the picture's own detail.
+    const qreal ratio = devicePixelRatioF();
     const CGRect fitted =
         CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(theData->imageBounds(), getWorkBounds(), false);
-    CGContextRef context = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(fitted, true);
-    if (context) {
+    const CGRect pixels = CGRectMake(0, 0, fitted.size.width * ratio, fitted.size.height * ratio);
+    if (theData->imgRotVal == 0) {
+        theCGRendered = sizedPicture(pixels.size);
+    } else if (CGContext* context = renderBuffer(pixels)) {
         const CGRect all = CGRectMake(0, 0, CGBitmapContextGetWidth(context), CGBitmapContextGetHeight(context));
+        CGContextClearRect(context, all);
         CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, sizedPicture(all.size), all,
                                                         theData->imgRotVal * std::numbers::pi / 180, 1, false);
-        theCGRendered = CGBitmapContextCreateImageAndRelease(context);
+        // Shares the buffer's pixels; the next render lets go of it first, so
+        // the buffer is drawn again in place unless someone else still holds it.
+        theCGRendered = CGImageCreateWithQImage(*CGBitmapContextGetQImage(context));
     }
     theData->setWorking(false);
+}
+
+CGContext* TCropView::renderBuffer(CGRect pixels)
+{
+    const bool fits = renderBuffer_ && CGBitmapContextGetWidth(renderBuffer_) == size_t(pixels.size.width)
+                      && CGBitmapContextGetHeight(renderBuffer_) == size_t(pixels.size.height);
+    if (!fits)
+        renderBuffer_ = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(pixels, true);
+    return renderBuffer_;
 }
 
 void TCropView::didSwitchOut()
 {
     theCGRendered.reset();
     theCGSized.reset();
+    renderBuffer_.reset();
 }
 
 // ---- Aspect bookkeeping and coordinates ---------------------------------------

@@ -6,10 +6,12 @@
 // in view coordinates (theCropRect, y up); every edit computes the view rect
 // first and stores it with cropToModel. T is getTargetBounds(), W getWorkBounds().
 //
-// Pictures: theCGSized is the picture scaled to T's size, rebuilt only for a
-// new picture, a turn, a mirror or a new display size; render() turns it by the
-// fine rotation into theCGRendered, which painting draws unscaled. Neither ever
-// reads the full picture during a drag.
+// Pictures: theCGSized is the picture scaled to T's size in device pixels,
+// rebuilt only for a new picture, a turn, a mirror or a new display size;
+// render() turns it by the fine rotation into theCGRendered (in a buffer kept
+// from one step of the rotation slider to the next), which painting copies
+// onto whole device pixels, unscaled. Neither ever reads the full picture
+// during a drag.
 //
 // Undo: each crop edit pushes one step onto the document's undo stack, holding
 // the aspect pair, code and crop from before and after the edit; undo and redo
@@ -212,6 +214,10 @@ private:
 
     // The display-size copy for the current picture at the size of T.
     const CGImageRef& sizedPicture(CGSize size);
+    // The buffer the turned picture is drawn in, of that many pixels.
+    CGContext* renderBuffer(CGRect pixels);
+    // Where painting puts theCGRendered: centred on T, on whole device pixels.
+    CGRect displayPictureRect() const;
     void setModelValue(const char* key, const QVariant& value);
     void setModelAspect(float h, float v);
     void setModelAspectIndex(SInt16 code);
@@ -226,5 +232,6 @@ private:
     };
     std::optional<Drag> drag_;
     std::weak_ptr<const CGImage> sizedFrom_;
+    CGContextRef renderBuffer_;
     QTimer liveResizeEnd_;
 };

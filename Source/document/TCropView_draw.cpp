@@ -38,7 +38,7 @@ void TCropView::drawRect(CGContext* context)
     setFill(context, cropViewColors(colorScheme).background);
     CGContextFillRect(context, getWorkBounds());
     if (theCGRendered)
-        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, theCGRendered, getTargetBounds(), 0, 1, false);
+        CGContextDrawImage(context, displayPictureRect(), theCGRendered);
     if (liveResize)
         scaleCropRect();
     drawCropRect(context);
@@ -48,6 +48,16 @@ void TCropView::drawRect(CGContext* context)
     drawGuides(context);
     if (rotEnable)
         drawGrid(context);
+}
+
+CGRect TCropView::displayPictureRect() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const CGRect t = getTargetBounds();
+    const CGFloat w = CGFloat(CGImageGetWidth(theCGRendered)) / ratio;
+    const CGFloat h = CGFloat(CGImageGetHeight(theCGRendered)) / ratio;
+    const auto snapped = [ratio](CGFloat points) { return std::round(points * ratio) / ratio; };
+    return CGRectMake(snapped(CGRectGetMidX(t) - w / 2), snapped(CGRectGetMidY(t) - h / 2), w, h);
 }
 
 void TCropView::drawEmptyView(CGContext* context)

@@ -331,3 +331,58 @@ TEST_F(CropView, AnEditDuringADragEndsTheDrag)
     expectCrop(model->theCropRect, turned, "later moves of the overtaken drag change nothing");
     EXPECT_EQ(stack.count(), 0) << "no late step after the turn's own";
 }
+
+namespace {
+
+// A crop view on a screen of scale factor 2.
+class CropViewAtScale2 : public TCropView {
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        if (metric == PdmDevicePixelRatio)
+            return 2;
+        if (metric == PdmDevicePixelRatioScaled)
+            return int(2 * devicePixelRatioFScale());
+        return TCropView::metric(metric);
+    }
+};
+
+// One-pixel black and white squares: any resampling turns them grey.
+CGImageRef checkerboard(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return CGImageCreateWithQImage(image);
+}
+
+} // namespace
+
+// At a scale factor of 2 the display picture holds device pixels and painting
+// copies them one to one, turned or not: the picture's own detail stays sharp.
+TEST(CropViewScale, DisplayPictureMatchesTheDevicePixels)
+{
+    const CGImageRef picture = checkerboard(800, 600);
+    TDataModelRef model = std::make_shared<TDataModel>();
+    model->setImage(picture, nullptr, QUrl());
+    CropViewAtScale2 view;
+    view.resize(402, 302); // a 400 × 300 point target: 800 × 600 device pixels
+    view.theData = model;
+    view.setUpShop(nullptr);
+    ASSERT_TRUE(view.theCGRendered);
+    EXPECT_EQ(view.theCGRendered->qimage().size(), QSize(800, 600));
+
+    QImage frame(804, 604, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    frame.fill(Qt::black);
+    view.QWidget::render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    // A patch inside the crop, clear of the guides; the target starts at device pixel (2, 2).
+    for (int y = 250; y < 258; ++y)
+        for (int x = 340; x < 348; ++x)
+            ASSERT_EQ(frame.pixel(x + 2, y + 2), picture->qimage().pixel(x, y)) << x << "," << y;
+
+    model->imgRotVal = 5;
+    view.render();
+    EXPECT_EQ(view.theCGRendered->qimage().size(), QSize(800, 600)) << "turned at device pixels too";
+}

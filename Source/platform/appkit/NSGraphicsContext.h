@@ -1,7 +1,13 @@
 #pragma once
-// A view's graphics context for one paint event: a working bitmap the size of
-// the widget, y up in points (device pixels scaled in), shown on the widget
-// when the object ends. Make one at the top of paintEvent.
+// A view's graphics context for one paint event, y up in points (device pixels
+// scaled in). Make one at the top of paintEvent.
+//
+// Where the widget paints into an image of the working layout (the window's
+// backing store, an image given to QWidget::render), the context draws straight
+// into the widget's part of it, clipped to the region being painted: no bitmap
+// of the view's size is made or copied per paint. Elsewhere (a printer, a GL
+// surface) it draws into a bitmap of its own, shown on the widget when the
+// object ends. Either way drawing composites over what is already there.
 
 #include "platform/quartz/CGContext.h"
 
@@ -16,9 +22,14 @@ public:
 
     // Nil for a view of no size.
     CGContext* graphicsPort() const { return context_; }
+    // The device pixels per point the context draws at.
+    qreal backingScaleFactor() const { return ratio_; }
 
 private:
+    bool drawStraightIntoDevice();
+
     QWidget* view_;
     CGContextRef context_;
     qreal ratio_ = 1;
+    bool ownBitmap_ = false;
 };

@@ -2,12 +2,14 @@
 
 #include "platform/quartz/CGBlendModes.h"
 #include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <array>
 #include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,38 +100,132 @@ void clipTo(CGContext* c, QPainterPath area)
     c->state.clip = c->state.clip ? c->state.clip->intersected(area) : std::move(area);
 }
 
+// x × a / 255 for each byte of a premultiplied pixel, rounded.
+QRgb scaledPixel(QRgb x, uint a)
+{
+    quint64 t = ((quint64(x) & 0xff00ff00ull) << 24 | (x & 0x00ff00ffu)) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+    t &= 0x00ff00ff00ff00ffull;
+    return QRgb(t | t >> 24);
+}
+
+// Where each part of a path, stroked, can reach: its bounds grown by the
+// margin, within the area; or the whole area when the parts' rects together
+// are larger. The rects may overlap.
+std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, const QRect& area)
+{
+    std::vector<QRect> reach;
+    qint64 pixels = 0;
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    const auto add = [&] {
+        const QRect r = QRectF(QPointF(left, top), QPointF(right, bottom))
+                            .adjusted(-margin, -margin, margin, margin)
+                            .toAlignedRect() & area;
+        pixels += qint64(r.width()) * r.height();
+        if (!r.isEmpty())
+            reach.push_back(r);
+    };
+    for (int i = 0; i < devicePath.elementCount(); ++i) {
+        const QPainterPath::Element e = devicePath.elementAt(i);
+        if (i > 0 && e.isMoveTo())
+            add();
+        const bool first = i == 0 || e.isMoveTo();
+        left = first ? e.x : std::min(left, e.x);
+        right = first ? e.x : std::max(right, e.x);
+        top = first ? e.y : std::min(top, e.y);
+        bottom = first ? e.y : std::max(bottom, e.y);
+    }
+    if (devicePath.elementCount() > 0)
+        add();
+    if (pixels >= qint64(area.width()) * area.height())
+        return {area};
+    return reach;
+}
+
+// Lays the opaque layer's pixels on the target at the opacity, within the
+// rects, and clears them there: the layer is all zero again afterwards, and
+// a pixel under two rects is laid on once.
+void layOnAndClear(QImage& layer, QImage& target, QPoint at, const std::vector<QRect>& rects, qreal opacity)
+{
+    const uint alpha = uint(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    for (const QRect& r : rects) {
+        // Rows of one rect at once; rects one after another, as they may overlap.
+        forEachRowBand(r.height(), r.width(), [&](int first, int last) {
+            for (int y = r.top() + first; y < r.top() + last; ++y) {
+                auto* from = reinterpret_cast<QRgb*>(layer.scanLine(y - at.y())) - at.x();
+                auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (!from[x])
+                        continue;
+                    const QRgb source = scaledPixel(from[x], alpha);
+                    to[x] = source + scaledPixel(to[x], 255 - qAlpha(source));
+                    from[x] = 0;
+                }
+            }
+        });
+    }
+}
+
+// A scratch layer per thread, all zero between strokes and kept up to about a
+// large window's size, so that painting a view allocates nothing. Null for larger.
+QImage* strokeScratch(QSize size)
+{
+    constexpr qint64 kKeptPixels = qint64(3600) * 2400;
+    thread_local QImage scratch;
+    if (qint64(size.width()) * size.height() > kKeptPixels)
+        return nullptr;
+    if (scratch.width() < size.width() || scratch.height() < size.height())
+        scratch = newImageBuffer(size.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    return scratch.isNull() ? nullptr : &scratch;
+}
+
 // A path strokes as one shape: where its lines cross, a translucent colour
 // blends once. Qt blends each crossing again, so grids would show bright dots;
-// stroking opaquely into a layer and laying it on at the pen's alpha does not.
-bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransform& toDevice, QPainter& painter,
-                                   const QPainterPath& userPath)
+// stroking opaquely into a layer (clipped as the context is) and laying it on
+// at the pen's alpha does not.
+bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransform& toDevice, const QTransform& flip,
+                                   QPainter& painter, const QPainterPath& userPath)
 {
     const qreal penAlpha = state.stroke.alphaF();
     if (penAlpha <= 0 || penAlpha >= 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
+    auto& target = *static_cast<QImage*>(painter.device());
     const qreal scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
     const qreal margin = state.lineWidth * scale * 5 + 2; // miter joins reach past half the width
-    const QRect deviceRect(0, 0, painter.device()->width(), painter.device()->height());
+    const QPainterPath devicePath = toDevice.map(userPath);
     const QRect area =
-        toDevice.map(userPath).controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() & deviceRect;
+        devicePath.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() & target.rect();
     if (area.isEmpty())
         return true;
-    QImage layer = newImageBuffer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const bool working = target.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage* scratch = working ? strokeScratch(area.size()) : nullptr;
+    QImage fresh = scratch ? QImage() : newImageBuffer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage& layer = scratch ? *scratch : fresh;
     if (layer.isNull())
         return false;
     {
+        const QTransform toLayer = QTransform::fromTranslate(-area.x(), -area.y());
         QPainter layerPainter(&layer);
         layerPainter.setRenderHints(painter.renderHints());
-        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        layerPainter.setClipRect(QRect(QPoint(), area.size()));
+        if (state.clip) {
+            layerPainter.setTransform(flip * toLayer);
+            layerPainter.setClipPath(*state.clip, Qt::IntersectClip);
+        }
+        layerPainter.setTransform(toDevice * toLayer);
         QPen pen = strokePen(state);
         QColor opaque = state.stroke;
         opaque.setAlphaF(1);
         pen.setColor(opaque);
         layerPainter.strokePath(userPath, pen);
     }
-    painter.setTransform(QTransform());
-    painter.setOpacity(painter.opacity() * penAlpha);
-    painter.drawImage(area.topLeft(), layer);
+    if (working) {
+        layOnAndClear(layer, target, area.topLeft(), strokeReach(devicePath, margin, area), painter.opacity() * penAlpha);
+    } else {
+        painter.setTransform(QTransform());
+        painter.setOpacity(painter.opacity() * penAlpha);
+        painter.drawImage(area.topLeft(), layer, QRect(QPoint(), area.size()));
+    }
     return true;
 }
 
@@ -165,7 +261,7 @@ void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMod
     const QTransform inverse = state.ctm.inverted(&invertible);
     if (stroke && invertible) {
         const QPainterPath userPath = inverse.map(devicePath);
-        if (!strokeTranslucentThroughLayer(state, state.ctm * flip(), *painter, userPath)) {
+        if (!strokeTranslucentThroughLayer(state, state.ctm * flip(), flip(), *painter, userPath)) {
             painter->setTransform(state.ctm * flip());
             painter->strokePath(userPath, strokePen(state));
         }
