@@ -120,7 +120,8 @@ std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, con
     const auto add = [&] {
         const QRect r = QRectF(QPointF(left, top), QPointF(right, bottom))
                             .adjusted(-margin, -margin, margin, margin)
-                            .toAlignedRect() & area;
+                            .toAlignedRect()
+                        & area;
         pixels += qint64(r.width()) * r.height();
         if (!r.isEmpty())
             reach.push_back(r);
@@ -220,7 +221,8 @@ bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransf
         layerPainter.strokePath(userPath, pen);
     }
     if (working) {
-        layOnAndClear(layer, target, area.topLeft(), strokeReach(devicePath, margin, area), painter.opacity() * penAlpha);
+        layOnAndClear(layer, target, area.topLeft(), strokeReach(devicePath, margin, area),
+                      painter.opacity() * penAlpha);
     } else {
         painter.setTransform(QTransform());
         painter.setOpacity(painter.opacity() * penAlpha);
