@@ -22,8 +22,10 @@ bool finish(const CGImageDestinationRef& destination)
     if (CGImageDestinationFinalize(destination))
         return true;
     COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to Finish Image"),
-                                   QStringLiteral("I was unable to export to the chosen file type: finalizing "
-                                                  "the image prior to writing failed. Out of memory suspected."));
+                                   appendingReason(QStringLiteral("I was unable to export to the chosen file type: "
+                                                                  "finalizing the image prior to writing failed. Out "
+                                                                  "of memory suspected."),
+                                                   CGImageDestinationGetFailure(destination).reason));
     return false;
 }
 

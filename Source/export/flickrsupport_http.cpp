@@ -1,5 +1,6 @@
 #include "export/flickrsupport.h"
 
+#include "platform/foundation/WriteFailure.h"
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_windows.h"
 
@@ -28,35 +29,41 @@ void FLICKRSUPPORT_SENDGETREQUEST(const QUrl& address, QByteArray& reply, SInt32
 
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> answer(manager.get(request));
+    QString reason;
+    const auto stop = [&answer, &reason](const QString& why) {
+        reason = why;
+        answer->disconnect();
+        answer->abort();
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
+    };
     // The transfer time-out above measures only silence.
+    const qint64 deadlineMs = CFNetworkSetting(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs);
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, answer.get(), [&answer] {
-        answer->disconnect();
-        answer->abort();
-        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
+    QObject::connect(&deadline, &QTimer::timeout, answer.get(), [&stop, deadlineMs] {
+        stop(QStringLiteral("The server did not complete the transfer within %1 seconds.").arg(deadlineMs / 1000));
     });
-    deadline.start(int(CFNetworkSetting(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs)));
+    deadline.start(int(deadlineMs));
     // An HTTP error page is a reply like any other; only a failed transfer is not.
-    QObject::connect(answer.get(), &QNetworkReply::finished, answer.get(), [&answer] {
+    QObject::connect(answer.get(), &QNetworkReply::finished, answer.get(), [&answer, &reason] {
         const bool answered = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (!answered)
+            reason = answer->errorString();
         COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(answered ? "ok  " : "not!");
     });
-    QObject::connect(answer.get(), &QNetworkReply::downloadProgress, answer.get(), [&answer, maximumReply](qint64 n) {
-        if (n <= maximumReply)
-            return;
-        answer->disconnect();
-        answer->abort();
-        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
+    QObject::connect(answer.get(), &QNetworkReply::downloadProgress, answer.get(), [&stop, maximumReply](qint64 n) {
+        if (n > maximumReply)
+            stop(QStringLiteral("The reply of the server is larger than %1 bytes.").arg(maximumReply));
     });
     CFNETWORK_SHOWNETWORKDIALOG("");
     status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (CFNETWORK_ITEMHIT() != 1) {
         answer->disconnect();
         answer->abort();
-        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to connect to Flickr",
-                                       "I was unable to connect to flickr. Please check your firewall and network "
-                                       "settings.");
+        COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Unable to connect to Flickr"),
+                                       appendingReason(QStringLiteral("I was unable to connect to flickr. Please check "
+                                                                      "your firewall and network settings."),
+                                                       reason));
         return;
     }
     reply = answer->readAll();

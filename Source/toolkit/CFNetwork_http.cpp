@@ -1,4 +1,5 @@
 #include "platform/foundation/CFPreferences.h"
+#include "platform/foundation/WriteFailure.h"
 #include "toolkit/CFNetwork.h"
 #include "toolkit/CFNetwork_reply.h"
 #include "toolkit/commonprocs.h"
@@ -53,9 +54,14 @@ public:
         QObject::connect(&socket_, &QSslSocket::disconnected, [this] { finish(); });
         QObject::connect(&socket_, &QSslSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
             if (e == QAbstractSocket::RemoteHostClosedError)
-                finish();
-            else
-                end("not!");
+                return finish();
+            if (reason_.isEmpty())
+                reason_ = socket_.errorString();
+            end("not!");
+        });
+        QObject::connect(&socket_, &QSslSocket::sslErrors, [this](const QList<QSslError>& errors) {
+            if (!errors.isEmpty())
+                reason_ = QStringLiteral("certificate not trusted: %1").arg(errors.first().errorString());
         });
         if (transport_ == CFNetworkTransport::Tls)
             QObject::connect(&socket_, &QSslSocket::encrypted, [this] { writeMore(); });
@@ -76,6 +82,8 @@ public:
     // Empty but not null when the server sent nothing.
     QByteArray reply() const { return reader_.reply(); }
     Failure failure() const { return failure_; }
+    // What the system said about a failed connection; empty when it said nothing.
+    QString reason() const { return reason_; }
     int timeoutMs() const { return timeoutMs_; }
     int deadlineMs() const { return deadlineMs_; }
     qint64 maximumReply() const { return maximumReply_; }
@@ -149,6 +157,7 @@ private:
     qint64 sent_ = 0;
     bool done_ = false;
     Failure failure_ = Failure::None;
+    QString reason_;
     int timeoutMs_ = 0;
     int deadlineMs_ = 0;
     qint64 maximumReply_ = 0;
@@ -176,7 +185,9 @@ void tellFailure(const Transfer& transfer)
                                            + std::to_string(transfer.maximumReply()) + " bytes.");
         break;
     case Transfer::Failure::None:
-        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to complete send", "The network operation did not complete correctly");
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            QStringLiteral("Unable to complete send"),
+            appendingReason(QStringLiteral("The network operation did not complete correctly"), transfer.reason()));
         break;
     }
 }

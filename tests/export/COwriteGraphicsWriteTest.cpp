@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -132,11 +133,30 @@ TEST_F(WriteImageToFile, AFailedWriteIntoAReadOnlyFolderKeepsTheOldFile)
     setFolderWritable(sandbox.path(), true);
     EXPECT_FALSE(written);
     EXPECT_EQ(headlines(), QStringList{kUnableToFinish});
+    // The specified text, then what the system said.
     EXPECT_EQ(alerts().shown.value(0).message,
-              "I was unable to export to the chosen file type: finalizing the image prior to writing failed. Out "
-              "of memory suspected.");
+              QStringLiteral("I was unable to export to the chosen file type: finalizing the image prior to writing "
+                             "failed. Out of memory suspected. (%1)")
+                  .arg(qt_error_string(EACCES)));
     EXPECT_EQ(contents(path), "yesterday's export");
     EXPECT_EQ(QDir(sandbox.path()).entryList(QDir::Files), QStringList{"crop.png"});
+}
+
+// The size limit stands in for a full disk.
+TEST_F(WriteImageToFile, AFullDiskIsNamedAfterTheSpecifiedText)
+{
+    const QString path = sandbox.file("full.png");
+    bool written = true;
+    {
+        FileSizeLimit limit(64);
+        written = write(path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(headlines(), QStringList{kUnableToFinish});
+    EXPECT_TRUE(alerts().shown.value(0).message.endsWith(
+        QStringLiteral("Out of memory suspected. (%1)").arg(qt_error_string(EFBIG))))
+        << alerts().shown.value(0).message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(WriteImageToFile, ATypeWithoutADestinationWritesNothing)

@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "support/tricklingserver.h"
+#include "support/untrustedtlsserver.h"
 
 #include <QFile>
 
@@ -131,4 +132,23 @@ TEST_F(FlickrSupport, AServerThatNeverFallsSilentMeetsTheDeadline)
     EXPECT_TRUE(reply.isNull());
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Unable to connect to Flickr"));
+}
+
+TEST_F(FlickrSupport, ARefusedCertificateIsNamedAfterTheSpecifiedText)
+{
+    testsupport::UntrustedTlsServer tls;
+    if (!tls.ready())
+        GTEST_SKIP() << "the openssl tool and TLS support are needed (scripts/install-deps)";
+    set("webHost", QStringLiteral("127.0.0.1"));
+    set("webPort", QString::number(tls.port()));
+    QByteArray reply;
+    SInt32 status = 0;
+    FLICKRSUPPORT_SENDGETREQUEST(flickrEndpoint("web")->url(QStringLiteral("/services/auth/")), reply, status);
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    const QString message = testsupport::alerts().shown[0].message;
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("I was unable to connect to flickr. Please check your firewall and network settings. (")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << message.toStdString();
 }

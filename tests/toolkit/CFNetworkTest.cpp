@@ -4,6 +4,7 @@
 #include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"
 #include "support/tricklingserver.h"
+#include "support/untrustedtlsserver.h"
 #include "toolkit/carbonmacros.h"
 #include "toolkit/commonprocs_windows.h"
 
@@ -148,7 +149,8 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
          "The network operation did not complete correctly"},
         {"time-out", [](LoopbackServer&) { CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), 50); },
          "The server did not answer within 0 seconds."},
-        {"refused", [](LoopbackServer& s) { s.close(); }, "The network operation did not complete correctly"},
+        {"refused", [](LoopbackServer& s) { s.close(); },
+         "The network operation did not complete correctly (Connection refused)"},
         {"too large",
          [](LoopbackServer& s) {
              CFPreferencesSetAppValue(QString::fromLatin1(kNetworkMaximumReplyKey), 20);
@@ -181,6 +183,19 @@ TEST_F(CFNetwork, AServerThatNeverFallsSilentMeetsTheDeadline)
     ASSERT_EQ(alerts().shown.size(), 1);
     EXPECT_EQ(alerts().shown[0].headline, "Unable to complete send");
     EXPECT_EQ(alerts().shown[0].message, "The server did not complete the transfer within 0 seconds.");
+}
+
+TEST_F(CFNetwork, ARefusedCertificateIsNamedAfterTheSpecifiedText)
+{
+    testsupport::UntrustedTlsServer tls;
+    if (!tls.ready())
+        GTEST_SKIP() << "the openssl tool and TLS support are needed (scripts/install-deps)";
+    const QByteArray reply = CFNETWORK_DOHTTPGET("127.0.0.1", static_cast<SInt16>(tls.port()), "/");
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_TRUE(alerts().shown[0].message.startsWith(
+        QStringLiteral("The network operation did not complete correctly (certificate not trusted: ")))
+        << alerts().shown[0].message.toStdString();
 }
 
 TEST_F(CFNetwork, LineBreaksFromOutsideMakeNoRequest)
