@@ -39,3 +39,47 @@ using TFrameList = QList<TFrameGenericRef>;
 void UFRAMEOBJECTS_LOADFRAME(TFrameGeneric* frame);
 // A new list of one loaded object of every frame type, in the list's order.
 TFrameList UFRAMEOBJECTS_INITALLFRAMES();
+
+// The frame types, in the frame list's order. Each draws its rings from the
+// outer edge inwards, in units of the layer's diagonal over its divisor, and
+// reads only the red, green and blue of its colours: a ring is always opaque.
+
+// Draws nothing, and leaves the layer as it was.
+class TFrameNone : public TFrameGeneric {
+    Q_OBJECT
+
+public:
+    void applyFrameToContext(CGContext* context) override;
+};
+
+// One ring of s1 % of D / 10 in color1.
+class TFrameSimpleOneColor : public TFrameGeneric {
+    Q_OBJECT
+
+public:
+    void applyFrameToContext(CGContext* context) override;
+};
+
+// Rings of s1, s2 and s3 % of D / 30: color1, clear, color1.
+class TFrameStylishOneColor : public TFrameGeneric {
+    Q_OBJECT
+
+public:
+    void applyFrameToContext(CGContext* context) override;
+};
+
+// Rings of s1 and s2 % of D / 20: color1, color2; s3 is not used.
+class TFrameSimpleTwoColor : public TFrameGeneric {
+    Q_OBJECT
+
+public:
+    void applyFrameToContext(CGContext* context) override;
+};
+
+// Rings of s1, s2 and s3 % of D / 30: color1, color2, color1.
+class TFrameStylishTwoColor : public TFrameGeneric {
+    Q_OBJECT
+
+public:
+    void applyFrameToContext(CGContext* context) override;
+};
