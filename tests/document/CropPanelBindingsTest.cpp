@@ -103,3 +103,41 @@ TEST_F(DocumentForm, GuideRotationAndMarginControls)
     EXPECT_TRUE(ui.theCropText->text().startsWith("Source: 400x300\nCrop: "));
     EXPECT_TRUE(ui.thePptInfo->text().startsWith("Using ")) << ui.thePptInfo->text().toStdString();
 }
+
+// A size field holding a negative or no number reads as 0: the fixed or output
+// size is dropped and the crop is free again; only a fixed size says why.
+TEST_F(DocumentForm, NegativeOrNonNumericSizesDropTheSize)
+{
+    const struct {
+        const char* what;
+        int mode;
+        const char* width;
+        const char* height;
+        const char* sheet; // null: none
+    } cases[] = {
+        {"fixed size, negative width", 25, "-200", "100", "Zero Values in Aspect"},
+        {"fixed size, letters", 25, "200", "abc", "Zero Values in Aspect"},
+        {"output size, negative height", 27, "640", "-480", nullptr},
+        {"output size, letters", 27, "wide", "480", nullptr},
+    };
+    for (const auto& c : cases) {
+        testsupport::alerts().reset();
+        typeInto(ui.hText, "200");
+        typeInto(ui.vText, "100");
+        ui.AspectPopUp->setCurrentIndex(c.mode);
+        emit ui.AspectPopUp->activated(c.mode);
+        ASSERT_EQ(model->aspectIndex, unsigned(c.mode)) << c.what;
+        ASSERT_NE(model->fixWid + model->xOut, 0u) << c.what;
+
+        typeInto(ui.hText, c.width);
+        typeInto(ui.vText, c.height);
+        EXPECT_EQ(std::min(model->hAspect, model->vAspect), 0.0f) << c.what;
+        EXPECT_EQ(model->aspectIndex, 0u) << c.what;
+        EXPECT_EQ(model->fixWid + model->fixHig + model->xOut + model->yOut, 0u) << c.what;
+        EXPECT_FALSE(view->useAspectRatio) << c.what;
+        QStringList sheets;
+        for (const AlertRequest& shown : testsupport::alerts().shown)
+            sheets << shown.headline;
+        EXPECT_EQ(sheets, c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList()) << c.what;
+    }
+}

@@ -318,3 +318,18 @@ TEST_F(DocumentCommands, PrintChoosesTheOrientationByTheExportImage)
         EXPECT_GT(QFileInfo(home.file(QStringLiteral("page.pdf"))).size(), 0) << c.size.width();
     }
 }
+
+// An output size wider than any bitmap gives no export image (refused before
+// anything is allocated): the print stops with its sheet.
+TEST_F(DocumentCommands, PrintWithoutAnExportImageSaysSoAndPrintsNothing)
+{
+    withBeach();
+    document->theData->xOut = 3000000000u;
+    document->theData->yOut = 1;
+    ASSERT_FALSE(document->theData->CreateExortImage());
+    document->printShowingPrintPanel(true);
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown[0].headline, QStringLiteral("Ooops. No image"));
+    EXPECT_EQ(alerts().shown[0].sheetWindow, document->window());
+    EXPECT_TRUE(printPanel().orientations.isEmpty());
+}
