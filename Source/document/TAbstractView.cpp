@@ -3,10 +3,13 @@
 #include "platform/appkit/NSEvent.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGCocoaGlue.h"
+#include "toolkit/CGglue_text.h"
 #include "toolkit/CocoaGlue.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QUndoStack>
+
+#include <cmath>
 
 namespace {
 
@@ -118,4 +121,24 @@ bool TAbstractView::event(QEvent* event)
                event, [this](double m) { magnifyWithEvent(m); }, [this](double r) { rotateWithEvent(r); },
                [this](double dx) { swipeWithEvent(dx); }) ||
            QWidget::event(event);
+}
+
+void TAbstractView::drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo)
+{
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, kToolViewGrey.red, kToolViewGrey.green, kToolViewGrey.blue, kToolViewGrey.alpha);
+    CGContextFillRect(context, area);
+    if (logo) {
+        const CGFloat d = 0.2 * std::hypot(area.size.width, area.size.height);
+        const CGRect square = CGRectMake(area.size.width / 2 - d, area.size.height / 2 - d, 2 * d, 2 * d);
+        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, logo, square, 0, 0.05, false);
+        CGContextSetRGBStrokeColor(context, 1, 1, 1, 0.1);
+        CGContextStrokeRect(context, square);
+    }
+    CGContextSetTextMatrix(context, CGAffineTransformIdentity);
+    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+    CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context, SInt16(area.size.width - 20), SInt16(area.origin.x + 10),
+                                         SInt16(area.origin.y + area.size.height / 2), "Drop Image Here", "Helvetica",
+                                         white, 0.5);
+    CGContextRestoreGState(context);
 }

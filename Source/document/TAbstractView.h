@@ -13,7 +13,10 @@
 
 #include "document/UDataModel.h"
 #include "platform/carbon/MacTypes.h"
+#include "platform/quartz/CGColor.h"
+#include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
+#include "platform/quartz/CGImage.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -21,6 +24,9 @@
 #include <QWidget>
 
 class TMyDocument;
+
+// The grey behind the tool views' pictures.
+inline constexpr CGColor kToolViewGrey{83.0 / 255, 83.0 / 255, 83.0 / 255, 1};
 
 class TAbstractView : public QWidget {
     Q_OBJECT
@@ -75,6 +81,9 @@ public:
     void setUndoManager(QUndoStack* stack) { undoStack_ = stack; }
 
     CGPoint toViewPoint(QPointF widgetPoint) const;
+    // What a tool view shows without a picture: the area in grey, the logo
+    // faintly in a square about its centre (when there is one) and "Drop Image Here".
+    static void drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo);
 
     TMyDocument* myMaster = nullptr;
     TDataModelRef theData;

@@ -7,7 +7,6 @@
 #include "document/TCropViewInfo.h"
 #include "platform/appkit/NSGraphicsContext.h"
 #include "toolkit/CGCocoaGlue.h"
-#include "toolkit/CGglue_text.h"
 #include "toolkit/CODrawHUD.h"
 
 #include <QTimer>
@@ -62,23 +61,7 @@ CGRect TCropView::displayPictureRect() const
 
 void TCropView::drawEmptyView(CGContext* context)
 {
-    const CGRect w = getWorkBounds();
-    CGContextSaveGState(context);
-    setFill(context, kCropViewGrey);
-    CGContextFillRect(context, w);
-    if (theData && theData->qorLogo) {
-        const CGFloat d = 0.2 * std::sqrt(w.size.width * w.size.width + w.size.height * w.size.height);
-        const CGRect square = CGRectMake(w.size.width / 2 - d, w.size.height / 2 - d, 2 * d, 2 * d);
-        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, theData->qorLogo, square, 0, 0.05, false);
-        CGContextSetRGBStrokeColor(context, 1, 1, 1, 0.1);
-        CGContextStrokeRect(context, square);
-    }
-    CGContextSetTextMatrix(context, CGAffineTransformIdentity);
-    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
-    CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context, SInt16(w.size.width - 20), SInt16(w.origin.x + 10),
-                                         SInt16(w.origin.y + w.size.height / 2), "Drop Image Here", "Helvetica",
-                                         white, 0.5);
-    CGContextRestoreGState(context);
+    drawEmptyState(context, getWorkBounds(), theData ? theData->qorLogo : CGImageRef());
 }
 
 void TCropView::colorByColorScheme(CGContext* context)

@@ -1,6 +1,7 @@
 #include "effects/stack/FxPanelBuilder.h"
 
 #include "effects/stack/FxRegistry.h"
+#include "effects/stack/TFxBackground.h"
 #include "platform/appkit/NSColorWell.h"
 
 #include <QGridLayout>
@@ -73,13 +74,14 @@ const PanelChrome& fxPanelChrome()
                                      {QStringLiteral("resetFX"), QStringLiteral("↺"), QStringLiteral("Reset")},
                                      {QStringLiteral("removeFX"), QStringLiteral("✕"), QStringLiteral("Remove")}},
                                     6,
-                                    6};
+                                    6,
+                                    [] { return std::unique_ptr<QWidget>(std::make_unique<TFxBackground>()); }};
     return chrome;
 }
 
 std::unique_ptr<QWidget> buildPanel(const FxPanelRow& row, const PanelChrome& chrome)
 {
-    auto panel = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> panel = chrome.makeRoot ? chrome.makeRoot() : std::make_unique<QWidget>();
     panel->setObjectName(row.nibName);
     panel->setMinimumWidth(kPanelWidth);
     auto* layout = new QVBoxLayout(panel.get());

@@ -36,10 +36,12 @@ struct PanelChrome {
     QList<Button> buttons;
     int maxSliders = 0;
     int maxWells = 0;
+    // The panel's root view; a plain widget when null.
+    std::unique_ptr<QWidget> (*makeRoot)() = nullptr;
 };
 
 // The effects': "fxName", the stack buttons "moveFxUp", "moveFxDown",
-// "resetFX" and "removeFX", six sliders and six wells.
+// "resetFX" and "removeFX", six sliders and six wells, on a TFxBackground.
 const PanelChrome& fxPanelChrome();
 
 // A new panel from the row, named after its interface file.

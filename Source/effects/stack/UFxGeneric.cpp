@@ -3,6 +3,7 @@
 #include "effects/kernels/gradualbwCtx.h"
 #include "effects/stack/FxPanelBuilder.h"
 #include "effects/stack/FxRegistry.h"
+#include "effects/stack/TFxBackground.h"
 #include "effects/stack/TFxStackActions.h"
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
@@ -48,7 +49,7 @@ void TFxGeneric::initWithNibName(const QString& nibName, const QString& bundle)
 void TFxGeneric::loadView()
 {
     std::unique_ptr<QWidget> panel = buildFxPanel(nibName());
-    setView(panel ? std::move(panel) : std::make_unique<QWidget>());
+    setView(panel ? std::move(panel) : std::make_unique<TFxBackground>());
 }
 
 QString TFxGeneric::archiveClassName() const

@@ -51,7 +51,7 @@ public:
     void init();
     void initWithNibName(const QString& nibName, const QString& bundle = {});
     // The panel comes from the registry row for the interface-file name; an
-    // empty panel when no type has it.
+    // empty panel (a bare TFxBackground) when no type has it.
     void loadView() override;
 
     // The "$classname" of the effect's type.

@@ -1,11 +1,11 @@
-#include "document/UDataModel.h"
 #include "effects/views/TFxManager.h"
+#include "document/UDataModel.h"
+#include "effects/stack/TFxBackground.h"
 #include "platform/appkit/NSDocument.h"
 #include "platform/appkit/NSGraphicsContext.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGglue_text.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 
 #include <algorithm>
@@ -29,15 +29,12 @@ void slidePanel(TFxGeneric& fx, QWidget& panel, const QPoint& target)
 // Fades the panel in from 0.9; the panel counts as animating until the fade ends.
 void fadeIn(QWidget& panel)
 {
-    auto* opacity = new QGraphicsOpacityEffect(&panel);
-    opacity->setOpacity(0.9);
-    panel.setGraphicsEffect(opacity); // the panel owns it
-    panel.setProperty("animationIsRunning", true);
-    auto* fade = new QPropertyAnimation(opacity, "opacity", opacity);
-    fade->setEndValue(1.0);
-    QObject::connect(fade, &QAbstractAnimation::finished, &panel,
-                     [&panel] { panel.setProperty("animationIsRunning", false); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    auto* background = qobject_cast<TFxBackground*>(&panel);
+    if (!background)
+        return;
+    background->setAlphaValue(0.9);
+    background->animationIsRunning = true;
+    background->animateAlphaValue(1);
 }
 
 bool isAnimating(const QWidget& panel) { return panel.property("animationIsRunning").toBool(); }

@@ -1,0 +1,68 @@
+#pragma once
+// The effects tool's picture view: the crop at its output size (theCGCropped),
+// drawn once at the size of the target rect (theCGSized), with the document's
+// effect list applied (theCGRendered, the picture shown).
+//
+// recalcFromScratch reads the crop again (a new picture, a turn, a mirror);
+// render rebuilds the sized picture for a new view size; an effect change
+// ("fxHasChanged" from an effect of this document's list or from a manager of
+// this model) re-applies the effects to the sized picture only, before the
+// posting call returns. Each of the three holds the model's busy flag while it runs.
+//
+// When the list holds a size-dependent effect and the picture is shown at
+// another size than the export's, a half-size warning sign sits 5 points
+// inside its top-right corner and explains itself when clicked.
+
+#include "document/TAbstractView.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGImage.h"
+
+class TFxView : public TAbstractView {
+    Q_OBJECT
+
+public:
+    // initWithFrame: no pictures; observes "fxHasChanged" while it lives.
+    explicit TFxView(QWidget* parent = nullptr);
+    ~TFxView() override;
+
+    void setUpShop(TMyDocument* document) override;
+    void didSwitchOut() override;
+    // The crop's pixel size fitted into the work bounds and centred; the zero
+    // rect without a crop.
+    CGRect getTargetBounds() const override;
+    void recalcFromScratch() override;
+    void render() override;
+    void fxHasChanged();
+    // Whether the notification's object is one of this view's effects or its manager.
+    bool isOwnFxChange(QObject* sender) const;
+
+    // With a model and its picture: the model turns or mirrors, then the view rebuilds.
+    void turnLeft() override;
+    void turnRight() override;
+    void mirrorH(bool h, bool V) override;
+    // A colour panel's choice is not kept; the view redraws.
+    void changeColor();
+
+    void drawRect(CGContext* context);
+    // View coordinates, y up.
+    void mouseDown(CGPoint point);
+    // The shown picture differs in size from the export and an effect depends on size.
+    bool showsSizeWarning() const;
+    // The half-size warning sign, 5 points inside the picture's top-right corner.
+    CGRect warningSignRect() const;
+
+    CGImageRef theCGCropped;
+    CGImageRef theCGSized;
+    CGImageRef theCGRendered;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The sized and rendered pictures from theCGCropped at the target size.
+    void renderSized();
+    // theCGSized with the effects applied.
+    void applyEffects(CGContextRef context);
+    void releasePictures();
+};
