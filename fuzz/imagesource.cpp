@@ -1,5 +1,6 @@
 // Any bytes through the image source: header, properties and pixels.
 
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 
 #include <QGuiApplication>
@@ -7,12 +8,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+namespace {
+
+// A fuzzed header claims huge sizes at once; filling such bitmaps would take
+// the time from the parsers. The program's own bounds are tested elsewhere.
+constexpr qint64 kMaxPixels = qint64(1) << 20;
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    QImageReader::setAllocationLimit(256);
+    // Megabytes: the decoders and the intake bounds refuse anything larger.
+    QImageReader::setAllocationLimit(int(kMaxPixels * 4 >> 20));
     return 0;
 }
 
@@ -20,9 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const CGImageSourceRef source =
         CGImageSourceCreateWithData(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (CGImageSourceGetCount(source) > 0) {
-        (void)CGImageSourceCopyPropertiesAtIndex(source, 0);
+    if (CGImageSourceGetCount(source) == 0)
+        return 0;
+    const std::optional<QVariantMap> properties = CGImageSourceCopyPropertiesAtIndex(source, 0);
+    const qint64 width = properties ? properties->value(kCGImagePropertyPixelWidth).toLongLong() : 0;
+    const qint64 height = properties ? properties->value(kCGImagePropertyPixelHeight).toLongLong() : 0;
+    if (width * height <= kMaxPixels)
         (void)CGImageSourceCreateImageAtIndex(source, 0);
-    }
     return 0;
 }

@@ -216,19 +216,31 @@ TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }
 
-TEST_F(AppDelegate, SpecialFilesNamedLikeAPictureGiveTheirReasonAndNoDocument)
+// A folder named like a document is walked as a folder; the table leaves it out.
+TEST_F(AppDelegate, SpecialFilesNamedLikeAPictureOrADocumentGiveTheirReasonAndNoDocument)
 {
-    testsupport::Sandbox box;
-    const auto special = testsupport::makeSpecialFiles(box.path(), QStringLiteral("jpg"));
-    testsupport::PermissionsEnforced enforced;
-    for (const testsupport::SpecialFile& file : special) {
-        testsupport::alerts().reset();
-        delegate.openFiles({box.file(file.name)});
-        EXPECT_TRUE(controller.documents().isEmpty()) << file.name.toStdString();
-        ASSERT_EQ(testsupport::alerts().shown.size(), 1) << file.name.toStdString();
-        EXPECT_EQ(testsupport::alerts().shown.first().headline,
-                  QStringLiteral("The file \u201c%1\u201d could not be opened.").arg(file.name));
-        EXPECT_EQ(testsupport::alerts().shown.first().message, file.reason);
+    const struct {
+        QString suffix;
+        QString headline;
+    } kinds[] = {
+        {QStringLiteral("jpg"), QStringLiteral("The file \u201c%1\u201d could not be opened.")},
+        {QStringLiteral("lumavista"), QStringLiteral("The document \u201c%1\u201d could not be opened.")},
+    };
+    for (const auto& kind : kinds) {
+        testsupport::Sandbox box;
+        const auto special = testsupport::makeSpecialFiles(box.path(), kind.suffix);
+        testsupport::PermissionsEnforced enforced;
+        for (const testsupport::SpecialFile& file : special) {
+            if (kind.suffix == QStringLiteral("lumavista") && file.name.startsWith(QStringLiteral("folder")))
+                continue;
+            SCOPED_TRACE(file.name.toStdString());
+            testsupport::alerts().reset();
+            delegate.openFiles({box.file(file.name)});
+            EXPECT_TRUE(controller.documents().isEmpty());
+            ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+            EXPECT_EQ(testsupport::alerts().shown.first().headline, kind.headline.arg(file.name));
+            EXPECT_EQ(testsupport::alerts().shown.first().message, file.reason);
+        }
     }
 }
 

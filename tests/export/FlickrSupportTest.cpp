@@ -132,6 +132,9 @@ TEST_F(FlickrSupport, AServerThatNeverFallsSilentMeetsTheDeadline)
     EXPECT_TRUE(reply.isNull());
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Unable to connect to Flickr"));
+    EXPECT_TRUE(testsupport::alerts().shown[0].message.endsWith(
+        QStringLiteral(" (The server did not complete the transfer within 0 seconds.)")))
+        << testsupport::alerts().shown[0].message.toStdString();
 }
 
 TEST_F(FlickrSupport, ARefusedCertificateIsNamedAfterTheSpecifiedText)
