@@ -1,5 +1,6 @@
 #include "document/TCropView.h"
 
+#include "document/TMyDocument.h"
 #include "platform/appkit/UndoStep.h"
 #include "toolkit/CGCocoaGlue.h"
 
@@ -19,7 +20,7 @@ TCropView::TCropView(QWidget* parent) : TAbstractView(parent)
 {
     liveResizeEnd_.setSingleShot(true);
     liveResizeEnd_.setInterval(kLiveResizeQuietMs);
-    connect(&liveResizeEnd_, &QTimer::timeout, this, &TCropView::viewDidEndLiveResize);
+    connect(&liveResizeEnd_, &QTimer::timeout, this, &TCropView::finishLiveResize);
 }
 
 TCropView::~TCropView() = default;
@@ -337,6 +338,22 @@ void TCropView::viewDidEndLiveResize()
     update();
 }
 
+void TCropView::beginLiveResize()
+{
+    if (myMaster)
+        myMaster->liveResizeBegan();
+    else
+        viewWillStartLiveResize();
+}
+
+void TCropView::finishLiveResize()
+{
+    if (myMaster)
+        myMaster->liveResizeEnded();
+    else
+        viewDidEndLiveResize();
+}
+
 void TCropView::resizeEvent(QResizeEvent* event)
 {
     TAbstractView::resizeEvent(event);
@@ -346,10 +363,12 @@ void TCropView::resizeEvent(QResizeEvent* event)
         return;
     }
     if (!liveResize && event->oldSize().isValid()) {
-        viewWillStartLiveResize();
+        beginLiveResize();
         // The view already has its new size: the crop saved belongs to the old one.
         if (hasPicture())
             targetSave = targetBoundsFor(theData->imageBounds().size, workBoundsFor(event->oldSize()));
     }
+    if (myMaster)
+        myMaster->windowResized();
     liveResizeEnd_.start();
 }

@@ -19,7 +19,9 @@
 //
 // Live resize: Qt reports no start or end of a window's live resize, so the
 // first resize of the shown view starts one (saveCropsize, liveResize) and a
-// short single-shot timer, restarted by every resize, ends it (render).
+// short single-shot timer, restarted by every resize, ends it (render). With
+// a document, the start, each resize and the end go through the document's
+// window handling, which drives the view back.
 //
 // Units: TCropView.cpp (set-up, pictures, coordinates, undo, live resize),
 // TCropView_mouse.cpp (mouse, gestures, commands), TCropView_draw.cpp
@@ -90,6 +92,9 @@ public:
     // The live resize that the view's own resizes start and end.
     void viewWillStartLiveResize();
     void viewDidEndLiveResize();
+    // Through the document when there is one.
+    void beginLiveResize();
+    void finishLiveResize();
     // A colour panel's choice is ignored; the view redraws.
     void changeColor();
 

@@ -8,7 +8,8 @@
 // (pictures from files, folders, pasteboards and the import panel),
 // TMyDocument_menus.cpp (the window's menus), TMyDocument_commands.cpp (turns,
 // mirrors, nudges, select-all and the advanced-mode toggle, with their menu
-// items), TMyDocument_output.cpp (copy, viewer, mail, export, overwrite, print).
+// items), TMyDocument_output.cpp (copy, viewer, mail, export, overwrite, print),
+// TMyDocument_window.cpp (resizes, the tool selector, the end of a print).
 
 #include "document/UDataModel.h"
 #include "platform/appkit/NSDocument.h"
@@ -30,6 +31,7 @@ class QWidget;
 class TAbstractView;
 class TCropControl;
 class TCropView;
+class TPrintImageObject;
 namespace Ui {
 class TMyDocument;
 }
@@ -115,6 +117,29 @@ public:
     void nextView() {}
     void previousView() {}
 
+    // ---- Window handling (TMyDocument_window.cpp) ---------------------------
+    // Qt reports no start or end of a live resize: the crop view emulates them
+    // from its own resizes and reports through these three, as the window would.
+    void liveResizeBegan();
+    void windowResized();
+    void liveResizeEnded();
+    bool inLiveResize() const { return inLiveResize_; }
+    // The crop view keeps its crop's place for the resize.
+    void windowWillStartLiveResize();
+    // The window may take the size proposed.
+    QSize windowWillResize(QSize toSize) const { return toSize; }
+    // Outside a live resize: the other tool views are parked, the crop view
+    // follows the model and redraws.
+    void windowDidResize();
+    // After a live resize: the other tool views are parked, the crop view
+    // carries its crop to the new size and renders.
+    void windowDidEndLiveResize();
+    // Shows the tool selector again; nothing without one.
+    void reEnableViewSelector();
+    // The end of a print, whatever its outcome: the print view and its copy of
+    // the export image go.
+    void printOperationDidRun(bool success, std::unique_ptr<TPrintImageObject> contextInfo);
+
     // The tool view the commands go to; null before the window is set up.
     TAbstractView* currentToolView() const;
 
@@ -127,6 +152,8 @@ public:
     SInt16 currentView = 0;
     QList<QPointer<TAbstractView>> theViews;
     QList<QPointer<QWidget>> theControls;
+    // The window installs no tool selector; stays null.
+    QPointer<QWidget> theViewSelector;
 
 private:
     // The window's contents from the form "TMyDocument".
@@ -144,5 +171,9 @@ private:
     // undo stack is cleared and the view rebuilt.
     void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);
 
+    // Every tool view but the current one moves out of the window, with no size.
+    void parkOtherViews();
+
     std::unique_ptr<Ui::TMyDocument> form_;
+    bool inLiveResize_ = false;
 };

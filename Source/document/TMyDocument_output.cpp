@@ -168,9 +168,10 @@ void TMyDocument::printShowingPrintPanel(bool showPanels)
     NSPrintInfo info;
     info.orientation = width > height ? NSLandscapeOrientation : NSPortraitOrientation;
     info.horizontalPagination = info.verticalPagination = NSFitPagination;
-    TPrintImageObject view(CGRectMake(0, 0, width, height));
-    view.theImage = image;
-    NSPrintOperation operation(view, info);
+    auto view = std::make_unique<TPrintImageObject>(CGRectMake(0, 0, width, height));
+    view->theImage = image;
+    NSPrintOperation operation(*view, info);
     operation.setShowsPrintPanel(showPanels);
-    operation.runOperationModalForWindow(window(), nullptr);
+    operation.runOperationModalForWindow(
+        window(), [this, &view](bool success) { printOperationDidRun(success, std::move(view)); });
 }
