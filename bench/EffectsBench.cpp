@@ -11,6 +11,8 @@
 #include "effects/stack/FxRegistry.h"
 #include "toolkit/EasyFile.h"
 
+#include "photoLike.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -21,23 +23,6 @@
 #include <functional>
 
 namespace {
-
-// Smooth shapes with a fine grain, opaque, like a photograph.
-QImage photoLike(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double u = double(x) / w, v = double(y) / h;
-            const int grain = int((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 28) - 8;
-            const auto level = [grain](double c) { return std::clamp(int(c * 255) + grain, 0, 255); };
-            row[x] = qRgb(level(0.5 + 0.4 * std::sin(7 * u + 3 * v)), level(0.5 + 0.4 * std::cos(5 * v - 2 * u)),
-                          level(u * v));
-        }
-    }
-    return image;
-}
 
 // Resets the process's peak of resident memory, so that each run reports its own.
 void resetPeakMemory()

@@ -1,0 +1,97 @@
+// One slider step of the F/X view on a 1.5-megapixel crop shown at its own
+// size (1500 × 1000): the effect posts its change, the view applies the
+// document's list, here that one effect at its defaults, to its sized picture
+// before the post returns, and the view is painted offscreen. Every
+// registered type is listed, by family, so that new types and the looks
+// appear on their own. Each run prints its median and 95th percentile.
+//
+//   build/bench/bench_fx_view [--benchmark_filter=Color/TFxGradualBW]
+// Target: own-kernel and tone-curve types under 30 ms.
+
+#include "document/COrelrects.h"
+#include "document/globalImages.h"
+#include "effects/stack/FxRegistry.h"
+#include "effects/views/TFxView.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "photoLike.h"
+
+namespace {
+
+constexpr int kWidth = 1500;
+constexpr int kHeight = 1000;
+
+struct Scene {
+    explicit Scene(const FxTypeRow& row) : frame(QSize(kWidth + 2, kHeight + 2), QImage::Format_ARGB32_Premultiplied)
+    {
+        static const CGImageRef picture = CGImageCreateWithQImage(photoLike(kWidth, kHeight));
+        model->setImage(picture, nullptr, QUrl());
+        model->theCropRect = CORELRECTS_SETRELRECT(0, 0, 1, 1);
+        fx = row.make();
+        fx->setDefaultValues();
+        model->theFxList.append(fx);
+        view.theData = model;
+        view.resize(frame.size());
+        view.recalcFromScratch(); // the crop and the sized picture, outside the timing
+    }
+    void step()
+    {
+        fx->postChange();
+        view.QWidget::render(&frame);
+    }
+
+    TDataModelRef model = std::make_shared<TDataModel>();
+    TFxGenericRef fx;
+    TFxView view;
+    QImage frame;
+};
+
+void timeSteps(benchmark::State& state, const FxTypeRow& row)
+{
+    Scene scene(row);
+    if (CGImageGetWidth(scene.view.theCGSized) != std::size_t(kWidth)) {
+        state.SkipWithError("the view does not show the crop at its own size");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        ms.push_back(took.count() * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GLOBALIMAGES_INITGLOBALIMAGES();
+    for (const FxTypeRow& row : fxRegistry().rows())
+        benchmark::RegisterBenchmark(QStringLiteral("FxViewStep/%1/%2")
+                                         .arg(QString(row.family).remove(u' '), row.className)
+                                         .toUtf8()
+                                         .constData(),
+                                     [&row](benchmark::State& state) { timeSteps(state, row); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(0.2);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
