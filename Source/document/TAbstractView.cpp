@@ -1,12 +1,12 @@
 #include "document/TAbstractView.h"
 
 #include "platform/appkit/NSEvent.h"
+#include "platform/appkit/NSView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CGglue_text.h"
 #include "toolkit/CocoaGlue.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QUndoStack>
 
 #include <cmath>
@@ -66,17 +66,7 @@ CGRect TAbstractView::getTargetBounds() const
 void TAbstractView::setAlphaValue(double alpha)
 {
     alpha_ = alpha;
-    // Without an effect the view paints straight to the window, which drags need.
-    if (alpha >= 1) {
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect); // the view owns it
-    }
-    effect->setOpacity(alpha);
+    NSViewSetAlphaValue(this, alpha);
 }
 
 void TAbstractView::animateAlphaValue(double alpha)

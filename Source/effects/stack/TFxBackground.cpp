@@ -2,10 +2,10 @@
 
 #include "effects/stack/FxImages.h"
 #include "platform/appkit/NSGraphicsContext.h"
+#include "platform/appkit/NSView.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CocoaGlue.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 
 TFxBackground::TFxBackground(QWidget* parent) : QWidget(parent), fade_(this, "alphaValue")
@@ -18,17 +18,7 @@ TFxBackground::~TFxBackground() { fade_.stop(); }
 void TFxBackground::setAlphaValue(double alpha)
 {
     alpha_ = alpha;
-    // Opaque panels paint straight to the window.
-    if (alpha >= 1) {
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect); // the panel owns it
-    }
-    effect->setOpacity(alpha);
+    NSViewSetAlphaValue(this, alpha);
 }
 
 void TFxBackground::animateAlphaValue(double alpha)

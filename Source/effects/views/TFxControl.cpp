@@ -35,6 +35,7 @@ const PresetSet kPresetSets[] = {
 
 TFxControl::TFxControl(QWidget* parent) : QWidget(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, kTitleHeight);
     addButton_ = new QToolButton(this);

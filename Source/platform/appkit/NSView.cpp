@@ -1,5 +1,6 @@
 #include "platform/appkit/NSView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QSizeF>
 #include <QVariant>
 #include <QWidget>
@@ -38,4 +39,18 @@ NSSize NSViewConvertSizeFromBase(const QWidget* view, NSSize size)
 {
     const NSSize scale = NSViewScaleToBase(view);
     return {size.width / scale.width, size.height / scale.height};
+}
+
+void NSViewSetAlphaValue(QWidget* view, double alpha)
+{
+    if (alpha >= 1) {
+        view->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect); // the view owns it
+    }
+    effect->setOpacity(alpha);
 }

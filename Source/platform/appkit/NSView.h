@@ -1,5 +1,5 @@
 #pragma once
-// The scale of a view's coordinate system. A view is a widget; its unit square,
+// A view's opacity, and the scale of its coordinate system. A view is a widget; its unit square,
 // measured in its superview's units, is kept beside it and starts as 1 × 1.
 // A view that draws applies NSViewScaleToBase to its painter.
 
@@ -17,3 +17,7 @@ void NSViewScaleUnitSquareToSize(QWidget* view, NSSize newUnitSize);
 NSSize NSViewScaleToBase(const QWidget* view);
 // A size in the window's base units, in the view's units.
 NSSize NSViewConvertSizeFromBase(const QWidget* view, NSSize size);
+
+// Shows the view at the opacity (0 to 1); an opaque view paints straight to
+// its window, which drags need.
+void NSViewSetAlphaValue(QWidget* view, double alpha);
