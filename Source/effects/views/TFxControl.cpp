@@ -6,6 +6,7 @@
 #include "platform/appkit/NSGraphicsContext.h"
 #include "toolkit/CGglue_text.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -30,6 +31,9 @@ const PresetSet kPresetSets[] = {
     {"Color Studio", &TFxManager::addColorStudioSet},
     {"Artful B&W", &TFxManager::addArtfulBWSet},
 };
+
+// A menu would take "&" as the mark of a shortcut letter.
+QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 } // namespace
 
@@ -65,19 +69,21 @@ QMenu* TFxControl::addMenu() const { return addMenu_; }
 
 void TFxControl::fillAddMenu()
 {
-    QMenu* family = nullptr;
+    QHash<QString, QMenu*> families;
     for (const FxTypeRow& row : fxRegistry().rows()) {
         if (row.addAction.isEmpty())
             continue;
-        if (!family || family->title() != row.family)
-            family = addMenu_->addMenu(row.family);
+        QMenu*& family = families[row.family];
+        if (!family)
+            family = addMenu_->addMenu(menuText(row.family));
         const QString action = row.addAction;
-        family->addAction(row.panel.title, this, [this, action] { manager_->performAddAction(action); });
+        family->addAction(menuText(row.panel.title), this, [this, action] { manager_->performAddAction(action); });
     }
     addMenu_->addSeparator();
     QMenu* presets = addMenu_->addMenu(QStringLiteral("Presets"));
     for (const PresetSet& set : kPresetSets)
-        presets->addAction(QString::fromUtf8(set.title), this, [this, add = set.add] { (manager_->*add)(nullptr); });
+        presets->addAction(menuText(QString::fromUtf8(set.title)), this,
+                           [this, add = set.add] { (manager_->*add)(nullptr); });
 }
 
 void TFxControl::setUpShop(TMyDocument* document)

@@ -22,6 +22,17 @@ using namespace testsupport;
 
 namespace {
 
+// What a menu item reads as, its shortcut marks taken out.
+QString shown(const QAction* item) { return QString(item->text()).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
+QAction* menuItem(const QMenu* menu, const QString& text)
+{
+    for (QAction* item : menu->findChildren<QAction*>())
+        if (shown(item) == text)
+            return item;
+    return nullptr;
+}
+
 QImage pixels(const CGImageRef& image) { return image ? image->qimage() : QImage(); }
 
 // Records the model's busy flag each time it is applied; changes nothing.
@@ -185,7 +196,9 @@ TEST_F(FxTool, WithoutACropNothingRendersAndTheBusyFlagStaysClear)
     model().setImage(CGImageRef(), nullptr, QUrl());
     view.recalcFromScratch();
     EXPECT_FALSE(view.theCGCropped);
+    model().setWorking(true); // left set by someone else: render clears it in every case
     view.render();
+    EXPECT_FALSE(model().isWorking);
     view.fxHasChanged();
     EXPECT_FALSE(view.theCGSized || view.theCGRendered);
     EXPECT_FALSE(model().isWorking);
@@ -263,16 +276,13 @@ TEST_F(FxTool, TheAddMenuListsEveryRegisteredTypeByFamily)
     for (const QAction* family : control.addMenu()->actions())
         if (family->menu() && family->text() != QStringLiteral("Presets"))
             for (const QAction* item : family->menu()->actions())
-                listed << family->text() + QStringLiteral("/") + item->text();
+                listed << shown(family) + QStringLiteral("/") + shown(item);
     for (const FxTypeRow& row : fxRegistry().rows())
         if (!row.addAction.isEmpty())
             registered << row.family + QStringLiteral("/") + row.panel.title;
     EXPECT_EQ(listed, registered);
 
-    QAction* sepia = nullptr;
-    for (QAction* item : control.addMenu()->findChildren<QAction*>())
-        if (item->text() == QStringLiteral("Sepia"))
-            sepia = item;
+    QAction* sepia = menuItem(control.addMenu(), QStringLiteral("Sepia"));
     ASSERT_TRUE(sepia);
     sepia->trigger();
     ASSERT_EQ(model().theFxList.size(), 1);
@@ -281,9 +291,10 @@ TEST_F(FxTool, TheAddMenuListsEveryRegisteredTypeByFamily)
 
 TEST_F(FxTool, ThePresetsMenuAddsTheSets)
 {
-    for (QAction* item : control.addMenu()->findChildren<QAction*>())
-        if (item->text() == QStringLiteral("B&W Standard"))
-            item->trigger();
+    QAction* set = menuItem(control.addMenu(), QStringLiteral("B&W Standard"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->text(), QStringLiteral("B&&W Standard")) << "no shortcut letter";
+    set->trigger();
     QStringList added;
     for (const TFxGenericRef& fx : model().theFxList)
         added << fx->archiveClassName();
