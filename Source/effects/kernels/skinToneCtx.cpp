@@ -3,9 +3,12 @@
 #include "effects/kernels/fxPixelBytes.h"
 #include "platform/carbon/ColorPicker.h"
 
+#include <algorithm>
+
 namespace {
 
-UInt16 scaled(UInt16 component, float f) { return UInt16(std::uint32_t(component * f) & 0xFFFF); }
+// Limited to the component's range: wrapping would turn the darkest colours light.
+UInt16 scaled(UInt16 component, float f) { return UInt16(std::min(component * f, 65535.0f)); }
 
 } // namespace
 

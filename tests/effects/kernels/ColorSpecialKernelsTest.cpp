@@ -75,9 +75,6 @@ TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
          {qRgb(250, 200, 7)}, {qRgb(19, 71, 7)}},
         {"shift colour by 100 is minus one", [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 100); },
          {qRgb(0, 1, 255)}, {qRgb(255, 0, 254)}},
-        {"skin tone at the default key scales cyan, magenta, yellow by about 1.0915, wrapping",
-         [](CGContext* c) { SKINTONECTX_SKINTONEFX(c, 50, 194 / 255.0f, 128 / 255.0f, 100 / 255.0f); },
-         {qRgb(255, 0, 128), qRgb(200, 200, 200)}, {qRgb(254, 232, 116), qRgb(194, 194, 194)}},
         {"two tones: black to the dark, white to the light colour",
          [](CGContext* c) { TWOTONESCTX_TWOTONESFX(c, 0, 0, 1, 1, 0, 0); },
          {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(0, 0, 255), qRgb(255, 0, 0)}},
@@ -93,6 +90,17 @@ TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_LE(colourDistance(got[i], c.out[i]), 1) << c.what << " pixel " << i;
     }
+}
+
+// At the default key cyan, magenta and yellow grow by about 1.0915, limited to
+// their range: dark channels stay dark instead of wrapping round to light.
+TEST(ColorSpecialKernels, SkinToneScalesWithinTheRange)
+{
+    const std::vector<QRgb> in{qRgb(255, 0, 128), qRgb(200, 200, 200), qRgb(0, 0, 0), qRgb(10, 10, 10)};
+    const std::vector<QRgb> out{qRgb(254, 0, 116), qRgb(194, 194, 194), qRgb(0, 0, 0), qRgb(0, 0, 0)};
+    const std::vector<QRgb> got = kernelApplied(
+        [](CGContext* c) { SKINTONECTX_SKINTONEFX(c, 50, 194 / 255.0f, 128 / 255.0f, 100 / 255.0f); }, in);
+    EXPECT_EQ(got, out);
 }
 
 // Neutral settings change nothing, translucent pixels included, and alpha always stays.
