@@ -11,6 +11,7 @@
 // pictures drifted.
 
 #include "effects/kernels/coreImageKernel.h"
+#include "effects/kernels/shadermanager.h"
 #include "effects/stack/FxImages.h"
 #include "effects/stack/FxRegistry.h"
 #include "toolkit/EasyFile.h"
@@ -151,6 +152,9 @@ int main(int argc, char** argv)
     setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
                  EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
                  EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
+    // The default material, for the shaded material and the sculpt look.
+    U_SHADERMANAGER_GSHADERS = {EASYFILE_GETCGIMAGEFROMBUNDLE("Metallic", "png", "shaders")};
+    U_SHADERMANAGER_GSHADERNAMES = {QStringLiteral("Metallic")};
     const std::pair<QString, QImage> pictures[] = {{"small", picture(97, 61, false)},
                                                    {"large", picture(331, 221, false)},
                                                    {"translucent", picture(97, 61, true)}};

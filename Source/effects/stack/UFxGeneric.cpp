@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,9 @@ const std::array<const char*, 6> kParameterKeys{"s1", "s2", "s3", "s4", "s5", "s
 
 // Grey mixed in by the average of red, green and blue.
 constexpr SInt16 kAverageGrey = 1;
+
+// A damaged archive's values are held to the sliders' range; NaN reads as 0.
+float sliderValue(float decoded) { return std::isnan(decoded) ? 0.0f : std::clamp(decoded, 0.0f, 100.0f); }
 
 TFxStackActions* stackOf(QWidget* panel)
 {
@@ -86,7 +90,7 @@ void TFxGeneric::encodeAllValues(KeyedCoder& coder) const
 void TFxGeneric::decodeAllValues(const KeyedCoder& coder)
 {
     for (const char* key : kParameterKeys)
-        setValueForKey(key, coder.decodeFloat(QString::fromLatin1(key)));
+        setValueForKey(key, sliderValue(coder.decodeFloat(QString::fromLatin1(key))));
 }
 
 void TFxGeneric::setDefaultValues()

@@ -14,10 +14,16 @@
 #include "effects/kernels/posterizeCtx.h"
 #include "effects/kernels/relightCtx.h"
 #include "effects/kernels/sepiaCtx.h"
+#include "effects/kernels/shadedMaterial.h"
+#include "effects/kernels/shadermanager.h"
 #include "effects/kernels/shiftChannelCtx.h"
 #include "effects/kernels/shiftColorCtx.h"
 #include "effects/kernels/skinToneCtx.h"
 #include "effects/kernels/twoTonesCtx.h"
+#include "platform/foundation/KeyedCoder.h"
+#include "toolkit/CGCocoaGlue.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -137,6 +143,88 @@ void TFxColorPoint::applyFxToContext(CGContext* context)
 {
     COLORPOINTCTX_COLORPOINTFX(context, s1, s2, s3, s4, s5, s6);
     postProcess(context);
+}
+
+// ---- shaded material
+
+void TFxShadedMaterial::setDefaultValues()
+{
+    TFxGeneric::setDefaultValues();
+    selectMaterial(SHADERMANAGER_GETDEFAULTSHADERNAME());
+}
+
+void TFxShadedMaterial::applyFxToContext(CGContext* context)
+{
+    if (context)
+        shadeWithMaterial(context, chooseMaterial(), s2, s1);
+    postProcess(context);
+}
+
+CGImageRef TFxShadedMaterial::chooseMaterial()
+{
+    if (theShader && theShader->currentIndex() >= 0)
+        chosenMatrial = theShader->currentText();
+    if (CGImageRef material = SHADERMANAGER_GETNAMEDSHADER(chosenMatrial))
+        return material;
+    return SHADERMANAGER_GETDEFAULTSHADER();
+}
+
+void TFxShadedMaterial::shadeWithMaterial(CGContext* context, const CGImageRef& material, float turn, float depth)
+{
+    if (!material)
+        return;
+    const CGRect square = CGRectMake(0, 0, 512, 512);
+    CGContextRef turned = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(square, true);
+    // A turn of 100 is 6.28 radians, a hair short of a full one.
+    CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(turned, material, square, turn / 100 * 2 * 3.14, 1, true);
+    const CGImageRef shading = CGBitmapContextCreateImageAndRelease(turned);
+    SHADEDMATERIAL_SHADEDMATERIALFX(context, shading, depth);
+}
+
+void TFxShadedMaterial::encodeAllValues(KeyedCoder& coder) const
+{
+    TFxGeneric::encodeAllValues(coder);
+    coder.encodeObject(QStringLiteral("material"), chosenMatrial.isNull() ? QVariant() : QVariant(chosenMatrial));
+}
+
+void TFxShadedMaterial::decodeAllValues(const KeyedCoder& coder)
+{
+    TFxGeneric::decodeAllValues(coder);
+    const QVariant name = coder.decodeObject(QStringLiteral("material"));
+    // Anything but a name is no choice: the default material serves.
+    chosenMatrial = name.typeId() == QMetaType::QString ? name.toString() : QString();
+}
+
+void TFxShadedMaterial::completeInit()
+{
+    TFxGeneric::completeInit();
+    if (!theShader || U_SHADERMANAGER_GSHADERNAMES.isEmpty())
+        return;
+    theShader->clear();
+    theShader->addItems(U_SHADERMANAGER_GSHADERNAMES);
+    selectMaterial(chosenMatrial.isEmpty() ? SHADERMANAGER_GETDEFAULTSHADERNAME() : chosenMatrial);
+}
+
+void TFxShadedMaterial::shaderChanged(QObject*) { postChange(); }
+
+void TFxShadedMaterial::selectMaterial(const QString& name)
+{
+    if (!theShader)
+        return;
+    // A name no material has any more selects the default one.
+    int index = theShader->findText(name, Qt::MatchFixedString);
+    if (index < 0)
+        index = theShader->findText(SHADERMANAGER_GETDEFAULTSHADERNAME(), Qt::MatchFixedString);
+    if (index >= 0)
+        theShader->setCurrentIndex(index);
+}
+
+void TFxShadedMaterial::viewDidLoad()
+{
+    TFxGeneric::viewDidLoad();
+    theShader = outlet<QComboBox>(QStringLiteral("theShader"));
+    if (QComboBox* menu = theShader)
+        connect(menu, &QComboBox::activated, this, [this, menu] { shaderChanged(menu); });
 }
 
 void TFxEmboss::applyFxToContext(CGContext* context)

@@ -32,6 +32,7 @@ const CIFilterTable& CIFilterRegistry()
         CIRegisterColorFilters(t);
         CIRegisterToneFilters(t);
         CIRegisterBlurFilters(t);
+        CIRegisterMaterialFilters(t);
         return t;
     }();
     return table;

@@ -14,3 +14,4 @@ void CIRegisterHalftoneFilters(CIFilterTable& table);
 void CIRegisterColorFilters(CIFilterTable& table);
 void CIRegisterToneFilters(CIFilterTable& table);
 void CIRegisterBlurFilters(CIFilterTable& table);
+void CIRegisterMaterialFilters(CIFilterTable& table);
