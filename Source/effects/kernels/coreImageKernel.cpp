@@ -6,6 +6,40 @@
 #include <cmath>
 #include <new>
 
+namespace {
+
+CIFilterStandIns& filterStandIns()
+{
+    static CIFilterStandIns standIns;
+    return standIns;
+}
+
+// The named filter's output for the image and the inputs over its defaults;
+// nil for a name no filter has. Numbers reach it as 32-bit floats.
+CIImageRef filterOutput(const QString& name, const CIImageRef& image, const std::vector<CIKernelInput>& inputs)
+{
+    CIValueMap values{{QStringLiteral("inputImage"), image}};
+    for (const CIKernelInput& input : inputs) {
+        const double* number = std::get_if<double>(&input.value);
+        values[input.key] = number ? CIValue(double(float(*number))) : input.value;
+    }
+    if (const auto standIn = filterStandIns().find(name); standIn != filterStandIns().end()) {
+        values.merge(CIValueMap(standIn->second.defaults));
+        return standIn->second.output(CIFilterInputs(values));
+    }
+    const auto filter = CIFilter::filterWithName(name);
+    if (!filter)
+        return nullptr;
+    filter->setDefaults();
+    for (const auto& [key, value] : values)
+        filter->setValue(value, key);
+    return filter->outputImage();
+}
+
+} // namespace
+
+void setCoreImageFilterStandIns(CIFilterStandIns standIns) { filterStandIns() = std::move(standIns); }
+
 CIKernelFrame::CIKernelFrame(CGContext* context)
     : width(double(CGBitmapContextGetWidth(context))), height(double(CGBitmapContextGetHeight(context))),
       diagonal(std::hypot(width, height))
@@ -28,17 +62,10 @@ void applyCoreImageFilter(CGContext* context, const QString& filterName, const s
         CGCOCOAGLUE_COERASECONTEXT(context, erase->red, erase->green, erase->blue, erase->alpha);
     const auto ciContext = CIContext::contextWithCGContext(context);
     const CIImageRef image = CIImage::imageWithCGImage(snapshot);
-    const auto filter = CIFilter::filterWithName(filterName);
-    if (!filter || !image)
+    if (!image)
         return;
-    filter->setDefaults();
-    filter->setValue(image, "inputImage");
-    for (const CIKernelInput& input : inputs) {
-        const double* number = std::get_if<double>(&input.value);
-        filter->setValue(number ? CIValue(double(float(*number))) : input.value, input.key);
-    }
     try {
-        ciContext->drawImage(filter->outputImage(), CGPointMake(0, 0), bounds);
+        ciContext->drawImage(filterOutput(filterName, image, inputs), CGPointMake(0, 0), bounds);
     } catch (const std::bad_alloc&) {
         // Too big to render: the picture stays as it was, without this effect.
         *CGBitmapContextGetQImage(context) = snapshot->qimage().copy();

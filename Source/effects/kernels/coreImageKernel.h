@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,3 +42,8 @@ inline std::optional<CIColor> eraseColour(bool erase, CGFloat red, CGFloat green
 // the pixels it had before (no erase either).
 void applyCoreImageFilter(CGContext* context, const QString& filterName, const std::vector<CIKernelInput>& inputs,
                           const std::optional<CIColor>& erase = std::nullopt);
+
+// Filters that stand in for built-in ones of the same name while they are set
+// (tests record what a kernel hands its filter); an empty table ends them.
+using CIFilterStandIns = std::map<QString, CIFilterDefinition>;
+void setCoreImageFilterStandIns(CIFilterStandIns standIns);

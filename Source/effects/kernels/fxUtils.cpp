@@ -5,6 +5,13 @@
 
 #include <cmath>
 
+namespace {
+
+// A colour record's component as the panes take it: its high byte over 255.
+float paneComponent(UInt16 component) { return float(component >> 8) / 255.0f; }
+
+} // namespace
+
 addrHack fxRowAddress(CGContext* context, int y)
 {
     if (!context || y < 0 || std::size_t(y) >= CGBitmapContextGetHeight(context))
@@ -63,8 +70,8 @@ CGImageRef FXUTILS_CREATERGBCOLORPANE(CGRect rect, float r, float g, float b, fl
 
 CGImageRef FXUTILS_CREATECOLORPANE(CGRect rect, const RGBColor& color)
 {
-    auto unit = [](UInt16 component) { return float(component >> 8) / 255.0f; };
-    return FXUTILS_CREATERGBCOLORPANE(rect, unit(color.red), unit(color.green), unit(color.blue), 1.0f);
+    return FXUTILS_CREATERGBCOLORPANE(rect, paneComponent(color.red), paneComponent(color.green),
+                                      paneComponent(color.blue), 1.0f);
 }
 
 CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width)
@@ -101,5 +108,28 @@ void FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(CGContext* context, const C
     CGContextDrawImage(context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)),
                                            double(CGBitmapContextGetHeight(context))),
                        image);
+    CGContextRestoreGState(context);
+}
+
+CGContextRef fxCreateContextCopy(CGContext* context)
+{
+    return context ? CGCOCOAGLUE_CGCONTEXTCREATECOPY(context, true) : nullptr;
+}
+
+CGRect fxContextRect(CGContext* context)
+{
+    return CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)), double(CGBitmapContextGetHeight(context)));
+}
+
+void fxFillWithBlendModeAndAlpha(CGContext* context, const RGBColor& color, SInt16 mode, float alpha)
+{
+    if (!context)
+        return;
+    CGContextSaveGState(context);
+    CGContextSetBlendMode(context, static_cast<CGBlendMode>(mode));
+    CGContextSetAlpha(context, alpha);
+    CGContextSetRGBFillColor(context, paneComponent(color.red), paneComponent(color.green), paneComponent(color.blue),
+                             1);
+    CGContextFillRect(context, fxContextRect(context));
     CGContextRestoreGState(context);
 }

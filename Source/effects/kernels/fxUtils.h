@@ -94,3 +94,25 @@ CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width);
 // CGBlendMode numbers) and global alpha; the context's state is kept.
 void FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(CGContext* context, const CGImageRef& image, SInt16 mode,
                                                       float alpha);
+
+// Our own composite helpers for the combined looks.
+
+// The whole bitmap, (0, 0, W, H); empty for nil.
+CGRect fxContextRect(CGContext* context);
+// What drawing a one-colour pane of the colour record (FXUTILS_CREATECOLORPANE)
+// over the whole context with the blend mode and alpha does, as a fill, so
+// that no full-size pane is made.
+void fxFillWithBlendModeAndAlpha(CGContext* context, const RGBColor& color, SInt16 mode, float alpha);
+// A working bitmap holding the context's pixels (CGCOCOAGLUE_CGCONTEXTCREATECOPY); nil for nil.
+CGContextRef fxCreateContextCopy(CGContext* context);
+// An image of a copy of the context's pixels after treat(CGContext*) ran on
+// the copy; the copy's pixels become the image. Nil when no copy can be made.
+template <typename Treat>
+CGImageRef fxCreateTreatedCopy(CGContext* context, Treat treat)
+{
+    CGContextRef copy = fxCreateContextCopy(context);
+    if (!copy)
+        return nullptr;
+    treat(copy.get());
+    return CGBitmapContextCreateImageAndRelease(copy);
+}

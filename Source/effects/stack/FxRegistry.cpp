@@ -4,8 +4,9 @@ const TypeRegistry<TFxGeneric>& fxRegistry()
 {
     static const TypeRegistry<TFxGeneric> registry([] {
         QList<FxTypeRow> rows;
-        for (const QList<FxTypeRow>& family : {fxColorTypes(), fxColorSpecialTypes(), fxBlurSharpenTypes(),
-                                               fxStylizeTypes(), fxHalftoneTypes(), fxDistortTypes(), fxOtherTypes()})
+        for (const QList<FxTypeRow>& family :
+             {fxColorTypes(), fxColorSpecialTypes(), fxBlurSharpenTypes(), fxStylizeTypes(), fxHalftoneTypes(),
+              fxDistortTypes(), fxCombinedTypes(), fxOtherTypes()})
             rows += family;
         return rows;
     }());

@@ -25,4 +25,5 @@ QList<FxTypeRow> fxBlurSharpenTypes();
 QList<FxTypeRow> fxStylizeTypes();
 QList<FxTypeRow> fxHalftoneTypes();
 QList<FxTypeRow> fxDistortTypes();
+QList<FxTypeRow> fxCombinedTypes();
 QList<FxTypeRow> fxOtherTypes();

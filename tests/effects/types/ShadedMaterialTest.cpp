@@ -1,5 +1,6 @@
 #include "effects/kernels/shadermanager.h"
 #include "effects/types/UColorSpecialFx.h"
+#include "effects/types/UCombinedFx.h"
 #include "support/MapKeyedCoder.h"
 #include "support/fakes.h"
 #include "support/fxtestutils.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(ShadedMaterial, TheMenuListsTheMaterialsOncePlacedAndSelectsTheDefault)
 {
-    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>())}) {
+    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>()), TFxGenericRef(newFx<TFxSculpt>())}) {
         auto& shaded = dynamic_cast<TFxShadedMaterial&>(*fx);
         ASSERT_TRUE(shaded.theShader);
         fx->completeInit();
@@ -74,7 +75,7 @@ TEST_F(ShadedMaterial, TheMenuListsTheMaterialsOncePlacedAndSelectsTheDefault)
 
 TEST_F(ShadedMaterial, TheMaterialRoundTripsAndAnUnknownOneFallsBackToTheDefault)
 {
-    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>())}) {
+    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>()), TFxGenericRef(newFx<TFxSculpt>())}) {
         auto& shaded = dynamic_cast<TFxShadedMaterial&>(*fx);
         fx->completeInit();
         shaded.theShader->setCurrentIndex(1);
@@ -106,7 +107,7 @@ TEST_F(ShadedMaterial, TheMaterialRoundTripsAndAnUnknownOneFallsBackToTheDefault
 TEST_F(ShadedMaterial, WithoutAnyMaterialThePictureStays)
 {
     useMaterials({});
-    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>())}) {
+    for (const TFxGenericRef& fx : {TFxGenericRef(newFx<TFxShadedMaterial>()), TFxGenericRef(newFx<TFxSculpt>())}) {
         fx->completeInit();
         EXPECT_EQ(testsupport::maxChannelDifference(applied(*fx), picture()), 0)
             << fx->archiveClassName().toStdString();
@@ -120,7 +121,7 @@ TEST_F(ShadedMaterial, DecodedSlidersAreHeldToTheirRange)
     const float stored[] = {-20, 150, nan, 100, 0, 42.5f};
     for (int i = 0; i < 6; ++i)
         coder.encodeFloat(QStringLiteral("s%1").arg(i + 1), stored[i]);
-    auto fx = newFx<TFxShadedMaterial>();
+    auto fx = newFx<TFxSculpt>();
     fx->decodeAllValues(coder);
     EXPECT_EQ(testsupport::parametersOf(*fx), (testsupport::FxParameters{0, 100, 0, 100, 0, 42.5f}));
 }

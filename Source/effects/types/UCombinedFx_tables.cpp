@@ -1,0 +1,65 @@
+// The registry rows of the UCombinedFx effect types: add action, panel
+// (interface file, title, slider labels, colour wells, own controls), defaults
+// (product word, s1 …, colours, size dependence).
+
+#include "effects/stack/FxRegistry.h"
+#include "effects/types/UCombinedFx.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+namespace {
+
+void addGrainSwitch(QVBoxLayout* panel)
+{
+    auto* grain = new QCheckBox(QStringLiteral("Film Grain"));
+    grain->setObjectName(QStringLiteral("useGrain"));
+    panel->addWidget(grain);
+}
+
+// After the blur's strength: the sharp spot's core, size and place (down from the top).
+const QStringList kSharpSpot{"Sharp Core", "Size", "Across", "Down"};
+
+} // namespace
+
+QList<FxTypeRow> fxCombinedTypes()
+{
+    return withFamily<TFxGeneric>(
+        "Looks",
+        {
+            fxType<TFxInstantColorFilm>("addInstantColorFilmFx", {"fxInstantColorFilm", "Instant Color Film"},
+                                        {"instantColorFilm"}),
+            fxType<TFx1970sColorFilm>("add1970sColorFilmFx", {"fx1970sColorFilm", "1970s Color Film"},
+                                      {"1970sColorFilm"}),
+            fxType<TFxSculpt>(
+                "addSulptFx",
+                {"fxSculpt", "Sculpt", {"Depth", "Light Angle", "Radius"}, 0, TFxShadedMaterial::addMaterialMenu},
+                {"sculpt", {50, 0, 50}}),
+            fxType<TFxVogue>("addVogueFx", {"fxVogue", "Vogue", {"Contrast"}}, {"vogue", {0}}),
+            fxType<TFxSpongeArt>("addSpongeArtFx", {"fxSpongeArt", "Sponge Art", {"Softness", "Strength"}},
+                                 {"spongeArt", {80, 50}}),
+            fxType<TFxColorEnhance>("addColorEnhanceFx", {"fxColorEnhance", "Color Enhance", {"Radius", "Strength"}},
+                                    {"colorEnhance", {50, 50}}),
+            // The product word is the colour enhancement's, as the type has always stored it.
+            fxType<TFxVignette>("addVignetteFx", {"fxVignette", "Vignette", {"Start", "Width", "Strength"}},
+                                {"colorEnhance", {26, 50, 100}}),
+            fxType<TFxFilmGrain>("addFilmGrainFx", {"fxFilmGrain", "Film Grain", {"Strength"}}, {"filmGrain", {100}}),
+            fxType<TFxTexture>("addTextureFx", {"fxTexture", "Texture", {"Strength"}}, {"texture", {100}}),
+            fxType<TFxTiltShift>("addTiltShiftFx",
+                                 {"fxTiltShift", "Tilt-Shift", {"Angle", "Height", "Width", "Blur", "Color"}},
+                                 {"tiltShift", {50, 50, 25, 80, 80}}),
+            fxType<TFxLensBaby>("addLensBabyFx", {"fxLensBaby", "Lens Baby", QStringList{"Blur"} + kSharpSpot},
+                                {"lensBaby", {80, 50, 10, 50, 50}}),
+            fxType<TFxRaceZoom>("addRaceZoomFx", {"fxRaceZoom", "Race Zoom", QStringList{"Zoom"} + kSharpSpot},
+                                {"raceZoom", {20, 50, 10, 50, 50}}),
+            // s3 to s5 are set but not read, so the panel offers the first two only.
+            fxType<TFxLomoHolga>("addHolgaLomaFx", {"fxLomaHolga", "Lomo / Holga", {"Contrast", "Fade"}},
+                                 {"lomoHolga", {50, 40, 10, 50, 50}}),
+            fxType<TFxThermal>("addThermalFx", {"fxThermal", "Thermal", {"Hue", "Blue", "Shadows"}},
+                               {"thermal", {50, 30, 30}}),
+            fxType<TFxMovie>(
+                "addMovieFx",
+                {"fxMovie", "Movie", {"Vignette", "Blur Size", "Blur Shape", "Letterbox"}, 0, addGrainSwitch},
+                {"movie", {15, 50, 50, 20}}),
+        });
+}
