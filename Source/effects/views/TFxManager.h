@@ -60,6 +60,8 @@ public:
     void addColorStandardSet(QObject* sender = nullptr);
     void addColorStudioSet(QObject* sender = nullptr);
     void addArtfulBWSet(QObject* sender = nullptr);
+    // The add actions in turn; an alert names those that add nothing.
+    void addPreset(const QStringList& actions);
 
     // The document's undo stack; null without a document.
     QUndoStack* undoManager() const;
@@ -76,7 +78,6 @@ private:
     // Pushes one "Change F/X" step for the change just made; the functions
     // hold the effect they move alive.
     void registerUndo(UndoStep::Change<TFxManager> undo, UndoStep::Change<TFxManager> redo);
-    void addPreset(const QStringList& actions);
     // The "No F/X" notice comes or goes: the manager and its superview redraw.
     void redisplayNotice();
 };

@@ -2,10 +2,11 @@
 // registry makes the types.
 #include "effects/stack/FxRegistry.h"
 #include "effects/views/TFxManager.h"
+#include "toolkit/commonprocs.h"
 
 namespace {
 
-// The menu's add actions in order; those of types not built yet add nothing.
+// The menu's add actions in order.
 const QStringList kAddActions{
     "addGradualBW", "addChannelAdjustFX", "addColorAdjustFX", "addExposureAdjustFX", "addGammaAdjustFX",
     "addHueAdjustFX", "addHSLFx", "addWhitePointFx", "addColorSpaceOptimizeFx", "addBwPlusOneFx",
@@ -50,8 +51,13 @@ void TFxManager::addGenericFX(QObject*)
 
 void TFxManager::addPreset(const QStringList& actions)
 {
+    QStringList missing;
     for (const QString& action : actions)
-        performAddAction(action);
+        if (!performAddAction(action))
+            missing.append(action.mid(3).chopped(2)); // "addVignetteFx" names Vignette
+    if (!missing.isEmpty())
+        COMMONPROCS_NOTIFY(QStringLiteral("I could not add every effect of this set: %1 cannot be made.")
+                               .arg(missing.join(QStringLiteral(", "))));
 }
 
 void TFxManager::addBWStandardSet(QObject*)

@@ -265,7 +265,7 @@ TEST_F(FxManager, EveryRegisteredAddActionIsOnTheMenuOnce)
 }
 
 // The selector names its class, bar the few whose names differ.
-TEST_F(FxManager, EveryBuiltAddActionAddsTheClassItIsNamedAfter)
+TEST_F(FxManager, EveryAddActionAddsTheClassItIsNamedAfter)
 {
     const QMap<QString, QString> renamed{
         {"addGradualBW", "TFxGradualBW"},        {"addChannelAdjustFX", "TFxChannelAdjust"},
@@ -273,17 +273,40 @@ TEST_F(FxManager, EveryBuiltAddActionAddsTheClassItIsNamedAfter)
         {"addGammaAdjustFX", "TFxGammaAdjust"},  {"addHueAdjustFX", "TFxHueAdjust"},
         {"addHexagonFx", "TFxHexagons"},         {"addSulptFx", "TFxSculpt"},
         {"addHolgaLomaFx", "TFxLomoHolga"}};
-    int built = 0;
     for (const QString& action : TFxManager::addActionNames()) {
-        if (!manager->performAddAction(action))
-            continue;
-        ++built;
+        ASSERT_TRUE(manager->performAddAction(action)) << action.toStdString();
         const QString expected = renamed.value(action, "TFx" + action.mid(3).chopped(2));
         EXPECT_EQ(model.theFxList.last()->archiveClassName(), expected) << action.toStdString();
         EXPECT_FALSE(model.theFxList.last()->view()->findChildren<QWidget*>().isEmpty()) << action.toStdString();
     }
-    EXPECT_EQ(model.theFxList.size(), built);
-    EXPECT_GE(built, 30);
+    EXPECT_EQ(model.theFxList.size(), 87);
+}
+
+TEST_F(FxManager, EachPresetSetAddsAllOfItsEffects)
+{
+    const struct {
+        void (TFxManager::*set)(QObject*);
+        QStringList classes;
+    } presets[] = {
+        {&TFxManager::addBWStandardSet, {"TFxColorSpaceOptimize", "TFxDarkenBrighten", "TFxGradualBW"}},
+        {&TFxManager::addColorStandardSet, {"TFxColorSpaceOptimize", "TFxColorAdjust", "TFxColorCurves"}},
+        {&TFxManager::addColorStudioSet, {"TFxWhitePoint", "TFxColorAdjust", "TFxRelight", "TFxVignette"}},
+        {&TFxManager::addArtfulBWSet, {"TFxColorCurves", "TFxRelight", "TFxBrtMagnify"}},
+    };
+    for (const auto& preset : presets) {
+        model.theFxList.clear();
+        (manager->*preset.set)(nullptr);
+        EXPECT_EQ(classNames(), preset.classes);
+    }
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+TEST_F(FxManager, APresetNamingAnEffectThatCannotBeMadeSaysSo)
+{
+    manager->addPreset({"addVignetteFx", "addNothingFx", "addSepiaFx"});
+    EXPECT_EQ(classNames(), (QStringList{"TFxVignette", "TFxSepia"}));
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_TRUE(testsupport::alerts().shown.first().message.contains(QStringLiteral("Nothing")));
 }
 
 TEST_F(FxManager, DrawsTheEmptyNoticeOnlyWhenTheListIsEmpty)
