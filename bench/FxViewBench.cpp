@@ -10,8 +10,10 @@
 
 #include "document/COrelrects.h"
 #include "document/globalImages.h"
+#include "effects/kernels/shadermanager.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/views/TFxView.h"
+#include "toolkit/EasyFile.h"
 
 #include <QApplication>
 
@@ -81,6 +83,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     GLOBALIMAGES_INITGLOBALIMAGES();
+    // The default material, for the shaded material and the sculpt look.
+    U_SHADERMANAGER_GSHADERS = {EASYFILE_GETCGIMAGEFROMBUNDLE("Metallic", "png", "shaders")};
+    U_SHADERMANAGER_GSHADERNAMES = {QStringLiteral("Metallic")};
     for (const FxTypeRow& row : fxRegistry().rows())
         benchmark::RegisterBenchmark(QStringLiteral("FxViewStep/%1/%2")
                                          .arg(QString(row.family).remove(u' '), row.className)
