@@ -2,6 +2,7 @@
 // text boxes, logo and notice), and storing a dragged logo or notice.
 #include "document/UDataModel.h"
 
+#include "document/TextBoxLayout.h"
 #include "platform/appkit/NSStringDrawing.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/COCommonprocs.h"
@@ -25,7 +26,8 @@ void drawLayer(CGContext* target, CGContext* layer, CGRect rect, CGFloat alpha)
 {
     CGContextSaveGState(target);
     CGContextSetAlpha(target, alpha);
-    CGContextDrawImage(target, rect, CGBitmapContextCreateImage(layer));
+    // Shares the layer's pixels for the one draw instead of copying them.
+    CGContextDrawImage(target, rect, CGImageCreateWithQImage(layer->image()));
     CGContextRestoreGState(target);
 }
 
@@ -73,24 +75,27 @@ void TDataModel::applyAllTextToContext(CGContext* context) const
         return;
     float wid = 0, hig = 0;
     getCurrentWid(wid, hig);
-    if (!(wid > 0 && hig > 0))
-        return;
     const CGRect bounds = contextBounds(context);
-    const CGFloat sx = bounds.size.width / wid, sy = bounds.size.height / hig;
-    const CGFloat third = bounds.size.height / 3;
-    CGContextRef layer = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, bounds.size.width, third), true);
+    const std::optional<TextBoxLayout> boxes = textBoxesOverPicture(bounds, wid, hig);
+    // Below a pixel there is no crop to lay text out in, nor a band to draw it into.
+    if (!boxes || boxes->frames[0].size.height < 1)
+        return;
+    CGContextRef layer =
+        CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, bounds.size.width, boxes->frames[0].size.height), true);
     COCOAGLUE_COASSERT(layer.get(), QStringLiteral("Allocating context in applyAllTextToContext before SetTextMatrix"),
                        true);
     const CGRect layerBounds = contextBounds(layer);
     const struct {
         const NSAttributedString& text;
         float alpha;
-        CGFloat y;
-    } boxes[] = {{lower, lowerAlpha, 0}, {middle, middleAlpha, third}, {upper, upperAlpha, 2 * third}};
-    for (const auto& box : boxes) {
+    } texts[] = {{lower, lowerAlpha}, {middle, middleAlpha}, {upper, upperAlpha}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (texts[k].text.isEmpty())
+            continue;
         // Laid out in crop pixels, as the text tool shows it, then scaled to the bitmap.
-        NSAttributedStringDrawInContext(box.text, layer, wid, hig / 3, sx, sy);
-        drawLayer(context, layer, CGRectMake(0, box.y, bounds.size.width, third), box.alpha);
+        NSAttributedStringDrawInContext(texts[k].text, layer, boxes->content.size.width, boxes->content.size.height,
+                                        boxes->scale.width, boxes->scale.height);
+        drawLayer(context, layer, boxes->frames[k], texts[k].alpha);
         CGContextClearRect(layer, layerBounds);
     }
 }

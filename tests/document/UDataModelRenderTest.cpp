@@ -1,8 +1,12 @@
 #include "document/UDataModel.h"
 
+#include "platform/appkit/NSTextStorage.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "toolkit/CGCocoaGlue.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,63 @@ TEST_F(DataModelRender, TextIsLaidOutInCropPixelsAndScaled)
     const auto [b0, b1] = markedRows(pixels(twice));
     ASSERT_GE(a0, 0);
     EXPECT_NEAR(b1 - b0, 2 * (a1 - a0), 3);
+}
+
+TEST_F(DataModelRender, TextStageSkipsCropsBelowAPixelAndTinyBitmaps)
+{
+    model.upper = model.middle = model.lower = NSAttributedString::fromHtml("<p style='font-size:40px'>MMMM</p>");
+    struct Case {
+        const char* what;
+        relRect crop;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"crop below a pixel", CORELRECTS_SETRELRECT(0.5, 1, 0.501, 0), 40, 30},
+        {"bitmap of 1 × 1", CORELRECTS_SETRELRECT(0, 1, 1, 0), 1, 1},
+        {"bitmap two rows high", CORELRECTS_SETRELRECT(0, 1, 1, 0), 50, 2},
+    };
+    for (const Case& c : cases) {
+        model.theCropRect = c.crop;
+        CGContextRef bitmap = greyBitmap(c.width, c.height);
+        const QImage before = pixels(bitmap);
+        model.applyAllTextToContext(bitmap);
+        EXPECT_EQ(pixels(bitmap), before) << c.what;
+    }
+    // A fixed size of 100000 × 10 lays the text out very wide and still draws.
+    model.theCropRect = CORELRECTS_SETRELRECT(0, 1, 1, 0);
+    model.fixWid = 100000;
+    model.fixHig = 10;
+    CGContextRef bitmap = greyBitmap(400, 300);
+    model.applyAllTextToContext(bitmap);
+}
+
+TEST_F(DataModelRender, TextStageLoadsNoResourcesAndCutsHugeTexts)
+{
+    // A picture named by the text, local and reachable, is not read.
+    QTemporaryDir box;
+    const QString red = box.filePath(QStringLiteral("red.png"));
+    QImage redImage(60, 60, QImage::Format_RGB32);
+    redImage.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(redImage.save(red));
+    const QString url = QUrl::fromLocalFile(red).toString();
+    model.lower = NSAttributedString::fromHtml(
+        QStringLiteral("<p style='background-image: url(%1)'><img src='%1' width='60' height='60'>"
+                       "<img src='%2'></p>")
+            .arg(url, red));
+    model.upper = model.middle = NSAttributedString();
+    CGContextRef bitmap = greyBitmap(400, 300);
+    model.applyAllTextToContext(bitmap);
+    const QImage result = pixels(bitmap);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_FALSE(qRed(result.pixel(x, y)) > 200 && qGreen(result.pixel(x, y)) < 60) << x << " " << y;
+
+    // Megabytes of text are cut to a bound before they are laid out.
+    model.lower = NSAttributedString::fromHtml(QString(4'000'000, QLatin1Char('W')));
+    model.applyAllTextToContext(bitmap);
+    NSTextStorage storage;
+    storage.setAttributedString(model.lower);
+    EXPECT_EQ(storage.characterCount() - 1, NSTextStorage::kMaxCharacters);
 }
 
 TEST_F(DataModelRender, LogoSitsByItsPositionFractions)

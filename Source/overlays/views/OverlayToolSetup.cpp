@@ -1,9 +1,31 @@
 #include "overlays/views/OverlayToolSetup.h"
 
+#include "document/TMyDocument.h"
 #include "document/UDataModel.h"
+#include "overlays/views/TOverlayControl.h"
+#include "overlays/views/TOverlayView.h"
+#include "overlays/views/TTxtControl.h"
+#include "overlays/views/TTxtView.h"
 
 void setUpOverlayTools(TDataModel& model)
 {
     model.theBlends = UBLENDOBJECTS_INITALLBLENDS();
     model.theFrames = UFRAMEOBJECTS_INITALLFRAMES();
+}
+
+void setUpOverlayTool(TOverlayView& view, TOverlayControl& panel, TMyDocument& document)
+{
+    view.theData = document.theData;
+    view.setUndoManager(document.undoManager());
+    panel.theData = document.theData;
+    view.setUpShop(&document);
+    panel.setUpShop(&document);
+    view.recalcFromScratch();
+    view.update();
+}
+
+void setUpTextTool(TTxtView& view, TTxtControl& panel, TMyDocument& document)
+{
+    QObject::connect(&panel, &TTxtControl::alphaChanged, &view, &TTxtView::alphaChanged);
+    setUpOverlayTool(view, panel, document);
 }

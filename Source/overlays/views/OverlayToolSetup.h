@@ -1,10 +1,24 @@
 #pragma once
-// What whoever installs the blend and frame tools runs before their views,
-// panels and managers are set up: the data model's lists get one loaded object
-// of every blend and frame type. The document window installs neither tool;
-// tests do.
+// What whoever installs an overlay tool runs before it is shown. The document
+// window installs none of them; tests do.
 
 class TDataModel;
+class TMyDocument;
+class TOverlayControl;
+class TOverlayView;
+class TTxtControl;
+class TTxtView;
 
-// Replaces theBlends and theFrames with new lists; the current indexes stay.
+// The blend and frame tools: the data model's lists get one loaded object of
+// every blend and frame type. Replaces theBlends and theFrames with new lists;
+// the current indexes stay.
 void setUpOverlayTools(TDataModel& model);
+
+// Any overlay tool's view and panel: both get the document's model, the view
+// its undo stack; both are set up with the document and the view builds its
+// pictures.
+void setUpOverlayTool(TOverlayView& view, TOverlayControl& panel, TMyDocument& document);
+
+// The text tool: as any overlay tool, and the panel's opacity sliders reach
+// the view's alphaChanged.
+void setUpTextTool(TTxtView& view, TTxtControl& panel, TMyDocument& document);

@@ -1,11 +1,22 @@
 #include "platform/appkit/NSAttributedString.h"
 
+#include "platform/appkit/NSTextStorage.h"
+
 #include <QFile>
 
 NSAttributedString NSAttributedString::fromHtml(const QString& html)
 {
+    // The storage answers the parser's requests for images by name with nothing.
+    const NSTextStorage noResources;
     NSAttributedString text;
-    text.fragment_ = QTextDocumentFragment::fromHtml(html);
+    text.fragment_ = QTextDocumentFragment::fromHtml(html, &noResources);
+    return text;
+}
+
+NSAttributedString NSAttributedString::withFragment(const QTextDocumentFragment& fragment)
+{
+    NSAttributedString text;
+    text.fragment_ = fragment;
     return text;
 }
 

@@ -12,6 +12,7 @@ class NSAttributedString {
 public:
     NSAttributedString() = default;
     static NSAttributedString fromHtml(const QString& html);
+    static NSAttributedString withFragment(const QTextDocumentFragment& fragment);
     // The rich text of the HTML file at the path; none when it cannot be read.
     static std::optional<NSAttributedString> initWithPath(const QString& path);
 

@@ -1,0 +1,83 @@
+#include "overlays/views/TOverlayView.h"
+
+#include "document/ToolViewDrawing.h"
+#include "platform/appkit/NSGraphicsContext.h"
+#include "toolkit/CGCocoaGlue.h"
+#include "toolkit/DebugSupport.h"
+
+#include <QMouseEvent>
+
+TOverlayView::TOverlayView(QWidget* parent) : TAbstractView(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void TOverlayView::setUpShop(TMyDocument* document) { myMaster = document; }
+
+void TOverlayView::didSwitchOut()
+{
+    for (CGImageRef* picture : cachedPictures())
+        DEBUGSUPPORT_RELEASEIFEXISTS(*picture);
+}
+
+void TOverlayView::changePicture(const std::function<void(TDataModel&)>& operation)
+{
+    if (!hasPicture())
+        return;
+    operation(*theData);
+    recalcFromScratch();
+    update();
+}
+
+void TOverlayView::turnLeft()
+{
+    changePicture([](TDataModel& model) { model.turnLeft(); });
+}
+
+void TOverlayView::turnRight()
+{
+    changePicture([](TDataModel& model) { model.turnRight(); });
+}
+
+void TOverlayView::mirrorH(bool h, bool V)
+{
+    changePicture([h, V](TDataModel& model) { model.mirrorH(h, V); });
+}
+
+CGRect TOverlayView::getTargetBounds() const
+{
+    const CGImageRef picture = fittedPicture();
+    return targetBoundsFor(CGSizeMake(double(CGImageGetWidth(picture)), double(CGImageGetHeight(picture))),
+                           getWorkBounds());
+}
+
+void TOverlayView::mouseDown(CGPoint) {}
+
+void TOverlayView::drawRect(CGContext* context)
+{
+    const CGRect bounds = CGRectMake(0, 0, width(), height());
+    const CGImageRef picture = shownPicture();
+    if (!picture) {
+        drawEmptyToolView(context, bounds, theData ? theData->qorLogo : CGImageRef(), emptyHint());
+        return;
+    }
+    drawToolViewBackground(context, bounds);
+    const CGRect target = getTargetBounds();
+    CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, picture, target, 0, 1, false);
+    if (!overlayAbovePassePartout())
+        drawOverlay(context, target);
+    if (theData)
+        drawPassePartoutOutline(context, *theData, target);
+    if (overlayAbovePassePartout())
+        drawOverlay(context, target);
+}
+
+void TOverlayView::paintEvent(QPaintEvent*)
+{
+    NSGraphicsContext graphics(this);
+    if (CGContext* context = graphics.graphicsPort())
+        drawRect(context);
+}
+
+void TOverlayView::mousePressEvent(QMouseEvent* event)
+{
+    mouseDown(toViewPoint(event->position()));
+    event->accept();
+}
