@@ -113,7 +113,7 @@ bool TAbstractView::event(QEvent* event)
            QWidget::event(event);
 }
 
-void TAbstractView::drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo)
+void TAbstractView::drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo, const QString& hint)
 {
     CGContextSaveGState(context);
     CGContextSetRGBFillColor(context, kToolViewGrey.red, kToolViewGrey.green, kToolViewGrey.blue, kToolViewGrey.alpha);
@@ -128,7 +128,7 @@ void TAbstractView::drawEmptyState(CGContext* context, CGRect area, const CGImag
     CGContextSetTextMatrix(context, CGAffineTransformIdentity);
     const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
     CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context, SInt16(area.size.width - 20), SInt16(area.origin.x + 10),
-                                         SInt16(area.origin.y + area.size.height / 2), "Drop Image Here", "Helvetica",
-                                         white, 0.5);
+                                         SInt16(area.origin.y + area.size.height / 2), Str255::fromQString(hint),
+                                         "Helvetica", white, 0.5);
     CGContextRestoreGState(context);
 }

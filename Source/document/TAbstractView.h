@@ -82,8 +82,9 @@ public:
 
     CGPoint toViewPoint(QPointF widgetPoint) const;
     // What a tool view shows without a picture: the area in grey, the logo
-    // faintly in a square about its centre (when there is one) and "Drop Image Here".
-    static void drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo);
+    // faintly in a square about its centre (when there is one) and the hint.
+    static void drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo,
+                               const QString& hint = QStringLiteral("Drop Image Here"));
 
     TMyDocument* myMaster = nullptr;
     TDataModelRef theData;

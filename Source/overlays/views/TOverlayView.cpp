@@ -55,7 +55,7 @@ void TOverlayView::drawRect(CGContext* context)
     const CGRect bounds = CGRectMake(0, 0, width(), height());
     const CGImageRef picture = shownPicture();
     if (!picture) {
-        drawEmptyToolView(context, bounds, theData ? theData->qorLogo : CGImageRef(), emptyHint());
+        drawEmptyState(context, bounds, theData ? theData->qorLogo : CGImageRef(), emptyHint());
         return;
     }
     drawToolViewBackground(context, bounds);
