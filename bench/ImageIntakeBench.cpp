@@ -3,6 +3,9 @@
 // and the same for a camera's portrait shot, stored on its side (orientation 6)
 // with camera metadata and a thumbnail, which both turn upright.
 // The ratio of the two times is what to compare across machines.
+// Also the way to the first picture on screen: from opening the file to the
+// display-size picture, read reduced, at the pixel sizes of common screens,
+// for the 24-megapixel photo and a 12000 x 12000 one.
 
 #include "platform/imageio/CGImageSource.h"
 #include "toolkit/COAlphaOps.h"
@@ -18,23 +21,33 @@
 
 namespace {
 
-// 6000 x 4000 with detail, so that the coder has real work.
+// A photo of that size with detail, so that the coder has real work.
+QString writtenPhoto(const QTemporaryDir& dir, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y / 97) & 255);
+    }
+    const QString file = dir.filePath(QStringLiteral("photo%1x%2.jpg").arg(size.width()).arg(size.height()));
+    QImageWriter writer(file, "jpeg");
+    writer.setQuality(90);
+    writer.write(image);
+    return file;
+}
+
 const QString& photoPath()
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        QImage image(6000, 4000, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y / 97) & 255);
-        }
-        const QString file = dir.filePath(QStringLiteral("photo24mp.jpg"));
-        QImageWriter writer(file, "jpeg");
-        writer.setQuality(90);
-        writer.write(image);
-        return file;
-    }();
+    static const QString path = writtenPhoto(dir, QSize(6000, 4000));
+    return path;
+}
+
+const QString& hugePhotoPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = writtenPhoto(dir, QSize(12000, 12000));
     return path;
 }
 
@@ -90,6 +103,32 @@ void vipsCopy(benchmark::State& state, const QString& input)
         }
     }
 }
+// What opening a picture does before the window can show it: the file, its
+// properties and the reduced picture (the full decode then runs on its own thread).
+void firstDisplayPicture(benchmark::State& state, const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QSize display(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        const CGImageSourceRef source = CGImageSourceCreateWithURL(url);
+        benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
+        const CGImageRef preview = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+        if (!preview)
+            state.SkipWithError("no reduced picture");
+    }
+}
+
+void BM_FirstDisplayPicture24MP(benchmark::State& state) { firstDisplayPicture(state, photoPath()); }
+BENCHMARK(BM_FirstDisplayPicture24MP)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstDisplayPicture144MP(benchmark::State& state) { firstDisplayPicture(state, hugePhotoPath()); }
+BENCHMARK(BM_FirstDisplayPicture144MP)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DecodeWithPropertiesAndMask(benchmark::State& state) { decodeWithPropertiesAndMask(state, photoPath()); }
 BENCHMARK(BM_DecodeWithPropertiesAndMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 

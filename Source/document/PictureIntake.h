@@ -7,10 +7,14 @@
 // Files named like nothing we read are not pictures and give no reason.
 
 #include "platform/carbon/Files.h"
+#include "platform/imageio/ImageSourceLoad.h"
 #include "platform/quartz/CGImage.h"
 
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
+
+#include <memory>
 
 struct PictureFile {
     CGImageRef image;
@@ -18,6 +22,15 @@ struct PictureFile {
     // Why a file named like a picture gave none, as a sentence for the user
     // ("The picture is damaged or incomplete."); empty otherwise.
     QString failure;
+    // Instead of the image: a display-size picture now and the full decode
+    // still to run (image and failure come from it).
+    CGImageRef preview;
+    std::unique_ptr<ImageSourceLoad> load;
 };
 
-PictureFile readPictureFile(const FSRef& file);
+// A picture larger than the display (in pixels) whose format reads a reduced
+// picture cheaply gives that preview and the load of the full image, not yet
+// started; every other picture is read whole at once.
+PictureFile openPictureFile(const FSRef& file, QSize display);
+// The primary screen's size in device pixels.
+QSize pictureDisplayPixels();

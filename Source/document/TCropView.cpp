@@ -146,11 +146,29 @@ void TCropView::dataModelHasChanged()
 
 bool TCropView::hasPicture() const { return theData && theData->theImage; }
 
+void TCropView::showPreview(CGImageRef preview, CGSize pictureSize)
+{
+    if (!preview && !preview_)
+        return;
+    preview_ = std::move(preview);
+    previewedSize_ = pictureSize;
+    render();
+    update();
+}
+
+CGRect TCropView::shownPictureBounds() const
+{
+    if (preview_)
+        return CGRectMake(0, 0, previewedSize_.width, previewedSize_.height);
+    return theData ? theData->imageBounds() : CGRectZero;
+}
+
+CGRect TCropView::getTargetBounds() const { return targetBoundsFor(shownPictureBounds().size, getWorkBounds()); }
+
 // ---- Pictures ---------------------------------------------------------------------
 
-const CGImageRef& TCropView::sizedPicture(CGSize size)
+const CGImageRef& TCropView::sizedPicture(const CGImageRef& picture, CGSize size)
 {
-    const CGImageRef& picture = theData->theImage;
     const bool current = theCGSized && sizedFrom_.lock() == picture && CGImageGetWidth(theCGSized) == size_t(size.width) &&
                          CGImageGetHeight(theCGSized) == size_t(size.height);
     if (current)
@@ -170,20 +188,24 @@ const CGImageRef& TCropView::sizedPicture(CGSize size)
 void TCropView::render()
 {
     theCGRendered.reset();
-    if (!hasPicture())
+    if (!hasPicture() && !preview_)
         return;
-    theData->setWorking(true);
     // In device pixels, so that a screen of scale factor 2 shows the picture's own detail.
     const qreal ratio = devicePixelRatioF();
     const CGRect fitted =
-        CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(theData->imageBounds(), getWorkBounds(), false);
+        CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(shownPictureBounds(), getWorkBounds(), false);
     const CGRect pixels = CGRectMake(0, 0, fitted.size.width * ratio, fitted.size.height * ratio);
+    if (preview_) {
+        theCGRendered = sizedPicture(preview_, pixels.size);
+        return;
+    }
+    theData->setWorking(true);
     if (theData->imgRotVal == 0) {
-        theCGRendered = sizedPicture(pixels.size);
+        theCGRendered = sizedPicture(theData->theImage, pixels.size);
     } else if (CGContext* context = renderBuffer(pixels)) {
         const CGRect all = CGRectMake(0, 0, CGBitmapContextGetWidth(context), CGBitmapContextGetHeight(context));
         CGContextClearRect(context, all);
-        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, sizedPicture(all.size), all,
+        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, sizedPicture(theData->theImage, all.size), all,
                                                         theData->imgRotVal * std::numbers::pi / 180, 1, false);
         // Shares the buffer's pixels; the next render lets go of it first, so
         // the buffer is drawn again in place unless someone else still holds it.

@@ -81,6 +81,11 @@ public:
     void cropFromModel();
     void cropToModel();
     bool hasPicture() const;
+    // While the document's picture decodes: its display-size preview, shown
+    // alone where a picture of pictureSize will be; null ends the preview.
+    void showPreview(CGImageRef preview, CGSize pictureSize);
+    // Fitted from the previewed picture while there is one.
+    CGRect getTargetBounds() const override;
     // Pushes the step with the state before an edit and the state now, unless
     // nothing changed. useLastAspectIndex: the code recorded is the model's
     // lastAspectIndex rather than its aspectIndex.
@@ -217,8 +222,10 @@ private:
     void zeroAspectSheet();
     void aspectSheet(const QString& headline, const QString& text);
 
-    // The display-size copy for the current picture at the size of T.
-    const CGImageRef& sizedPicture(CGSize size);
+    // The display-size copy of the picture (the model's or the preview) at the size of T.
+    const CGImageRef& sizedPicture(const CGImageRef& picture, CGSize size);
+    // (0, 0, W, H) of the picture shown: the previewed one or the model's.
+    CGRect shownPictureBounds() const;
     // The buffer the turned picture is drawn in, of that many pixels.
     CGContext* renderBuffer(CGRect pixels);
     // Where painting puts theCGRendered: centred on T, on whole device pixels.
@@ -237,6 +244,8 @@ private:
     };
     std::optional<Drag> drag_;
     std::weak_ptr<const CGImage> sizedFrom_;
+    CGImageRef preview_;
+    CGSize previewedSize_{};
     CGContextRef renderBuffer_;
     QTimer liveResizeEnd_;
 };

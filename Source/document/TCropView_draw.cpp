@@ -30,6 +30,13 @@ void TCropView::paintEvent(QPaintEvent*)
 
 void TCropView::drawRect(CGContext* context)
 {
+    if (preview_) {
+        setFill(context, cropViewColors(colorScheme).background);
+        CGContextFillRect(context, getWorkBounds());
+        if (theCGRendered)
+            CGContextDrawImage(context, displayPictureRect(), theCGRendered);
+        return;
+    }
     if (!hasPicture()) {
         drawEmptyView(context);
         return;

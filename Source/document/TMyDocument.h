@@ -11,6 +11,7 @@
 // items), TMyDocument_output.cpp (copy, viewer, mail, export, overwrite, print),
 // TMyDocument_window.cpp (resizes, the tool selector, the end of a print).
 
+#include "document/PictureIntake.h"
 #include "document/UDataModel.h"
 #include "platform/appkit/NSDocument.h"
 #include "platform/carbon/Files.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 class FileOpenReport;
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -74,6 +76,16 @@ public:
     static void processFolder(const FSRef& ref, FileOpenReport& report);
     // Installs a picture read from the file, named after it.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
+    // Takes a picture read for showing at once (openPictureFile): a whole one
+    // is installed; a preview is shown while the full picture decodes, and the
+    // commands that need the picture wait, disabled, under a busy cursor.
+    // A decode that fails takes the preview away and tells the user; the
+    // document then closes when it was made for the picture. A newer picture,
+    // or closing the window, stops a decode still running.
+    void takePicture(PictureFile read, const FSRef& file, bool madeForIt);
+    // The full decode still running; null when none is.
+    ImageSourceLoad* pictureLoad() const { return pictureLoad_.get(); }
+    void documentWillClose() override;
     // The open-image panel; cancelling changes nothing.
     void importImage();
     // A picture from the clipboard's files or image data, or the "No Image on Clipbard" sheet.
@@ -170,10 +182,20 @@ private:
     // Picture, mask, metadata and source without reset; name and title; the
     // undo stack is cleared and the view rebuilt.
     void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);
+    // The end of a full decode that takePicture started.
+    void pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file, const QVariantMap& properties,
+                        bool madeForIt);
+    // The preview (null: none), the commands that need the whole picture and the cursor.
+    void showPictureLoading(const CGImageRef& preview, CGSize pictureSize);
+    // Added to the commands that stay disabled while the picture decodes.
+    QAction* needsPicture(QAction* action);
 
     // Every tool view but the current one moves out of the window, with no size.
     void parkOtherViews();
 
     std::unique_ptr<Ui::TMyDocument> form_;
     bool inLiveResize_ = false;
+    QList<QPointer<QAction>> pictureActions_;
+    // Last: it ends, stopping its thread, before anything it reports to.
+    std::unique_ptr<ImageSourceLoad> pictureLoad_;
 };

@@ -84,17 +84,18 @@ void TMyDocument::toggleProOptions()
 
 void TMyDocument::addEditItems(QMenu* edit)
 {
-    edit->addAction(tr("&Copy Cropped Image"), QKeySequence::Copy, this, &TMyDocument::copyToClipboard);
-    edit->addAction(tr("Select &All of Image"), QKeySequence::SelectAll, this, &TMyDocument::selectAllofImage);
+    needsPicture(edit->addAction(tr("&Copy Cropped Image"), QKeySequence::Copy, this, &TMyDocument::copyToClipboard));
+    needsPicture(
+        edit->addAction(tr("Select &All of Image"), QKeySequence::SelectAll, this, &TMyDocument::selectAllofImage));
 }
 
 void TMyDocument::addImageMenu(QMenuBar* bar)
 {
     QMenu* image = bar->addMenu(tr("&Image"));
-    image->addAction(tr("Turn &Left"), QKeySequence(tr("Ctrl+L")), this, &TMyDocument::turnLeft);
-    image->addAction(tr("Turn &Right"), QKeySequence(tr("Ctrl+R")), this, &TMyDocument::turnRight);
-    image->addAction(tr("Mirror &Horizontally"), this, &TMyDocument::mirrorH);
-    image->addAction(tr("Mirror &Vertically"), this, &TMyDocument::mirrorV);
+    needsPicture(image->addAction(tr("Turn &Left"), QKeySequence(tr("Ctrl+L")), this, &TMyDocument::turnLeft));
+    needsPicture(image->addAction(tr("Turn &Right"), QKeySequence(tr("Ctrl+R")), this, &TMyDocument::turnRight));
+    needsPicture(image->addAction(tr("Mirror &Horizontally"), this, &TMyDocument::mirrorH));
+    needsPicture(image->addAction(tr("Mirror &Vertically"), this, &TMyDocument::mirrorV));
     image->addSeparator();
 
     // The arrow keys nudge while the crop view has the focus, so that they
@@ -110,7 +111,7 @@ void TMyDocument::addImageMenu(QMenuBar* bar)
         {"Nudge Crop Down", Qt::Key_Down, &TMyDocument::nudgeDown},
     };
     for (const auto& n : nudges) {
-        QAction* action = image->addAction(tr(n.text), QKeySequence(n.key), this, n.command);
+        QAction* action = needsPicture(image->addAction(tr(n.text), QKeySequence(n.key), this, n.command));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (theCropView)
             theCropView->addAction(action);

@@ -2,13 +2,16 @@
 
 #include "document/PictureIntake.h"
 #include "document/TAbstractView.h"
+#include "document/TCropControl.h"
+#include "document/TCropView.h"
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFURL.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGPDFDocument.h"
+#include "toolkit/CFDataUtils.h"
 #include "toolkit/CGCocoaGlueOpenPanel.h"
 #include "toolkit/CGglue_pdf.h"
-#include "toolkit/CFDataUtils.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
 #include "toolkit/commonprocs_files.h"
@@ -38,23 +41,26 @@ bool isFolder(FSRef ref)
     return COMMONPROCS_ISFILEAFOLDER(ref, false);
 }
 
-// The file's picture; when a file named like one gives none, the report learns why.
+// The file's picture, or its preview and load; when a file named like one
+// gives neither, the report learns why.
 PictureFile readPicture(const FSRef& file, const QString& shownName, FileOpenReport& report)
 {
-    PictureFile read = readPictureFile(file);
-    if (!read.image && !read.failure.isEmpty())
+    PictureFile read = openPictureFile(file, pictureDisplayPixels());
+    if (!read.image && !read.load && !read.failure.isEmpty())
         report.add(shownName, read.failure);
     return read;
 }
+
+bool gavePicture(const PictureFile& read) { return read.image || read.load; }
 
 // A new untitled document, shown, with the file's picture.
 bool openPictureInNewDocument(const FSRef& file, const QString& shownName, FileOpenReport& report)
 {
     PictureFile read = readPicture(file, shownName, report);
-    if (!read.image)
+    if (!gavePicture(read))
         return false;
     if (auto* document = qobject_cast<TMyDocument*>(NSDocumentController::sharedDocumentController().newDocument()))
-        document->setNewImage(std::move(read.image), file, read.properties);
+        document->takePicture(std::move(read), file, true);
     return true;
 }
 
@@ -69,6 +75,9 @@ void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties
 {
     CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
     theData->reSetWithImage(std::move(image), std::move(alpha), properties, url, false);
+    // A picture still decoding gives way to this one.
+    pictureLoad_.reset();
+    showPictureLoading(nullptr, {});
     theData->theName = name;
     undoManager()->clear();
     if (TAbstractView* view = currentToolView()) {
@@ -82,6 +91,70 @@ void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties
 void TMyDocument::setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties)
 {
     installPicture(std::move(image), Properties, CFURLCreateFromFSRef(WithFile), COMMONPROCS_GETNAMEFROMFSREF(WithFile));
+}
+
+void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForIt)
+{
+    if (!read.load) {
+        if (read.image)
+            setNewImage(std::move(read.image), file, read.properties);
+        return;
+    }
+    pictureLoad_ = std::move(read.load);
+    const CGSize size = CGSizeMake(double(read.properties.value(kCGImagePropertyPixelWidth).toLongLong()),
+                                   double(read.properties.value(kCGImagePropertyPixelHeight).toLongLong()));
+    showPictureLoading(read.preview, size);
+    pictureLoad_->start(
+        this, [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
+            pictureDecoded(std::move(image), failure, file, properties, madeForIt);
+        });
+}
+
+void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file,
+                                 const QVariantMap& properties, bool madeForIt)
+{
+    if (image) {
+        setNewImage(std::move(image), file, properties);
+        return;
+    }
+    pictureLoad_.reset();
+    showPictureLoading(nullptr, {});
+    FileOpenReport report;
+    report.add(fileName(file), failure);
+    if (madeForIt && !theData->theImage) {
+        close();
+        report.present();
+        return;
+    }
+    report.present(window());
+}
+
+void TMyDocument::showPictureLoading(const CGImageRef& preview, CGSize pictureSize)
+{
+    const bool loading = preview != nullptr;
+    if (theCropView)
+        theCropView->showPreview(preview, pictureSize);
+    // No crop edits on a picture not there yet.
+    for (QWidget* panel : std::initializer_list<QWidget*>{theCropView, theCropControl})
+        if (panel)
+            panel->setEnabled(!loading);
+    for (const QPointer<QAction>& action : pictureActions_)
+        if (action)
+            action->setEnabled(!loading);
+    if (!window())
+        return;
+    if (loading)
+        window()->setCursor(Qt::BusyCursor);
+    else
+        window()->unsetCursor();
+}
+
+void TMyDocument::documentWillClose() { pictureLoad_.reset(); }
+
+QAction* TMyDocument::needsPicture(QAction* action)
+{
+    pictureActions_.append(action);
+    return action;
 }
 
 unsigned TMyDocument::draggingEntered(const NSPasteboard& pasteboard)
@@ -118,8 +191,8 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
             continue;
         }
         PictureFile read = readPicture(file, fileName(file), report);
-        if (read.image) {
-            setNewImage(std::move(read.image), file, read.properties);
+        if (gavePicture(read)) {
+            takePicture(std::move(read), file, false);
             pictureHere = tookIn = true;
         }
     }
@@ -164,21 +237,17 @@ void TMyDocument::importImage()
 void TMyDocument::pasteImage()
 {
     const NSPasteboard pasteboard = NSPasteboard::generalPasteboard();
-    CGImageRef image;
-    QVariantMap properties;
-    FSRef file;
     if (const QStringList paths = pasteboard.filenames(); !paths.isEmpty()) {
+        FSRef file;
         if (FSPathMakeRef(paths.first(), &file) != noErr)
             return;
-        PictureFile read = readPictureFile(file);
-        image = std::move(read.image);
-        properties = read.properties;
+        PictureFile read = openPictureFile(file, pictureDisplayPixels());
+        if (gavePicture(read)) {
+            takePicture(std::move(read), file, false);
+            return;
+        }
     }
-    if (image) {
-        setNewImage(std::move(image), file, properties);
-        return;
-    }
-    image = pasteboardPicture(pasteboard);
+    CGImageRef image = pasteboardPicture(pasteboard);
     if (!image) {
         COCOAGLUE_CONOTIFYSHEET(QStringLiteral("No Image on Clipbard"),
                                 QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, "

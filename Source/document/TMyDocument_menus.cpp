@@ -40,8 +40,8 @@ void TMyDocument::buildMenus()
     connect(recent, &QMenu::aboutToShow, recent, [recent] { fillRecentMenu(recent); });
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &TMyDocument::performClose);
-    file->addAction(tr("&Save"), QKeySequence::Save, this, &TMyDocument::saveDocument);
-    file->addAction(tr("Save &As\u2026"), QKeySequence::SaveAs, this, &TMyDocument::saveDocumentAs);
+    needsPicture(file->addAction(tr("&Save"), QKeySequence::Save, this, &TMyDocument::saveDocument));
+    needsPicture(file->addAction(tr("Save &As\u2026"), QKeySequence::SaveAs, this, &TMyDocument::saveDocumentAs));
     file->addSeparator();
     file->addAction(tr("&Import Image\u2026"), QKeySequence(tr("Ctrl+I")), this, &TMyDocument::importImage);
     file->addSeparator();

@@ -89,11 +89,12 @@ void TMyDocument::exportImage()
 
 void TMyDocument::addOutputItems(QMenu* file)
 {
-    file->addAction(tr("&Export\u2026"), QKeySequence(tr("Ctrl+E")), this, &TMyDocument::exportImage);
-    file->addAction(tr("Open in Image &Viewer"), this, &TMyDocument::exportToPreview);
-    file->addAction(tr("&Mail Cropped Image\u2026"), this, &TMyDocument::exportAsEmail);
-    file->addAction(tr("&Overwrite Original\u2026"), this, &TMyDocument::overWriteOriginal);
-    file->addAction(tr("&Print\u2026"), QKeySequence::Print, this, [this] { printShowingPrintPanel(true); });
+    needsPicture(file->addAction(tr("&Export\u2026"), QKeySequence(tr("Ctrl+E")), this, &TMyDocument::exportImage));
+    needsPicture(file->addAction(tr("Open in Image &Viewer"), this, &TMyDocument::exportToPreview));
+    needsPicture(file->addAction(tr("&Mail Cropped Image\u2026"), this, &TMyDocument::exportAsEmail));
+    needsPicture(file->addAction(tr("&Overwrite Original\u2026"), this, &TMyDocument::overWriteOriginal));
+    needsPicture(
+        file->addAction(tr("&Print\u2026"), QKeySequence::Print, this, [this] { printShowingPrintPanel(true); }));
 }
 
 bool TMyDocument::confirmOverwrite()

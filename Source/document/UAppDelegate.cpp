@@ -106,14 +106,15 @@ void TApplicationDelegate::openFiles(const QStringList& paths)
         if (FSPathMakeRef(QFileInfo(path).absoluteFilePath(), &file) != noErr)
             continue;
         if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF) || EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
-            PictureFile read = readPictureFile(file);
-            if (!read.image) {
+            PictureFile read = openPictureFile(file, pictureDisplayPixels());
+            if (!read.image && !read.load) {
                 report.add(QFileInfo(path).fileName(), read.failure);
                 continue;
             }
+            // Each further picture gets a document of its own, which a late failure closes again.
             TMyDocument* document = pictureTaken ? newDocument() : currentOrNewDocument();
             if (document) {
-                document->setNewImage(std::move(read.image), file, read.properties);
+                document->takePicture(std::move(read), file, pictureTaken);
                 pictureTaken = true;
             }
         } else if (COMMONPROCS_ISFILEAFOLDER(file, false)) {

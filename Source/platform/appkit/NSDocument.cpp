@@ -190,6 +190,7 @@ void NSDocument::close()
     if (closing_)
         return;
     closing_ = true;
+    documentWillClose();
     if (window_) {
         window_->setDelegate(nullptr);
         window_->close();
@@ -206,6 +207,7 @@ void NSDocument::windowWillClose()
 {
     // The window is closing already.
     closing_ = true;
+    documentWillClose();
     NSDocumentController::sharedDocumentController().removeDocument(this);
 }
 

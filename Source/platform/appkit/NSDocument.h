@@ -82,6 +82,9 @@ public:
     bool canCloseDocument();
     // Closes the window and leaves the controller, without asking.
     void close();
+    // Once, as the document closes by either road (close, or its window's
+    // close button); the place to end work that would report to it.
+    virtual void documentWillClose() {}
 
     bool windowShouldClose() override;
     void windowWillClose() override;

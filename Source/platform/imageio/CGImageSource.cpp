@@ -34,19 +34,34 @@ public:
     }
 
     // A null image with the reason in failure.
-    QImage read(QString& failure)
+    QImage read(QString& failure, const std::atomic<bool>* stop)
     {
         failure = refusal();
         if (!failure.isEmpty())
             return {};
+        decoder_->setStop(stop);
         QImage image = decoder_->read();
+        decoder_->setStop(nullptr);
         if (image.isNull()) {
             failure = QStringLiteral("The picture is damaged or incomplete.");
             return {};
         }
-        if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
-            image.convertToColorSpace(QColorSpace::SRgb);
-        return orientedUpright(image, storedOrientation());
+        return upright(std::move(image));
+    }
+
+    // Null when the picture fits the display as it is or its format has no
+    // cheaper read of a smaller one.
+    QImage readReduced(QSize display)
+    {
+        if (display.isEmpty() || !refusal().isEmpty())
+            return {};
+        const ImageOrientation stored = storedOrientation();
+        const QSize whole = uprightSize(header_->size, stored);
+        const QSize fitted = whole.scaled(display, Qt::KeepAspectRatio);
+        if (fitted.width() >= whole.width() || fitted.height() >= whole.height())
+            return {};
+        QImage image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
+        return image.isNull() ? image : upright(std::move(image));
     }
 
 private:
@@ -65,6 +80,14 @@ private:
         if (!ImageIntakeAllowed(size, data_.size(), header_->exemptFromDensityCheck))
             return QStringLiteral("The picture is damaged: it claims %1, more than its data can hold.").arg(pixels);
         return {};
+    }
+
+    // The decoded pixels in sRGB, turned upright: the same steps for every size.
+    QImage upright(QImage image)
+    {
+        if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+            image.convertToColorSpace(QColorSpace::SRgb);
+        return orientedUpright(image, storedOrientation());
     }
 
     QByteArray data_;
@@ -140,15 +163,26 @@ QString CGImageSourceGetType(const CGImageSourceRef& source)
     return source && source->header() ? source->header()->type : QString();
 }
 
-CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index, QString* failure)
+CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index, QString* failure,
+                                           const std::atomic<bool>* stop)
 {
     QString reason = QStringLiteral("It is not a picture this program can read.");
     CGImageRef image;
     if (source && index == 0)
-        image = CGImageCreateWithQImage(source->read(reason));
+        image = CGImageCreateWithQImage(source->read(reason, stop));
+    const bool stopped = stop && *stop;
     if (failure)
-        *failure = image ? QString() : reason.isEmpty() ? QStringLiteral("The picture is damaged or incomplete.") : reason;
+        *failure = image || stopped   ? QString()
+                   : reason.isEmpty() ? QStringLiteral("The picture is damaged or incomplete.")
+                                      : reason;
     return image;
+}
+
+CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display)
+{
+    if (!source || index != 0 || !source->header())
+        return nullptr;
+    return CGImageCreateWithQImage(source->readReduced(display));
 }
 
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index)

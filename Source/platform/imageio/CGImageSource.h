@@ -20,10 +20,12 @@
 #include "platform/quartz/CGImage.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -45,6 +47,15 @@ QString CGImageSourceGetType(const CGImageSourceRef& source);
 // Null for another index, an unreadable image or one too large to allocate;
 // failure, when asked, then says which of these it was ("The picture is
 // damaged or incomplete.") and is emptied otherwise.
-CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index, QString* failure = nullptr);
+// Once *stop is set, a decoder that can end part-way does so: null, and an
+// empty failure.
+CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index,
+                                           QString* failure = nullptr, const std::atomic<bool>* stop = nullptr);
+// The image decoded at a reduced size that still covers the display (pixels)
+// once fitted into it, turned upright and converted like the full image: the
+// picture to show while the full one decodes. Null when the image fits the
+// display as it is, when its format has no cheaper read of a smaller picture
+// (JPEG has one), or when the reduced read fails.
+CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display);
 // None for another index or when the source holds no image.
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index);

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,20 @@ public:
     virtual std::optional<ImageHeader> header() = 0;
     // The stored pixels with their embedded colour space; null on failure.
     virtual QImage read() = 0;
+    // The stored pixels decoded at a reduced size that still covers atLeast
+    // (stored orientation), with their colour space; null when the format has
+    // no cheaper way to a smaller picture, when no reduction is possible or
+    // when the reduced read fails.
+    virtual QImage readReduced(QSize /*atLeast*/) { return {}; }
+
+    // Once *stop is set, a decoder that can end part-way does so, giving null.
+    void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
+
+protected:
+    bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // The decoder for the data's format, chosen by content; the name suffix

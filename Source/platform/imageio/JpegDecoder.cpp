@@ -13,8 +13,10 @@
 #include <QColorSpace>
 #include <QImageReader>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -44,17 +46,40 @@ bool readHeader(Decompression& d, const QByteArray& data)
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
-bool readRows(Decompression& d, JSAMPROW* rows)
+bool startOutput(Decompression& d)
 {
     if (setjmp(d.errors.jump))
         return false;
     jpeg_start_decompress(&d.info);
+    return true;
+}
+
+// Reads one call's worth of rows at a time, so that a stop takes effect between them.
+bool readRows(Decompression& d, JSAMPROW* rows, const std::function<bool()>& stopped)
+{
+    if (setjmp(d.errors.jump))
+        return false;
     while (d.info.output_scanline < d.info.output_height) {
+        if (stopped())
+            return false;
         if (jpeg_read_scanlines(&d.info, rows + d.info.output_scanline, d.info.output_height - d.info.output_scanline) == 0)
             return false;
     }
     jpeg_finish_decompress(&d.info);
     return true;
+}
+
+// The smallest eighths-scale whose output still covers atLeast; 8 for none.
+unsigned reducedScale(QSize stored, QSize atLeast)
+{
+    const auto covers = [&](unsigned eighths) {
+        const auto scaled = [eighths](int side) { return (std::int64_t(side) * eighths + 7) / 8; };
+        return scaled(stored.width()) >= atLeast.width() && scaled(stored.height()) >= atLeast.height();
+    };
+    unsigned eighths = 1;
+    while (eighths < 8 && !covers(eighths))
+        ++eighths;
+    return eighths;
 }
 
 // The profile's bytes in `icc` (the caller frees them), or false for none.
@@ -109,34 +134,48 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return {};
-        QImage image = decode();
-        if (!image.isNull())
+        QImage image = decode(8);
+        if (!image.isNull() || stopped())
             return image;
         if (auto qt = QtImageDecoderCreate(data_))
             return qt->read();
         return {};
     }
 
+    QImage readReduced(QSize atLeast) override
+    {
+        const unsigned eighths = reducedScale(header_.size, atLeast);
+        return eighths < 8 ? decode(eighths) : QImage();
+    }
+
 private:
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
 
-    // Null where the library gave up part-way.
-    QImage decode()
+    // At eighths / 8 of the stored size; null where the library gave up part-way
+    // or the read was stopped. The full size uses the settings that match
+    // Qt's reader; a reduced one, only ever a preview, the fast ones.
+    QImage decode(unsigned eighths)
     {
         Decompression d;
         if (!readHeader(d, data_))
             return {};
         const QColorSpace colorSpace = embeddedColorSpace(d);
         d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
-        d.info.dct_method = JDCT_ISLOW;
-        d.info.do_fancy_upsampling = TRUE;
-        QImage image = newImageBuffer(header_.size, format());
+        d.info.scale_num = eighths;
+        d.info.scale_denom = 8;
+        const bool full = eighths == 8;
+        d.info.dct_method = full ? JDCT_ISLOW : JDCT_IFAST;
+        d.info.do_fancy_upsampling = full;
+        d.info.do_block_smoothing = full;
+        if (!startOutput(d))
+            return {};
+        QImage image = newImageBuffer(QSize(int(d.info.output_width), int(d.info.output_height)), format());
         if (image.isNull())
             return {};
         std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height()));
         for (int y = 0; y < image.height(); ++y)
             rows[static_cast<std::size_t>(y)] = image.scanLine(y);
-        if (!readRows(d, rows.data()))
+        if (!readRows(d, rows.data(), [this] { return stopped(); }))
             return {};
         image.setColorSpace(colorSpace);
         setDensity(image, d.info);

@@ -52,6 +52,22 @@ public:
 
     QImage read() override { return decoded_.isNull() ? reader_.read() : decoded_; }
 
+    // Qt's JPEG reader scales in its decoder (CMYK pictures come this way); for
+    // the other formats a scaled read costs a full one.
+    QImage readReduced(QSize atLeast) override
+    {
+        if (header_->type != kUTTypeJPEG || atLeast.width() >= header_->size.width()
+            || atLeast.height() >= header_->size.height())
+            return {};
+        QBuffer buffer(&data_);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(false);
+        reader.setScaledSize(header_->size.scaled(atLeast, Qt::KeepAspectRatioByExpanding));
+        return reader.read();
+    }
+
 private:
     std::optional<ImageHeader> readHeader()
     {

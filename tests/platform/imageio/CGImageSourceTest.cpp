@@ -35,6 +35,19 @@ bool near(QRgb a, QRgb b, int tolerance)
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
 }
 
+QRgb meanColour(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            r += qRed(p), g += qGreen(p), b += qBlue(p);
+        }
+    const qint64 n = qint64(argb.width()) * argb.height();
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 } // namespace
@@ -250,4 +263,61 @@ TEST(CGImageSource, RefusesAHugeClaimQuickly)
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toLongLong(), 100000);
     EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0));
+}
+
+// The reduced picture goes through the full read's steps: turned upright (all
+// eight codes), in sRGB, and never smaller than the display needs once fitted.
+TEST(CGImageSource, ReducesAPictureLargerThanTheDisplay)
+{
+    const QSize display(4, 4);
+    QStringList files{"jpeg-cmyk.jpg", "jpeg-grey.jpg", "jpeg-progressive.jpg", "jpeg-444.jpg"};
+    for (int code = 1; code <= 8; ++code)
+        files.append(QStringLiteral("orient%1.jpg").arg(code));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const CGImageSourceRef source = sourceFor(file);
+        const CGImageRef reduced = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+        const CGImageRef full = CGImageSourceCreateImageAtIndex(source, 0);
+        ASSERT_TRUE(reduced);
+        ASSERT_TRUE(full);
+        const QImage& small = reduced->qimage();
+        const QImage& whole = full->qimage();
+        const QSize fitted = whole.size().scaled(display, Qt::KeepAspectRatio);
+        EXPECT_GE(small.width(), fitted.width());
+        EXPECT_GE(small.height(), fitted.height());
+        EXPECT_LT(small.width(), whole.width());
+        EXPECT_EQ(small.width() < small.height(), whole.width() < whole.height());
+        EXPECT_EQ(small.colorSpace().isValid(), whole.colorSpace().isValid());
+        EXPECT_TRUE(near(meanColour(small), meanColour(whole), 24))
+            << std::hex << meanColour(small) << " " << meanColour(whole);
+        if (!file.startsWith(QLatin1String("orient")))
+            continue;
+        // The quadrants are flat, so the corners must match too.
+        const QPoint corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (const QPoint& c : corners) {
+            const QRgb a = small.pixel(c.x() * (small.width() - 1), c.y() * (small.height() - 1));
+            const QRgb b = whole.pixel(c.x() * (whole.width() - 1), c.y() * (whole.height() - 1));
+            EXPECT_TRUE(near(a, b, 60)) << std::hex << a << " " << b;
+        }
+    }
+}
+
+// Nothing to reduce: the picture fits, the display is empty, or the format has
+// no cheaper read than the whole picture.
+TEST(CGImageSource, ReducesNothingElse)
+{
+    const struct {
+        const char* file;
+        QSize display;
+    } cases[] = {
+        {"orient1.jpg", QSize(16, 8)},     {"orient1.jpg", QSize(1920, 1080)}, {"orient1.jpg", QSize()},
+        {"format-alpha.png", QSize(4, 4)}, {"multipage.tif", QSize(4, 4)},     {"truncated.png", QSize(4, 4)},
+        {"corrupted.jpeg", QSize(4, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(sourceFor(QString::fromLatin1(c.file)), 0, c.display));
+    }
+    EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(nullptr, 0, QSize(4, 4)));
+    EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(sourceFor(QStringLiteral("orient1.jpg")), 1, QSize(4, 4)));
 }

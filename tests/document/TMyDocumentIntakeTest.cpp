@@ -1,0 +1,203 @@
+// A picture larger than the screen: its preview at once, the full picture from
+// the background decode, the commands that wait for it, and the decode's end
+// by closing or by failing.
+
+#include "document/TMyDocument.h"
+
+#include "document/PictureIntake.h"
+#include "document/TCropControl.h"
+#include "document/TCropView.h"
+#include "document/globalImages.h"
+#include "document/globals.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/imageio/CGImageSource.h"
+#include "support/documents.h"
+#include "support/fakes.h"
+#include "support/testutils.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageWriter>
+#include <QMenuBar>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+using testsupport::alerts;
+
+namespace {
+
+// Larger than the offscreen screen in both directions, stored on its side.
+QString writeLargeJpeg(const QString& path)
+{
+    QImage image = testsupport::gradientImage(1700, 1300);
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(image));
+    return path;
+}
+
+// Delivers the result of a running decode as the event loop would.
+void finishDecode(TMyDocument& document)
+{
+    ASSERT_TRUE(document.pictureLoad());
+    document.pictureLoad()->wait();
+    QCoreApplication::sendPostedEvents(&document);
+}
+
+QList<QAction*> actionsNamed(const TMyDocument& document, const QStringList& texts)
+{
+    QList<QAction*> found;
+    for (QAction* action : document.window()->findChildren<QAction*>())
+        if (texts.contains(action->text()))
+            found << action;
+    return found;
+}
+
+const QStringList kPictureCommands{
+    "Turn &Left",   "Mirror &Vertically",        "&Export\u2026",       "&Save",
+    "&Print\u2026", "&Overwrite Original\u2026", "&Copy Cropped Image", "Select &All of Image"};
+
+} // namespace
+
+class DocumentIntakeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakes();
+        testsupport::closeAllDocumentsNow();
+        GLOBALS_INITGLOBALS();
+        GLOBALIMAGES_INITGLOBALIMAGES();
+        TMyDocument::registerDocumentClass();
+        large = writeLargeJpeg(box.file(QStringLiteral("large.jpg")));
+        ASSERT_TRUE(FSPathMakeRef(large, &largeRef) == noErr);
+    }
+    void TearDown() override { testsupport::closeAllDocumentsNow(); }
+
+    TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller.newDocument()); }
+
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    testsupport::Sandbox box;
+    QString large;
+    FSRef largeRef;
+};
+
+// Dropped: the preview shows while the commands wait; then the model holds the
+// picture the synchronous read gives, with its properties, and all is enabled.
+TEST_F(DocumentIntakeTest, APreviewFirstThenTheFullPicture)
+{
+    TMyDocument* document = newDocument();
+    QMimeData drag;
+    drag.setUrls({QUrl::fromLocalFile(large)});
+
+    ASSERT_TRUE(document->performDragOperation(NSPasteboard(&drag)));
+    ASSERT_TRUE(document->pictureLoad());
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_TRUE(document->theCropView->theCGRendered);
+    EXPECT_FALSE(document->theCropView->isEnabled());
+    EXPECT_FALSE(document->theCropControl->isEnabled());
+    EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
+    const QList<QAction*> commands = actionsNamed(*document, kPictureCommands);
+    ASSERT_EQ(commands.size(), kPictureCommands.size());
+    for (const QAction* action : commands)
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+
+    finishDecode(*document);
+
+    EXPECT_FALSE(document->pictureLoad());
+    const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(large));
+    const CGImageRef expected = CGImageSourceCreateImageAtIndex(source, 0);
+    ASSERT_TRUE(document->theData->theImage);
+    EXPECT_TRUE(document->theData->theImage->qimage() == expected->qimage());
+    EXPECT_EQ(document->theData->theName, QStringLiteral("large.jpg"));
+    EXPECT_EQ(document->window()->title(), QStringLiteral("large.jpg"));
+    EXPECT_TRUE(document->theCropView->isEnabled());
+    EXPECT_TRUE(document->theCropControl->isEnabled());
+    EXPECT_NE(document->window()->cursor().shape(), Qt::BusyCursor);
+    for (const QAction* action : commands)
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+// Closing the window ends the decode there and then: nothing arrives later,
+// nothing crashes, the document goes.
+TEST_F(DocumentIntakeTest, ClosingDuringTheDecodeEndsIt)
+{
+    TMyDocument* document = newDocument();
+    document->takePicture(openPictureFile(largeRef, QSize(400, 300)), largeRef, false);
+    ASSERT_TRUE(document->pictureLoad());
+    const QPointer<TMyDocument> watched(document);
+
+    document->close();
+    EXPECT_FALSE(document->pictureLoad());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(watched);
+    EXPECT_TRUE(controller.documents().isEmpty());
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+// A full decode that fails after its preview: the preview goes, the user gets
+// the alert an unreadable file gives, and a document made for the picture
+// closes; one that held a picture keeps it.
+TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
+{
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), box.file(QStringLiteral("cut.png")));
+    const QUrl cutUrl = QUrl::fromLocalFile(box.file(QStringLiteral("cut.png")));
+    FSRef cut;
+    ASSERT_EQ(FSPathMakeRef(cutUrl.toLocalFile(), &cut), noErr);
+    // Its header reads, its pixels do not: as a preview, some other picture.
+    const auto failingRead = [&] {
+        PictureFile read;
+        read.preview = CGImageCreateWithQImage(testsupport::gradientImage(40, 30));
+        read.properties =
+            CGImageSourceCopyPropertiesAtIndex(CGImageSourceCreateWithURL(cutUrl), 0).value_or(QVariantMap());
+        read.load = std::make_unique<ImageSourceLoad>(CGImageSourceCreateWithURL(cutUrl));
+        return read;
+    };
+    for (const bool madeForIt : {true, false}) {
+        SCOPED_TRACE(madeForIt);
+        testsupport::closeAllDocumentsNow();
+        alerts().reset();
+        TMyDocument* document = newDocument();
+        if (!madeForIt)
+            document->setNewImage(CGImageCreateWithQImage(testsupport::gradientImage(20, 10)), largeRef, {});
+        const CGImageRef before = document->theData->theImage;
+        document->takePicture(failingRead(), cut, madeForIt);
+        finishDecode(*document);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("The file \u201ccut.png\u201d could not be opened."));
+        EXPECT_EQ(alerts().shown.first().message, QStringLiteral("The picture is damaged or incomplete."));
+        if (madeForIt) {
+            EXPECT_TRUE(controller.documents().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(controller.documents().size(), 1);
+        EXPECT_EQ(document->theData->theImage, before);
+        EXPECT_FALSE(document->pictureLoad());
+        EXPECT_TRUE(document->theCropView->isEnabled());
+        EXPECT_EQ(document->theCropView->theCGRendered->qimage().size(), QSize(20, 10));
+    }
+}
+
+// A picture that fits the screen, or whose format has no cheap reduced read,
+// arrives whole at once, as before.
+TEST_F(DocumentIntakeTest, PicturesThatFitArriveWhole)
+{
+    testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
+    for (const QString& name : {QStringLiteral("large.png"), QStringLiteral("large.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        FSRef file;
+        ASSERT_EQ(FSPathMakeRef(box.file(name), &file), noErr);
+        const QSize display = name.endsWith("jpg") ? QSize(1700, 1300) : QSize(400, 300);
+        PictureFile read = openPictureFile(file, display);
+        EXPECT_TRUE(read.image);
+        EXPECT_FALSE(read.load);
+        EXPECT_FALSE(read.preview);
+        EXPECT_FALSE(read.properties.isEmpty());
+    }
+}
