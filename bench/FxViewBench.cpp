@@ -3,7 +3,8 @@
 // document's list, here that one effect at its defaults, to its sized picture
 // before the post returns, and the view is painted offscreen. Every
 // registered type is listed, by family, so that new types and the looks
-// appear on their own. Each run prints its median and 95th percentile.
+// appear on their own. Each run prints its median and 95th percentile, and
+// the CPU time of all threads per step (cpu_ms).
 //
 //   build/bench/bench_fx_view [--benchmark_filter=Color/TFxGradualBW]
 // Target: own-kernel and tone-curve types under 30 ms.
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "photoLike.h"
@@ -42,6 +44,7 @@ struct Scene {
         view.theData = model;
         view.resize(frame.size());
         view.recalcFromScratch(); // the crop and the sized picture, outside the timing
+        step();                   // and what a first step sets up once
     }
     void step()
     {
@@ -55,6 +58,14 @@ struct Scene {
     QImage frame;
 };
 
+// The CPU time of every thread of the process so far.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
 void timeSteps(benchmark::State& state, const FxTypeRow& row)
 {
     Scene scene(row);
@@ -63,6 +74,7 @@ void timeSteps(benchmark::State& state, const FxTypeRow& row)
         return;
     }
     std::vector<double> ms;
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scene.step();
@@ -70,6 +82,8 @@ void timeSteps(benchmark::State& state, const FxTypeRow& row)
         state.SetIterationTime(took.count());
         ms.push_back(took.count() * 1000);
     }
+    // On a loaded machine the wall time waits for cores; this is the work itself.
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(std::max<std::size_t>(ms.size(), 1));
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
     state.counters["p50_ms"] = at(0.5);
