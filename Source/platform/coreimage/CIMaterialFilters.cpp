@@ -7,17 +7,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-// Premultiplied, so transparent pixels lie at height 0.
-float heightAt(const CIBitmap& band, int x, int y) { return CILuminance(CIClampedAt(band, x, y)); }
+// The heights of a band, lighter higher (transparent pixels lie at 0), read
+// with the coordinates clamped into the band: its border repeats outward.
+class HeightPlane {
+public:
+    explicit HeightPlane(const CIBitmap& band)
+        : area_(band.area()), heights_(std::size_t(band.width()) * std::size_t(band.height()))
+    {
+        forEachRowBand(band.height(), band.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                const CIPixel* row = band.row(j);
+                float* out = heights_.data() + std::size_t(j) * std::size_t(band.width());
+                for (int i = 0; i < band.width(); ++i)
+                    out[i] = CILuminance(row[i]);
+            }
+        });
+    }
+    float at(int x, int y) const
+    {
+        x = std::clamp(x, area_.left(), area_.right()) - area_.x();
+        y = std::clamp(y, area_.top(), area_.bottom()) - area_.y();
+        return heights_[std::size_t(y) * std::size_t(area_.width()) + std::size_t(x)];
+    }
+
+private:
+    QRect area_;
+    std::vector<float> heights_;
+};
 
 CIImageRef shadedMaterial(const CIFilterInputs& in)
 {
-    const CIImageRef shading = in.image("inputShadingImage");
-    if (!shading || shading->pixelExtent().isEmpty())
+    const CIImageRef given = in.image("inputShadingImage");
+    if (!given || given->pixelExtent().isEmpty())
         return nullptr;
+    // In working floats once, as every pixel reads it four times.
+    const CIImageRef shading = CIImage::imageWithBitmap(given->render(given->pixelExtent()));
     const double scale = std::max(0.0, in.number("inputScale"));
     // The picture's border repeats outward, so a flat picture stays flat up to its edge.
     return CIAreaImage(in.image("inputImage"), {1, true}, [shading, scale](const CIBitmap& band, QRect area) {
@@ -27,10 +55,11 @@ CIImageRef shadedMaterial(const CIFilterInputs& in)
         const auto lookup = [](double unit, int origin, int size) {
             return std::clamp(origin + (unit + 1) / 2 * size, origin + 0.5, origin + size - 0.5);
         };
+        const HeightPlane height(band);
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
-            const double gx = scale * (heightAt(band, x + 1, y) - heightAt(band, x - 1, y)) / 2;
-            const double gy = scale * (heightAt(band, x, y + 1) - heightAt(band, x, y - 1)) / 2;
+            const double gx = scale * (height.at(x + 1, y) - height.at(x - 1, y)) / 2;
+            const double gy = scale * (height.at(x, y + 1) - height.at(x, y - 1)) / 2;
             const double length = std::sqrt(gx * gx + gy * gy + 1);
             const CIPixel colour =
                 material.sample(lookup(-gx / length, m.x(), m.width()), lookup(-gy / length, m.y(), m.height()));
