@@ -2,13 +2,9 @@
 
 #include "effects/stack/FxImages.h"
 #include "effects/views/TFxManager.h"
-#include "platform/appkit/NSGraphicsContext.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGCocoaGlue.h"
-#include "toolkit/CODrawHUD.h"
 #include "toolkit/CocoaGlue.h"
-
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -38,7 +34,7 @@ CGSize pixelSize(const CGImageRef& image)
 
 } // namespace
 
-TFxView::TFxView(QWidget* parent) : TAbstractView(parent)
+TFxView::TFxView(QWidget* parent) : TPictureToolView(parent)
 {
     NSNotificationCenter::defaultCenter().addObserver(this, QStringLiteral("fxHasChanged"),
                                                       [this](QObject* sender, const QVariantMap&) {
@@ -48,24 +44,6 @@ TFxView::TFxView(QWidget* parent) : TAbstractView(parent)
 }
 
 TFxView::~TFxView() = default;
-
-void TFxView::setUpShop(TMyDocument* document) { myMaster = document; }
-
-void TFxView::releasePictures()
-{
-    theCGRendered.reset();
-    theCGSized.reset();
-    theCGCropped.reset();
-}
-
-void TFxView::didSwitchOut() { releasePictures(); }
-
-CGRect TFxView::getTargetBounds() const
-{
-    if (!theCGCropped)
-        return CGRectZero;
-    return targetBoundsFor(pixelSize(theCGCropped), getWorkBounds());
-}
 
 bool TFxView::isOwnFxChange(QObject* sender) const
 {
@@ -130,30 +108,6 @@ void TFxView::fxHasChanged()
     update();
 }
 
-void TFxView::turnLeft()
-{
-    if (!theData || !theData->theImage)
-        return;
-    theData->turnLeft();
-    recalcFromScratch();
-}
-
-void TFxView::turnRight()
-{
-    if (!theData || !theData->theImage)
-        return;
-    theData->turnRight();
-    recalcFromScratch();
-}
-
-void TFxView::mirrorH(bool h, bool V)
-{
-    if (!theData || !theData->theImage)
-        return;
-    theData->mirrorH(h, V);
-    recalcFromScratch();
-}
-
 void TFxView::changeColor() { update(); }
 
 bool TFxView::showsSizeWarning() const
@@ -173,25 +127,10 @@ CGRect TFxView::warningSignRect() const
                       sign.width / 2, sign.height / 2);
 }
 
-void TFxView::drawRect(CGContext* context)
+void TFxView::drawOverlay(CGContext* context, CGRect)
 {
-    const CGRect b = CGRectMake(0, 0, width(), height());
-    if (!theCGRendered) {
-        drawEmptyState(context, b, theData ? theData->qorLogo : CGImageRef());
-        return;
-    }
-    CGContextSetRGBFillColor(context, kToolViewGrey.red, kToolViewGrey.green, kToolViewGrey.blue, 1);
-    CGContextFillRect(context, b);
-    const CGRect t = getTargetBounds();
-    CGContextDrawImage(context, t, theCGRendered);
     if (showsSizeWarning())
         CGContextDrawImage(context, warningSignRect(), fxImages().warningSign);
-    if (theData->passePartoutActive) {
-        CGContextSaveGState(context);
-        CGContextSetRGBStrokeColor(context, 1, 1, 0, 0.75);
-        CODRAWHUD_CODRAWPASSEPARTOUTINFRAME(context, theData->calculatePasspartout(t), t);
-        CGContextRestoreGState(context);
-    }
 }
 
 void TFxView::mouseDown(CGPoint point)
@@ -204,12 +143,3 @@ void TFxView::mouseDown(CGPoint point)
                                            "Please use the \"Preview\" tool to see a true rendering."),
                             window());
 }
-
-void TFxView::paintEvent(QPaintEvent*)
-{
-    NSGraphicsContext graphics(this);
-    if (CGContext* context = graphics.graphicsPort())
-        drawRect(context);
-}
-
-void TFxView::mousePressEvent(QMouseEvent* event) { mouseDown(toViewPoint(event->position())); }

@@ -13,11 +13,11 @@
 // another size than the export's, a half-size warning sign sits 5 points
 // inside its top-right corner and explains itself when clicked.
 
-#include "document/TAbstractView.h"
+#include "document/TPictureToolView.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
 
-class TFxView : public TAbstractView {
+class TFxView : public TPictureToolView {
     Q_OBJECT
 
 public:
@@ -25,27 +25,17 @@ public:
     explicit TFxView(QWidget* parent = nullptr);
     ~TFxView() override;
 
-    void setUpShop(TMyDocument* document) override;
-    void didSwitchOut() override;
-    // The crop's pixel size fitted into the work bounds and centred; the zero
-    // rect without a crop.
-    CGRect getTargetBounds() const override;
     void recalcFromScratch() override;
     void render() override;
     void fxHasChanged();
     // Whether the notification's object is one of this view's effects or its manager.
     bool isOwnFxChange(QObject* sender) const;
 
-    // With a model and its picture: the model turns or mirrors, then the view rebuilds.
-    void turnLeft() override;
-    void turnRight() override;
-    void mirrorH(bool h, bool V) override;
     // A colour panel's choice is not kept; the view redraws.
     void changeColor();
 
-    void drawRect(CGContext* context);
     // View coordinates, y up.
-    void mouseDown(CGPoint point);
+    void mouseDown(CGPoint point) override;
     // The shown picture differs in size from the export and an effect depends on size.
     bool showsSizeWarning() const;
     // The half-size warning sign, 5 points inside the picture's top-right corner.
@@ -56,13 +46,15 @@ public:
     CGImageRef theCGRendered;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    std::vector<CGImageRef*> cachedPictures() override { return {&theCGRendered, &theCGSized, &theCGCropped}; }
+    CGImageRef shownPicture() const override { return theCGRendered; }
+    CGImageRef fittedPicture() const override { return theCGCropped; }
+    // The warning sign, under the passe-partout.
+    void drawOverlay(CGContext* context, CGRect target) override;
 
 private:
     // The sized and rendered pictures from theCGCropped at the target size.
     void renderSized();
     // theCGSized with the effects applied.
     void applyEffects(CGContextRef context);
-    void releasePictures();
 };

@@ -2,10 +2,11 @@
 // What whoever installs an overlay tool runs before it is shown. The document
 // window installs none of them; tests do.
 
+#include "overlays/views/TOverlayView.h"
+
 class TDataModel;
 class TMyDocument;
 class TOverlayControl;
-class TOverlayView;
 class TTxtControl;
 class TTxtView;
 

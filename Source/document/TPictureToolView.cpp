@@ -1,4 +1,4 @@
-#include "overlays/views/TOverlayView.h"
+#include "document/TPictureToolView.h"
 
 #include "document/ToolViewDrawing.h"
 #include "platform/appkit/NSGraphicsContext.h"
@@ -7,17 +7,19 @@
 
 #include <QMouseEvent>
 
-TOverlayView::TOverlayView(QWidget* parent) : TAbstractView(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TPictureToolView::TPictureToolView(QWidget* parent) : TAbstractView(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TOverlayView::setUpShop(TMyDocument* document) { myMaster = document; }
+void TPictureToolView::setUpShop(TMyDocument* document) { myMaster = document; }
 
-void TOverlayView::didSwitchOut()
+void TPictureToolView::releasePictures()
 {
     for (CGImageRef* picture : cachedPictures())
         DEBUGSUPPORT_RELEASEIFEXISTS(*picture);
 }
 
-void TOverlayView::changePicture(const std::function<void(TDataModel&)>& operation)
+void TPictureToolView::didSwitchOut() { releasePictures(); }
+
+void TPictureToolView::changePicture(const std::function<void(TDataModel&)>& operation)
 {
     if (!hasPicture())
         return;
@@ -26,31 +28,31 @@ void TOverlayView::changePicture(const std::function<void(TDataModel&)>& operati
     update();
 }
 
-void TOverlayView::turnLeft()
+void TPictureToolView::turnLeft()
 {
     changePicture([](TDataModel& model) { model.turnLeft(); });
 }
 
-void TOverlayView::turnRight()
+void TPictureToolView::turnRight()
 {
     changePicture([](TDataModel& model) { model.turnRight(); });
 }
 
-void TOverlayView::mirrorH(bool h, bool V)
+void TPictureToolView::mirrorH(bool h, bool V)
 {
     changePicture([h, V](TDataModel& model) { model.mirrorH(h, V); });
 }
 
-CGRect TOverlayView::getTargetBounds() const
+CGRect TPictureToolView::getTargetBounds() const
 {
     const CGImageRef picture = fittedPicture();
     return targetBoundsFor(CGSizeMake(double(CGImageGetWidth(picture)), double(CGImageGetHeight(picture))),
                            getWorkBounds());
 }
 
-void TOverlayView::mouseDown(CGPoint) {}
+void TPictureToolView::mouseDown(CGPoint) {}
 
-void TOverlayView::drawRect(CGContext* context)
+void TPictureToolView::drawRect(CGContext* context)
 {
     const CGRect bounds = CGRectMake(0, 0, width(), height());
     const CGImageRef picture = shownPicture();
@@ -69,14 +71,14 @@ void TOverlayView::drawRect(CGContext* context)
         drawOverlay(context, target);
 }
 
-void TOverlayView::paintEvent(QPaintEvent*)
+void TPictureToolView::paintEvent(QPaintEvent*)
 {
     NSGraphicsContext graphics(this);
     if (CGContext* context = graphics.graphicsPort())
         drawRect(context);
 }
 
-void TOverlayView::mousePressEvent(QMouseEvent* event)
+void TPictureToolView::mousePressEvent(QMouseEvent* event)
 {
     mouseDown(toViewPoint(event->position()));
     event->accept();
