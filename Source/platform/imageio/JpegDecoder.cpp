@@ -69,7 +69,9 @@ bool readRows(Decompression& d, JSAMPROW* rows, const std::function<bool()>& sto
     return true;
 }
 
-// The smallest eighths-scale whose output still covers atLeast; 8 for none.
+// The smallest of the scales 1/8, 2/8 and 4/8 whose output still covers
+// atLeast; 8 for none. The library has fast transforms for these only: at 3/8
+// a reduced read costs more than a full one.
 unsigned reducedScale(QSize stored, QSize atLeast)
 {
     const auto covers = [&](unsigned eighths) {
@@ -78,7 +80,7 @@ unsigned reducedScale(QSize stored, QSize atLeast)
     };
     unsigned eighths = 1;
     while (eighths < 8 && !covers(eighths))
-        ++eighths;
+        eighths *= 2;
     return eighths;
 }
 
