@@ -2,10 +2,10 @@
 // text boxes, logo and notice), and storing a dragged logo or notice.
 #include "document/UDataModel.h"
 
+#include "document/CopyrightLayout.h"
 #include "document/TextBoxLayout.h"
 #include "platform/appkit/NSStringDrawing.h"
 #include "toolkit/CGCocoaGlue.h"
-#include "toolkit/COCommonprocs.h"
 #include "toolkit/CocoaGlue.h"
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-const QString noticeFont = QStringLiteral("Helvetica");
 
 CGRect contextBounds(CGContext* context)
 {
@@ -29,15 +27,6 @@ void drawLayer(CGContext* target, CGContext* layer, CGRect rect, CGFloat alpha)
     // Shares the layer's pixels for the one draw instead of copying them.
     CGContextDrawImage(target, rect, CGImageCreateWithQImage(layer->image()));
     CGContextRestoreGState(target);
-}
-
-// How far along the free space (frame less rect) the rect lies; none when there is no free space.
-std::optional<float> freeSpaceFraction(CGFloat offset, CGFloat frameSide, CGFloat rectSide)
-{
-    const CGFloat free = frameSide - rectSide;
-    if (!(free > 0))
-        return std::nullopt;
-    return float(std::max(0.0, offset) / free);
 }
 
 } // namespace
@@ -105,33 +94,17 @@ void TDataModel::applyCopyright(CGContext* context) const
     if (!context)
         return;
     const CGRect t = contextBounds(context);
-    const double lw0 = double(CGImageGetWidth(theLogo)), lh0 = double(CGImageGetHeight(theLogo));
-    if (lw0 > 0 && lh0 > 0) {
-        const double side = std::hypot(t.size.width, t.size.height) / 2 * logoSize;
-        const double w = lw0 > lh0 ? side : lw0 * side / lh0;
-        const double h = lw0 > lh0 ? lh0 * side / lw0 : side;
-        const CGRect at = CGRectMake(t.origin.x + (t.size.width - w) * (1 - logoX), t.origin.y + (t.size.height - h) * logoY,
-                                     w, h);
+    if (CGImageGetWidth(theLogo) > 0 && CGImageGetHeight(theLogo) > 0) {
         CGContextSaveGState(context);
         CGContextSetAlpha(context, logoAlpha);
-        CGContextDrawImage(context, at, theLogo);
+        CGContextDrawImage(context, logoRectInFrame(*this, t), theLogo);
         CGContextRestoreGState(context);
     }
     if (theCopyrightNotice.isNull())
         return;
-    const double nw = t.size.width * 0.9 * noticeSize;
-    const double fs = CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(context, theCopyrightNotice, noticeFont, nw);
-    const double nx = t.origin.x + (t.size.width - nw) * noticeX;
-    const double ny = t.origin.y + (t.size.height - fs) * noticeY;
+    const double fs = noticeFittingSize(theCopyrightNotice, noticeWidthInFrame(*this, t));
     CGContextSetTextMatrix(context, CGAffineTransformIdentity);
-    const float r = float(noticeColor.red), g = float(noticeColor.green), b = float(noticeColor.blue);
-    if (noticeContrast) {
-        CGCOCOAGLUE_DRAWCFSTRINGFITTINGWIDTHINCONTEXT(context, theCopyrightNotice, noticeFont, nw, nx + 1, ny - 1,
-                                                      COCOMMONPROCS_COHICONTRAST(r), COCOMMONPROCS_COHICONTRAST(g),
-                                                      COCOMMONPROCS_COHICONTRAST(b), noticeAlpha);
-    }
-    CGCOCOAGLUE_DRAWCFSTRINGFITTINGWIDTHINCONTEXT(context, theCopyrightNotice, noticeFont, nw, nx, ny, r, g, b,
-                                                  noticeAlpha);
+    drawNotice(context, *this, noticeRectInFrame(*this, t, fs));
 }
 
 void TDataModel::setLogoRect(CGRect r, CGRect byFrame)

@@ -1,5 +1,5 @@
 #include "platform/carbon/MacRoman.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGContextUnicodeText.h"
 
 #include <QFont>
 #include <QHash>
@@ -80,9 +80,14 @@ CGPoint CGContextGetTextPosition(const CGContext* c)
 
 void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
 {
-    if (!c || !bytes || length == 0 || !c->state.font.isValid())
+    if (bytes && length > 0)
+        CGContextShowUnicodeText(c, MacRomanToQString(bytes, length));
+}
+
+void CGContextShowUnicodeText(CGContext* c, const QString& text)
+{
+    if (!c || text.isEmpty() || !c->state.font.isValid())
         return;
-    const QString text = MacRomanToQString(bytes, length);
     const QList<quint32> glyphs = c->state.font.glyphIndexesForString(text);
     const CGFloat scale = c->state.fontSize / kCGFontReferenceSize;
     const CGTextDrawingMode mode = c->state.textMode;
@@ -113,4 +118,10 @@ void CGContextShowTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const char* by
 {
     CGContextSetTextPosition(c, x, y);
     CGContextShowText(c, bytes, length);
+}
+
+void CGContextShowUnicodeTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const QString& text)
+{
+    CGContextSetTextPosition(c, x, y);
+    CGContextShowUnicodeText(c, text);
 }
