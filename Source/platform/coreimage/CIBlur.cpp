@@ -78,18 +78,23 @@ v4i quantised(v4 v, float scale)
     return __builtin_convertvector(v * scale, v4i);
 }
 
-// One box pass along a line of count outputs: input element i + r + 1 is the centre of output i.
-void boxLine(const CIPixel* in, CIPixel* out, int count, const Box& b, float scale)
+// One box pass along a line of count outputs: input element i + r + 1 is the
+// centre of output i. Each input is quantised once, into q.
+void boxLine(const CIPixel* in, CIPixel* out, int count, const Box& b, float scale, std::vector<v4i>& q)
 {
     const int width = 2 * b.r + 1;
+    q.resize(std::size_t(count + width + 1));
+    for (std::size_t i = 0; i < q.size(); ++i)
+        q[i] = quantised(load(in[i]), scale);
     v4i sum = {0, 0, 0, 0};
     for (int j = 1; j <= width; ++j)
-        sum += quantised(load(in[j]), scale);
+        sum += q[std::size_t(j)];
     const float k = b.norm / scale;
     for (int i = 0; i < count; ++i) {
-        const v4i ends = quantised(load(in[i]), scale) + quantised(load(in[i + width + 1]), scale);
+        const v4i high = q[std::size_t(i + width + 1)];
+        const v4i ends = q[std::size_t(i)] + high;
         store(out[i], (__builtin_convertvector(sum, v4) + b.alpha * __builtin_convertvector(ends, v4)) * k);
-        sum += quantised(load(in[i + width + 1]), scale) - quantised(load(in[i + 1]), scale);
+        sum += high - q[std::size_t(i + 1)];
     }
 }
 
@@ -108,6 +113,7 @@ void sampledLine(const CIPixel* in, CIPixel* out, int count, const std::vector<f
 // Blurs one line of count + 2·reach inputs into count outputs.
 void blurLine(const CIPixel* in, CIPixel* out, int count, const Plan& plan, std::vector<CIPixel>& scratch)
 {
+    thread_local std::vector<v4i> q;
     if (!plan.weights.empty()) {
         sampledLine(in, out, count, plan.weights);
         return;
@@ -116,9 +122,9 @@ void blurLine(const CIPixel* in, CIPixel* out, int count, const Plan& plan, std:
     scratch.resize(std::size_t(2 * (count + 2 * plan.reach)));
     CIPixel* a = scratch.data();
     CIPixel* b = a + count + 2 * plan.reach;
-    boxLine(in, a, count + 4 * step, plan.box, plan.scale);
-    boxLine(a, b, count + 2 * step, plan.box, plan.scale);
-    boxLine(b, out, count, plan.box, plan.scale);
+    boxLine(in, a, count + 4 * step, plan.box, plan.scale, q);
+    boxLine(a, b, count + 2 * step, plan.box, plan.scale, q);
+    boxLine(b, out, count, plan.box, plan.scale, q);
 }
 
 // Rows of width pixels, row j at base + j·width.
@@ -144,50 +150,62 @@ void sampledColumns(Rows in, Rows out, int count, int first, int last, const std
     }
 }
 
-void boxColumns(Rows in, Rows out, int count, int first, int last, const Box& b, float scale, std::vector<v4i>& sums)
+// Columns [0, columns) of each; rows of in and out may be spaced unlike their
+// columns. Each input is quantised once, into q.
+void boxColumns(Rows in, Rows out, int count, int columns, const Box& b, float scale, std::vector<v4i>& q)
 {
     const int width = 2 * b.r + 1;
-    sums.assign(std::size_t(last - first), v4i{0, 0, 0, 0});
-    for (int j = 1; j <= width; ++j) {
+    const auto cols = std::size_t(columns);
+    q.resize(std::size_t(count + width + 2) * cols);
+    for (int j = 0; j < count + width + 1; ++j) {
         const CIPixel* src = in.row(j);
-        for (int x = first; x < last; ++x)
-            sums[std::size_t(x - first)] += quantised(load(src[x]), scale);
+        v4i* to = q.data() + std::size_t(j) * cols;
+        for (std::size_t x = 0; x < cols; ++x)
+            to[x] = quantised(load(src[x]), scale);
     }
+    // The running sums live in the spare last row.
+    v4i* sums = q.data() + std::size_t(count + width + 1) * cols;
+    for (std::size_t x = 0; x < cols; ++x)
+        sums[x] = v4i{0, 0, 0, 0};
+    for (int j = 1; j <= width; ++j)
+        for (std::size_t x = 0; x < cols; ++x)
+            sums[x] += q[std::size_t(j) * cols + x];
     const float k = b.norm / scale;
     for (int i = 0; i < count; ++i) {
-        const CIPixel *low = in.row(i), *next = in.row(i + 1), *high = in.row(i + width + 1);
+        const v4i *low = q.data() + std::size_t(i) * cols, *next = low + cols,
+                  *high = low + std::size_t(width + 1) * cols;
         CIPixel* o = out.row(i);
-        for (int x = first; x < last; ++x) {
-            v4i& sum = sums[std::size_t(x - first)];
-            const v4i h = quantised(load(high[x]), scale);
-            const v4i ends = quantised(load(low[x]), scale) + h;
-            store(o[x], (__builtin_convertvector(sum, v4) + b.alpha * __builtin_convertvector(ends, v4)) * k);
-            sum += h - quantised(load(next[x]), scale);
+        for (std::size_t x = 0; x < cols; ++x) {
+            const v4i ends = low[x] + high[x];
+            store(o[x], (__builtin_convertvector(sums[x], v4) + b.alpha * __builtin_convertvector(ends, v4)) * k);
+            sums[x] += high[x] - next[x];
         }
     }
 }
 
 // Blurs down the columns: count + 2·reach input rows into count output rows.
+// Narrow chunks of columns, each a task with its own passes in a buffer of
+// its width, so the passes stay in cache and every core has chunks to take.
 void blurColumns(Rows in, Rows out, int count, const Plan& plan)
 {
-    constexpr int kChunk = 256;
+    constexpr int kChunk = 64;
     const int chunks = (in.width + kChunk - 1) / kChunk;
     const int passRows = count + 2 * plan.reach;
-    std::vector<CIPixel> scratch;
-    if (plan.weights.empty())
-        scratch.resize(std::size_t(2) * std::size_t(passRows) * std::size_t(in.width));
-    const Rows a{scratch.data(), in.width}, b{scratch.data() + std::size_t(passRows) * std::size_t(in.width), in.width};
     const int step = plan.box.r + 1;
-    forEachRowBand(chunks, std::int64_t(passRows) * kChunk, [&](int firstChunk, int lastChunk) {
-        const int first = firstChunk * kChunk, last = std::min(in.width, lastChunk * kChunk);
+    forEachPixelTask(std::size_t(chunks), [&](std::size_t chunk) {
+        const int first = int(chunk) * kChunk, last = std::min(in.width, first + kChunk);
         if (!plan.weights.empty()) {
             sampledColumns(in, out, count, first, last, plan.weights);
             return;
         }
-        std::vector<v4i> sums;
-        boxColumns(in, a, count + 4 * step, first, last, plan.box, plan.scale, sums);
-        boxColumns(a, b, count + 2 * step, first, last, plan.box, plan.scale, sums);
-        boxColumns(b, out, count, first, last, plan.box, plan.scale, sums);
+        const int w = last - first;
+        thread_local std::vector<CIPixel> scratch;
+        scratch.resize(std::size_t(2) * std::size_t(passRows) * std::size_t(w));
+        const Rows a{scratch.data(), w}, b{scratch.data() + std::size_t(passRows) * std::size_t(w), w};
+        thread_local std::vector<v4i> q;
+        boxColumns(Rows{in.base + first, in.width}, a, count + 4 * step, w, plan.box, plan.scale, q);
+        boxColumns(a, b, count + 2 * step, w, plan.box, plan.scale, q);
+        boxColumns(b, Rows{out.base + first, out.width}, count, w, plan.box, plan.scale, q);
     });
 }
 

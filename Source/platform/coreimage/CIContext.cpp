@@ -91,16 +91,23 @@ void CIContext::drawImage(const CIImageRef& image, CGPoint point, CGRect fromRec
         return;
     const QRect area = landing.translated(x0 - dx, y0 - dy);
     const int reach = image->reach();
-    const int rows = bandRows_ > 0 ? bandRows_ : bandRows(reach, area.width());
+    const std::int64_t rowBytes = std::int64_t(area.width() + 2 * reach) * kBandBytesPerPixel;
+    const auto bandBytes = [&](int rows) { return std::int64_t(rows + 2 * reach) * rowBytes; };
+    int rows = bandRows_ > 0 ? bandRows_ : bandRows(reach, area.width());
+    const bool oneAtATime = bandBytes(rows) * pixelLoopThreads() > kBandBudget;
+    if (oneAtATime && bandRows_ <= 0) {
+        // Taller bands, so that the rows read beyond each cost less, within the budget.
+        const std::int64_t fit = kBandBudget / rowBytes - 2 * reach;
+        rows = int(std::max<std::int64_t>(rows, std::min<std::int64_t>(6 * std::int64_t(reach), fit)));
+    }
     const int bands = (area.height() + rows - 1) / rows;
+    const CIBandMemoryScope reuse;
     const auto drawBand = [&](std::size_t k) {
         const int top = area.top() + int(k) * rows;
         const CIBitmap band = image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
         putBand(band, *target, landing.left(), dy + (top - y0));
     };
-    const std::int64_t bandBytes =
-        std::int64_t(rows + 2 * reach) * std::int64_t(area.width() + 2 * reach) * kBandBytesPerPixel;
-    if (bandBytes * pixelLoopThreads() <= kBandBudget) {
+    if (!oneAtATime) {
         forEachPixelTask(std::size_t(bands), drawBand);
     } else {
         // Wide reaches: one band at a time, each spread over the cores by its own loops.

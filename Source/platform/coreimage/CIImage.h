@@ -13,6 +13,7 @@
 // share of the bitmap's pixels, so a filter that changes nothing leaves even
 // translucent pixels as they were.
 
+#include "platform/coreimage/CIBandMemory.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/quartz/CGImage.h"
 
@@ -75,7 +76,7 @@ private:
         return std::size_t(y - area_.y()) * std::size_t(area_.width()) + std::size_t(x - area_.x());
     }
     QRect area_;
-    std::vector<CIPixel> pixels_;
+    std::vector<CIPixel, CIBandAllocator<CIPixel>> pixels_;
     std::vector<float> plane_;
     std::optional<QRect> coveredRect_;
 };

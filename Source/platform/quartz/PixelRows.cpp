@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::int64_t kPixelsPerBand = 1 << 18;
+// Small enough that one band of a wide picture still spreads over the cores.
+constexpr std::int64_t kPixelsPerBand = 1 << 16;
 
 // Above zero, loops started on this thread run serially: inside a task (the
 // pool's threads are busy with the loop around it) and under SerialPixelLoops.
