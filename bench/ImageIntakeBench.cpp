@@ -5,7 +5,8 @@
 // The ratio of the two times is what to compare across machines.
 // Also the way to the first picture on screen: from opening the file to the
 // display-size picture, read reduced, at the pixel sizes of common screens,
-// for the 24-megapixel photo and a 12000 x 12000 one.
+// for the 24-megapixel photo and a 12000 x 12000 one. (A 3840 x 2160 screen
+// needs more than half the photo's size: it is read whole.)
 
 #include "platform/imageio/CGImageSource.h"
 #include "toolkit/COAlphaOps.h"
@@ -122,7 +123,6 @@ void BM_FirstDisplayPicture24MP(benchmark::State& state) { firstDisplayPicture(s
 BENCHMARK(BM_FirstDisplayPicture24MP)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
-    ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
