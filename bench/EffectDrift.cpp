@@ -14,6 +14,7 @@
 #include "effects/kernels/shadermanager.h"
 #include "effects/stack/FxImages.h"
 #include "effects/stack/FxRegistry.h"
+#include "platform/quartz/CGContext.h"
 #include "toolkit/EasyFile.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "platform/appkit/NSKeyValueBinding.h"
 #include "platform/foundation/KeyedCoder.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/quartz/CGContext.h"
 #include "toolkit/CocoaGlue.h"
 
 #include <QAbstractButton>

@@ -16,7 +16,7 @@
 #include "platform/appkit/NSViewController.h"
 #include "platform/carbon/MacTypes.h"
 #include "platform/foundation/NSCoding.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 #include <QPointer>
 #include <QString>

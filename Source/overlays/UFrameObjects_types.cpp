@@ -1,5 +1,7 @@
 #include "overlays/UFrameObjects.h"
 
+#include "platform/quartz/CGContext.h"
+
 #include <cmath>
 #include <initializer_list>
 

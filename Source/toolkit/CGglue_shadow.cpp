@@ -53,7 +53,7 @@ QImage shadowOf(const QImage& layer, CGFloat blur)
 void layOver(CGContext* context, const QImage& image, CGFloat dx, CGFloat dy)
 {
     CGContextSaveGState(context);
-    context->state.ctm = QTransform();
+    context->gstate().ctm = QTransform();
     CGContextDrawImage(context, CGRectMake(dx, dy, image.width(), image.height()), CGImageCreateWithQImage(image));
     CGContextRestoreGState(context);
 }
@@ -72,10 +72,10 @@ void CGGLUE_PAINTWITHSHADOW(CGContext* context, CGFloat dx, CGFloat dy, CGFloat 
         paint(context);
         return;
     }
-    layer->state = context->state;
-    layer->state.alpha = 1;
-    layer->state.blendMode = kCGBlendModeNormal;
-    layer->state.clip.reset();
+    layer->gstate() = context->gstate();
+    layer->gstate().alpha = 1;
+    layer->gstate().blendMode = kCGBlendModeNormal;
+    layer->gstate().clip.reset();
     paint(layer);
     const QImage& drawn = *CGBitmapContextGetQImage(layer);
     layOver(context, shadowOf(drawn, blur), dx, dy);

@@ -1,5 +1,6 @@
 #include "toolkit/CODrawHUD.h"
 
+#include "platform/quartz/CGContext.h"
 #include "toolkit/CGCocoaGlue.h"
 
 void CODRAWHUD_CODRAWGRIDINFRAME(CGContext* context, CGRect frame, CGFloat spacing,

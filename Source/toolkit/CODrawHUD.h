@@ -4,8 +4,8 @@
 // a colour, line width, dash and the other colours are the caller's. No
 // procedure saves or restores the graphics state.
 
-#include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
+#include "platform/quartz/CGTypes.h"
 
 // Lines every spacing points from the frame's left and bottom edges; the right
 // and top edges get one only when they are not a whole multiple away. The

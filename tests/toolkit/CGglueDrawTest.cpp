@@ -236,8 +236,8 @@ TEST_F(CGglueDraw, HeldAndBitmapContextsTakeAlphaAndRestoreTheirState)
     CGGLUE_DRAWCGIMAGEINBITMAPCONTEXTWITHQDRECT(c, solid({0, 0, 0}), {0, 0, 10, 10}, 0, false, 0.5);
     const QRgb got = CGBitmapContextGetQImage(c)->pixel(5, 5);
     EXPECT_NEAR(qRed(got), 128, 2);
-    EXPECT_EQ(c->state.alpha, 1);
-    EXPECT_EQ(c->state.blendMode, kCGBlendModeNormal);
+    EXPECT_EQ(c->gstate().alpha, 1);
+    EXPECT_EQ(c->gstate().blendMode, kCGBlendModeNormal);
 }
 
 TEST_F(CGglueDraw, WorldDrawnIntoWorldTurnedAQuarter)

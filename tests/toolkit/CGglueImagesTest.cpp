@@ -126,7 +126,7 @@ TEST_F(CGglueImages, InvertingTurnsRedIntoCyan)
     CGContextFillRect(c, CGRectMake(0, 0, 4, 4));
     CGGLUE_INVERTCONTEXT(c);
     EXPECT_EQ(CGBitmapContextGetQImage(c)->pixel(1, 1), 0xFF00FFFFu);
-    EXPECT_EQ(c->state.blendMode, kCGBlendModeNormal);
+    EXPECT_EQ(c->gstate().blendMode, kCGBlendModeNormal);
     EXPECT_THROW(CGGLUE_INVERTCONTEXT(nullptr), testsupport::Terminated);
 }
 

@@ -70,8 +70,8 @@ TEST(CGglueText, FittedDrawingLeavesTheSearchState)
     CGContextRef c = testsupport::whiteContext(300, 60);
     const double size = CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(c, 280, 10, 20, "NO IMAGE HERE", "Helvetica", kBlack, 1);
     EXPECT_GT(size, 10);
-    EXPECT_EQ(c->state.characterSpacing, 1.0);
-    EXPECT_EQ(c->state.textMode, kCGTextInvisible);
+    EXPECT_EQ(c->gstate().characterSpacing, 1.0);
+    EXPECT_EQ(c->gstate().textMode, kCGTextInvisible);
 
     // Capitals drawn from x 10 on the baseline y 20 (row 40 from the top), no wider than asked.
     const QRect ink = testsupport::inkBounds(*CGBitmapContextGetQImage(c));

@@ -1,6 +1,7 @@
 #include "effects/kernels/CIpixellateCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void CIPIXELLATECTX_CIPIXELLATEFX(CGContext* context, double a, double b, double c)
 {

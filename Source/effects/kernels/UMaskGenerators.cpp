@@ -1,5 +1,6 @@
 #include "effects/kernels/UMaskGenerators.h"
 
+#include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGradient.h"
 
 #include <algorithm>

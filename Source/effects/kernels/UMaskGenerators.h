@@ -3,7 +3,7 @@
 // the combined looks. The values are slider percentages (0 to 100); invert
 // trades s1 and s2. Nothing for nil.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // A ramp from grey s1 to grey s2 (percent of white), s3 percent of the diagonal
 // long, centred on (s4 % of the width, s5 % of the height), turned s6 hundredths

@@ -1,6 +1,7 @@
 #include "effects/kernels/bendCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void BENDCTX_BENDFX(CGContext* context, double a, double b, double c, double d)
 {

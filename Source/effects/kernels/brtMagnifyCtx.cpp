@@ -2,6 +2,7 @@
 
 #include "effects/kernels/fxPixelBytes.h"
 #include "effects/kernels/tonalPivot.h"
+#include "platform/quartz/CGContext.h"
 
 void BRTMAGNIFYCTX_BRTMAGNIFYFX(CGContext* context, float a, float b)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The brightness magnify kernel: greys the picture, stretching its contrast.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // With p = trunc(a / 100 × 255) and k = b / 100 × 5 + 1, each pixel's grey
 // G = (r + g + b) div 3 becomes (G − p) × k + p, limited to 0 … alpha and cut

@@ -2,7 +2,7 @@
 // The brightness point kernel: greys the picture, black at one level and
 // brighter away from it.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // With p = trunc(a / 100 × 255) and k = b / 100 × 5 + 1, each pixel's grey
 // G = (r + g + b) div 3 becomes |(G − p) × k|, at most alpha, cut toward zero,

@@ -1,6 +1,7 @@
 #include "effects/kernels/bumpCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void BUMPCTX_BUMPFX(CGContext* context, double a, double b, double c, double d)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/bwPlusOneCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 #include <cmath>
 #include <cstdlib>

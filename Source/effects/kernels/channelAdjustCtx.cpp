@@ -1,6 +1,7 @@
 #include "effects/kernels/channelAdjustCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 void CHANNELADJUSTCTX_CHANNELADJUSTCTXWITHDELTA(CGContext* context, double a, double b, double c)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/circleScreenCtx.h"
 
 #include "effects/kernels/halftoneScreen.h"
+#include "platform/quartz/CGContext.h"
 
 void CIRCLESCREENCTX_CIRCLESCREENFX(CGContext* context, float a, float b, float c, float d)
 {

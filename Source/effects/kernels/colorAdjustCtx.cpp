@@ -1,6 +1,7 @@
 #include "effects/kernels/colorAdjustCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void COLORADJUSTCTX_COLORADJUSTFX(CGContext* context, double a, double b, double c)
 {

@@ -2,6 +2,7 @@
 
 #include "effects/kernels/fxPixelBytes.h"
 #include "effects/kernels/tonalPivot.h"
+#include "platform/quartz/CGContext.h"
 
 void COLORMAGNIFYCTX_COLORMAGNIFYFX(CGContext* context, double a1, double b1, double a2, double b2, double a3,
                                     double b3)

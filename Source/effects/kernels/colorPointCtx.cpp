@@ -2,6 +2,7 @@
 
 #include "effects/kernels/fxPixelBytes.h"
 #include "effects/kernels/tonalPivot.h"
+#include "platform/quartz/CGContext.h"
 
 #include <cmath>
 

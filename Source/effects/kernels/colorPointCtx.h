@@ -2,7 +2,7 @@
 // The colour point kernel: each channel black at its own level and brighter
 // away from it.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Red from (a1, b1), green from (a2, b2), blue from (a3, b3): with
 // p = trunc(a / 100 × 255) and k = b / 100 × 5 + 1, each channel c becomes

@@ -1,5 +1,6 @@
 #include "effects/kernels/coloredFilterCtx.h"
 
+#include "platform/quartz/CGContext.h"
 #include "toolkit/CGCocoaGlue.h"
 
 void COLOREDFILTERCTX_COLOREDFILTERFX(CGContext* context, float r, float g, float b, float a)

@@ -2,6 +2,6 @@
 // The comic look: black outlines over a colour dot screen, at the filter's own settings.
 // Nothing for a nil context.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 void COMICCTX_COMICFX(CGContext* context);

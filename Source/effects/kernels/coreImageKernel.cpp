@@ -1,6 +1,7 @@
 #include "effects/kernels/coreImageKernel.h"
 
 #include "platform/coreimage/CIContext.h"
+#include "platform/quartz/CGContext.h"
 #include "toolkit/CGCocoaGlue.h"
 
 #include <cmath>

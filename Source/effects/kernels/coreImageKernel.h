@@ -5,7 +5,7 @@
 // a nil context; an unknown filter or one without output draws nothing.
 
 #include "platform/coreimage/CIFilter.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "effects/kernels/crystallizeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void CRYSTALLIZECTX_CRYSTALLIZEFX(CGContext* context, double a, double b, double c)
 {

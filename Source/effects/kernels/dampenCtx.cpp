@@ -1,6 +1,7 @@
 #include "effects/kernels/dampenCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void DAMPENCTX_DAMPENFX(CGContext* context, double a, double b)
 {

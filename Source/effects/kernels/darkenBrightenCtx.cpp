@@ -1,6 +1,7 @@
 #include "effects/kernels/darkenBrightenCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 void DARKENBRIGHTENCTX_DARKENBRIGHTENFX(CGContext* context, float s1, float s2)
 {

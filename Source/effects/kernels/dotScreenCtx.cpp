@@ -1,6 +1,7 @@
 #include "effects/kernels/dotScreenCtx.h"
 
 #include "effects/kernels/halftoneScreen.h"
+#include "platform/quartz/CGContext.h"
 
 void DOTSCREENCTX_DOTSCREENFX(CGContext* context, float a, float b, float c, float d, float e)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/edgeColorCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void EDGECOLORCTX_EDGECOLORFX(CGContext* context, double a)
 {

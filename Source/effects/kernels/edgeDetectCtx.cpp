@@ -1,6 +1,7 @@
 #include "effects/kernels/edgeDetectCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 #include <cstdlib>
 

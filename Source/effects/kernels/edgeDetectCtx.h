@@ -1,7 +1,7 @@
 #pragma once
 // The edge painting of the edge-detect and pencil effects.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Paints with the edge colour every pixel whose red, green and blue differ from
 // its right and lower neighbours by more than t / 100 × 255 in sum (both

@@ -1,6 +1,7 @@
 #include "effects/kernels/embossCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void EMBOSSCTX_EMBOSSFX(CGContext* context, float a)
 {

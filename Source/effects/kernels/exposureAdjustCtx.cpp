@@ -1,6 +1,7 @@
 #include "effects/kernels/exposureAdjustCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void EXPOSUREADJUSTCTX_EXPOSUREADJUSTFX(CGContext* context, float a)
 {

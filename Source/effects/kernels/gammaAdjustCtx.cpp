@@ -1,6 +1,7 @@
 #include "effects/kernels/gammaAdjustCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void GAMMAADJUSTCTX_GAMMAADJUSTFX(CGContext* context, float a)
 {

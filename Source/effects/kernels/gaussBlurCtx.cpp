@@ -1,6 +1,7 @@
 #include "effects/kernels/gaussBlurCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 #include <numbers>
 

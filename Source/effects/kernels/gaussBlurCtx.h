@@ -3,6 +3,6 @@
 // hundredth of the sides' root mean square.
 // Slider values run 0 to 100; nothing for a nil context.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 void GAUSSBLURCTX_GAUSSBLURFX(CGContext* context, double a);

@@ -1,6 +1,7 @@
 #include "effects/kernels/glowCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void GLOWCTX_GLOWFX(CGContext* context, double a, double b)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/gradualbwCtx.h"
 
 #include "effects/kernels/fxUtils.h"
+#include "platform/quartz/CGContext.h"
 
 #include <algorithm>
 

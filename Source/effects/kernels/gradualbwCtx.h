@@ -2,7 +2,7 @@
 // The grey conversion shared by the generic, black-and-white and sponge-art effects.
 
 #include "platform/carbon/MacTypes.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Moves every pixel of a working bitmap amount percent (0 to 100) of the way to
 // its grey level, in place; alpha is kept. The grey level by mode: 2 (2r + g) / 3,

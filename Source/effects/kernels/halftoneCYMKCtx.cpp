@@ -1,6 +1,7 @@
 #include "effects/kernels/halftoneCYMKCtx.h"
 
 #include "effects/kernels/halftoneScreen.h"
+#include "platform/quartz/CGContext.h"
 
 void HALFTONECYMKCTX_HALFTONECYMKFX(CGContext* context, float a, float b, float c, float d, float e)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/hexagonsCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void HEXAGONSCTX_HEXAGONSFX(CGContext* context, double a, double b, double c)
 {

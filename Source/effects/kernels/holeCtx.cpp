@@ -1,6 +1,7 @@
 #include "effects/kernels/holeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void HOLECTX_HOLEFX(CGContext* context, bool erase, double a, double b, double c, CGFloat red, CGFloat green,
     CGFloat blue, CGFloat alpha)

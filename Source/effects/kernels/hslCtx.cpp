@@ -2,6 +2,7 @@
 
 #include "effects/kernels/fxPixelBytes.h"
 #include "platform/carbon/ColorPicker.h"
+#include "platform/quartz/CGContext.h"
 
 #include <algorithm>
 #include <cmath>

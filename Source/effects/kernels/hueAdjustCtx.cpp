@@ -1,6 +1,7 @@
 #include "effects/kernels/hueAdjustCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void HUEADJUSTCTX_HUEADJUSTFX(CGContext* context, float a)
 {

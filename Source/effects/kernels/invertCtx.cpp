@@ -1,6 +1,7 @@
 #include "effects/kernels/invertCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 void INVERTCTX_INVERTFX(CGContext* context)
 {

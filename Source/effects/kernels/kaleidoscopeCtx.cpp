@@ -1,6 +1,7 @@
 #include "effects/kernels/kaleidoscopeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void KALEIDOSCOPECTX_KALEIDOSCOPEFX(CGContext* context, double a, double b, double c, double d)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/linearBumpCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void LINEARBUMPCTX_LINEARBUMPFX(CGContext* context, double a, double b, double c, double d, double e)
 {

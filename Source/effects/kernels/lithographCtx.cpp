@@ -1,6 +1,7 @@
 #include "effects/kernels/lithographCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void LITHOGRAPHCTX_LITHOGRAPHFX(CGContext* context, double a, double b, double c, double d, double e)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/luminanceSharpenCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void LUMINANCESHARPENCTX_LUMINANCESHARPENFX(CGContext* context, double a)
 {

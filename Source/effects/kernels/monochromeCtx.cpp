@@ -1,6 +1,7 @@
 #include "effects/kernels/monochromeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void MONOCHROMECTX_MONOCHROMEFX(CGContext* context, float intensity, float r, float g, float b)
 {

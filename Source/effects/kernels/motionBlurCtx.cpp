@@ -1,6 +1,7 @@
 #include "effects/kernels/motionBlurCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void MOTIONBLURCTX_MOTIONBLURFX(CGContext* context, double a, double b)
 {

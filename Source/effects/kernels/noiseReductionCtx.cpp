@@ -1,6 +1,7 @@
 #include "effects/kernels/noiseReductionCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void NOISEREDUCTIONCTX_REDUCENOISEFX(CGContext* context, double a, double b)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/opArtCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void OPARTCTX_OPARTFX(CGContext* context, double a, double b, double c, double d)
 {

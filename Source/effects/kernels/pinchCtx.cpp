@@ -1,6 +1,7 @@
 #include "effects/kernels/pinchCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void PINCHCTX_PINCHFX(CGContext* context, double a, double b, double c, double d)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/pixellateCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 #include "platform/quartz/PixelRows.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The block pixellate: rectangular blocks replaced by their average colour.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Blocks of trunc(W / 10 × w / 100) by trunc(H / 10 × h / 100) pixels (at least
 // 1), tiled from the top-left, cut off at the right and bottom. Without a mix

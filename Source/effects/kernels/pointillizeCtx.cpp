@@ -1,6 +1,7 @@
 #include "effects/kernels/pointillizeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void POINTILLIZECTX_POINTILLIZEFX(CGContext* context, double a, double b, double c)
 {

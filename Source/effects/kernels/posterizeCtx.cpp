@@ -1,6 +1,7 @@
 #include "effects/kernels/posterizeCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void POSTERIZECTX_POSTERIZEFX(CGContext* context, float a)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/rainbowCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 
 #include "effects/kernels/fxUtils.h"
 #include "platform/carbon/MacTypes.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #include "effects/kernels/relightCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 void RELIGHTCTX_RELIGHTFX(CGContext* context, float a, float b)
 {

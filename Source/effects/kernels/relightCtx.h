@@ -1,7 +1,7 @@
 #pragma once
 // The relight kernel: brightens or darkens every colour by one factor.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Each of red, green and blue times f = (b / 50 + 1.3) × a / 50 (formed in
 // 32-bit floats), cut toward zero, at most the pixel's alpha; alpha is kept.

@@ -1,6 +1,7 @@
 #include "effects/kernels/sepiaCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void SEPIACTX_SEPIAFX(CGContext* context, float a)
 {

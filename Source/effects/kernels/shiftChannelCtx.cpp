@@ -1,6 +1,7 @@
 #include "effects/kernels/shiftChannelCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "effects/kernels/shiftColorCtx.h"
 
 #include "effects/kernels/shiftChannelCtx.h"
+#include "platform/quartz/CGContext.h"
 
 void SHIFTCOLORCTX_SHIFTCOLORFX(CGContext* context, float a)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/sincosCtx.h"
 
 #include "effects/kernels/fxPixelBytes.h"
+#include "platform/quartz/CGContext.h"
 
 #include <cmath>
 #include <numbers>

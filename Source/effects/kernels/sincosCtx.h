@@ -2,7 +2,7 @@
 // Sine tone mappings on pixels whose average level lies in a band (lo to hi
 // percent of 255). Nothing for nil or a bitmap that is not 32-bit; alpha is kept.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 // Grey: inside the band v = 255 |sin(π a/100 (b/100 + v/255))|, v the average;
 // every pixel becomes its grey trunc(v).

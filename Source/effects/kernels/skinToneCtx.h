@@ -4,6 +4,6 @@
 // (key r, g, b in 0 … 1), each limited to 16 bits. s does not enter the
 // computation. Alpha is kept.
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 void SKINTONECTX_SKINTONEFX(CGContext* context, float s, float r, float g, float b);

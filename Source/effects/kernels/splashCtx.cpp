@@ -1,6 +1,7 @@
 #include "effects/kernels/splashCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void SPLASHCTX_SPLASHFX(CGContext* context, double a, double b, double c)
 {

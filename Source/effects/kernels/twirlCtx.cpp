@@ -1,6 +1,7 @@
 #include "effects/kernels/twirlCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void TWIRLCTX_TWIRLFX(CGContext* context, double a, double b, double c, double d)
 {

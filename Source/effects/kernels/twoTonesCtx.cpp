@@ -1,6 +1,7 @@
 #include "effects/kernels/twoTonesCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void TWOTONESCTX_TWOTONESFX(CGContext* context, float darkR, float darkG, float darkB, float lightR, float lightG,
                             float lightB)

@@ -1,6 +1,7 @@
 #include "effects/kernels/unsharpenMaskCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void UNSHARPENMASKCTX_UNSHARPENMASKFX(CGContext* context, double a, double b)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/vortexCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void VORTEXCTX_VORTEXFX(CGContext* context, double a, double b, double c, double d)
 {

@@ -1,6 +1,7 @@
 #include "effects/kernels/whitePointCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void WHITEPOINTCTX_WHITEPOINTFX(CGContext* context, float red, float green, float blue)
 {

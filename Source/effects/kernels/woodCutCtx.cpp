@@ -1,6 +1,7 @@
 #include "effects/kernels/woodCutCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void WOODCUTCTX_WOODCUTFX(
     CGContext* context, double a, bool erase, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)

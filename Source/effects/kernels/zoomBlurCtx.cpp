@@ -1,6 +1,7 @@
 #include "effects/kernels/zoomBlurCtx.h"
 
 #include "effects/kernels/coreImageKernel.h"
+#include "platform/quartz/CGContext.h"
 
 void ZOOMBLURCTX_ZOOMBLURFX(CGContext* context, double a, double b, double c)
 {

@@ -17,7 +17,7 @@
 #include "platform/appkit/NSViewController.h"
 #include "platform/carbon/MacTypes.h"
 #include "platform/foundation/NSCoding.h"
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGTypes.h"
 
 #include <QList>
 #include <QPointer>

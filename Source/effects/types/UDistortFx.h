@@ -4,6 +4,7 @@
 // scale of the kernels follows the bitmap's width.
 
 #include "effects/stack/UFxGeneric.h"
+#include "platform/quartz/CGImage.h"
 
 #include <QPointer>
 

@@ -1,5 +1,4 @@
 #include "platform/quartz/CGContext.h"
-
 #include "platform/quartz/CGBlendModes.h"
 #include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
@@ -50,7 +49,7 @@ QRectF toQRect(CGRect r)
 
 CGRect toCGRect(const QRectF& r) { return CGRectMake(r.x(), r.y(), r.width(), r.height()); }
 
-QPointF device(const CGContext* c, CGFloat x, CGFloat y) { return c->state.ctm.map(QPointF(x, y)); }
+QPointF device(const CGContext* c, CGFloat x, CGFloat y) { return c->gstate().ctm.map(QPointF(x, y)); }
 
 QPen strokePen(const CGContext::GState& s)
 {
@@ -90,14 +89,11 @@ QPainterPath ellipsePath(CGRect rect)
     return path;
 }
 
-void addUserPath(CGContext* c, const QPainterPath& userPath)
-{
-    c->path.addPath(c->state.ctm.map(userPath));
-}
+void addUserPath(CGContext* c, const QPainterPath& userPath) { c->path().addPath(c->gstate().ctm.map(userPath)); }
 
 void clipTo(CGContext* c, QPainterPath area)
 {
-    c->state.clip = c->state.clip ? c->state.clip->intersected(area) : std::move(area);
+    c->gstate().clip = c->gstate().clip ? c->gstate().clip->intersected(area) : std::move(area);
 }
 
 // x × a / 255 for each byte of a premultiplied pixel, rounded.
@@ -240,11 +236,11 @@ QTransform CGContext::flip() const { return QTransform(1, 0, 0, -1, 0, image_.he
 
 QBrush CGContext::fillBrush(const QTransform& painterTransform) const
 {
-    if (!state.fillPattern)
-        return state.fill;
-    QBrush brush(state.fillPattern->cell);
+    if (!state_.fillPattern)
+        return state_.fill;
+    QBrush brush(state_.fillPattern->cell);
     // Brush space goes through the painter's transform; undo it so the tiles stay in base space.
-    brush.setTransform(state.fillPattern->cellToBase * flip() * painterTransform.inverted());
+    brush.setTransform(state_.fillPattern->cellToBase * flip() * painterTransform.inverted());
     return brush;
 }
 
@@ -260,12 +256,12 @@ void CGContext::paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMod
         painter->fillPath(path, fillBrush(flip()));
     }
     bool invertible = false;
-    const QTransform inverse = state.ctm.inverted(&invertible);
+    const QTransform inverse = state_.ctm.inverted(&invertible);
     if (stroke && invertible) {
         const QPainterPath userPath = inverse.map(devicePath);
-        if (!strokeTranslucentThroughLayer(state, state.ctm * flip(), flip(), *painter, userPath)) {
-            painter->setTransform(state.ctm * flip());
-            painter->strokePath(userPath, strokePen(state));
+        if (!strokeTranslucentThroughLayer(state_, state_.ctm * flip(), flip(), *painter, userPath)) {
+            painter->setTransform(state_.ctm * flip());
+            painter->strokePath(userPath, strokePen(state_));
         }
     }
 }
@@ -286,22 +282,22 @@ void CGContext::PainterEnd::operator()(QPainter* painter) const
 CGContext::Painter CGContext::userPainter()
 {
     Painter painter;
-    if (CGBlendModeIsNonSeparable(state.blendMode) && image_.format() == QImage::Format_ARGB32_Premultiplied) {
+    if (CGBlendModeIsNonSeparable(state_.blendMode) && image_.format() == QImage::Format_ARGB32_Premultiplied) {
         auto layer = std::make_unique<QImage>(newImageBuffer(image_.size(), image_.format()));
         QImage* device = layer.get();
-        painter = Painter(new QPainter(device), PainterEnd(&image_, std::move(layer), state.blendMode, state.alpha));
+        painter = Painter(new QPainter(device), PainterEnd(&image_, std::move(layer), state_.blendMode, state_.alpha));
     } else {
         painter = Painter(new QPainter(&image_));
-        painter->setOpacity(state.alpha);
-        painter->setCompositionMode(compositionMode(state.blendMode));
+        painter->setOpacity(state_.alpha);
+        painter->setCompositionMode(compositionMode(state_.blendMode));
     }
-    if (state.clip) {
+    if (state_.clip) {
         painter->setTransform(flip());
-        painter->setClipPath(*state.clip);
+        painter->setClipPath(*state_.clip);
     }
-    painter->setTransform(state.ctm * flip());
-    painter->setRenderHint(QPainter::Antialiasing, state.shouldAntialias && state.allowsAntialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, state.interpolation != kCGInterpolationNone);
+    painter->setTransform(state_.ctm * flip());
+    painter->setRenderHint(QPainter::Antialiasing, state_.shouldAntialias && state_.allowsAntialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, state_.interpolation != kCGInterpolationNone);
     return painter;
 }
 
@@ -362,64 +358,107 @@ CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context)
     return CGImageCreateWithQImage(pixels);
 }
 
+bool CGContext::restoreGState()
+{
+    if (savedStates_.empty())
+        return false;
+    state_ = std::move(savedStates_.back());
+    savedStates_.pop_back();
+    return true;
+}
+
 void CGContextSaveGState(CGContext* c)
 {
     if (c)
-        c->savedStates.push_back(c->state);
+        c->saveGState();
 }
 
 void CGContextRestoreGState(CGContext* c)
 {
-    if (!c || c->savedStates.empty())
-        return;
-    c->state = std::move(c->savedStates.back());
-    c->savedStates.pop_back();
+    if (c)
+        c->restoreGState();
 }
 
-void CGContextSetAlpha(CGContext* c, CGFloat alpha) { if (c) c->state.alpha = std::clamp(alpha, 0.0, 1.0); }
-void CGContextSetBlendMode(CGContext* c, CGBlendMode mode) { if (c) c->state.blendMode = mode; }
-void CGContextSetShouldAntialias(CGContext* c, bool antialias) { if (c) c->state.shouldAntialias = antialias; }
-void CGContextSetAllowsAntialiasing(CGContext* c, bool allows) { if (c) c->state.allowsAntialiasing = allows; }
-void CGContextSetInterpolationQuality(CGContext* c, CGInterpolationQuality quality) { if (c) c->state.interpolation = quality; }
+void CGContextSetAlpha(CGContext* c, CGFloat alpha)
+{
+    if (c)
+        c->gstate().alpha = std::clamp(alpha, 0.0, 1.0);
+}
+void CGContextSetBlendMode(CGContext* c, CGBlendMode mode)
+{
+    if (c)
+        c->gstate().blendMode = mode;
+}
+void CGContextSetShouldAntialias(CGContext* c, bool antialias)
+{
+    if (c)
+        c->gstate().shouldAntialias = antialias;
+}
+void CGContextSetAllowsAntialiasing(CGContext* c, bool allows)
+{
+    if (c)
+        c->gstate().allowsAntialiasing = allows;
+}
+void CGContextSetInterpolationQuality(CGContext* c, CGInterpolationQuality quality)
+{
+    if (c)
+        c->gstate().interpolation = quality;
+}
 void CGContextSetRGBFillColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a)
 {
     if (!c)
         return;
-    c->state.fill = rgba(r, g, b, a);
-    c->state.fillPattern.reset();
+    c->gstate().fill = rgba(r, g, b, a);
+    c->gstate().fillPattern.reset();
 }
-void CGContextSetRGBStrokeColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a) { if (c) c->state.stroke = rgba(r, g, b, a); }
+void CGContextSetRGBStrokeColor(CGContext* c, CGFloat r, CGFloat g, CGFloat b, CGFloat a)
+{
+    if (c)
+        c->gstate().stroke = rgba(r, g, b, a);
+}
 void CGContextSetGrayFillColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBFillColor(c, grey, grey, grey, a); }
 void CGContextSetGrayStrokeColor(CGContext* c, CGFloat grey, CGFloat a) { CGContextSetRGBStrokeColor(c, grey, grey, grey, a); }
 
 void CGContextSetFillColorWithColor(CGContext* c, const CGColorRef& color)
 {
     if (c && color) {
-        c->state.fill = rgba(color->red, color->green, color->blue, color->alpha);
-        c->state.fillPattern.reset();
+        c->gstate().fill = rgba(color->red, color->green, color->blue, color->alpha);
+        c->gstate().fillPattern.reset();
     }
 }
 
 void CGContextSetStrokeColorWithColor(CGContext* c, const CGColorRef& color)
 {
     if (c && color)
-        c->state.stroke = rgba(color->red, color->green, color->blue, color->alpha);
+        c->gstate().stroke = rgba(color->red, color->green, color->blue, color->alpha);
 }
 
-void CGContextSetLineWidth(CGContext* c, CGFloat width) { if (c) c->state.lineWidth = std::max(0.0, width); }
-void CGContextSetLineCap(CGContext* c, CGLineCap cap) { if (c) c->state.lineCap = cap; }
-void CGContextSetLineJoin(CGContext* c, CGLineJoin join) { if (c) c->state.lineJoin = join; }
+void CGContextSetLineWidth(CGContext* c, CGFloat width)
+{
+    if (c)
+        c->gstate().lineWidth = std::max(0.0, width);
+}
+void CGContextSetLineCap(CGContext* c, CGLineCap cap)
+{
+    if (c)
+        c->gstate().lineCap = cap;
+}
+void CGContextSetLineJoin(CGContext* c, CGLineJoin join)
+{
+    if (c)
+        c->gstate().lineJoin = join;
+}
 void CGContextFlush(CGContext*) {}
 
 CGAffineTransform CGContextGetCTM(const CGContext* c)
 {
-    return c ? CGAffineTransformFromQTransform(c->state.ctm) : CGAffineTransformIdentity;
+    return c ? CGAffineTransformFromQTransform(c->gstate().ctm) : CGAffineTransformIdentity;
 }
 
 void CGContextConcatCTM(CGContext* c, const CGAffineTransform& t)
 {
     if (c)
-        c->state.ctm = CGAffineTransformToQTransform(t) * c->state.ctm;
+        c->gstate().ctm = CGAffineTransformToQTransform(t) * c->gstate().ctm;
 }
 
 void CGContextTranslateCTM(CGContext* c, CGFloat tx, CGFloat ty) { CGContextConcatCTM(c, CGAffineTransformMakeTranslation(tx, ty)); }
@@ -433,7 +472,7 @@ void clipToPath(CGContext* c, Qt::FillRule rule)
 {
     if (!c)
         return;
-    QPainterPath area = std::exchange(c->path, QPainterPath());
+    QPainterPath area = std::exchange(c->path(), QPainterPath());
     area.setFillRule(rule);
     clipTo(c, std::move(area));
 }
@@ -444,7 +483,7 @@ void CGContextClipToRect(CGContext* c, CGRect rect)
 {
     if (!c)
         return;
-    clipTo(c, c->state.ctm.map(rectPath(rect)));
+    clipTo(c, c->gstate().ctm.map(rectPath(rect)));
 }
 
 void CGContextClip(CGContext* c) { clipToPath(c, Qt::WindingFill); }
@@ -455,23 +494,31 @@ CGRect CGContextGetClipBoundingBox(const CGContext* c)
     if (!c)
         return CGRectNull;
     const QRectF bitmap(0, 0, c->image().width(), c->image().height());
-    const QRectF area = c->state.clip ? c->state.clip->boundingRect().intersected(bitmap) : bitmap;
-    return toCGRect(c->state.ctm.inverted().mapRect(area));
+    const QRectF area = c->gstate().clip ? c->gstate().clip->boundingRect().intersected(bitmap) : bitmap;
+    return toCGRect(c->gstate().ctm.inverted().mapRect(area));
 }
 
-void CGContextBeginPath(CGContext* c) { if (c) c->path = QPainterPath(); }
-void CGContextMoveToPoint(CGContext* c, CGFloat x, CGFloat y) { if (c) c->path.moveTo(device(c, x, y)); }
+void CGContextBeginPath(CGContext* c)
+{
+    if (c)
+        c->path() = QPainterPath();
+}
+void CGContextMoveToPoint(CGContext* c, CGFloat x, CGFloat y)
+{
+    if (c)
+        c->path().moveTo(device(c, x, y));
+}
 
 void CGContextAddLineToPoint(CGContext* c, CGFloat x, CGFloat y)
 {
     if (c)
-        c->path.lineTo(device(c, x, y));
+        c->path().lineTo(device(c, x, y));
 }
 
 void CGContextAddCurveToPoint(CGContext* c, CGFloat cx1, CGFloat cy1, CGFloat cx2, CGFloat cy2, CGFloat x, CGFloat y)
 {
     if (c)
-        c->path.cubicTo(device(c, cx1, cy1), device(c, cx2, cy2), device(c, x, y));
+        c->path().cubicTo(device(c, cx1, cy1), device(c, cx2, cy2), device(c, x, y));
 }
 
 void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, int clockwise)
@@ -487,10 +534,10 @@ void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat
     sweep = std::clamp(sweep, -twoPi, twoPi);
 
     const QPointF start = device(c, x + radius * std::cos(startAngle), y + radius * std::sin(startAngle));
-    if (c->path.elementCount() == 0)
-        c->path.moveTo(start);
+    if (c->path().elementCount() == 0)
+        c->path().moveTo(start);
     else
-        c->path.lineTo(start);
+        c->path().lineTo(start);
     // Cubic pieces of at most a quarter turn.
     const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
     const CGFloat step = sweep / pieces;
@@ -498,9 +545,9 @@ void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat
     for (int i = 0; i < pieces; ++i) {
         const CGFloat a0 = startAngle + i * step, a1 = a0 + step;
         const CGFloat c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-        c->path.cubicTo(device(c, x + radius * (c0 - k * s0), y + radius * (s0 + k * c0)),
-                        device(c, x + radius * (c1 + k * s1), y + radius * (s1 - k * c1)),
-                        device(c, x + radius * c1, y + radius * s1));
+        c->path().cubicTo(device(c, x + radius * (c0 - k * s0), y + radius * (s0 + k * c0)),
+                          device(c, x + radius * (c1 + k * s1), y + radius * (s1 - k * c1)),
+                          device(c, x + radius * c1, y + radius * s1));
     }
 }
 
@@ -508,7 +555,7 @@ void CGContextAddArcToPoint(CGContext* c, CGFloat x1, CGFloat y1, CGFloat x2, CG
 {
     if (!c)
         return;
-    if (c->path.elementCount() == 0) {
+    if (c->path().elementCount() == 0) {
         CGContextMoveToPoint(c, x1, y1);
         return;
     }
@@ -542,36 +589,40 @@ void CGContextAddEllipseInRect(CGContext* c, CGRect rect)
         addUserPath(c, ellipsePath(rect));
 }
 
-void CGContextClosePath(CGContext* c) { if (c) c->path.closeSubpath(); }
+void CGContextClosePath(CGContext* c)
+{
+    if (c)
+        c->path().closeSubpath();
+}
 
 void CGContextAddPath(CGContext* c, const CGPathRef& path)
 {
     if (c && path)
         addUserPath(c, path->path);
 }
-bool CGContextIsPathEmpty(const CGContext* c) { return !c || c->path.elementCount() == 0; }
+bool CGContextIsPathEmpty(const CGContext* c) { return !c || c->path().elementCount() == 0; }
 
 CGPoint CGContextGetPathCurrentPoint(const CGContext* c)
 {
-    if (!c || c->path.elementCount() == 0)
+    if (!c || c->path().elementCount() == 0)
         return CGPointZero;
-    const QPointF p = c->state.ctm.inverted().map(c->path.currentPosition());
+    const QPointF p = c->gstate().ctm.inverted().map(c->path().currentPosition());
     return {p.x(), p.y()};
 }
 
 CGRect CGContextGetPathBoundingBox(const CGContext* c)
 {
-    if (!c || c->path.elementCount() == 0)
+    if (!c || c->path().elementCount() == 0)
         return CGRectNull;
-    return toCGRect(c->state.ctm.inverted().map(c->path).boundingRect());
+    return toCGRect(c->gstate().ctm.inverted().map(c->path()).boundingRect());
 }
 
 void CGContextDrawPath(CGContext* c, CGPathDrawingMode mode)
 {
     if (!c)
         return;
-    c->paintDevicePath(c->path, mode);
-    c->path = QPainterPath();
+    c->paintDevicePath(c->path(), mode);
+    c->path() = QPainterPath();
 }
 
 void CGContextFillPath(CGContext* c) { CGContextDrawPath(c, kCGPathFill); }
@@ -589,7 +640,7 @@ void CGContextFillRect(CGContext* c, CGRect rect)
 void CGContextStrokeRect(CGContext* c, CGRect rect)
 {
     if (c)
-        c->paintDevicePath(c->state.ctm.map(rectPath(rect)), kCGPathStroke);
+        c->paintDevicePath(c->gstate().ctm.map(rectPath(rect)), kCGPathStroke);
 }
 
 void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
@@ -605,13 +656,13 @@ void CGContextStrokeRectWithWidth(CGContext* c, CGRect rect, CGFloat width)
 void CGContextFillEllipseInRect(CGContext* c, CGRect rect)
 {
     if (c)
-        c->paintDevicePath(c->state.ctm.map(ellipsePath(rect)), kCGPathFill);
+        c->paintDevicePath(c->gstate().ctm.map(ellipsePath(rect)), kCGPathFill);
 }
 
 void CGContextStrokeEllipseInRect(CGContext* c, CGRect rect)
 {
     if (c)
-        c->paintDevicePath(c->state.ctm.map(ellipsePath(rect)), kCGPathStroke);
+        c->paintDevicePath(c->gstate().ctm.map(ellipsePath(rect)), kCGPathStroke);
 }
 
 void CGContextClearRect(CGContext* c, CGRect rect)
@@ -619,14 +670,14 @@ void CGContextClearRect(CGContext* c, CGRect rect)
     if (!c)
         return;
     // Clearing ignores the blend mode, so it must not paint into a blend layer.
-    const CGBlendMode mode = std::exchange(c->state.blendMode, kCGBlendModeNormal);
+    const CGBlendMode mode = std::exchange(c->gstate().blendMode, kCGBlendModeNormal);
     {
         auto painter = c->userPainter();
         painter->setOpacity(1);
         painter->setCompositionMode(QPainter::CompositionMode_Source);
         painter->fillRect(toQRect(rect), Qt::transparent);
     }
-    c->state.blendMode = mode;
+    c->gstate().blendMode = mode;
 }
 
 void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
@@ -641,7 +692,7 @@ void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
     const QTransform place(rect.size.width / pixels.width(), 0, 0, -rect.size.height / pixels.height(),
                            rect.origin.x, rect.origin.y + rect.size.height);
     auto painter = c->userPainter();
-    const QTransform full = place * c->state.ctm * c->flip();
+    const QTransform full = place * c->gstate().ctm * c->flip();
     if (const auto exact = pixelExact(full)) {
         // Whole pixels onto whole pixels: copy them exactly, without resampling.
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -107,11 +107,17 @@ public:
         CGFloat characterSpacing = 0;
         CGTextDrawingMode textMode = kCGTextFill;
     };
-    GState state;
-    std::vector<GState> savedStates;
-    QPainterPath path;                        // y-up device space, fixed when added
+    GState& gstate() { return state_; }
+    const GState& gstate() const { return state_; }
+    void saveGState() { savedStates_.push_back(state_); }
+    // False when nothing was saved.
+    bool restoreGState();
+    // y-up device space, fixed when added.
+    QPainterPath& path() { return path_; }
+    const QPainterPath& path() const { return path_; }
     // Not part of the saved state. Its translation is the text position.
-    CGAffineTransform textMatrix = CGAffineTransformIdentity;
+    CGAffineTransform& textMatrix() { return textMatrix_; }
+    const CGAffineTransform& textMatrix() const { return textMatrix_; }
 
     // Ends a painter of userPainter(). Under the blend modes Qt lacks (hue,
     // saturation, colour, luminosity) the painter drew into a layer, which is
@@ -143,6 +149,10 @@ private:
     QImage image_;
     bool ownsPixels_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
+    GState state_;
+    std::vector<GState> savedStates_;
+    QPainterPath path_;
+    CGAffineTransform textMatrix_ = CGAffineTransformIdentity;
 };
 
 class CGContextRef {

@@ -42,7 +42,7 @@ GlyphData glyphData(const QRawFont& font, quint32 glyph)
 
 QTransform textSpace(const CGContext* c)
 {
-    return CGAffineTransformToQTransform(c->textMatrix) * c->state.ctm;
+    return CGAffineTransformToQTransform(c->textMatrix()) * c->gstate().ctm;
 }
 
 } // namespace
@@ -51,31 +51,31 @@ void CGContextSelectFont(CGContext* c, const char* name, CGFloat size, CGTextEnc
 {
     if (!c || !name)
         return;
-    c->state.font = fontNamed(MacRomanToQString(name, std::strlen(name)));
-    c->state.fontSize = size;
+    c->gstate().font = fontNamed(MacRomanToQString(name, std::strlen(name)));
+    c->gstate().fontSize = size;
 }
 
-void CGContextSetFontSize(CGContext* c, CGFloat size) { if (c) c->state.fontSize = size; }
-void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing) { if (c) c->state.characterSpacing = spacing; }
-void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode) { if (c) c->state.textMode = mode; }
-void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t) { if (c) c->textMatrix = t; }
+void CGContextSetFontSize(CGContext* c, CGFloat size) { if (c) c->gstate().fontSize = size; }
+void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing) { if (c) c->gstate().characterSpacing = spacing; }
+void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode) { if (c) c->gstate().textMode = mode; }
+void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t) { if (c) c->textMatrix() = t; }
 
 CGAffineTransform CGContextGetTextMatrix(const CGContext* c)
 {
-    return c ? c->textMatrix : CGAffineTransformIdentity;
+    return c ? c->textMatrix() : CGAffineTransformIdentity;
 }
 
 void CGContextSetTextPosition(CGContext* c, CGFloat x, CGFloat y)
 {
     if (!c)
         return;
-    c->textMatrix.tx = x;
-    c->textMatrix.ty = y;
+    c->textMatrix().tx = x;
+    c->textMatrix().ty = y;
 }
 
 CGPoint CGContextGetTextPosition(const CGContext* c)
 {
-    return c ? CGPoint{c->textMatrix.tx, c->textMatrix.ty} : CGPointZero;
+    return c ? CGPoint{c->textMatrix().tx, c->textMatrix().ty} : CGPointZero;
 }
 
 void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
@@ -86,21 +86,21 @@ void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
 
 void CGContextShowUnicodeText(CGContext* c, const QString& text)
 {
-    if (!c || text.isEmpty() || !c->state.font.isValid())
+    if (!c || text.isEmpty() || !c->gstate().font.isValid())
         return;
-    const QList<quint32> glyphs = c->state.font.glyphIndexesForString(text);
-    const CGFloat scale = c->state.fontSize / kCGFontReferenceSize;
-    const CGTextDrawingMode mode = c->state.textMode;
+    const QList<quint32> glyphs = c->gstate().font.glyphIndexesForString(text);
+    const CGFloat scale = c->gstate().fontSize / kCGFontReferenceSize;
+    const CGTextDrawingMode mode = c->gstate().textMode;
     const bool paints = mode != kCGTextInvisible && mode != kCGTextClip;
 
     // Glyph outlines are y-down; text space is y-up.
     QPainterPath outline;
     CGFloat pen = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const GlyphData glyph = glyphData(c->state.font, glyphs[i]);
+        const GlyphData glyph = glyphData(c->gstate().font, glyphs[i]);
         if (paints)
             outline.addPath(QTransform(scale, 0, 0, -scale, pen, 0).map(glyph.outline));
-        pen += glyph.advance.x() * scale + c->state.characterSpacing;
+        pen += glyph.advance.x() * scale + c->gstate().characterSpacing;
     }
     if (paints) {
         const bool fill = mode == kCGTextFill || mode == kCGTextFillStroke || mode == kCGTextFillClip || mode == kCGTextFillStrokeClip;
@@ -109,9 +109,9 @@ void CGContextShowUnicodeText(CGContext* c, const QString& text)
         const CGPathDrawingMode pathMode = fill && stroke ? kCGPathFillStroke : fill ? kCGPathFill : kCGPathStroke;
         c->paintDevicePath(devicePath, pathMode);
     }
-    const CGPoint moved = CGPointApplyAffineTransform({pen, 0}, c->textMatrix);
-    c->textMatrix.tx = moved.x;
-    c->textMatrix.ty = moved.y;
+    const CGPoint moved = CGPointApplyAffineTransform({pen, 0}, c->textMatrix());
+    c->textMatrix().tx = moved.x;
+    c->textMatrix().ty = moved.y;
 }
 
 void CGContextShowTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const char* bytes, std::size_t length)

@@ -57,7 +57,7 @@ void CGContextDrawRadialGradient(CGContext* c, const CGGradientRef& gradient, CG
     if (!c || !gradient)
         return;
     bool invertible = false;
-    const QTransform toUser = c->state.ctm.inverted(&invertible);
+    const QTransform toUser = c->gstate().ctm.inverted(&invertible);
     if (!invertible)
         return;
     QPainterPath area;
@@ -86,7 +86,7 @@ void CGContextDrawLinearGradient(CGContext* c, const CGGradientRef& gradient, CG
     if (!c || !gradient)
         return;
     bool invertible = false;
-    const QTransform toUser = c->state.ctm.inverted(&invertible);
+    const QTransform toUser = c->gstate().ctm.inverted(&invertible);
     const QPointF start(startPoint.x, startPoint.y);
     const QPointF axis = QPointF(endPoint.x, endPoint.y) - start;
     const qreal length = std::hypot(axis.x(), axis.y());

@@ -57,7 +57,7 @@ CGColorSpaceRef CGColorSpaceCreatePattern(const CGColorSpaceRef& baseSpace)
 void CGContextSetFillColorSpace(CGContext* c, const CGColorSpaceRef& space)
 {
     if (c && !(space && space->model == CGColorSpaceModel::Pattern))
-        c->state.fillPattern.reset();
+        c->gstate().fillPattern.reset();
 }
 
 void CGContextSetFillPattern(CGContext* c, const CGPatternRef& pattern, const CGFloat* components)
@@ -65,12 +65,12 @@ void CGContextSetFillPattern(CGContext* c, const CGPatternRef& pattern, const CG
     if (!c)
         return;
     if (!pattern) {
-        c->state.fillPattern.reset();
+        c->gstate().fillPattern.reset();
         return;
     }
     const QImage cell = pattern->drawCell(components ? components[0] : 1);
     // A cell's top row is the pattern's y = step; the matrix then places it in y-up base space.
     const QTransform cellToBase = QTransform(1, 0, 0, -1, 0, pattern->step().height) *
                                   CGAffineTransformToQTransform(pattern->matrix());
-    c->state.fillPattern = CGContext::FillPattern{cell, cellToBase};
+    c->gstate().fillPattern = CGContext::FillPattern{cell, cellToBase};
 }

@@ -101,8 +101,8 @@ TEST(FxUtils, BlendedDrawingStretchesOverTheWholeContext)
                                                     kCGBlendModeNormal, 0.5);
     EXPECT_NEAR(qRed(pixels.pixel(4, 4)), 128, 1);
     EXPECT_NEAR(qBlue(pixels.pixel(4, 4)), 192, 1);
-    EXPECT_EQ(c->state.alpha, 0.25);
-    EXPECT_EQ(c->state.blendMode, kCGBlendModeNormal);
+    EXPECT_EQ(c->gstate().alpha, 0.25);
+    EXPECT_EQ(c->gstate().blendMode, kCGBlendModeNormal);
 
     FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(c, nullptr, 1, 1);
     FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(nullptr, half, 1, 1);
