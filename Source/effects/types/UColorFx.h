@@ -5,6 +5,7 @@
 
 #include "effects/kernels/fxUtils.h"
 #include "effects/stack/UFxGeneric.h"
+#include "platform/quartz/CGImage.h"
 
 #include <QPointer>
 

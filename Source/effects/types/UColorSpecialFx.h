@@ -5,6 +5,7 @@
 // height field and a skin-tone correction.
 
 #include "effects/stack/UFxGeneric.h"
+#include "platform/quartz/CGImage.h"
 
 #include <QPointer>
 
