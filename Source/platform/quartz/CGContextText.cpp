@@ -40,10 +40,7 @@ GlyphData glyphData(const QRawFont& font, quint32 glyph)
     return *found;
 }
 
-QTransform textSpace(const CGContext* c)
-{
-    return CGAffineTransformToQTransform(c->textMatrix()) * c->gstate().ctm;
-}
+QTransform textSpace(const CGContext* c) { return CGAffineTransformToQTransform(c->textMatrix()) * c->gstate().ctm; }
 
 } // namespace
 
@@ -55,15 +52,28 @@ void CGContextSelectFont(CGContext* c, const char* name, CGFloat size, CGTextEnc
     c->gstate().fontSize = size;
 }
 
-void CGContextSetFontSize(CGContext* c, CGFloat size) { if (c) c->gstate().fontSize = size; }
-void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing) { if (c) c->gstate().characterSpacing = spacing; }
-void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode) { if (c) c->gstate().textMode = mode; }
-void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t) { if (c) c->textMatrix() = t; }
-
-CGAffineTransform CGContextGetTextMatrix(const CGContext* c)
+void CGContextSetFontSize(CGContext* c, CGFloat size)
 {
-    return c ? c->textMatrix() : CGAffineTransformIdentity;
+    if (c)
+        c->gstate().fontSize = size;
 }
+void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing)
+{
+    if (c)
+        c->gstate().characterSpacing = spacing;
+}
+void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode)
+{
+    if (c)
+        c->gstate().textMode = mode;
+}
+void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t)
+{
+    if (c)
+        c->textMatrix() = t;
+}
+
+CGAffineTransform CGContextGetTextMatrix(const CGContext* c) { return c ? c->textMatrix() : CGAffineTransformIdentity; }
 
 void CGContextSetTextPosition(CGContext* c, CGFloat x, CGFloat y)
 {
