@@ -48,18 +48,6 @@ void expectRingsAt(const QImage& layer, const std::vector<std::pair<int, QRgb>>&
     }
 }
 
-// Every colour byte at most its alpha.
-bool wellFormed(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::max({qRed(p), qGreen(p), qBlue(p)}) > qAlpha(p))
-                return false;
-        }
-    return true;
-}
-
 class FrameTypes : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::resetFakes(); }
@@ -138,7 +126,7 @@ TEST_F(FrameTypes, CrossingInsetsAndTinyLayersDrawWellFormedPixels)
                          << frame->archiveClassName().toStdString() << " " << size.width() << " × " << size.height());
             const QImage layer = drawn(*frame, size.width(), size.height());
             ASSERT_EQ(layer.size(), size);
-            EXPECT_TRUE(wellFormed(layer));
+            EXPECT_TRUE(testsupport::colourWithinAlpha(layer));
         }
         frame->applyFrameToContext(nullptr);
     }

@@ -122,6 +122,17 @@ QImage distinctPicture(int width, int height)
     return image;
 }
 
+bool colourWithinAlpha(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) > qAlpha(p))
+                return false;
+        }
+    return true;
+}
+
 QImage solidImage(int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);

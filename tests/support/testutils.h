@@ -78,6 +78,9 @@ CGContextRef contextWithImage(const QImage& picture);
 // A copy of the picture's pixels after the kernel ran on a context holding them.
 QImage imageAfterKernel(const std::function<void(CGContext*)>& kernel, const QImage& picture);
 
+// Every colour byte of every pixel at most its alpha, as premultiplied pixels must be.
+bool colourWithinAlpha(const QImage& image);
+
 // The smallest rectangle of pixels (rows from the top) holding every pixel that
 // is not opaque white; empty when there is none.
 QRect inkBounds(const QImage& image);

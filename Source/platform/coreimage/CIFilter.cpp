@@ -33,6 +33,8 @@ const CIFilterTable& CIFilterRegistry()
         CIRegisterToneFilters(t);
         CIRegisterBlurFilters(t);
         CIRegisterMaterialFilters(t);
+        CIRegisterPerspectiveTransform(t);
+        CIRegisterPageCurlTransition(t);
         return t;
     }();
     return table;

@@ -15,3 +15,5 @@ void CIRegisterColorFilters(CIFilterTable& table);
 void CIRegisterToneFilters(CIFilterTable& table);
 void CIRegisterBlurFilters(CIFilterTable& table);
 void CIRegisterMaterialFilters(CIFilterTable& table);
+void CIRegisterPerspectiveTransform(CIFilterTable& table);
+void CIRegisterPageCurlTransition(CIFilterTable& table);

@@ -35,6 +35,12 @@ TEST_F(OverlayToolSetup, FillsTheModelsListsWithLoadedObjectsInListOrder)
     EXPECT_EQ(classesOf(model.theFrames), (QStringList{"TFrameNone", "TFrameSimpleOneColor", "TFrameStylishOneColor",
                                                        "TFrameSimpleTwoColor", "TFrameStylishTwoColor"}));
     EXPECT_EQ(model.currentFrame, 4u);
+    EXPECT_EQ(
+        classesOf(model.theBlends),
+        (QStringList{"TBlendOpaque", "TBlendFixedAlpha", "TBlendDirectional", "TBlendDualDirectional",
+                     "TBlendOvalGradient", "TBlendPerspectiveProject", "TBlendPageCurl", "TBlendInvisibleFrame"}));
+    for (const TBlendGenericRef& blend : model.theBlends)
+        EXPECT_EQ(blend->view()->property("myMaster").value<QObject*>(), blend.get());
     for (const TFrameGenericRef& frame : model.theFrames) {
         ASSERT_TRUE(frame->isViewLoaded());
         EXPECT_EQ(frame->view()->property("myMaster").value<QObject*>(), frame.get());

@@ -94,17 +94,6 @@ QImage drawn(const QImage& picture, const FilterCase& c, int bandRows)
     return CGBitmapContextGetQImage(context)->copy();
 }
 
-bool colourWithinAlpha(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::max({qRed(p), qGreen(p), qBlue(p)}) > qAlpha(p))
-                return false;
-        }
-    return true;
-}
-
 } // namespace
 
 TEST(BandRendering, BandsGiveThePixelsOfOnePiece)
