@@ -38,6 +38,8 @@ class TDataModel : public QObject, public NSCoding {
     Q_PROPERTY(float pptSize MEMBER pptSize NOTIFY pptSizeChanged)
     Q_PROPERTY(bool isWorking MEMBER isWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(bool useAdvancedMode MEMBER useAdvancedMode NOTIFY useAdvancedModeChanged)
+    Q_PROPERTY(UInt32 currentBlend MEMBER currentBlend NOTIFY currentBlendChanged)
+    Q_PROPERTY(UInt32 currentFrame MEMBER currentFrame NOTIFY currentFrameChanged)
 
 public:
     // init: the defaults below; the box texts, logo and application logo come
@@ -172,6 +174,8 @@ signals:
     void pptSizeChanged();
     void isWorkingChanged();
     void useAdvancedModeChanged();
+    void currentBlendChanged();
+    void currentFrameChanged();
 
 private:
     void decodeWithCoder(const KeyedCoder& coder);

@@ -19,10 +19,12 @@ const NSKeyedUnarchiver::AllowedClasses& overlayArchiveClasses()
     return classes;
 }
 
-PanelChrome overlayPanelChrome(const QString& nameOutlet, const QString& resetAction)
+PanelChrome overlayPanelChrome(const QString& nameOutlet, const QString& resetAction,
+                               std::unique_ptr<QWidget> (*makeRoot)())
 {
     return {nameOutlet,
             {{resetAction, QStringLiteral("↺"), QStringLiteral("Reset")}},
             TOverlayGeneric::kParameters,
-            TOverlayGeneric::kColours};
+            TOverlayGeneric::kColours,
+            makeRoot};
 }

@@ -30,8 +30,9 @@ QList<OverlayTypeRow> frameTypes();
 const NSKeyedUnarchiver::AllowedClasses& overlayArchiveClasses();
 
 // The panel frame of a side: its title label, its reset button, eight sliders
-// and three wells.
-PanelChrome overlayPanelChrome(const QString& nameOutlet, const QString& resetAction);
+// and three wells, on the root view makeRoot makes (a plain one for none).
+PanelChrome overlayPanelChrome(const QString& nameOutlet, const QString& resetAction,
+                               std::unique_ptr<QWidget> (*makeRoot)() = nullptr);
 
 // One object of every type of the family, in table order, each made by its row
 // and handed to load (panel, defaults, the panel's way back to it).

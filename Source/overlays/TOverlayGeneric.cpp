@@ -58,7 +58,7 @@ void TOverlayGeneric::loadView()
         return;
     }
     setView(buildPanel(row->panel, overlayPanelChrome(QString::fromLatin1(side().nameOutlet),
-                                                      QString::fromLatin1(side().resetAction))));
+                                                      QString::fromLatin1(side().resetAction), side().makeRoot)));
 }
 
 QString TOverlayGeneric::archiveClassName() const { return QString::fromLatin1(metaObject()->className()); }

@@ -131,6 +131,8 @@ protected:
         // The reset button's object name, also its action's name.
         const char* resetAction;
         const char* changeNotification;
+        // A new root view for the object's panel.
+        std::unique_ptr<QWidget> (*makeRoot)();
     };
     virtual const Side& side() const = 0;
 

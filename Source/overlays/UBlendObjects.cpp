@@ -1,6 +1,7 @@
 #include "overlays/UBlendObjects.h"
 
 #include "overlays/OverlayRegistry.h"
+#include "overlays/UBlendBackground.h"
 
 #include <QLabel>
 
@@ -10,7 +11,8 @@ void TBlendGeneric::applyImageTransformationForBlend(CGContext*) {}
 
 const TOverlayGeneric::Side& TBlendGeneric::side() const
 {
-    static const Side blend{"blendName", "resetblend", "blendHasChanged"};
+    static const Side blend{"blendName", "resetblend", "blendHasChanged",
+                            [] { return std::unique_ptr<QWidget>(std::make_unique<TBlendBackground>()); }};
     return blend;
 }
 

@@ -1,6 +1,7 @@
 #include "overlays/UFrameObjects.h"
 
 #include "overlays/OverlayRegistry.h"
+#include "overlays/UFrameBackground.h"
 
 #include <QLabel>
 
@@ -11,7 +12,8 @@ void TFrameGeneric::applyImageTransformationForFrame(CGContext*) {}
 const TOverlayGeneric::Side& TFrameGeneric::side() const
 {
     // "fame" is the notification's own spelling.
-    static const Side frame{"frameName", "resetFrame", "fameHasChanged"};
+    static const Side frame{"frameName", "resetFrame", "fameHasChanged",
+                            [] { return std::unique_ptr<QWidget>(std::make_unique<TFrameBackground>()); }};
     return frame;
 }
 

@@ -2,6 +2,10 @@
 
 #include "document/TMyDocument.h"
 #include "document/UDataModel.h"
+#include "overlays/views/TBlendControl.h"
+#include "overlays/views/TBlendView.h"
+#include "overlays/views/TFrameControl.h"
+#include "overlays/views/TFrameView.h"
 #include "overlays/views/TOverlayControl.h"
 #include "overlays/views/TOverlayView.h"
 #include "overlays/views/TTxtControl.h"
@@ -27,5 +31,19 @@ void setUpOverlayTool(TOverlayView& view, TOverlayControl& panel, TMyDocument& d
 void setUpTextTool(TTxtView& view, TTxtControl& panel, TMyDocument& document)
 {
     QObject::connect(&panel, &TTxtControl::alphaChanged, &view, &TTxtView::alphaChanged);
+    setUpOverlayTool(view, panel, document);
+}
+
+void setUpBlendTool(TBlendView& view, TBlendControl& panel, TMyDocument& document)
+{
+    view.theBlendManager = panel.theBlendManager;
+    panel.switchAction = [&view](QObject* sender) { view.switchBlend(sender); };
+    setUpOverlayTool(view, panel, document);
+}
+
+void setUpFrameTool(TFrameView& view, TFrameControl& panel, TMyDocument& document)
+{
+    view.theFrameManager = panel.theFrameManager;
+    panel.switchAction = [&view](QObject* sender) { view.switchFrame(sender); };
     setUpOverlayTool(view, panel, document);
 }

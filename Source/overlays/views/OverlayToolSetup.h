@@ -4,7 +4,11 @@
 
 #include "overlays/views/TOverlayView.h"
 
+class TBlendControl;
+class TBlendView;
 class TDataModel;
+class TFrameControl;
+class TFrameView;
 class TMyDocument;
 class TOverlayControl;
 class TTxtControl;
@@ -23,3 +27,8 @@ void setUpOverlayTool(TOverlayView& view, TOverlayControl& panel, TMyDocument& d
 // The text tool: as any overlay tool, and the panel's opacity sliders reach
 // the view's alphaChanged.
 void setUpTextTool(TTxtView& view, TTxtControl& panel, TMyDocument& document);
+
+// The blend and frame tools: as any overlay tool, and the view gets the
+// panel's manager and the panel's selection sends the view's switch action.
+void setUpBlendTool(TBlendView& view, TBlendControl& panel, TMyDocument& document);
+void setUpFrameTool(TFrameView& view, TFrameControl& panel, TMyDocument& document);
