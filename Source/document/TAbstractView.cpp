@@ -22,14 +22,12 @@ void complainAbstract()
 
 } // namespace
 
-TAbstractView::TAbstractView(QWidget* parent) : QWidget(parent), fade_(this, "alphaValue")
+TAbstractView::TAbstractView(QWidget* parent) : QWidget(parent), fade_(this, [this] { animationDidStop(true); })
 {
     setFocusPolicy(Qt::StrongFocus);
-    fade_.setDuration(250);
-    connect(&fade_, &QPropertyAnimation::finished, this, [this] { animationDidStop(true); });
 }
 
-TAbstractView::~TAbstractView() { fade_.stop(); }
+TAbstractView::~TAbstractView() = default;
 
 void TAbstractView::willSwitchIn() {}
 void TAbstractView::willSwitchOut() {}
@@ -69,13 +67,7 @@ void TAbstractView::setAlphaValue(double alpha)
     NSViewSetAlphaValue(this, alpha);
 }
 
-void TAbstractView::animateAlphaValue(double alpha)
-{
-    fade_.stop(); // an interrupted fade reports nothing
-    fade_.setStartValue(alpha_);
-    fade_.setEndValue(alpha);
-    fade_.start();
-}
+void TAbstractView::animateAlphaValue(double alpha) { fade_.fade(alpha_, alpha); }
 
 void TAbstractView::animationDidStop(bool finished)
 {

@@ -12,6 +12,7 @@
 // and re-enables the tool selector; a fade interrupted by another does nothing.
 
 #include "document/UDataModel.h"
+#include "platform/appkit/NSViewAlphaFade.h"
 #include "platform/carbon/MacTypes.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
@@ -19,7 +20,6 @@
 #include "platform/quartz/CGImage.h"
 
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -97,5 +97,5 @@ protected:
 private:
     double alpha_ = 1;
     QPointer<QUndoStack> undoStack_;
-    QPropertyAnimation fade_;
+    NSViewAlphaFade fade_;
 };

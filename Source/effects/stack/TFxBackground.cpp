@@ -8,12 +8,9 @@
 
 #include <QMouseEvent>
 
-TFxBackground::TFxBackground(QWidget* parent) : QWidget(parent), fade_(this, "alphaValue")
-{
-    connect(&fade_, &QPropertyAnimation::finished, this, [this] { animationDidStop(true); });
-}
+TFxBackground::TFxBackground(QWidget* parent) : QWidget(parent), fade_(this, [this] { animationDidStop(true); }) {}
 
-TFxBackground::~TFxBackground() { fade_.stop(); }
+TFxBackground::~TFxBackground() = default;
 
 void TFxBackground::setAlphaValue(double alpha)
 {
@@ -21,13 +18,7 @@ void TFxBackground::setAlphaValue(double alpha)
     NSViewSetAlphaValue(this, alpha);
 }
 
-void TFxBackground::animateAlphaValue(double alpha)
-{
-    fade_.stop(); // an interrupted fade reports nothing
-    fade_.setStartValue(alpha_);
-    fade_.setEndValue(alpha);
-    fade_.start();
-}
+void TFxBackground::animateAlphaValue(double alpha) { fade_.fade(alpha_, alpha); }
 
 void TFxBackground::animationDidStop(bool finished)
 {

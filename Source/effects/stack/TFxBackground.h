@@ -7,11 +7,11 @@
 // myMaster is the object whose panel this is, set by key ("myMaster"); the
 // sign asks it for "isSizeDependent" by key, so any panel object can carry it.
 
+#include "platform/appkit/NSViewAlphaFade.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
 
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QWidget>
 
 class TFxBackground : public QWidget {
@@ -53,5 +53,5 @@ protected:
 
 private:
     double alpha_ = 1;
-    QPropertyAnimation fade_;
+    NSViewAlphaFade fade_;
 };
