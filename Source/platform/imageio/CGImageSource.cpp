@@ -1,11 +1,12 @@
 #include "platform/imageio/CGImageSource.h"
 
-#include "platform/imageio/ImageDecoder.h"
-#include "platform/imageio/ImageMetadataReader.h"
-#include "platform/imageio/CGImageProperties.h"
-#include "platform/imageio/IntakeLimits.h"
 #include "platform/foundation/CFURLPath.h"
 #include "platform/foundation/FileContents.h"
+#include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/ImageMetadataReader.h"
+#include "platform/imageio/IntakeLimits.h"
+#include "platform/imageio/Orientation.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -40,13 +41,11 @@ public:
         if (!failure.isEmpty())
             return {};
         decoder_->setStop(stop);
-        QImage image = decoder_->read();
+        QImage image = readUpright(stop);
         decoder_->setStop(nullptr);
-        if (image.isNull()) {
+        if (image.isNull())
             failure = QStringLiteral("The picture is damaged or incomplete.");
-            return {};
-        }
-        return upright(std::move(image));
+        return image;
     }
 
     // Null when the picture fits the display as it is or its format has no
@@ -82,12 +81,37 @@ private:
         return {};
     }
 
-    // The decoded pixels in sRGB, turned upright: the same steps for every size.
-    QImage upright(QImage image)
+    static void convertToSRgb(QImage& image)
     {
         if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
             image.convertToColorSpace(QColorSpace::SRgb);
+    }
+
+    // The decoded pixels in sRGB, turned upright: the same steps for every size.
+    QImage upright(QImage image)
+    {
+        convertToSRgb(image);
         return orientedUpright(image, storedOrientation());
+    }
+
+    // A picture to be turned is turned a band at a time as it is decoded where
+    // the decoder can, so that it is never held both as stored and upright.
+    QImage readUpright(const std::atomic<bool>* stop)
+    {
+        const ImageOrientation stored = storedOrientation();
+        if (stored != ImageOrientation::Up) {
+            UprightPicture picture(header_->size, stored);
+            const bool read = decoder_->readBands([&picture](const QImage& rows, int firstRow) {
+                QImage band = rows;
+                convertToSRgb(band);
+                return picture.put(band, firstRow);
+            });
+            if (read)
+                return picture.take();
+        }
+        if (stop && *stop)
+            return {};
+        return upright(decoder_->read());
     }
 
     QByteArray data_;

@@ -13,6 +13,7 @@
 #include <QColorSpace>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,17 +55,32 @@ bool startOutput(Decompression& d)
     return true;
 }
 
-// Reads one call's worth of rows at a time, so that a stop takes effect between them.
-bool readRows(Decompression& d, JSAMPROW* rows, const std::function<bool()>& stopped)
+// One call's worth of rows (a few) into rows; 0 where the library gave up.
+JDIMENSION readSomeRows(Decompression& d, JSAMPROW* rows, JDIMENSION most)
+{
+    if (setjmp(d.errors.jump))
+        return 0;
+    return jpeg_read_scanlines(&d.info, rows, most);
+}
+
+// Fills rows[0, count) a call's worth at a time, so that a stop takes effect between them.
+bool readRows(Decompression& d, JSAMPROW* rows, JDIMENSION count, const std::function<bool()>& stopped)
+{
+    for (JDIMENSION done = 0; done < count;) {
+        if (stopped())
+            return false;
+        const JDIMENSION read = readSomeRows(d, rows + done, count - done);
+        if (read == 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+bool finishOutput(Decompression& d)
 {
     if (setjmp(d.errors.jump))
         return false;
-    while (d.info.output_scanline < d.info.output_height) {
-        if (stopped())
-            return false;
-        if (jpeg_read_scanlines(&d.info, rows + d.info.output_scanline, d.info.output_height - d.info.output_scanline) == 0)
-            return false;
-    }
     jpeg_finish_decompress(&d.info);
     return true;
 }
@@ -150,18 +166,42 @@ public:
         return eighths < 8 ? decode(eighths) : QImage();
     }
 
+    bool readBands(const RowBandSink& sink) override
+    {
+        if (!withinQtAllocationLimit(header_.size))
+            return false;
+        Decompression d;
+        if (!start(d, 8))
+            return false;
+        const int height = int(d.info.output_height);
+        QImage band = outputImage(d, std::min(kBandRows, height));
+        if (band.isNull())
+            return false;
+        std::vector<JSAMPROW> rows = rowsOf(band);
+        for (int first = 0; first < height; first += band.height()) {
+            const int count = std::min(band.height(), height - first);
+            if (!readRows(d, rows.data(), JDIMENSION(count), [this] { return stopped(); }))
+                return false;
+            if (!sink(count == band.height() ? band : band.copy(0, 0, band.width(), count), first))
+                return false;
+        }
+        return finishOutput(d);
+    }
+
 private:
+    // Few enough rows to stay in cache while they are turned, enough that
+    // handing them over costs little.
+    static constexpr int kBandRows = 64;
+
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
 
-    // At eighths / 8 of the stored size; null where the library gave up part-way
-    // or the read was stopped. The full size uses the settings that match
-    // Qt's reader; a reduced one, only ever a preview, the fast ones.
-    QImage decode(unsigned eighths)
+    // Starts the library at eighths / 8 of the stored size. The full size uses
+    // the settings that match Qt's reader; a reduced one, only ever a preview,
+    // the fast ones.
+    bool start(Decompression& d, unsigned eighths)
     {
-        Decompression d;
         if (!readHeader(d, data_))
-            return {};
-        const QColorSpace colorSpace = embeddedColorSpace(d);
+            return false;
         d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
         d.info.scale_num = eighths;
         d.info.scale_denom = 8;
@@ -169,18 +209,39 @@ private:
         d.info.dct_method = full ? JDCT_ISLOW : JDCT_IFAST;
         d.info.do_fancy_upsampling = full;
         d.info.do_block_smoothing = full;
-        if (!startOutput(d))
-            return {};
-        QImage image = newImageBuffer(QSize(int(d.info.output_width), int(d.info.output_height)), format());
-        if (image.isNull())
-            return {};
+        return startOutput(d);
+    }
+
+    // An image for this many output rows, with the picture's colour space and density.
+    QImage outputImage(Decompression& d, int rows) const
+    {
+        QImage image = newImageBuffer(QSize(int(d.info.output_width), rows), format());
+        image.setColorSpace(embeddedColorSpace(d));
+        setDensity(image, d.info);
+        return image;
+    }
+
+    static std::vector<JSAMPROW> rowsOf(QImage& image)
+    {
         std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.height()));
         for (int y = 0; y < image.height(); ++y)
             rows[static_cast<std::size_t>(y)] = image.scanLine(y);
-        if (!readRows(d, rows.data(), [this] { return stopped(); }))
+        return rows;
+    }
+
+    // At eighths / 8 of the stored size; null where the library gave up part-way
+    // or the read was stopped.
+    QImage decode(unsigned eighths)
+    {
+        Decompression d;
+        if (!start(d, eighths))
             return {};
-        image.setColorSpace(colorSpace);
-        setDensity(image, d.info);
+        QImage image = outputImage(d, int(d.info.output_height));
+        if (image.isNull())
+            return {};
+        std::vector<JSAMPROW> rows = rowsOf(image);
+        if (!readRows(d, rows.data(), d.info.output_height, [this] { return stopped(); }) || !finishOutput(d))
+            return {};
         return image;
     }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -23,30 +24,38 @@ constexpr std::array<OrientationTransform, 8> kUpright{{
     {true, false, true},   // 8
 }};
 
-// Destination (x, y) reads source (sx, sy). When the axes swap, a source row
-// becomes a destination column, so rows are walked in tiles that keep both
-// images in cache; bands of destination rows run on all cores.
+// Destination (x, y) reads source (sx, sy); band holds the source rows from
+// firstRow on, and only the destination pixels they reach are written. When the
+// axes swap, a source row becomes a destination column, so rows are walked in
+// tiles that keep both images in cache; bands of destination rows run on all cores.
 template <typename Pixel>
-void remap(const QImage& src, QImage& dst, OrientationTransform t)
+void remap(const QImage& band, int firstRow, QImage& dst, OrientationTransform t)
 {
     const int w = dst.width();
     const int h = dst.height();
-    const uchar* const in = src.constBits();
-    const qsizetype inStride = src.bytesPerLine();
+    // The destination rows, or with swapped axes the columns, that the band reaches.
+    const bool flipped = t.transpose ? t.flipX : t.flipY;
+    const int reached = flipped ? (t.transpose ? w : h) - firstRow - band.height() : firstRow;
+    const int top = t.transpose ? 0 : reached;
+    const int rows = t.transpose ? h : band.height();
+    const int left = t.transpose ? reached : 0;
+    const int right = t.transpose ? reached + band.height() : w;
+    const uchar* const in = band.constBits();
+    const qsizetype inStride = band.bytesPerLine();
     uchar* const out = dst.bits();
     const qsizetype outStride = dst.bytesPerLine();
-    const auto sourceRow = [&](int row) { return reinterpret_cast<const Pixel*>(in + row * inStride); };
-    forEachRowBand(h, w, [&](int first, int last) {
+    const auto sourceRow = [&](int row) { return in + qsizetype(row - firstRow) * inStride; };
+    forEachRowBand(rows, right - left, [&](int first, int last) {
         constexpr int kTile = 32;
-        for (int y0 = first; y0 < last; y0 += kTile) {
-            const int y1 = std::min(last, y0 + kTile);
-            for (int x0 = 0; x0 < w; x0 += (t.transpose ? kTile : w)) {
-                const int x1 = t.transpose ? std::min(w, x0 + kTile) : w;
+        for (int y0 = top + first; y0 < top + last; y0 += kTile) {
+            const int y1 = std::min(top + last, y0 + kTile);
+            for (int x0 = left; x0 < right; x0 += (t.transpose ? kTile : w)) {
+                const int x1 = t.transpose ? std::min(right, x0 + kTile) : w;
                 for (int y = y0; y < y1; ++y) {
                     auto* row = reinterpret_cast<Pixel*>(out + y * outStride);
                     const int ty = t.flipY ? h - 1 - y : y;
                     if (!t.transpose) {
-                        const Pixel* line = sourceRow(ty);
+                        const auto* line = reinterpret_cast<const Pixel*>(sourceRow(ty));
                         if (t.flipX)
                             std::reverse_copy(line, line + w, row);
                         else
@@ -55,7 +64,7 @@ void remap(const QImage& src, QImage& dst, OrientationTransform t)
                     }
                     // Down the source column ty, from source row tx(x0) on.
                     const qsizetype step = t.flipX ? -inStride : inStride;
-                    const uchar* p = in + qsizetype(t.flipX ? w - 1 - x0 : x0) * inStride + ty * qsizetype(sizeof(Pixel));
+                    const uchar* p = sourceRow(t.flipX ? w - 1 - x0 : x0) + ty * qsizetype(sizeof(Pixel));
                     for (int x = x0; x < x1; ++x, p += step)
                         row[x] = *reinterpret_cast<const Pixel*>(p);
                 }
@@ -116,19 +125,34 @@ QImage orientedUpright(const QImage& stored, ImageOrientation orientation)
     const OrientationTransform t = uprightTransform(orientation);
     if (stored.isNull() || (!t.transpose && !t.flipX && !t.flipY))
         return stored;
-    const bool grey = stored.format() == QImage::Format_Grayscale8;
-    const QImage src = grey || isPlain32Bit(stored.format())
-        ? stored
-        : stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage dst = newImageBuffer(uprightSize(src.size(), orientation), src.format());
-    if (dst.isNull())
-        return {};
-    if (grey)
-        remap<std::uint8_t>(src, dst, t);
-    else
-        remap<std::uint32_t>(src, dst, t);
-    dst.setColorSpace(src.colorSpace());
-    dst.setDotsPerMeterX(t.transpose ? src.dotsPerMeterY() : src.dotsPerMeterX());
-    dst.setDotsPerMeterY(t.transpose ? src.dotsPerMeterX() : src.dotsPerMeterY());
-    return dst;
+    UprightPicture upright(stored.size(), orientation);
+    upright.put(stored, 0);
+    return upright.take();
 }
+
+UprightPicture::UprightPicture(QSize stored, ImageOrientation orientation) : stored_(stored), orientation_(orientation)
+{}
+
+bool UprightPicture::put(const QImage& band, int firstRow)
+{
+    if (band.isNull() || band.width() != stored_.width() || firstRow < 0 || band.height() > stored_.height() - firstRow)
+        return false;
+    const bool grey = band.format() == QImage::Format_Grayscale8;
+    const QImage src =
+        grey || isPlain32Bit(band.format()) ? band : band.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (upright_.isNull())
+        upright_ = newImageBuffer(uprightSize(stored_, orientation_), src.format());
+    if (upright_.isNull() || upright_.format() != src.format())
+        return false;
+    const OrientationTransform t = uprightTransform(orientation_);
+    if (grey)
+        remap<std::uint8_t>(src, firstRow, upright_, t);
+    else
+        remap<std::uint32_t>(src, firstRow, upright_, t);
+    upright_.setColorSpace(src.colorSpace());
+    upright_.setDotsPerMeterX(t.transpose ? src.dotsPerMeterY() : src.dotsPerMeterX());
+    upright_.setDotsPerMeterY(t.transpose ? src.dotsPerMeterX() : src.dotsPerMeterY());
+    return true;
+}
+
+QImage UprightPicture::take() { return std::exchange(upright_, QImage()); }

@@ -53,3 +53,23 @@ QSize uprightSize(QSize stored, ImageOrientation orientation);
 // any of Qt's 32-bit formats (the format is kept); other formats are converted
 // to the working format first. A null image stays null.
 QImage orientedUpright(const QImage& stored, ImageOrientation orientation);
+
+// The upright picture put together from bands of stored rows as a decoder
+// hands them out, so that the whole stored picture is never held beside it.
+// Bands are grey or 32-bit as orientedUpright takes them, all of one format;
+// the picture takes the colour space and density of the last band.
+class UprightPicture {
+public:
+    UprightPicture(QSize stored, ImageOrientation orientation);
+
+    // Stored rows [firstRow, firstRow + band.height()), the full stored width.
+    // False when the band does not fit, or the memory for the picture cannot be had.
+    bool put(const QImage& band, int firstRow);
+    // The picture so far (rows never put stay zero); null when nothing was put.
+    QImage take();
+
+private:
+    QSize stored_;
+    ImageOrientation orientation_;
+    QImage upright_;
+};

@@ -1,5 +1,7 @@
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/Orientation.h"
 #include "platform/imageio/UTType.h"
 
 #include "support/testutils.h"
@@ -81,6 +83,71 @@ TEST(CGImageSource, TurnsEveryOrientationUpright)
         EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toInt(), c.width);
         EXPECT_EQ(properties->value(kCGImagePropertyPixelHeight).toInt(), c.height);
         EXPECT_EQ(properties->value(kCGImagePropertyTIFFDictionary).toMap().value(kCGImagePropertyTIFFOrientation).toInt(), 1);
+    }
+}
+
+namespace {
+
+QByteArray jpegOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "jpeg").write(image) ? bytes : QByteArray();
+}
+
+// The JPEG with the EXIF segment of the orientation fixture for code put in
+// after its JFIF segment.
+QByteArray withOrientation(QByteArray jpeg, int code)
+{
+    const auto segmentEnd = [](const QByteArray& data, qsizetype at) {
+        return at + 2 + (qsizetype(uchar(data[at + 2])) << 8 | uchar(data[at + 3]));
+    };
+    const QByteArray fixture = testsupport::fileContents(fixturePath(QStringLiteral("orient%1.jpg").arg(code)));
+    const qsizetype exif = segmentEnd(fixture, 2); // after SOI and JFIF
+    const qsizetype at = jpeg.startsWith("\xFF\xD8\xFF\xE0") ? segmentEnd(jpeg, 2) : 2;
+    return jpeg.insert(at, fixture.mid(exif, segmentEnd(fixture, exif) - exif));
+}
+
+} // namespace
+
+// A picture to be turned is turned in bands of rows as it is decoded; it must
+// come out as the whole stored picture read, converted to sRGB and turned.
+TEST(CGImageSource, TurnsAsItDecodesWhatAWholeReadWouldGive)
+{
+    QImage picture = testsupport::distinctPicture(150, 181); // the last band is partial
+    picture.setDotsPerMeterX(3000);
+    picture.setDotsPerMeterY(5000);
+    QImage adobe = picture;
+    adobe.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const struct {
+        const char* name;
+        QImage image;
+    } pictures[] = {
+        {"colour", picture},
+        {"Adobe RGB", adobe},
+        {"grey", picture.convertToFormat(QImage::Format_Grayscale8)},
+    };
+    for (const auto& p : pictures) {
+        const QByteArray stored = jpegOf(p.image);
+        ASSERT_FALSE(stored.isEmpty());
+        for (int code = 1; code <= 8; ++code) {
+            SCOPED_TRACE(testing::Message() << p.name << ", code " << code);
+            const CGImageRef image =
+                CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(withOrientation(stored, code)), 0);
+            ASSERT_TRUE(image);
+            QImage whole = ImageDecoderCreate(stored, QString())->read();
+            if (whole.colorSpace().isValid())
+                whole.convertToColorSpace(QColorSpace::SRgb);
+            const QImage expected =
+                CGImageCreateWithQImage(orientedUpright(whole, orientationFromCode(code)))->qimage();
+            const QImage& actual = image->qimage();
+            EXPECT_EQ(actual.format(), expected.format());
+            EXPECT_TRUE(actual == expected) << "pixels differ";
+            EXPECT_EQ(actual.colorSpace(), expected.colorSpace());
+            EXPECT_EQ(actual.dotsPerMeterX(), expected.dotsPerMeterX());
+            EXPECT_EQ(actual.dotsPerMeterY(), expected.dotsPerMeterY());
+        }
     }
 }
 

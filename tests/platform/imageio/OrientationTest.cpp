@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -78,6 +79,47 @@ TEST(Orientation, TurnsLargeImagesWithoutSeams)
             EXPECT_TRUE(orientedUpright(stored, orientationFromCode(c.code)) == expected);
         }
     }
+}
+
+// A decoder hands the stored rows over in bands; however they are cut, and in
+// whatever order they come, the picture is the one turned whole.
+TEST(Orientation, PutsBandsWhereTheWholePictureGoes)
+{
+    constexpr int W = 37, H = 29;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_Grayscale8}) {
+        QImage stored = numbered(W, H, format);
+        stored.setDotsPerMeterX(3000);
+        stored.setDotsPerMeterY(5000);
+        for (const int rows : {1, 5, 23, H}) {
+            for (int code = 1; code <= 8; ++code) {
+                SCOPED_TRACE(testing::Message() << format << ", bands of " << rows << ", code " << code);
+                const ImageOrientation o = orientationFromCode(code);
+                UprightPicture picture(stored.size(), o);
+                for (int first = (H - 1) / rows * rows; first >= 0; first -= rows)
+                    ASSERT_TRUE(picture.put(stored.copy(0, first, W, std::min(rows, H - first)), first));
+                const QImage upright = picture.take();
+                const QImage expected = orientedUpright(stored, o);
+                EXPECT_EQ(upright.format(), format);
+                EXPECT_TRUE(upright == expected);
+                EXPECT_EQ(upright.dotsPerMeterX(), orientationSwapsAxes(o) ? 5000 : 3000);
+                EXPECT_EQ(upright.dotsPerMeterY(), expected.dotsPerMeterY());
+            }
+        }
+    }
+}
+
+TEST(Orientation, RefusesBandsThatDoNotFit)
+{
+    const QImage stored = numbered(8, 6, QImage::Format_RGB32);
+    UprightPicture picture(stored.size(), ImageOrientation::Right);
+    EXPECT_TRUE(picture.take().isNull());
+    EXPECT_FALSE(picture.put(stored.copy(0, 0, 7, 2), 0)); // narrower
+    EXPECT_FALSE(picture.put(stored.copy(0, 0, 8, 2), 5)); // past the last row
+    EXPECT_FALSE(picture.put(stored.copy(0, 0, 8, 2), -1));
+    EXPECT_FALSE(picture.put(QImage(), 0));
+    EXPECT_TRUE(picture.put(stored.copy(0, 0, 8, 2), 4));
+    EXPECT_FALSE(picture.put(numbered(8, 2, QImage::Format_Grayscale8), 0)); // another format
+    EXPECT_EQ(picture.take().size(), QSize(6, 8));
 }
 
 TEST(Orientation, InverseUndoesEachCode)
