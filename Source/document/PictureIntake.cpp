@@ -1,14 +1,21 @@
 #include "document/PictureIntake.h"
 
 #include "platform/foundation/CFURL.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/CGPDFDocument.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "toolkit/CGglue_pdf.h"
 #include "toolkit/EasyFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
+
+const QString kPageNotDrawn = QStringLiteral("Its first page could not be drawn.");
 
 bool namedLikeImage(const FSRef& file) { return EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage); }
 
@@ -33,10 +40,47 @@ PictureFile readWholePicture(const FSRef& file)
     return read;
 }
 
+bool exceeds(QSize picture, QSize display)
+{
+    const QSize fitted = picture.scaled(display, Qt::KeepAspectRatio);
+    return !display.isEmpty() && fitted.width() < picture.width() && fitted.height() < picture.height();
+}
+
+// A PDF's first page larger than the display: drawn at display size now and
+// whole on the load's thread; otherwise whole at once.
+PictureFile openPdfPage(const FSRef& file, QSize display)
+{
+    const QUrl url = CFURLCreateFromFSRef(file);
+    if (url.isEmpty())
+        return readWholePicture(file);
+    PictureFile read;
+    const CGPDFPageRef page = CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url, &read.failure), 1);
+    const QSize pixels = CGGLUE_PDFPAGEPIXELS(page);
+    if (!page || !exceeds(pixels, display)) {
+        read.image = CGGLUE_DRAWPDFPAGE(page, pixels);
+        if (!read.image && read.failure.isEmpty())
+            read.failure = kPageNotDrawn;
+        return read;
+    }
+    const QSize fitted = pixels.scaled(display, Qt::KeepAspectRatio);
+    const double scale = std::max(double(fitted.width()) / pixels.width(), double(fitted.height()) / pixels.height());
+    read.preview = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, scale));
+    read.fullSize = pixels;
+    read.load = std::make_unique<ImageSourceLoad>([page, pixels](QString& failure, const std::atomic<bool>& stop) {
+        CGImageRef image = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, 1, &stop));
+        if (!image)
+            failure = kPageNotDrawn;
+        return image;
+    });
+    return read;
+}
+
 } // namespace
 
-PictureFile openPictureFile(const FSRef& file, QSize display)
+PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
 {
+    if (decode == FullDecode::InBackground && EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF))
+        return openPdfPage(file, display);
     if (!namedLikeImage(file))
         return readWholePicture(file);
     PictureFile read;
@@ -48,8 +92,10 @@ PictureFile openPictureFile(const FSRef& file, QSize display)
     if (CGImageSourceGetCount(source) >= 1)
         read.properties = CGImageSourceCopyPropertiesAtIndex(source, 0).value_or(QVariantMap());
     read.preview = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
-    if (read.preview) {
+    if (read.preview || (decode == FullDecode::InBackground && CGImageSourceExceedsDisplay(source, 0, display))) {
         read.load = std::make_unique<ImageSourceLoad>(std::move(source));
+        read.fullSize = QSize(int(read.properties.value(kCGImagePropertyPixelWidth).toLongLong()),
+                              int(read.properties.value(kCGImagePropertyPixelHeight).toLongLong()));
         return read;
     }
     read.image = CGImageSourceCreateImageAtIndex(source, 0, &read.failure);

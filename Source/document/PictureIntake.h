@@ -22,15 +22,25 @@ struct PictureFile {
     // Why a file named like a picture gave none, as a sentence for the user
     // ("The picture is damaged or incomplete."); empty otherwise.
     QString failure;
-    // Instead of the image: a display-size picture now and the full decode
-    // still to run (image and failure come from it).
+    // Instead of the image: the full decode still to run (image and failure
+    // come from it) and, when there is one, a display-size picture now.
     CGImageRef preview;
     std::unique_ptr<ImageSourceLoad> load;
+    // With a load: the size the full picture will have.
+    QSize fullSize;
 };
 
-// A picture larger than the display (in pixels) whose format reads a reduced
-// picture cheaply gives that preview and the load of the full image, not yet
-// started; every other picture is read whole at once.
-PictureFile openPictureFile(const FSRef& file, QSize display);
+enum class FullDecode {
+    // A picture larger than the display (in pixels) gives the load of the full
+    // image, not yet started, and a preview when its format reads a reduced
+    // picture cheaply.
+    InBackground,
+    // Only a picture with such a preview gives it and the load; every other
+    // picture is read whole at once.
+    AtOnceUnlessReduced,
+};
+
+// A picture that fits the display is read whole at once.
+PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode = FullDecode::InBackground);
 // The primary screen's size in device pixels.
 QSize pictureDisplayPixels();

@@ -77,8 +77,9 @@ public:
     // Installs a picture read from the file, named after it.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
     // Takes a picture read for showing at once (openPictureFile): a whole one
-    // is installed; a preview is shown while the full picture decodes, and the
-    // commands that need the picture wait, disabled, under a busy cursor.
+    // is installed; while the full picture decodes its preview, if any, is
+    // shown, and the commands that need the picture wait, disabled, under a
+    // busy cursor.
     // A decode that fails takes the preview away and tells the user; the
     // document then closes when it was made for the picture. A newer picture,
     // or closing the window, stops a decode still running.
@@ -185,7 +186,8 @@ private:
     // The end of a full decode that takePicture started.
     void pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file, const QVariantMap& properties,
                         bool madeForIt);
-    // The preview (null: none), the commands that need the whole picture and the cursor.
+    // The preview (null: none) and, while a decode runs, the commands that
+    // need the whole picture disabled and the busy cursor.
     void showPictureLoading(const CGImageRef& preview, CGSize pictureSize);
     // Added to the commands that stay disabled while the picture decodes.
     QAction* needsPicture(QAction* action);

@@ -7,7 +7,6 @@
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFURL.h"
-#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGPDFDocument.h"
 #include "toolkit/CFDataUtils.h"
 #include "toolkit/CGCocoaGlueOpenPanel.h"
@@ -101,9 +100,7 @@ void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForI
         return;
     }
     pictureLoad_ = std::move(read.load);
-    const CGSize size = CGSizeMake(double(read.properties.value(kCGImagePropertyPixelWidth).toLongLong()),
-                                   double(read.properties.value(kCGImagePropertyPixelHeight).toLongLong()));
-    showPictureLoading(read.preview, size);
+    showPictureLoading(read.preview, CGSizeMake(read.fullSize.width(), read.fullSize.height()));
     pictureLoad_->start(
         this, [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
             pictureDecoded(std::move(image), failure, file, properties, madeForIt);
@@ -131,7 +128,7 @@ void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const
 
 void TMyDocument::showPictureLoading(const CGImageRef& preview, CGSize pictureSize)
 {
-    const bool loading = preview != nullptr;
+    const bool loading = pictureLoad_ != nullptr;
     if (theCropView)
         theCropView->showPreview(preview, pictureSize);
     // No crop edits on a picture not there yet.

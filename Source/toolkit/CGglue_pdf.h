@@ -9,3 +9,7 @@
 // Image Size" alert, keeping the page's lower-left part at full scale. Nil for
 // no page; nil after an alert when the bitmap cannot be made.
 CGImageRef CGGLUE_CONVERTPDFPAGETOCGIMAGE(const CGPDFPageRef& page);
+// The size of that picture, after the alert when a side is cut; empty for no page.
+QSize CGGLUE_PDFPAGEPIXELS(const CGPDFPageRef& page);
+// The page's picture of that size, as CGGLUE_CONVERTPDFPAGETOCGIMAGE draws it.
+CGImageRef CGGLUE_DRAWPDFPAGE(const CGPDFPageRef& page, QSize size);

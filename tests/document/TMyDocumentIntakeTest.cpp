@@ -16,13 +16,18 @@
 #include "support/testutils.h"
 
 #include <QAction>
+#include <QColorSpace>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QMenuBar>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 using testsupport::alerts;
 
@@ -83,41 +88,48 @@ protected:
     FSRef largeRef;
 };
 
-// Dropped: the preview shows while the commands wait; then the model holds the
-// picture the synchronous read gives, with its properties, and all is enabled.
+// Dropped: the preview, when the format gives one, shows while the commands
+// wait; then the model holds the picture the synchronous read gives, with its
+// properties, and all is enabled.
 TEST_F(DocumentIntakeTest, APreviewFirstThenTheFullPicture)
 {
-    TMyDocument* document = newDocument();
-    QMimeData drag;
-    drag.setUrls({QUrl::fromLocalFile(large)});
+    testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
+    for (const QString& name : {QStringLiteral("large.jpg"), QStringLiteral("large.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        testsupport::closeAllDocumentsNow();
+        const QString path = box.file(name);
+        TMyDocument* document = newDocument();
+        QMimeData drag;
+        drag.setUrls({QUrl::fromLocalFile(path)});
 
-    ASSERT_TRUE(document->performDragOperation(NSPasteboard(&drag)));
-    ASSERT_TRUE(document->pictureLoad());
-    EXPECT_FALSE(document->theData->theImage);
-    EXPECT_TRUE(document->theCropView->theCGRendered);
-    EXPECT_FALSE(document->theCropView->isEnabled());
-    EXPECT_FALSE(document->theCropControl->isEnabled());
-    EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
-    const QList<QAction*> commands = actionsNamed(*document, kPictureCommands);
-    ASSERT_EQ(commands.size(), kPictureCommands.size());
-    for (const QAction* action : commands)
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        ASSERT_TRUE(document->performDragOperation(NSPasteboard(&drag)));
+        ASSERT_TRUE(document->pictureLoad());
+        EXPECT_FALSE(document->theData->theImage);
+        EXPECT_EQ(bool(document->theCropView->theCGRendered), name.endsWith("jpg"));
+        EXPECT_FALSE(document->theCropView->isEnabled());
+        EXPECT_FALSE(document->theCropControl->isEnabled());
+        EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
+        const QList<QAction*> commands = actionsNamed(*document, kPictureCommands);
+        ASSERT_EQ(commands.size(), kPictureCommands.size());
+        for (const QAction* action : commands)
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
 
-    finishDecode(*document);
+        finishDecode(*document);
 
-    EXPECT_FALSE(document->pictureLoad());
-    const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(large));
-    const CGImageRef expected = CGImageSourceCreateImageAtIndex(source, 0);
-    ASSERT_TRUE(document->theData->theImage);
-    EXPECT_TRUE(document->theData->theImage->qimage() == expected->qimage());
-    EXPECT_EQ(document->theData->theName, QStringLiteral("large.jpg"));
-    EXPECT_EQ(document->window()->title(), QStringLiteral("large.jpg"));
-    EXPECT_TRUE(document->theCropView->isEnabled());
-    EXPECT_TRUE(document->theCropControl->isEnabled());
-    EXPECT_NE(document->window()->cursor().shape(), Qt::BusyCursor);
-    for (const QAction* action : commands)
-        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_TRUE(alerts().shown.isEmpty());
+        EXPECT_FALSE(document->pictureLoad());
+        const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(path));
+        const CGImageRef expected = CGImageSourceCreateImageAtIndex(source, 0);
+        ASSERT_TRUE(document->theData->theImage);
+        EXPECT_TRUE(document->theData->theImage->qimage() == expected->qimage());
+        EXPECT_EQ(document->theData->theName, name);
+        EXPECT_EQ(document->window()->title(), name);
+        EXPECT_TRUE(document->theCropView->isEnabled());
+        EXPECT_TRUE(document->theCropControl->isEnabled());
+        EXPECT_NE(document->window()->cursor().shape(), Qt::BusyCursor);
+        for (const QAction* action : commands)
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+        EXPECT_TRUE(alerts().shown.isEmpty());
+    }
 }
 
 // Closing the window ends the decode there and then: nothing arrives later,
@@ -184,20 +196,84 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
     }
 }
 
-// A picture that fits the screen, or whose format has no cheap reduced read,
-// arrives whole at once, as before.
-TEST_F(DocumentIntakeTest, PicturesThatFitArriveWhole)
+// A picture that fits the display arrives whole at once; a larger one gives
+// the load of the full picture and a preview when its format reads a reduced
+// picture cheaply (a PNG has none, a PDF page is drawn small). The logo's way
+// takes a larger picture whole unless it has that preview.
+TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
 {
     testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
-    for (const QString& name : {QStringLiteral("large.png"), QStringLiteral("large.jpg")}) {
-        SCOPED_TRACE(name.toStdString());
+    QFile::copy(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")), box.file(QStringLiteral("page.pdf")));
+    const QSize wide(1700, 1300), small(400, 300);
+    const struct {
+        const char* name;
+        QSize display;
+        FullDecode decode;
+        bool whole;
+        bool preview;
+    } cases[] = {
+        {"large.png", wide, FullDecode::InBackground, true, false},
+        {"large.jpg", wide, FullDecode::InBackground, true, false},
+        {"page.pdf", wide, FullDecode::InBackground, true, false},
+        {"large.png", small, FullDecode::InBackground, false, false},
+        {"large.jpg", small, FullDecode::InBackground, false, true},
+        {"page.pdf", small, FullDecode::InBackground, false, true},
+        {"large.png", small, FullDecode::AtOnceUnlessReduced, true, false},
+        {"large.jpg", small, FullDecode::AtOnceUnlessReduced, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " in " << c.display.width() << " x " << c.display.height());
         FSRef file;
-        ASSERT_EQ(FSPathMakeRef(box.file(name), &file), noErr);
-        const QSize display = name.endsWith("jpg") ? QSize(1700, 1300) : QSize(400, 300);
-        PictureFile read = openPictureFile(file, display);
-        EXPECT_TRUE(read.image);
-        EXPECT_FALSE(read.load);
-        EXPECT_FALSE(read.preview);
-        EXPECT_FALSE(read.properties.isEmpty());
+        ASSERT_EQ(FSPathMakeRef(box.file(QString::fromLatin1(c.name)), &file), noErr);
+        PictureFile read = openPictureFile(file, c.display, c.decode);
+        EXPECT_EQ(bool(read.image), c.whole);
+        EXPECT_EQ(bool(read.load), !c.whole);
+        EXPECT_EQ(bool(read.preview), c.preview);
+        EXPECT_TRUE(read.failure.isEmpty());
+        const bool pdf = QByteArray(c.name).endsWith("pdf");
+        EXPECT_EQ(read.properties.isEmpty(), pdf);
+        if (read.load) {
+            EXPECT_EQ(read.fullSize, pdf ? QSize(842, 595) : QSize(1700, 1300));
+        }
+        if (read.preview) {
+            const QSize shown = read.preview->qimage().size();
+            EXPECT_LT(shown.width(), read.fullSize.width());
+            EXPECT_GE(shown.width(), read.fullSize.scaled(c.display, Qt::KeepAspectRatio).width());
+        }
     }
+}
+
+// The background road gives what the whole read at once gives, the picture
+// bit for bit or the reason, for every picture and PDF of the corpus.
+TEST_F(DocumentIntakeTest, TheLoadGivesWhatTheReadAtOnceGives)
+{
+    const QDir data(testsupport::fixturePath(QString()));
+    int loaded = 0;
+    for (const QString& name : data.entryList(QDir::Files)) {
+        FSRef file;
+        ASSERT_EQ(FSPathMakeRef(data.filePath(name), &file), noErr);
+        const PictureFile whole = openPictureFile(file, QSize(100000, 100000));
+        PictureFile read = openPictureFile(file, QSize(8, 8));
+        // A picture that fits even this display is read at once both ways.
+        if (!read.load) {
+            EXPECT_EQ(bool(read.image), bool(whole.image)) << name.toStdString();
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        ++loaded;
+        QObject context;
+        std::optional<std::pair<CGImageRef, QString>> result;
+        read.load->start(&context, [&](CGImageRef image, const QString& failure) { result.emplace(image, failure); });
+        read.load->wait();
+        QCoreApplication::sendPostedEvents(&context);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->second, whole.failure);
+        ASSERT_EQ(bool(result->first), bool(whole.image));
+        if (whole.image) {
+            EXPECT_EQ(result->first->qimage().format(), whole.image->qimage().format());
+            EXPECT_TRUE(result->first->qimage() == whole.image->qimage());
+            EXPECT_EQ(result->first->qimage().colorSpace(), whole.image->qimage().colorSpace());
+        }
+    }
+    EXPECT_GE(loaded, 30);
 }

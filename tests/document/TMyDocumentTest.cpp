@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -124,6 +125,11 @@ TEST_F(MyDocumentTest, DroppedFilesGiveTheFirstPictureHereAndEachFurtherOneANewD
 
         EXPECT_NE(document->draggingEntered(NSPasteboard(drag.get())), unsigned(NSDragOperationNone)) << c.what;
         EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get()))) << c.what;
+        // A picture larger than the screen arrives from its load.
+        if (ImageSourceLoad* load = document->pictureLoad()) {
+            load->wait();
+            QCoreApplication::sendPostedEvents(document);
+        }
         EXPECT_EQ(document->theData->theName, c.nameHere) << c.what;
         EXPECT_EQ(document->window()->title(), c.nameHere) << c.what;
         EXPECT_EQ(document->theData->theURL.fileName(), c.nameHere) << c.what;

@@ -152,7 +152,7 @@ bool TCopyrightControl::takeLogoFile(const QString& path)
     PictureFile read;
     // A picture that decodes cheaply at a reduced size is taken at that size only.
     if (FSPathMakeRef(path, &file) == noErr)
-        read = openPictureFile(file, QSize(kMaxLogoSide, kMaxLogoSide));
+        read = openPictureFile(file, QSize(kMaxLogoSide, kMaxLogoSide), FullDecode::AtOnceUnlessReduced);
     const CGImageRef& picture = read.image ? read.image : read.preview;
     CGImageRef logo = picture ? reducedLogo(picture, kMaxLogoSide) : nullptr;
     if (!logo) {

@@ -52,15 +52,22 @@ public:
     // cheaper read of a smaller one.
     QImage readReduced(QSize display)
     {
-        if (display.isEmpty() || !refusal().isEmpty())
+        if (!exceeds(display))
             return {};
         const ImageOrientation stored = storedOrientation();
-        const QSize whole = uprightSize(header_->size, stored);
-        const QSize fitted = whole.scaled(display, Qt::KeepAspectRatio);
-        if (fitted.width() >= whole.width() || fitted.height() >= whole.height())
-            return {};
+        const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
         QImage image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
         return image.isNull() ? image : upright(std::move(image));
+    }
+
+    // Whether the picture may be decoded and is larger than the display once fitted into it.
+    bool exceeds(QSize display)
+    {
+        if (display.isEmpty() || !refusal().isEmpty())
+            return false;
+        const QSize whole = uprightSize(header_->size, storedOrientation());
+        const QSize fitted = whole.scaled(display, Qt::KeepAspectRatio);
+        return fitted.width() < whole.width() && fitted.height() < whole.height();
     }
 
 private:
@@ -200,6 +207,11 @@ CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::
                    : reason.isEmpty() ? QStringLiteral("The picture is damaged or incomplete.")
                                       : reason;
     return image;
+}
+
+bool CGImageSourceExceedsDisplay(const CGImageSourceRef& source, std::size_t index, QSize display)
+{
+    return source && index == 0 && source->header() && source->exceeds(display);
 }
 
 CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display)

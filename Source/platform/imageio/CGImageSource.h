@@ -51,11 +51,15 @@ QString CGImageSourceGetType(const CGImageSourceRef& source);
 // empty failure.
 CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::size_t index,
                                            QString* failure = nullptr, const std::atomic<bool>* stop = nullptr);
+// True when the image may be decoded (it is not refused as too large or
+// damaged) and is larger than the display (pixels) once fitted into it.
+bool CGImageSourceExceedsDisplay(const CGImageSourceRef& source, std::size_t index, QSize display);
 // The image decoded at a reduced size that still covers the display (pixels)
 // once fitted into it, turned upright and converted like the full image: the
 // picture to show while the full one decodes. Null when the image fits the
 // display as it is, when its format has no cheaper read of a smaller picture
-// (JPEG has one), or when the reduced read fails.
+// (JPEG, JPEG 2000, TIFF with a reduced image or short strips and camera raw
+// with a large enough preview have one), or when the reduced read fails.
 CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display);
 // None for another index or when the source holds no image.
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index);

@@ -6,6 +6,7 @@
 
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -115,15 +116,26 @@ CGRect CGPDFPageGetBoxRect(const CGPDFPageRef& page, CGPDFBox)
     return CGRectMake(0, 0, size.width(), size.height());
 }
 
-QImage CGPDFPageRenderLowerLeft(const CGPDFPageRef& page, QSize pixels)
+QImage CGPDFPageRenderLowerLeft(const CGPDFPageRef& page, QSize pixels, double scale, const std::atomic<bool>* stop)
 {
-    if (!page || pixels.isEmpty() || ImageIntakePixelBytes(pixels) > ImageIntakeAllocationLimit())
+    if (!page || pixels.isEmpty() || !(scale > 0))
+        return {};
+    const QSize out = scale == 1 ? pixels
+                                 : QSize(std::max(1, int(std::lround(pixels.width() * scale))),
+                                         std::max(1, int(std::lround(pixels.height() * scale))));
+    if (ImageIntakePixelBytes(out) > ImageIntakeAllocationLimit())
         return {};
     const QSizeF size = page->poppler().pageSizeF();
     // Rendering counts rows from the top: the lower-left part starts this far down.
     const int top = std::max(0, static_cast<int>(std::ceil(size.height())) - pixels.height());
-    QImage image = page->poppler().renderToImage(72.0, 72.0, 0, top, pixels.width(), pixels.height());
-    if (image.isNull())
+    const auto stopped = [](const QVariant& flag) {
+        return static_cast<const std::atomic<bool>*>(flag.value<void*>())->load(std::memory_order_relaxed);
+    };
+    QImage image =
+        page->poppler().renderToImage(72.0 * scale, 72.0 * scale, 0, int(std::lround(top * scale)), out.width(),
+                                      out.height(), Poppler::Page::Rotate0, nullptr, nullptr, stop ? +stopped : nullptr,
+                                      QVariant::fromValue(const_cast<void*>(static_cast<const void*>(stop))));
+    if (image.isNull() || (stop && *stop))
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

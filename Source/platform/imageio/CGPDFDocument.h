@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -37,6 +38,8 @@ CGPDFPageRef CGPDFDocumentGetPage(const CGPDFDocumentRef& document, std::size_t 
 CGRect CGPDFPageGetBoxRect(const CGPDFPageRef& page, CGPDFBox box);
 
 // The part of the page within `pixels`, measured from the page's lower-left
-// corner at one pixel per point, on a transparent background (premultiplied
-// ARGB). Null when the page is null or the bitmap cannot be made.
-QImage CGPDFPageRenderLowerLeft(const CGPDFPageRef& page, QSize pixels);
+// corner at one pixel per point, drawn at `scale` pixels per point on a
+// transparent background (premultiplied ARGB). Null when the page is null,
+// the bitmap cannot be made or *stop is set before the drawing ends.
+QImage CGPDFPageRenderLowerLeft(const CGPDFPageRef& page, QSize pixels, double scale = 1,
+                                const std::atomic<bool>* stop = nullptr);

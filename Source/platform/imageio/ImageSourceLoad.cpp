@@ -3,7 +3,14 @@
 #include <QMetaObject>
 #include <QObject>
 
-ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source) : source_(std::move(source)) {}
+ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source)
+    : ImageSourceLoad(source ? Decode([source = std::move(source)](QString& failure, const std::atomic<bool>& stop) {
+          return CGImageSourceCreateImageAtIndex(source, 0, &failure, &stop);
+      })
+                             : Decode())
+{}
+
+ImageSourceLoad::ImageSourceLoad(Decode decode) : decode_(std::move(decode)) {}
 
 ImageSourceLoad::~ImageSourceLoad()
 {
@@ -13,12 +20,13 @@ ImageSourceLoad::~ImageSourceLoad()
 
 void ImageSourceLoad::start(QObject* context, Done done)
 {
-    if (thread_.joinable() || !source_)
+    if (thread_.joinable() || !decode_)
         return;
-    thread_ = std::thread([source = std::move(source_), stop = stop_, context, done = std::move(done)]() mutable {
+    thread_ = std::thread([decode = std::move(decode_), stop = stop_, context, done = std::move(done)]() mutable {
         QString failure;
-        CGImageRef image = CGImageSourceCreateImageAtIndex(source, 0, &failure, stop.get());
-        source.reset();
+        CGImageRef image = decode(failure, *stop);
+        // The file's data and decoder go here, not on the caller's thread.
+        decode = nullptr;
         if (*stop)
             return;
         // The flag drops a result that arrives after the load has ended.

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -119,81 +120,139 @@ QImage toQImage(const opj_image_t& image, int width, int height)
     return out;
 }
 
-class Jpeg2000Decoder : public ImageDecoder {
+struct InfoDeleter {
+    void operator()(opj_codestream_info_v2_t* i) const { opj_destroy_cstr_info(&i); }
+};
+
+// One pass of the library over the data: the header on opening, the pixels once.
+class Decompression {
 public:
-    Jpeg2000Decoder(const QByteArray& data, OPJ_CODEC_FORMAT format) : data_(data), format_(format) {}
-
-    std::optional<ImageHeader> header() override
+    Decompression(const QByteArray& data, OPJ_CODEC_FORMAT format) : memory_{&data}
     {
-        if (!open())
-            return std::nullopt;
-        ImageHeader h;
-        h.size = QSize(width_, height_);
-        h.type = kUTTypeJPEG2000;
-        h.grey = image_->numcomps < 3;
-        h.hasAlpha = image_->numcomps == 2 || image_->numcomps >= 4;
-        h.depth = image_->comps[0].prec > 8 ? 16 : 8;
-        return h;
-    }
-
-    QImage read() override
-    {
-        if (!open())
-            return {};
-        if (!opj_decode(codec_.get(), stream_.get(), image_.get()) || !opj_end_decompress(codec_.get(), stream_.get()))
-            return {};
-        if (!componentsUsable(*image_))
-            return {};
-        return toQImage(*image_, width_, height_);
-    }
-
-private:
-    bool open()
-    {
-        if (image_)
-            return true;
-        codec_.reset(opj_create_decompress(format_));
+        codec_.reset(opj_create_decompress(format));
         if (!codec_)
-            return false;
+            return;
         opj_set_error_handler(codec_.get(), ignoreMessage, nullptr);
         opj_set_warning_handler(codec_.get(), ignoreMessage, nullptr);
         opj_set_info_handler(codec_.get(), ignoreMessage, nullptr);
         opj_dparameters_t parameters;
         opj_set_default_decoder_parameters(&parameters);
         if (!opj_setup_decoder(codec_.get(), &parameters))
-            return false;
+            return;
         opj_codec_set_threads(codec_.get(), std::max(1, QThread::idealThreadCount()));
         stream_.reset(opj_stream_create(64 * 1024, OPJ_TRUE));
         if (!stream_)
-            return false;
+            return;
         opj_stream_set_user_data(stream_.get(), &memory_, nullptr);
-        opj_stream_set_user_data_length(stream_.get(), static_cast<OPJ_UINT64>(data_.size()));
+        opj_stream_set_user_data_length(stream_.get(), static_cast<OPJ_UINT64>(data.size()));
         opj_stream_set_read_function(stream_.get(), readBytes);
         opj_stream_set_skip_function(stream_.get(), skipBytes);
         opj_stream_set_seek_function(stream_.get(), seekTo);
         opj_image_t* image = nullptr;
         if (!opj_read_header(stream_.get(), codec_.get(), &image)) {
             opj_image_destroy(image);
-            return false;
+            return;
         }
         image_.reset(image);
-        width_ = static_cast<int>(image->x1 - image->x0);
-        height_ = static_cast<int>(image->y1 - image->y0);
-        if (image->numcomps < 1 || width_ <= 0 || height_ <= 0) {
+        if (image->numcomps < 1 || size().isEmpty())
             image_.reset();
-            return false;
-        }
-        return true;
     }
 
-    QByteArray data_;
-    OPJ_CODEC_FORMAT format_;
-    MemoryStream memory_{&data_};
+    bool opened() const { return image_ != nullptr; }
+    const opj_image_t& header() const { return *image_; }
+    // Of the whole picture, on the reference grid.
+    QSize size() const { return QSize(int(image_->x1 - image_->x0), int(image_->y1 - image_->y0)); }
+
+    // Resolution levels every component has: the most the picture halves by.
+    OPJ_UINT32 reductions() const
+    {
+        std::unique_ptr<opj_codestream_info_v2_t, InfoDeleter> info(opj_get_cstr_info(codec_.get()));
+        if (!info || !info->m_default_tile_info.tccp_info)
+            return 0;
+        OPJ_UINT32 levels = 33;
+        for (OPJ_UINT32 c = 0; c < info->nbcomps; ++c)
+            levels = std::min(levels, info->m_default_tile_info.tccp_info[c].numresolutions);
+        return levels > 0 ? levels - 1 : 0;
+    }
+
+    // The picture halved `halvings` times; null when the library gives up.
+    QImage decode(OPJ_UINT32 halvings)
+    {
+        if (halvings > 0 && !opj_set_decoded_resolution_factor(codec_.get(), halvings))
+            return {};
+        if (!opj_decode(codec_.get(), stream_.get(), image_.get()) || !opj_end_decompress(codec_.get(), stream_.get()))
+            return {};
+        if (!componentsUsable(*image_))
+            return {};
+        const auto reduced = [halvings](OPJ_UINT32 from, OPJ_UINT32 to) {
+            const auto ceilHalved = [halvings](OPJ_UINT32 v) {
+                return int((std::uint64_t(v) + (1ull << halvings) - 1) >> halvings);
+            };
+            return ceilHalved(to) - ceilHalved(from);
+        };
+        return toQImage(*image_, reduced(image_->x0, image_->x1), reduced(image_->y0, image_->y1));
+    }
+
+private:
+    MemoryStream memory_;
     std::unique_ptr<opj_codec_t, CodecDeleter> codec_;
     std::unique_ptr<opj_stream_t, StreamDeleter> stream_;
     std::unique_ptr<opj_image_t, ImageDeleter> image_;
-    int width_ = 0;
-    int height_ = 0;
+};
+
+// The most halvings of size that still cover atLeast.
+OPJ_UINT32 halvingsCovering(QSize size, QSize atLeast, OPJ_UINT32 most)
+{
+    OPJ_UINT32 halvings = 0;
+    const auto halved = [](int side, OPJ_UINT32 times) { return (std::int64_t(side) + (1ll << times) - 1) >> times; };
+    while (halvings < most && halved(size.width(), halvings + 1) >= atLeast.width()
+           && halved(size.height(), halvings + 1) >= atLeast.height())
+        ++halvings;
+    return halvings;
+}
+
+class Jpeg2000Decoder : public ImageDecoder {
+public:
+    Jpeg2000Decoder(const QByteArray& data, OPJ_CODEC_FORMAT format)
+        : data_(data), format_(format), opened_(std::make_unique<Decompression>(data_, format_))
+    {
+        if (!opened_->opened())
+            return;
+        const opj_image_t& image = opened_->header();
+        ImageHeader h;
+        h.size = opened_->size();
+        h.type = kUTTypeJPEG2000;
+        h.grey = image.numcomps < 3;
+        h.hasAlpha = image.numcomps == 2 || image.numcomps >= 4;
+        h.depth = image.comps[0].prec > 8 ? 16 : 8;
+        header_ = h;
+    }
+
+    std::optional<ImageHeader> header() override { return header_; }
+
+    QImage read() override
+    {
+        // A pass decodes once: the header's pass serves the first read.
+        std::unique_ptr<Decompression> d =
+            opened_ ? std::move(opened_) : std::make_unique<Decompression>(data_, format_);
+        return d->opened() ? d->decode(0) : QImage();
+    }
+
+    // The library decodes only the resolution levels the size needs.
+    QImage readReduced(QSize atLeast) override
+    {
+        Decompression d(data_, format_);
+        if (!d.opened())
+            return {};
+        const OPJ_UINT32 halvings = halvingsCovering(d.size(), atLeast, d.reductions());
+        return halvings > 0 ? d.decode(halvings) : QImage();
+    }
+
+private:
+    QByteArray data_;
+    OPJ_CODEC_FORMAT format_;
+    std::unique_ptr<Decompression> opened_;
+    std::optional<ImageHeader> header_;
 };
 
 } // namespace

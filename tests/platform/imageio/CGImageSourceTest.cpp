@@ -1,6 +1,7 @@
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/imageio/Orientation.h"
 #include "platform/imageio/UTType.h"
 
@@ -366,6 +367,41 @@ TEST(CGImageSource, ReducesAPictureLargerThanTheDisplay)
             const QRgb b = whole.pixel(c.x() * (whole.width() - 1), c.y() * (whole.height() - 1));
             EXPECT_TRUE(near(a, b, 60)) << std::hex << a << " " << b;
         }
+    }
+}
+
+// Formats read small by their own means: JPEG 2000 by resolution levels. The
+// reduced picture covers the display, is smaller than the whole one and shows
+// the same picture.
+TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
+{
+    const QImage picture = testsupport::gradientImage(640, 400);
+    const auto jpeg2000 = [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        writeJpeg2000(EncodeRequest{picture, true, 72.0, 72.0}, buffer);
+        return bytes;
+    };
+    const struct {
+        const char* format;
+        QByteArray data;
+        QSize display;
+        QSize reduced;
+    } cases[] = {
+        {"jp2 to a quarter", jpeg2000(), QSize(100, 100), QSize(160, 100)},
+        {"jp2 by one level", jpeg2000(), QSize(300, 300), QSize(320, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const CGImageSourceRef source = CGImageSourceCreateWithData(c.data);
+        const CGImageRef reduced = CGImageSourceCreateReducedImageAtIndex(source, 0, c.display);
+        const CGImageRef full = CGImageSourceCreateImageAtIndex(source, 0);
+        ASSERT_TRUE(reduced);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(reduced->qimage().size(), c.reduced);
+        EXPECT_TRUE(near(meanColour(reduced->qimage()), meanColour(full->qimage()), 8))
+            << std::hex << meanColour(reduced->qimage()) << " " << meanColour(full->qimage());
     }
 }
 
