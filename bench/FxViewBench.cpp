@@ -1,13 +1,17 @@
 // One slider step of the F/X view on a 1.5-megapixel crop shown at its own
 // size (1500 × 1000): the effect posts its change, the view applies the
-// document's list, here that one effect at its defaults, to its sized picture
-// before the post returns, and the view is painted offscreen. Every
-// registered type is listed, by family, so that new types and the looks
-// appear on their own. Each run prints its median and 95th percentile, and
-// the CPU time of all threads per step (cpu_ms).
+// document's list, here that one effect, to its sized picture before the post
+// returns, and the view is painted offscreen. Every registered type is listed,
+// by family, so that new types and the looks appear on their own: at its
+// defaults (FxViewStep), and with every slider it uses at 0 and at 100
+// (FxViewStep0, FxViewStep100), where the costly ends of the sliders lie. Each
+// run prints its median and 95th percentile, and the CPU time of all threads
+// per step (cpu_ms).
 //
 //   build/bench/bench_fx_view [--benchmark_filter=Color/TFxGradualBW]
-// Target: own-kernel and tone-curve types under 30 ms.
+// Targets: own-kernel and tone-curve types under 30 ms; any type under 100 ms
+// and any look under 250 ms (displacement at its largest scale and zoom blur
+// at its largest amount: 500 ms).
 
 #include "document/COrelrects.h"
 #include "document/globalImages.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "photoLike.h"
@@ -32,14 +37,27 @@ namespace {
 constexpr int kWidth = 1500;
 constexpr int kHeight = 1000;
 
+// The sliders a type uses set to one value; none for its defaults.
+using SliderSetting = std::optional<float>;
+
+void setUsedSliders(TFxGeneric& fx, const FxTypeRow& row, float value)
+{
+    const qsizetype used = std::max<qsizetype>(row.panel.sliderLabels.size(), row.defaults.sliders.size());
+    for (qsizetype i = 0; i < std::min<qsizetype>(used, 6); ++i)
+        fx.setProperty(QStringLiteral("s%1").arg(i + 1).toLatin1(), value);
+}
+
 struct Scene {
-    explicit Scene(const FxTypeRow& row) : frame(QSize(kWidth + 2, kHeight + 2), QImage::Format_ARGB32_Premultiplied)
+    Scene(const FxTypeRow& row, SliderSetting sliders)
+        : frame(QSize(kWidth + 2, kHeight + 2), QImage::Format_ARGB32_Premultiplied)
     {
         static const CGImageRef picture = CGImageCreateWithQImage(photoLike(kWidth, kHeight));
         model->setImage(picture, nullptr, QUrl());
         model->theCropRect = CORELRECTS_SETRELRECT(0, 0, 1, 1);
         fx = row.make();
         fx->setDefaultValues();
+        if (sliders)
+            setUsedSliders(*fx, row, *sliders);
         model->theFxList.append(fx);
         view.theData = model;
         view.resize(frame.size());
@@ -66,9 +84,9 @@ double processCpuMs()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
-void timeSteps(benchmark::State& state, const FxTypeRow& row)
+void timeSteps(benchmark::State& state, const FxTypeRow& row, SliderSetting sliders)
 {
-    Scene scene(row);
+    Scene scene(row, sliders);
     if (CGImageGetWidth(scene.view.theCGSized) != std::size_t(kWidth)) {
         state.SkipWithError("the view does not show the crop at its own size");
         return;
@@ -100,15 +118,18 @@ int main(int argc, char** argv)
     // The default material, for the shaded material and the sculpt look.
     U_SHADERMANAGER_GSHADERS = {EASYFILE_GETCGIMAGEFROMBUNDLE("Metallic", "png", "shaders")};
     U_SHADERMANAGER_GSHADERNAMES = {QStringLiteral("Metallic")};
-    for (const FxTypeRow& row : fxRegistry().rows())
-        benchmark::RegisterBenchmark(QStringLiteral("FxViewStep/%1/%2")
-                                         .arg(QString(row.family).remove(u' '), row.className)
-                                         .toUtf8()
-                                         .constData(),
-                                     [&row](benchmark::State& state) { timeSteps(state, row); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->MinTime(0.2);
+    const std::pair<const char*, SliderSetting> settings[] = {{"", std::nullopt}, {"0", 0.0f}, {"100", 100.0f}};
+    for (const auto& [suffix, sliders] : settings)
+        for (const FxTypeRow& row : fxRegistry().rows())
+            benchmark::RegisterBenchmark(
+                QStringLiteral("FxViewStep%1/%2/%3")
+                    .arg(QLatin1String(suffix), QString(row.family).remove(u' '), row.className)
+                    .toUtf8()
+                    .constData(),
+                [&row, sliders](benchmark::State& state) { timeSteps(state, row, sliders); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->MinTime(0.2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,8 @@
 #include "platform/coreimage/CIFilterRegistry.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -31,35 +33,153 @@ struct Streak {
     CGPoint first{}, step{};
 };
 
-// Each pixel the mean of the samples along its streak; it covers as much as its samples do.
-template <typename StreakAt>
-CIImageRef streaks(const CIImageRef& input, StreakAt streakAt)
+// The integer below v, for values well inside the int range (cheaper than std::floor).
+inline int floorToInt(double v)
 {
-    return std::make_shared<CIImage>(input->extent(), [input, streakAt](QRect area) {
-        const CISampler& source = input->sampler();
-        CIBitmap out(area);
-        std::vector<float>& coverage = out.coveragePlane();
-        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
-            for (int j = first; j < last; ++j) {
-                CIPixel* row = out.row(j);
-                float* covered = coverage.data() + std::size_t(j) * std::size_t(area.width());
-                for (int i = 0; i < area.width(); ++i) {
-                    const CGPoint p{area.x() + i + 0.5, area.y() + j + 0.5};
-                    const Streak s = streakAt(p);
-                    CIPixel sum;
-                    float share = 0;
-                    for (int k = 0; k < s.count; ++k) {
-                        float c = 0;
-                        sum = sum + source.sample(p.x + s.first.x + k * s.step.x, p.y + s.first.y + k * s.step.y, &c);
-                        share += c;
-                    }
-                    row[i] = sum * (1.0f / float(s.count));
-                    covered[i] = share / float(s.count);
-                }
+    const int i = int(v);
+    return v < i ? i - 1 : i;
+}
+
+// Bilinear reads of a rendered band, taps outside it transparent and uncovered.
+class BandTaps {
+public:
+    explicit BandTaps(const CIBitmap& band) : band_(band)
+    {
+        if (const auto rect = band.coveredRect())
+            covered_ = *rect & band.area();
+        // Samples whose four taps lie in the band are read directly. A streak
+        // whose ends keep a pixel away from its edges, in a band covered
+        // throughout, is read without a check per sample and covers fully.
+        const QRect& a = band.area();
+        inner_ = {a.left(), a.top(), a.right() - 1, a.bottom() - 1};
+        if (covered_ && covered_->contains(a))
+            wholeInner_ = {inner_.left + 1, inner_.bottom + 1, inner_.right - 1, inner_.top - 1};
+    }
+
+    // Sums s's samples from p; coverage gets the sum of their covered shares.
+    CIPixel sum(CGPoint p, const Streak& s, float& coverage) const
+    {
+        const CGPoint from{p.x + s.first.x - 0.5, p.y + s.first.y - 0.5};
+        const CGPoint to{from.x + (s.count - 1) * s.step.x, from.y + (s.count - 1) * s.step.y};
+        const bool fast = wholeInner_.contains(floorToInt(from.x), floorToInt(from.y))
+                          && wholeInner_.contains(floorToInt(to.x), floorToInt(to.y));
+        if (fast) {
+            Lanes total{};
+            for (int k = 0; k < s.count; ++k)
+                total += inside(p.x + s.first.x + k * s.step.x, p.y + s.first.y + k * s.step.y);
+            coverage = float(s.count);
+            return {total[0], total[1], total[2], total[3]};
+        }
+        CIPixel total;
+        coverage = 0;
+        for (int k = 0; k < s.count; ++k) {
+            float c = 0;
+            total = total + sample(p.x + s.first.x + k * s.step.x, p.y + s.first.y + k * s.step.y, c);
+            coverage += c;
+        }
+        return total;
+    }
+
+private:
+    // A pixel's four channels worked on at once.
+    using Lanes = float __attribute__((vector_size(16)));
+
+    static Lanes lanes(const CIPixel& p)
+    {
+        Lanes l;
+        std::memcpy(&l, &p, sizeof l);
+        return l;
+    }
+
+    // Bilinear at (x, y) with all four taps in inner_.
+    [[gnu::always_inline]] Lanes inside(double x, double y) const
+    {
+        const double u = x - 0.5, v = y - 0.5;
+        const int x0 = floorToInt(u), y0 = floorToInt(v);
+        const auto fx = float(u - x0), fy = float(v - y0);
+        const QRect& a = band_.area();
+        const CIPixel* below = band_.row(y0 - a.top()) + (x0 - a.left());
+        const CIPixel* above = below + a.width();
+        const Lanes bottom = lanes(below[0]) * (1 - fx) + lanes(below[1]) * fx;
+        const Lanes top = lanes(above[0]) * (1 - fx) + lanes(above[1]) * fx;
+        return bottom * (1 - fy) + top * fy;
+    }
+
+    CIPixel sample(double x, double y, float& coverage) const
+    {
+        const CIBilinearTaps taps(x, y);
+        coverage = covered_ ? taps.inside(*covered_) : planeShare(taps);
+        if (inner_.contains(taps.x0, taps.y0)) {
+            const Lanes l = inside(x, y);
+            return {l[0], l[1], l[2], l[3]};
+        }
+        return taps.mix([this](int i, int j) { return band_.at(i, j); });
+    }
+
+    float planeShare(const CIBilinearTaps& taps) const
+    {
+        const auto at = [this](int i, int j) { return band_.coverage(i, j); };
+        const float bottom = at(taps.x0, taps.y0) * (1 - taps.fx) + at(taps.x0 + 1, taps.y0) * taps.fx;
+        const float top = at(taps.x0, taps.y0 + 1) * (1 - taps.fx) + at(taps.x0 + 1, taps.y0 + 1) * taps.fx;
+        return bottom * (1 - taps.fy) + top * taps.fy;
+    }
+
+    const CIBitmap& band_;
+    std::optional<QRect> covered_;
+    // Inclusive bounds of a lower-left tap; none when empty.
+    struct Corners {
+        int left = 0, bottom = 0, right = -1, top = -1;
+        bool contains(int x, int y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+    };
+    Corners inner_, wholeInner_;
+};
+
+// Each pixel the mean of the samples along its streak; it covers as much as
+// its samples do. The streaks of an area stay within it grown by length, and
+// run towards the centre when there is one; only that part of the input is
+// rendered, once per area.
+template <typename StreakAt>
+CIImageRef streaks(const CIImageRef& input, double length, std::optional<CGPoint> centre, StreakAt streakAt)
+{
+    const QRect extent = input->pixelExtent();
+    const int grow = int(std::ceil(std::min(length, 1e8))) + 1;
+    // The rows a band reads beyond itself: no more than across the picture.
+    const int reach = extent.isEmpty() ? grow : std::min(grow, extent.width() + extent.height());
+    return std::make_shared<CIImage>(
+        input->extent(),
+        [input, grow, extent, centre, streakAt](QRect area) {
+            QRect needed = area.adjusted(-grow, -grow, grow, grow);
+            if (!extent.isEmpty())
+                needed &= extent;
+            if (centre) {
+                const QPoint c(int(std::floor(std::clamp(centre->x, -1e8, 1e8))),
+                               int(std::floor(std::clamp(centre->y, -1e8, 1e8))));
+                needed &= area.united(QRect(c, QSize(1, 1))).adjusted(-1, -1, 1, 1);
             }
-        });
-        return out;
-    });
+            CIBitmap out(area);
+            if (needed.isEmpty()) {
+                out.setCoveredRect({});
+                return out;
+            }
+            const CIBitmap band = input->render(needed);
+            const BandTaps source(band);
+            std::vector<float>& coverage = out.coveragePlane();
+            forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+                for (int j = first; j < last; ++j) {
+                    CIPixel* row = out.row(j);
+                    float* covered = coverage.data() + std::size_t(j) * std::size_t(area.width());
+                    for (int i = 0; i < area.width(); ++i) {
+                        const CGPoint p{area.x() + i + 0.5, area.y() + j + 0.5};
+                        const Streak s = streakAt(p);
+                        float share = 0;
+                        row[i] = source.sum(p, s, share) * (1.0f / float(s.count));
+                        covered[i] = share / float(s.count);
+                    }
+                }
+            });
+            return out;
+        },
+        input->reach() + reach);
 }
 
 // A uniform average along the angle over ±radius; radius 0 is the input.
@@ -71,7 +191,7 @@ CIImageRef motionBlur(const CIFilterInputs& in)
         return in.image("inputImage");
     const CGPoint u{std::cos(angle), std::sin(angle)};
     const Streak s{2 * n + 1, {-u.x * r, -u.y * r}, {u.x * r / n, u.y * r / n}};
-    return streaks(in.image("inputImage"), [s](CGPoint) { return s; });
+    return streaks(in.image("inputImage"), r, std::nullopt, [s](CGPoint) { return s; });
 }
 
 // An average from each pixel towards the centre over up to amount pixels, shorter near the centre.
@@ -79,9 +199,10 @@ CIImageRef zoomBlur(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double amount = std::max(0.0, in.number("inputAmount"));
+    const CIImageRef input = in.image("inputImage");
     if (amount <= 0)
-        return in.image("inputImage");
-    return streaks(in.image("inputImage"), [c, amount](CGPoint p) {
+        return input;
+    return streaks(input, amount, c, [c, amount](CGPoint p) {
         const double dx = c.x - p.x, dy = c.y - p.y, d = std::hypot(dx, dy);
         const double length = std::min(d, amount);
         if (length <= 0)
