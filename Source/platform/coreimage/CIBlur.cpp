@@ -1,6 +1,9 @@
 #include "platform/coreimage/CIBlur.h"
 
+#include "platform/coreimage/CIColorSpace.h"
 #include "platform/quartz/PixelRows.h"
+
+#include <array>
 
 #include <cmath>
 #include <cstring>
@@ -78,24 +81,44 @@ v4i quantised(v4 v, float scale)
     return __builtin_convertvector(v * scale, v4i);
 }
 
-// One box pass along a line of count outputs: input element i + r + 1 is the
-// centre of output i. Each input is quantised once, into q.
-void boxLine(const CIPixel* in, CIPixel* out, int count, const Box& b, float scale, std::vector<v4i>& q)
+// Quantised values spaced stride apart; a line (stride 1) or a column.
+struct Strided {
+    v4i* base;
+    std::size_t stride;
+    v4i& operator[](int i) const { return base[std::size_t(i) * stride]; }
+};
+
+// One box pass over count outputs: output i is centred on input i + r + 1 and
+// goes to put(i, value).
+template <typename In, typename Put>
+inline void boxPass(In q, int count, const Box& b, float scale, Put put)
 {
     const int width = 2 * b.r + 1;
-    q.resize(std::size_t(count + width + 1));
-    for (std::size_t i = 0; i < q.size(); ++i)
-        q[i] = quantised(load(in[i]), scale);
     v4i sum = {0, 0, 0, 0};
     for (int j = 1; j <= width; ++j)
-        sum += q[std::size_t(j)];
+        sum += q[j];
     const float k = b.norm / scale;
     for (int i = 0; i < count; ++i) {
-        const v4i high = q[std::size_t(i + width + 1)];
-        const v4i ends = q[std::size_t(i)] + high;
-        store(out[i], (__builtin_convertvector(sum, v4) + b.alpha * __builtin_convertvector(ends, v4)) * k);
-        sum += high - q[std::size_t(i + 1)];
+        const v4i high = q[i + width + 1];
+        put(i, (__builtin_convertvector(sum, v4) + b.alpha * __builtin_convertvector(q[i] + high, v4)) * k);
+        sum += high - q[i + 1];
     }
+}
+
+// The three box passes along a line from count + 2·reach quantised inputs in q
+// (overwritten) to count outputs, put(i, value); each pass's outputs are
+// quantised once for the next.
+template <typename Put>
+void boxLine(std::vector<v4i>& q, std::vector<v4i>& next, int count, const Plan& plan, Put put)
+{
+    const int step = plan.box.r + 1;
+    const float scale = plan.scale;
+    next.resize(q.size());
+    boxPass(q.data(), count + 4 * step, plan.box, scale,
+            [&](int i, v4 v) { next[std::size_t(i)] = quantised(v, scale); });
+    boxPass(next.data(), count + 2 * step, plan.box, scale,
+            [&](int i, v4 v) { q[std::size_t(i)] = quantised(v, scale); });
+    boxPass(q.data(), count, plan.box, scale, put);
 }
 
 // The sampled Gaussian along a line, each output summing its taps in order.
@@ -110,21 +133,108 @@ void sampledLine(const CIPixel* in, CIPixel* out, int count, const std::vector<f
     }
 }
 
-// Blurs one line of count + 2·reach inputs into count outputs.
-void blurLine(const CIPixel* in, CIPixel* out, int count, const Plan& plan, std::vector<CIPixel>& scratch)
-{
-    thread_local std::vector<v4i> q;
-    if (!plan.weights.empty()) {
-        sampledLine(in, out, count, plan.weights);
-        return;
+// The rows a blur reads from a band that holds its area grown by the reach:
+// row j counts from the grown area's bottom, pixel i from its left.
+struct BandRows {
+    const CIBitmap& band;
+    int skipX, skipY;
+    const CIPixel* floats(int j, int, std::vector<CIPixel>&) const { return band.row(skipY + j) + skipX; }
+    void quantised(int j, int count, float scale, v4i* q) const
+    {
+        const CIPixel* in = band.row(skipY + j) + skipX;
+        for (int i = 0; i < count; ++i)
+            q[i] = ::quantised(load(in[i]), scale);
     }
-    const int step = plan.box.r + 1;
-    scratch.resize(std::size_t(2 * (count + 2 * plan.reach)));
-    CIPixel* a = scratch.data();
-    CIPixel* b = a + count + 2 * plan.reach;
-    boxLine(in, a, count + 4 * step, plan.box, plan.scale, q);
-    boxLine(a, b, count + 2 * step, plan.box, plan.scale, q);
-    boxLine(b, out, count, plan.box, plan.scale, q);
+};
+
+BandRows rowsOf(const CIBitmap& band, QRect area, const Plan& plan)
+{
+    return {band, area.left() - plan.reach - band.area().left(), area.top() - plan.reach - band.area().top()};
+}
+
+// The same rows read straight from an 8-bit picture (y up), transparent around
+// it; the values are those its leaf image renders.
+struct PictureRows {
+    const QImage& picture;
+    QPoint origin; // of row 0, pixel 0
+    bool grey = picture.format() == QImage::Format_Grayscale8;
+
+    // The part [first, last) of count pixels from the origin that falls inside, and the scan line of row j.
+    const uchar* line(int j, int count, int& first, int& last) const
+    {
+        const int y = origin.y() + j;
+        first = std::clamp(-origin.x(), 0, count);
+        last = std::clamp(picture.width() - origin.x(), first, count);
+        if (y < 0 || y >= picture.height())
+            last = first;
+        return first < last ? picture.constScanLine(picture.height() - 1 - y) : nullptr;
+    }
+
+    const CIPixel* floats(int j, int count, std::vector<CIPixel>& scratch) const
+    {
+        scratch.assign(std::size_t(count), CIPixel{});
+        int first = 0, last = 0;
+        if (const uchar* in = line(j, count, first, last)) {
+            const int x = origin.x() + first;
+            if (grey)
+                CIDecodeGreyRow(in + x, scratch.data() + first, last - first);
+            else
+                CIDecodeRow(reinterpret_cast<const QRgb*>(in) + x, scratch.data() + first, last - first);
+        }
+        return scratch.data();
+    }
+
+    // Opaque levels by a table of their quantised values, the rest as floats quantised.
+    void quantised(int j, int count, float scale, v4i* q) const
+    {
+        thread_local std::array<int, 256> levels{};
+        thread_local float levelsScale = 0;
+        if (levelsScale != scale) {
+            for (int level = 0; level < 256; ++level)
+                levels[std::size_t(level)] = ::quantised(v4{CIDecodedLevel(level), 0, 0, 0}, scale)[0];
+            levelsScale = scale;
+        }
+        const int one = ::quantised(v4{1, 1, 1, 1}, scale)[0];
+        int first = 0, last = 0;
+        const uchar* in = line(j, count, first, last);
+        for (int i = 0; i < first; ++i)
+            q[i] = v4i{0, 0, 0, 0};
+        for (int i = last; i < count; ++i)
+            q[i] = v4i{0, 0, 0, 0};
+        if (!in)
+            return;
+        const int x = origin.x();
+        for (int i = first; i < last; ++i) {
+            if (grey) {
+                const int g = levels[in[x + i]];
+                q[i] = v4i{g, g, g, one};
+                continue;
+            }
+            const QRgb word = reinterpret_cast<const QRgb*>(in)[x + i];
+            if (qAlpha(word) == 255)
+                q[i] = v4i{levels[qRed(word)], levels[qGreen(word)], levels[qBlue(word)], one};
+            else
+                q[i] = ::quantised(load(CIWorkingPixel(word)), scale);
+        }
+    }
+};
+
+// Blurs row j of the source (count + 2·reach inputs) by the sampled Gaussian into out.
+template <typename Source>
+void sampledLine(const Source& source, int j, CIPixel* out, int count, const Plan& plan)
+{
+    thread_local std::vector<CIPixel> scratch;
+    sampledLine(source.floats(j, count + 2 * plan.reach, scratch), out, count, plan.weights);
+}
+
+// Blurs row j of the source by the box passes into count outputs, put(i, value).
+template <typename Source, typename Put>
+void boxLine(const Source& source, int j, int count, const Plan& plan, Put put)
+{
+    thread_local std::vector<v4i> q, next;
+    q.resize(std::size_t(count + 2 * plan.reach));
+    source.quantised(j, int(q.size()), plan.scale, q.data());
+    boxLine(q, next, count, plan, put);
 }
 
 // Rows of width pixels, row j at base + j·width.
@@ -150,95 +260,124 @@ void sampledColumns(Rows in, Rows out, int count, int first, int last, const std
     }
 }
 
-// Columns [0, columns) of each; rows of in and out may be spaced unlike their
-// columns. Each input is quantised once, into q.
-void boxColumns(Rows in, Rows out, int count, int columns, const Box& b, float scale, std::vector<v4i>& q)
+// One box pass down columns [0, columns) of count output rows; rows of in
+// (quantised) are inStride apart. The running sums live in sums.
+template <typename Put>
+void boxColumns(const v4i* in, std::size_t inStride, int count, int columns, const Box& b, float scale, v4i* sums,
+                Put put)
 {
     const int width = 2 * b.r + 1;
     const auto cols = std::size_t(columns);
-    q.resize(std::size_t(count + width + 2) * cols);
-    for (int j = 0; j < count + width + 1; ++j) {
-        const CIPixel* src = in.row(j);
-        v4i* to = q.data() + std::size_t(j) * cols;
-        for (std::size_t x = 0; x < cols; ++x)
-            to[x] = quantised(load(src[x]), scale);
-    }
-    // The running sums live in the spare last row.
-    v4i* sums = q.data() + std::size_t(count + width + 1) * cols;
     for (std::size_t x = 0; x < cols; ++x)
         sums[x] = v4i{0, 0, 0, 0};
     for (int j = 1; j <= width; ++j)
         for (std::size_t x = 0; x < cols; ++x)
-            sums[x] += q[std::size_t(j) * cols + x];
+            sums[x] += in[std::size_t(j) * inStride + x];
     const float k = b.norm / scale;
     for (int i = 0; i < count; ++i) {
-        const v4i *low = q.data() + std::size_t(i) * cols, *next = low + cols,
-                  *high = low + std::size_t(width + 1) * cols;
-        CIPixel* o = out.row(i);
+        const v4i *low = in + std::size_t(i) * inStride, *next = low + inStride,
+                  *high = low + std::size_t(width + 1) * inStride;
         for (std::size_t x = 0; x < cols; ++x) {
-            const v4i ends = low[x] + high[x];
-            store(o[x], (__builtin_convertvector(sums[x], v4) + b.alpha * __builtin_convertvector(ends, v4)) * k);
+            put(i, x,
+                (__builtin_convertvector(sums[x], v4) + b.alpha * __builtin_convertvector(low[x] + high[x], v4)) * k);
             sums[x] += high[x] - next[x];
         }
     }
 }
 
-// Blurs down the columns: count + 2·reach input rows into count output rows.
-// Narrow chunks of columns, each a task with its own passes in a buffer of
-// its width, so the passes stay in cache and every core has chunks to take.
-void blurColumns(Rows in, Rows out, int count, const Plan& plan)
+// Blurs down the columns of count + 2·reach input rows of width pixels into
+// count output rows. Narrow chunks of columns, each a task with its own passes
+// in buffers of its width, so the passes stay in cache and every core has chunks
+// to take. The box passes read the rows quantised.
+void blurColumns(const CIPixel* floats, const v4i* quantisedRows, int width, Rows out, int count, const Plan& plan)
 {
     constexpr int kChunk = 64;
-    const int chunks = (in.width + kChunk - 1) / kChunk;
+    const int chunks = (width + kChunk - 1) / kChunk;
     const int passRows = count + 2 * plan.reach;
     const int step = plan.box.r + 1;
+    const float scale = plan.scale;
+    const auto stride = std::size_t(width);
     forEachPixelTask(std::size_t(chunks), [&](std::size_t chunk) {
-        const int first = int(chunk) * kChunk, last = std::min(in.width, first + kChunk);
+        const int first = int(chunk) * kChunk, last = std::min(width, first + kChunk);
         if (!plan.weights.empty()) {
-            sampledColumns(in, out, count, first, last, plan.weights);
+            sampledColumns(Rows{const_cast<CIPixel*>(floats), width}, out, count, first, last, plan.weights);
             return;
         }
         const int w = last - first;
-        thread_local std::vector<CIPixel> scratch;
-        scratch.resize(std::size_t(2) * std::size_t(passRows) * std::size_t(w));
-        const Rows a{scratch.data(), w}, b{scratch.data() + std::size_t(passRows) * std::size_t(w), w};
-        thread_local std::vector<v4i> q;
-        boxColumns(Rows{in.base + first, in.width}, a, count + 4 * step, w, plan.box, plan.scale, q);
-        boxColumns(a, b, count + 2 * step, w, plan.box, plan.scale, q);
-        boxColumns(b, Rows{out.base + first, out.width}, count, w, plan.box, plan.scale, q);
+        const auto cols = std::size_t(w);
+        thread_local std::vector<v4i> a, b, sums;
+        a.resize(std::size_t(passRows) * cols);
+        b.resize(std::size_t(passRows) * cols);
+        sums.resize(cols);
+        boxColumns(quantisedRows + first, stride, count + 4 * step, w, plan.box, scale, sums.data(),
+                   [&](int i, std::size_t x, v4 v) { a[std::size_t(i) * cols + x] = quantised(v, scale); });
+        boxColumns(a.data(), cols, count + 2 * step, w, plan.box, scale, sums.data(),
+                   [&](int i, std::size_t x, v4 v) { b[std::size_t(i) * cols + x] = quantised(v, scale); });
+        boxColumns(b.data(), cols, count, w, plan.box, scale, sums.data(),
+                   [&](int i, std::size_t x, v4 v) { store(out.row(i)[std::size_t(first) + x], v); });
     });
 }
 
-// The blur of pixels over a band; the coverage is left to the caller.
-CIBitmap blurredPixels(const CIBitmap& band, QRect area, const Plan& plan)
+// The blur of the source's pixels over area; the coverage is left to the caller.
+template <typename Source>
+CIBitmap blurredPixels(const Source& source, QRect area, const Plan& plan)
 {
     const int reach = plan.reach;
-    const QRect rows(area.left(), area.top() - reach, area.width(), area.height() + 2 * reach);
-    CIBitmap across(rows);
-    const int skipX = area.left() - reach - band.area().left(), skipY = rows.top() - band.area().top();
-    forEachRowBand(rows.height(), area.width() + 2 * reach, [&](int first, int last) {
-        std::vector<CIPixel> scratch;
-        for (int j = first; j < last; ++j)
-            blurLine(band.row(skipY + j) + skipX, across.row(j), area.width(), plan, scratch);
-    });
+    const int rows = area.height() + 2 * reach, width = area.width();
     CIBitmap out(area);
-    blurColumns(Rows{across.row(0), area.width()}, Rows{out.row(0), area.width()}, area.height(), plan);
+    if (!plan.weights.empty()) {
+        CIBitmap across(QRect(area.left(), area.top() - reach, width, rows));
+        forEachRowBand(rows, width + 2 * reach, [&](int first, int last) {
+            for (int j = first; j < last; ++j)
+                sampledLine(source, j, across.row(j), width, plan);
+        });
+        blurColumns(across.row(0), nullptr, width, Rows{out.row(0), width}, area.height(), plan);
+        return out;
+    }
+    // The rows blurred across are kept quantised for the passes down.
+    std::vector<v4i, CIBandAllocator<v4i>> across(std::size_t(rows) * std::size_t(width));
+    forEachRowBand(rows, width + 2 * reach, [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            v4i* to = across.data() + std::size_t(j) * std::size_t(width);
+            boxLine(source, j, width, plan, [&](int i, v4 v) { to[i] = quantised(v, plan.scale); });
+        }
+    });
+    blurColumns(nullptr, across.data(), width, Rows{out.row(0), width}, area.height(), plan);
     return out;
 }
 
 // The blur of the indicator of [lo, hi] over the reach of the outputs first … first + count − 1.
 std::vector<float> blurredIndicator(int first, int count, int lo, int hi, const Plan& plan)
 {
-    std::vector<CIPixel> line(static_cast<std::size_t>(count + 2 * plan.reach)), out(static_cast<std::size_t>(count)), scratch;
-    for (int i = 0; i < int(line.size()); ++i) {
+    CIBitmap line(QRect(first - plan.reach, 0, count + 2 * plan.reach, 1));
+    for (int i = 0; i < line.width(); ++i) {
         const int at = first - plan.reach + i;
-        line[std::size_t(i)].a = at >= lo && at <= hi ? 1 : 0;
+        line.row(0)[i].a = at >= lo && at <= hi ? 1 : 0;
     }
-    blurLine(line.data(), out.data(), count, plan, scratch);
     std::vector<float> values(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        values[std::size_t(i)] = out[std::size_t(i)].a;
+    const BandRows source{line, 0, 0};
+    if (!plan.weights.empty()) {
+        std::vector<CIPixel> out(values.size());
+        sampledLine(source, 0, out.data(), count, plan);
+        for (int i = 0; i < count; ++i)
+            values[std::size_t(i)] = out[std::size_t(i)].a;
+    } else {
+        boxLine(source, 0, count, plan, [&](int i, v4 v) { values[std::size_t(i)] = v[3]; });
+    }
     return values;
+}
+
+// The coverage of 1 inside rect and 0 outside it, blurred, as out's coverage.
+void blurRectCoverage(QRect rect, CIBitmap& out, const Plan& plan)
+{
+    const QRect area = out.area();
+    std::vector<float>& plane = out.coveragePlane();
+    const std::vector<float> across = blurredIndicator(area.left(), area.width(), rect.left(), rect.right(), plan);
+    const std::vector<float> down = blurredIndicator(area.top(), area.height(), rect.top(), rect.bottom(), plan);
+    for (int j = 0; j < area.height(); ++j)
+        for (int i = 0; i < area.width(); ++i)
+            plane[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] =
+                across[std::size_t(i)] * down[std::size_t(j)];
 }
 
 void blurCoverage(const CIBitmap& band, CIBitmap& out, const Plan& plan)
@@ -246,21 +385,16 @@ void blurCoverage(const CIBitmap& band, CIBitmap& out, const Plan& plan)
     const QRect area = out.area();
     if (band.coversWhole())
         return;
-    std::vector<float>& plane = out.coveragePlane();
     if (const auto rect = band.coveredRect()) {
-        const std::vector<float> across = blurredIndicator(area.left(), area.width(), rect->left(), rect->right(), plan);
-        const std::vector<float> down = blurredIndicator(area.top(), area.height(), rect->top(), rect->bottom(), plan);
-        for (int j = 0; j < area.height(); ++j)
-            for (int i = 0; i < area.width(); ++i)
-                plane[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] =
-                    across[std::size_t(i)] * down[std::size_t(j)];
+        blurRectCoverage(*rect, out, plan);
         return;
     }
+    std::vector<float>& plane = out.coveragePlane();
     CIBitmap coverage(band.area());
     for (int j = 0; j < band.height(); ++j)
         for (int i = 0; i < band.width(); ++i)
             coverage.row(j)[i].a = band.coverage(band.area().left() + i, band.area().top() + j);
-    const CIBitmap blurred = blurredPixels(coverage, area, plan);
+    const CIBitmap blurred = blurredPixels(rowsOf(coverage, area, plan), area, plan);
     for (int j = 0; j < area.height(); ++j)
         for (int i = 0; i < area.width(); ++i)
             plane[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = blurred.row(j)[i].a;
@@ -285,8 +419,18 @@ CIBitmap CIBlurred(const CIBitmap& band, QRect area, double sigma)
     if (!(sigma > 0))
         return unblurred(band, area);
     const Plan plan = planFor(sigma);
-    CIBitmap out = blurredPixels(band, area, plan);
+    CIBitmap out = blurredPixels(rowsOf(band, area, plan), area, plan);
     blurCoverage(band, out, plan);
+    return out;
+}
+
+CIBitmap CIBlurredPicture(const QImage& picture, QRect area, double sigma)
+{
+    const Plan plan = planFor(sigma);
+    CIBitmap out = blurredPixels(PictureRows{picture, area.topLeft() - QPoint(plan.reach, plan.reach)}, area, plan);
+    const QRect whole(0, 0, picture.width(), picture.height());
+    if (!whole.contains(area.adjusted(-plan.reach, -plan.reach, plan.reach, plan.reach)))
+        blurRectCoverage(whole, out, plan);
     return out;
 }
 

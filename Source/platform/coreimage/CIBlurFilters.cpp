@@ -19,9 +19,14 @@ CIImageRef gaussianBlur(const CIFilterInputs& in)
     // The output grows by the reach; only the areas drawn are rendered.
     const CGRect e = input->extent();
     const CGRect grown = CIRectIsInfinite(e) ? e : CGRectInset(e, -reach, -reach);
-    return std::make_shared<CIImage>(grown, [input, sigma, reach](QRect area) {
-        return CIBlurred(input->render(area.adjusted(-reach, -reach, reach, reach)), area, sigma);
-    }, input->reach() + reach);
+    return std::make_shared<CIImage>(
+        grown,
+        [input, sigma, reach](QRect area) {
+            if (const QImage* picture = input->devicePixels(); picture && sigma > 0)
+                return CIBlurredPicture(*picture, area, sigma);
+            return CIBlurred(input->render(area.adjusted(-reach, -reach, reach, reach)), area, sigma);
+        },
+        input->reach() + reach);
 }
 
 // The most samples a streak takes: longer streaks space theirs out.
@@ -247,11 +252,15 @@ CIImageRef unsharpMask(const CIFilterInputs& in)
     const double radius = std::max(0.0, in.number("inputRadius"));
     const auto k = float(in.number("inputIntensity"));
     return CIAreaImage(in.image("inputImage"), {CIBlurReach(radius)}, [radius, k](const CIBitmap& band, QRect area) {
-        const CIBitmap blurred = CIBlurredWithin(band, area, radius);
-        CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel c = band.at(x, y);
-            return c + (c + blurred.at(x, y) * -1) * k;
+        CIBitmap out = CIBlurredWithin(band, area, radius);
+        const int skipX = area.left() - band.area().left(), skipY = area.top() - band.area().top();
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                const CIPixel* c = band.row(skipY + j) + skipX;
+                CIPixel* o = out.row(j);
+                for (int i = 0; i < area.width(); ++i)
+                    o[i] = c[i] + (c[i] + o[i] * -1) * k;
+            }
         });
         return out;
     });

@@ -9,16 +9,16 @@
 
 namespace {
 
-// Saturation about the luminance, then contrast about the middle, then brightness.
+// Saturation about the luminance, then contrast about the middle, then
+// brightness: ((y + s · (v − y)) − ½) · k + ½ + b in each channel.
 CIImageRef colorControls(const CIFilterInputs& in)
 {
     const auto s = float(in.number("inputSaturation")), k = float(in.number("inputContrast"));
     const auto b = float(in.number("inputBrightness"));
-    return CIRecolouredImage(in.image("inputImage"), [s, k, b](CIPixel& c) {
-        const float y = CILuminance(c);
-        for (float* v : {&c.r, &c.g, &c.b})
-            *v = ((y + s * (*v - y)) - 0.5f) * k + 0.5f + b;
-    });
+    const float offset = 0.5f - 0.5f * k + b;
+    return CIMatrixImage(in.image("inputImage"),
+                         CIMixingMatrix({k * s, k * s, k * s}, {k * (1 - s), k * (1 - s), k * (1 - s)},
+                                        kCILuminanceWeights, {offset, offset, offset}));
 }
 
 CIImageRef exposureAdjust(const CIFilterInputs& in)
@@ -38,12 +38,8 @@ CIImageRef hueAdjust(const CIFilterInputs& in)
 {
     const double angle = in.number("inputAngle");
     const auto cs = float(std::cos(angle)), t = (1 - cs) / 3, q = float(std::sin(angle) / std::sqrt(3.0));
-    return CIRecolouredImage(in.image("inputImage"), [cs, t, q](CIPixel& c) {
-        const float r = c.r, g = c.g, b = c.b;
-        c.r = (cs + t) * r + (t - q) * g + (t + q) * b;
-        c.g = (t + q) * r + (cs + t) * g + (t - q) * b;
-        c.b = (t - q) * r + (t + q) * g + (cs + t) * b;
-    });
+    return CIMatrixImage(in.image("inputImage"),
+                         {{{cs + t, t - q, t + q, 0}, {t + q, cs + t, t - q, 0}, {t - q, t + q, cs + t, 0}}});
 }
 
 // Each channel scaled by the new white's, so white becomes that colour.

@@ -88,6 +88,15 @@ float encodeFast(float c)
     return t[std::size_t(i)] + (at - float(i)) * (t[std::size_t(i) + 1] - t[std::size_t(i)]);
 }
 
+// The level of a component's working value: the bucket's level, or the one
+// after it (no level is narrower than a bucket).
+inline int levelOf(float linear, const LevelSteps& s)
+{
+    const float c = linear > 0 ? (linear < 1 ? linear : 1.0f) : 0.0f;
+    const int level = s.bucketLevel[std::size_t(c * kBuckets)];
+    return level + (c >= s.starts[std::size_t(level + 1)] ? 1 : 0);
+}
+
 int translucentComponent(float premultiplied, float alpha)
 {
     const float c = std::clamp(premultiplied / alpha, 0.0f, 1.0f);
@@ -164,17 +173,15 @@ CIBitmap CIBitmapFromQImage(const QImage& image)
     return bitmap;
 }
 
-int CIDeviceLevel(float linear)
+int CIDeviceLevel(float linear) { return levelOf(linear, levelSteps()); }
+
+void CIEncodeRow(const CIPixel* in, QRgb* out, int count)
 {
-    if (!(linear > 0))
-        return 0;
-    if (linear >= 1)
-        return 255;
     const LevelSteps& s = levelSteps();
-    int level = s.bucketLevel[std::size_t(linear * kBuckets)];
-    while (linear >= s.starts[std::size_t(level + 1)])
-        ++level;
-    return level;
+    for (int i = 0; i < count; ++i) {
+        const CIPixel& p = in[i];
+        out[i] = p.a == 1 ? qRgb(levelOf(p.r, s), levelOf(p.g, s), levelOf(p.b, s)) : CIDevicePixel(p);
+    }
 }
 
 QRgb CIDevicePixel(const CIPixel& p)
@@ -182,8 +189,10 @@ QRgb CIDevicePixel(const CIPixel& p)
     const float alpha = std::clamp(p.a, 0.0f, 1.0f);
     if (!(alpha > 0))
         return 0;
-    if (alpha == 1)
-        return qRgb(CIDeviceLevel(p.r), CIDeviceLevel(p.g), CIDeviceLevel(p.b));
+    if (alpha == 1) {
+        const LevelSteps& s = levelSteps();
+        return qRgb(levelOf(p.r, s), levelOf(p.g, s), levelOf(p.b, s));
+    }
     const int a = int(std::floor(255.0f * alpha + 0.5f));
     return qRgba(translucentComponent(p.r, alpha), translucentComponent(p.g, alpha), translucentComponent(p.b, alpha),
                  a);
@@ -193,5 +202,6 @@ float CILuminance(const CIPixel& p)
 {
     if (p.a <= 0)
         return 0;
-    return (0.2125f * p.r + 0.7154f * p.g + 0.0721f * p.b) / p.a;
+    const auto& w = kCILuminanceWeights;
+    return (w[0] * p.r + w[1] * p.g + w[2] * p.b) / p.a;
 }

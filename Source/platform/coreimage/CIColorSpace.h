@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <array>
+
 enum class CIWorkingSpace { Linear, Encoded };
 inline constexpr CIWorkingSpace kCIWorkingSpace = CIWorkingSpace::Linear;
 
@@ -34,7 +36,10 @@ CIBitmap CIBitmapFromQImage(const QImage& image);
 // One working pixel as a premultiplied 0xAARRGGBB device word: unpremultiplied,
 // clamped to 0 … 1, encoded, premultiplied again and rounded.
 QRgb CIDevicePixel(const CIPixel& pixel);
+// A row of working pixels as device words, each as CIDevicePixel gives it.
+void CIEncodeRow(const CIPixel* in, QRgb* out, int count);
 // The 8-bit level of an opaque component's working value (clamped to 0 … 1 first).
 int CIDeviceLevel(float linear);
 // Rec. 709 weights on the unpremultiplied components.
 float CILuminance(const CIPixel& pixel);
+inline constexpr std::array<float, 3> kCILuminanceWeights{0.2125f, 0.7154f, 0.0721f};

@@ -43,6 +43,10 @@ void putBand(const CIBitmap& band, QImage& target, int dx, int dy)
             const CIPixel* in = band.row(j);
             const float* coverage = band.coverageRow(j, scratch);
             uchar* line = target.scanLine(th - 1 - (dy + j));
+            if (!coverage && !grey) {
+                CIEncodeRow(in, reinterpret_cast<QRgb*>(line) + dx, w);
+                continue;
+            }
             for (int i = 0; i < w; ++i) {
                 const QRgb s = CIDevicePixel(in[i]);
                 const int covered = coveredLevel(coverage, i);

@@ -20,10 +20,8 @@ CIPixel opaqueColour(CIColor colour)
 CIImageRef falseColor(const CIFilterInputs& in)
 {
     const CIPixel c0 = opaqueColour(in.color("inputColor0")), c1 = opaqueColour(in.color("inputColor1"));
-    return CIRecolouredImage(in.image("inputImage"), [c0, c1](CIPixel& c) {
-        const float y = CILuminance(c);
-        c.r = c0.r + y * (c1.r - c0.r), c.g = c0.g + y * (c1.g - c0.g), c.b = c0.b + y * (c1.b - c0.b);
-    });
+    return CIMatrixImage(in.image("inputImage"), CIMixingMatrix({}, {c1.r - c0.r, c1.g - c0.g, c1.b - c0.b},
+                                                                kCILuminanceWeights, {c0.r, c0.g, c0.b}));
 }
 
 // The luminance tinted so black stays black and white stays white, mixed in by the intensity.
@@ -56,12 +54,10 @@ CIImageRef colorPosterize(const CIFilterInputs& in)
 CIImageRef sepiaTone(const CIFilterInputs& in)
 {
     const auto intensity = float(in.number("inputIntensity"));
-    return CIRecolouredImage(in.image("inputImage"), [intensity](CIPixel& c) {
-        const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        c.r += intensity * (1.2f * y - c.r);
-        c.g += intensity * (y - c.g);
-        c.b += intensity * (0.8f * y - c.b);
-    });
+    const float keep = 1 - intensity;
+    return CIMatrixImage(in.image("inputImage"),
+                         CIMixingMatrix({keep, keep, keep}, {1.2f * intensity, intensity, 0.8f * intensity},
+                                        {0.299f, 0.587f, 0.114f}, {}));
 }
 
 // An opaque grey height: 0 where the blurred luminance is at most one half,

@@ -183,3 +183,29 @@ TEST(BandRendering, WideBlurMatchesTheGaussianOfItsSigmaOnAStep)
         EXPECT_NEAR(best / sigma, 1, 0.01) << sigma;
     }
 }
+
+TEST(BandRendering, BlurReadsAPictureAsItsLeafRendersIt)
+{
+    // The blur of a picture straight from its rows gives the pixels and coverage of the blur of its rendered band.
+    const QImage pictures[] = {gradientImage(47, 41), distinctPicture(38, 41),
+                               gradientImage(47, 41).convertToFormat(QImage::Format_Grayscale8)};
+    for (const QImage& picture : pictures)
+        for (const double sigma : {3.0, 10.0})
+            for (const QRect area : {QRect(5, 6, 30, 20), QRect(-20, -3, 90, 50)}) {
+                const int reach = CIBlurReach(sigma);
+                const CIImageRef leaf = CIImage::imageWithCGImage(CGImageCreateWithQImage(picture));
+                const CIBitmap rendered =
+                    CIBlurred(leaf->render(area.adjusted(-reach, -reach, reach, reach)), area, sigma);
+                const CIBitmap read = CIBlurredPicture(picture, area, sigma);
+                int differing = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const CIPixel p = rendered.at(x, y), q = read.at(x, y);
+                        differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a
+                                     || rendered.coverage(x, y) != read.coverage(x, y);
+                    }
+                EXPECT_EQ(differing, 0) << "σ " << sigma << " over " << area.x() << ", " << area.y() << " of a "
+                                        << (picture.format() == QImage::Format_Grayscale8 ? "grey" : "colour")
+                                        << " picture";
+            }
+}

@@ -78,6 +78,27 @@ TEST(CoreImage, GreyBitmapReceivesTheLuminance)
     EXPECT_EQ(CGBitmapContextGetQImage(grey)->pixelColor(1, 0).red(), 200);
 }
 
+TEST(CoreImage, ColourFiltersTreatATranslucentPixelAsItsColour)
+{
+    // A colour opaque and at half alpha: the translucent one comes out as the opaque one at half alpha.
+    const QRgb colour = qRgb(200, 120, 40);
+    QImage picture = solidImage(2, 1, colour);
+    picture.setPixel(1, 0, qPremultiply(qRgba(200, 120, 40, 128)));
+    const std::pair<const char*, CIValueMap> cases[] = {
+        {"CIColorControls", {{"inputSaturation", 0.0}, {"inputContrast", 1.5}}},
+        {"CIFalseColor", {}},
+        {"CIColorMonochrome", {}},
+        {"CISepiaTone", {}},
+        {"CIHueAdjust", {{"inputAngle", 2.0}}}};
+    for (const auto& [name, inputs] : cases) {
+        const QImage out = filtered(picture, name, inputs);
+        const QRgb opaque = at(out, 0, 0), translucent = qUnpremultiply(at(out, 1, 0));
+        EXPECT_EQ(qAlpha(translucent), 128) << name;
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(int(translucent >> shift & 0xff), int(opaque >> shift & 0xff), 2) << name << " at " << shift;
+    }
+}
+
 TEST(CoreImage, UnknownNamesAndMissingInputsGiveNothing)
 {
     EXPECT_FALSE(CIFilter::filterWithName("CINoSuchFilter"));
