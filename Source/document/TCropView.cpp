@@ -187,6 +187,7 @@ const CGImageRef& TCropView::sizedPicture(const CGImageRef& picture, CGSize size
 
 void TCropView::render()
 {
+    ++renderCount_;
     theCGRendered.reset();
     if (!hasPicture() && !preview_)
         return;
@@ -228,6 +229,7 @@ void TCropView::didSwitchOut()
     theCGRendered.reset();
     theCGSized.reset();
     renderBuffer_.reset();
+    backdrop_.clear();
 }
 
 // ---- Aspect bookkeeping and coordinates ---------------------------------------

@@ -11,7 +11,9 @@
 // render() turns it by the fine rotation into theCGRendered (in a buffer kept
 // from one step of the rotation slider to the next), which painting copies
 // onto whole device pixels, unscaled. Neither ever reads the full picture
-// during a drag.
+// during a drag. A drag's paints copy the background with theCGRendered on it
+// from a backdrop kept at the view's size (CropBackdrop), made at the drag's
+// first paint, and draw the crop's shading, lines and guides over it.
 //
 // Undo: each crop edit pushes one step onto the document's undo stack, holding
 // the aspect pair, code and crop from before and after the edit; undo and redo
@@ -27,6 +29,7 @@
 // TCropView_mouse.cpp (mouse, gestures, commands), TCropView_draw.cpp
 // (painting and information texts), TCropView_aspect.cpp (aspect controls).
 
+#include "document/CropBackdrop.h"
 #include "document/CropGeometry.h"
 #include "document/TAbstractView.h"
 #include "platform/quartz/CGContext.h"
@@ -39,9 +42,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <variant>
+
+class NSGraphicsContext;
 
 class TCropView : public TAbstractView {
     Q_OBJECT
@@ -207,6 +213,12 @@ private:
     // guides are laid over (the crop, or the passe-partout inside it); the
     // information texts, set once the painting pass is over.
     void drawEmptyView(CGContext* context);
+    // drawRect's steps: the background and picture; the handles, guides and grid.
+    void drawBackdrop(CGContext* context);
+    void drawMarks(CGContext* context);
+    // During a drag: paints as drawRect does, from the backdrop kept for the
+    // display picture; false where it cannot, and nothing is painted.
+    bool paintFromBackdrop(const NSGraphicsContext& graphics);
     CGRect guideFrame() const;
     void scheduleInfoUpdate();
     bool infoUpdatePending_ = false;
@@ -247,5 +259,7 @@ private:
     CGImageRef preview_;
     CGSize previewedSize_{};
     CGContextRef renderBuffer_;
+    std::uint64_t renderCount_ = 0; // rises with every display picture made
+    CropBackdrop backdrop_;
     QTimer liveResizeEnd_;
 };

@@ -25,35 +25,70 @@ void TCropView::paintEvent(QPaintEvent*)
     // while the window paints could ask for another pass, and so on.
     scheduleInfoUpdate();
     NSGraphicsContext graphics(this);
-    drawRect(graphics.graphicsPort());
+    if (!paintFromBackdrop(graphics))
+        drawRect(graphics.graphicsPort());
 }
 
 void TCropView::drawRect(CGContext* context)
 {
     if (preview_) {
-        setFill(context, cropViewColors(colorScheme).background);
-        CGContextFillRect(context, getWorkBounds());
-        if (theCGRendered)
-            CGContextDrawImage(context, displayPictureRect(), theCGRendered);
+        drawBackdrop(context);
         return;
     }
     if (!hasPicture()) {
         drawEmptyView(context);
         return;
     }
+    drawBackdrop(context);
+    if (liveResize)
+        scaleCropRect();
+    drawCropRect(context);
+    drawMarks(context);
+}
+
+void TCropView::drawBackdrop(CGContext* context)
+{
+    // The fill colour stays set: the shading of a scheme without its own colour uses it.
     setFill(context, cropViewColors(colorScheme).background);
     CGContextFillRect(context, getWorkBounds());
     if (theCGRendered)
         CGContextDrawImage(context, displayPictureRect(), theCGRendered);
-    if (liveResize)
-        scaleCropRect();
-    drawCropRect(context);
+}
+
+void TCropView::drawMarks(CGContext* context)
+{
     const UInt32 code = theData->aspectIndex;
     if (code < 25 || code == 26 || code == 27)
         drawHandles(context);
     drawGuides(context);
     if (rotEnable)
         drawGrid(context);
+}
+
+bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
+{
+    CGContext* context = graphics.graphicsPort();
+    const qreal ratio = graphics.backingScaleFactor();
+    QImage* target = CGBitmapContextGetQImage(context);
+    if (!drag_ || !hasPicture() || preview_ || liveResize || !theCGRendered || !target)
+        return false;
+    // The backdrop covers W, which must lie on whole pixels.
+    const CGRect w = getWorkBounds();
+    const QRectF work(w.origin.x * ratio, target->height() - (w.origin.y + w.size.height) * ratio, w.size.width * ratio,
+                      w.size.height * ratio);
+    if (work != QRectF(work.toRect()))
+        return false;
+    const CropBackdrop::Key key{renderCount_, theCGRendered.get(), target->size(), ratio, colorScheme};
+    if (!backdrop_.holds(key))
+        backdrop_.build(key, [this](CGContext* c) { drawBackdrop(c); });
+    if (!backdrop_.holds(key))
+        return false;
+    backdrop_.copyInto(*target, graphics.deviceRegion() & work.toRect());
+    // The context as drawBackdrop leaves it.
+    setFill(context, cropViewColors(colorScheme).background);
+    drawCropRect(context);
+    drawMarks(context);
+    return true;
 }
 
 CGRect TCropView::displayPictureRect() const

@@ -159,3 +159,61 @@ TEST_F(CropViewDrawing, ScreenshotShowsThirdsAndSpiralWhereTheyBelong)
     EXPECT_TRUE(reddened(split - 0.70710678 * 200 / kCOFibonacciPhi, 51 + 0.70710678 * 200));
     EXPECT_FALSE(reddened(101 + 200 / 3.0, 80)) << "no thirds with the spiral";
 }
+
+// A drag paints from the backdrop kept between paints; every pixel it paints
+// must be what the full drawing gives, in every scheme, turned or not, for a
+// picture with alpha, with the crop's edges between pixels, and only within
+// the region asked for.
+TEST_F(CropViewDrawing, DragPaintsWhatTheFullDrawingPaints)
+{
+    struct Case {
+        int scheme;
+        float rotation;
+        bool alpha;
+        CGPoint firstStep, step;
+    };
+    const Case cases[] = {
+        {0, 0, false, {-7, 5}, {-23.37, 11.61}},
+        {1, 0, true, {3.5, -2.25}, {-41.5, 30.5}},
+        {2, 7.3f, false, {-12.2, 8.9}, {-12.8, 9.4}},
+        {3, -11.1f, true, {-1, 1}, {-60.71, 42.13}},
+    };
+    const QRect work(1, 1, 400, 300);
+    for (const Case& c : cases) {
+        const QImage picture = c.alpha ? testsupport::gradientImage(400, 300) : testsupport::distinctPicture(400, 300);
+        model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
+        model->theCropRect = CORELRECTS_SETRELRECT(0.2, 0.85, 0.7, 0.1);
+        model->imgRotVal = c.rotation;
+        view.setUpShop(nullptr);
+        view.colorScheme = c.scheme;
+        view.setRotEnable(c.rotation != 0);
+        view.render();
+        const CGRect crop = view.theCropRect;
+        const CGPoint corner = CGPointMake(crop.origin.x + crop.size.width, crop.origin.y);
+        view.mouseDown(corner);
+        QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+        for (const CGPoint& step : {c.firstStep, c.step}) {
+            view.mouseDragged(CGPointMake(corner.x + step.x, corner.y + step.y));
+            frame.fill(Qt::magenta);
+            view.QWidget::render(&frame);
+        }
+        CGContextRef reference = testsupport::whiteContext(view.width(), view.height());
+        view.drawRect(reference);
+        const QImage expected = CGBitmapContextGetQImage(reference)->copy(work);
+        EXPECT_EQ(testsupport::maxChannelDifference(frame.copy(work), expected), 0) << "scheme " << c.scheme;
+
+        // A region across the crop's corner: inside it the same pixels, outside nothing painted.
+        const QRect part(QPointF(view.theCropRect.origin.x + view.theCropRect.size.width - 30,
+                                 view.height() - view.theCropRect.origin.y - 20)
+                             .toPoint(),
+                         QSize(61, 43));
+        frame.fill(Qt::magenta);
+        view.QWidget::render(&frame, part.topLeft(), QRegion(part));
+        view.mouseUp();
+        for (int y = 0; y < frame.height(); y += 3)
+            for (int x = 0; x < frame.width(); x += 3) {
+                const QRgb expect = part.contains(x, y) ? expected.pixel(x - 1, y - 1) : qRgb(255, 0, 255);
+                ASSERT_EQ(frame.pixel(x, y), expect) << "scheme " << c.scheme << " at " << x << ", " << y;
+            }
+    }
+}

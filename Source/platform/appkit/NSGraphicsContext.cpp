@@ -41,6 +41,7 @@ NSGraphicsContext::NSGraphicsContext(QWidget* view) : view_(view), ratio_(view->
     context_ = CGBitmapContextCreate(nullptr, std::size_t(size.width()), std::size_t(size.height()), 8, 0,
                                      CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     CGContextScaleCTM(context_, ratio_, ratio_);
+    region_ = QRect(QPoint(), size);
     ownBitmap_ = true;
 }
 
@@ -70,9 +71,12 @@ bool NSGraphicsContext::drawStraightIntoDevice()
         return false;
     ratio_ = ratio;
     CGContextScaleCTM(context_, ratio_, ratio_);
+    region_ = QRect(QPoint(), size);
     // (QRegion::contains(QRect) only asks whether they overlap.)
-    if (!region.isEmpty() && !(QRegion(QRect(origin, size)) - region).isEmpty())
+    if (!region.isEmpty() && !(QRegion(QRect(origin, size)) - region).isEmpty()) {
         clipToRegion(context_, region, origin, ratio_, view_->height());
+        region_ &= region.translated(-origin);
+    }
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "platform/quartz/CGContext.h"
 
+#include <QRegion>
+
 class QWidget;
 
 class NSGraphicsContext {
@@ -24,6 +26,8 @@ public:
     CGContext* graphicsPort() const { return context_; }
     // The device pixels per point the context draws at.
     qreal backingScaleFactor() const { return ratio_; }
+    // The pixels of the context's bitmap this paint may change.
+    const QRegion& deviceRegion() const { return region_; }
 
 private:
     bool drawStraightIntoDevice();
@@ -31,5 +35,6 @@ private:
     QWidget* view_;
     CGContextRef context_;
     qreal ratio_ = 1;
+    QRegion region_;
     bool ownBitmap_ = false;
 };
