@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -110,37 +112,81 @@ std::vector<Band> cutIntoBands(const DeflateRowsRequest& request)
     return bands;
 }
 
-void runOnAllCores(std::vector<Band>& bands, const DeflateRowsRequest& request)
+// Hands finished bands on in order: a task that ends a band before the ones
+// ahead of it leaves it for the task that ends the last of those.
+class InOrder {
+public:
+    InOrder(std::vector<Band>& bands, qsizetype rowBytes, const std::function<bool(QByteArray)>& piece)
+        : bands_(bands), rowBytes_(rowBytes), piece_(piece), done_(bands.size(), false)
+    {}
+
+    void finished(std::size_t index)
+    {
+        const std::lock_guard lock(mutex_);
+        done_[index] = true;
+        for (; next_ < bands_.size() && done_[next_] && !failed_; ++next_) {
+            Band& band = bands_[next_];
+            adler_ = adler32_combine(adler_, band.adler, z_off_t(band.count * rowBytes_));
+            if (next_ + 1 == bands_.size()) {
+                const char trailer[] = {char(adler_ >> 24), char(adler_ >> 16), char(adler_ >> 8), char(adler_)};
+                band.out.append(trailer, 4);
+            }
+            failed_ = !band.ok || !piece_(std::exchange(band.out, QByteArray()));
+        }
+    }
+
+    bool failed() const
+    {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+    bool allHandedOn() const { return !failed() && next_ == bands_.size(); }
+
+private:
+    std::vector<Band>& bands_;
+    qsizetype rowBytes_;
+    const std::function<bool(QByteArray)>& piece_;
+    mutable std::mutex mutex_;
+    std::vector<bool> done_;
+    std::size_t next_ = 0;
+    uLong adler_ = adler32(0, nullptr, 0);
+    bool failed_ = false;
+};
+
+void runOnAllCores(std::vector<Band>& bands, const DeflateRowsRequest& request, InOrder& handOn)
 {
     // Each task takes bands until none is left, reusing a buffer of its own.
     std::atomic<std::size_t> next{0};
     forEachPixelTask(std::min<std::size_t>(std::size_t(pixelLoopThreads()), bands.size()), [&](std::size_t) {
         std::unique_ptr<uchar[]> buffer;
         qsizetype capacity = 0;
-        for (std::size_t i = next++; i < bands.size(); i = next++)
+        for (std::size_t i = next++; i < bands.size() && !handOn.failed(); i = next++) {
             deflateBand(request, bands[i], i + 1 == bands.size(), buffer, capacity);
+            handOn.finished(i);
+        }
     });
 }
 
 } // namespace
 
-std::vector<QByteArray> deflateRowBands(const DeflateRowsRequest& request)
+bool deflateRowBands(const DeflateRowsRequest& request, const std::function<bool(QByteArray piece)>& piece)
 {
     if (request.rowCount < 0 || request.rowBytes < 0 || (request.rowCount > 0 && !request.rows))
-        return {};
+        return false;
     std::vector<Band> bands = cutIntoBands(request);
     bands.front().out = zlibHeader(request.level, request.strategy);
-    runOnAllCores(bands, request);
-    uLong adler = adler32(0, nullptr, 0);
+    InOrder handOn(bands, request.rowBytes, piece);
+    runOnAllCores(bands, request, handOn);
+    return handOn.allHandedOn();
+}
+
+std::vector<QByteArray> deflateRowBands(const DeflateRowsRequest& request)
+{
     std::vector<QByteArray> pieces;
-    pieces.reserve(bands.size());
-    for (Band& band : bands) {
-        if (!band.ok)
-            return {};
-        adler = adler32_combine(adler, band.adler, z_off_t(band.count * request.rowBytes));
-        pieces.push_back(std::move(band.out));
-    }
-    const char trailer[] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
-    pieces.back().append(trailer, 4);
-    return pieces;
+    const bool deflated = deflateRowBands(request, [&pieces](QByteArray piece) {
+        pieces.push_back(std::move(piece));
+        return true;
+    });
+    return deflated ? pieces : std::vector<QByteArray>();
 }

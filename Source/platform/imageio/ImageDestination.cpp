@@ -38,7 +38,7 @@ const Format* formatFor(const QString& type)
     static const QHash<QString, Format> formats = {
         {kUTTypeJPEG, {encodeJpeg, true}},
         {kUTTypeJPEG2000, {nullptr, true, writeJpeg2000File}},
-        {kUTTypePNG, {encodePng, true}},
+        {kUTTypePNG, {nullptr, true, writePng}},
         {kUTTypeTIFF, {nullptr, true, writeTiff}},
         {kUTTypePhotoshop, {encodePsd, true}},
         {kUTTypeGIF, {encodeGif, false}},
@@ -104,23 +104,30 @@ private:
     bool writeStreamed(EncodeRequest request, const WrittenImage& written)
     {
         std::optional<WrittenMetadata> metadata;
+        bool metadataFailed = false;
         if (format_.holdsMetadata) {
             metadata = decideWrittenMetadata(properties_, written);
             if (!metadata)
                 return failMetadata();
             request.metadata = &*metadata;
+            request.addMetadata = [&](QByteArray& file) {
+                metadataFailed = !writeImageMetadata(file, properties_, written);
+                return !metadataFailed;
+            };
         }
         if (data_) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             if (!buffer.open(QIODevice::WriteOnly) || !format_.write(request, buffer))
-                return failEncode();
+                return metadataFailed ? failMetadata() : failEncode();
             data_->append(bytes);
             return true;
         }
         const auto write = [&](QIODevice& file) { return format_.write(request, file); };
         if (writeFileAtomically(path_, write, &failure_))
             return true;
+        if (metadataFailed)
+            return failMetadata();
         return failure_.stage == WriteStage::Encode ? failEncode() : false;
     }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 struct WrittenMetadata;
@@ -18,6 +19,9 @@ struct EncodeRequest {
     double dpiY = 72.0;
     // The metadata to write, for an encoder that writes it itself (WrittenMetadata.h).
     const WrittenMetadata* metadata = nullptr;
+    // For an encoder that writes a file it first makes in memory, whole or in
+    // part: the metadata step on those bytes, as for formats encoded in memory.
+    std::function<bool(QByteArray& file)> addMetadata = nullptr;
 };
 
 using EncodedBytes = std::optional<QByteArray>;

@@ -70,14 +70,22 @@ QByteArray withoutPngImageData(const QByteArray& file, PngImageData data)
     return file.left(data.offset) + file.mid(data.offset + data.length);
 }
 
-std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QByteArray& source, PngImageData data)
+std::optional<qsizetype> pngImageDataPlace(const QByteArray& rewritten)
 {
     if (!rewritten.endsWith(kIend))
         return std::nullopt;
+    return rewritten.size() - kIend.size();
+}
+
+std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QByteArray& source, PngImageData data)
+{
+    const auto place = pngImageDataPlace(rewritten);
+    if (!place)
+        return std::nullopt;
     QByteArray file;
     file.reserve(rewritten.size() + data.length);
-    file.append(rewritten.constData(), rewritten.size() - kIend.size());
+    file.append(rewritten.constData(), *place);
     file.append(source.constData() + data.offset, data.length);
-    file.append(kIend);
+    file.append(rewritten.constData() + *place, rewritten.size() - *place);
     return file;
 }

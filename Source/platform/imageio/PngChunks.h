@@ -22,6 +22,10 @@ std::optional<PngImageData> findPngImageData(const QByteArray& file);
 // The file without the run.
 QByteArray withoutPngImageData(const QByteArray& file, PngImageData data);
 
+// Where the image data goes in `rewritten` (a PNG without any): before its
+// closing IEND; nullopt when it does not end in IEND.
+std::optional<qsizetype> pngImageDataPlace(const QByteArray& rewritten);
+
 // `rewritten` (a PNG ending in IEND) with the image data of `source` put back
 // before its IEND; nullopt when it does not end in IEND.
 std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QByteArray& source, PngImageData data);

@@ -1,6 +1,7 @@
 #include "platform/imageio/PngEncoder.h"
 
 #include "platform/imageio/DeflateBands.h"
+#include "platform/imageio/DeviceSink.h"
 #include "platform/imageio/PngChunks.h"
 #include "platform/imageio/QtImageEncoder.h"
 
@@ -114,7 +115,8 @@ private:
     std::vector<uchar> residuals_;
 };
 
-std::vector<QByteArray> compressedRows(const QImage& pixels, ColourType type)
+// The rows in PNG byte order, each after its filter type, for deflating.
+DeflateRowsRequest filteredRows(const QImage& pixels, ColourType type)
 {
     const std::size_t bpp = std::size_t(bytesPerPixel(type));
     const std::size_t packedBytes = std::size_t(pixels.width()) * bpp;
@@ -123,18 +125,20 @@ std::vector<QByteArray> compressedRows(const QImage& pixels, ColourType type)
     request.rowBytes = qsizetype(packedBytes) + 1;
     request.level = kZlibLevel;
     request.strategy = Z_FILTERED;
-    request.rows = [&](qsizetype first, qsizetype count, uchar* out) {
+    // Runs after this function has returned: everything by value.
+    request.rows = [pixels, type, packedBytes, bpp, rowBytes = request.rowBytes](qsizetype first, qsizetype count,
+                                                                                 uchar* out) {
         std::vector<uchar> prior(packedBytes, 0), row(packedBytes);
         RowFilter filter(packedBytes, bpp);
         if (first > 0)
             packRow(pixels, type, int(first - 1), prior.data());
         for (qsizetype y = first; y < first + count; ++y) {
             packRow(pixels, type, int(y), row.data());
-            filter.run(row.data(), prior.data(), out + (y - first) * request.rowBytes);
+            filter.run(row.data(), prior.data(), out + (y - first) * rowBytes);
             row.swap(prior);
         }
     };
-    return deflateRowBands(request);
+    return request;
 }
 
 QByteArray bigEndian(quint32 value)
@@ -164,6 +168,11 @@ QByteArray pngFile(QSize size, ColourType type, QSize dotsPerMeter, const std::v
     return png;
 }
 
+QSize dotsPerMeterOf(const EncodeRequest& request)
+{
+    return QSize(dotsPerMeter(request.dpiX), dotsPerMeter(request.dpiY));
+}
+
 // Qt's writer also turns a colour space, texts and an offset into chunks; such
 // rare images keep going through it.
 bool carriesExtraChunks(const QImage& pixels)
@@ -180,8 +189,35 @@ EncodedBytes encodePng(const EncodeRequest& request)
     if (pixels.isNull() || carriesExtraChunks(pixels))
         return encodeWithQImageWriter(request, "png", alpha, kQtCompression);
     const ColourType type = colourType(pixels);
-    const std::vector<QByteArray> idat = compressedRows(pixels, type);
+    const std::vector<QByteArray> idat = deflateRowBands(filteredRows(pixels, type));
     if (idat.empty())
         return std::nullopt;
-    return pngFile(pixels.size(), type, QSize(dotsPerMeter(request.dpiX), dotsPerMeter(request.dpiY)), idat);
+    return pngFile(pixels.size(), type, dotsPerMeterOf(request), idat);
+}
+
+bool writePng(const EncodeRequest& request, QIODevice& device)
+{
+    const bool alpha = writesAlpha(request) && !isOpaque(request.image);
+    const QImage pixels = encoderPixels(request.image, alpha);
+    DeviceSink sink{device};
+    if (pixels.isNull() || carriesExtraChunks(pixels)) {
+        EncodedBytes png = encodeWithQImageWriter(request, "png", alpha, kQtCompression);
+        return png && (!request.addMetadata || request.addMetadata(*png)) && sink.write(png->constData(), png->size());
+    }
+    // The chunks around the image data, with the metadata, are written first
+    // and last; the image data goes to the file band by band as it is deflated.
+    const ColourType type = colourType(pixels);
+    QByteArray around = pngFile(pixels.size(), type, dotsPerMeterOf(request), {});
+    if (request.addMetadata && !request.addMetadata(around))
+        return false;
+    const auto place = pngImageDataPlace(around);
+    return place && sink.write(around.constData(), *place)
+           && deflateRowBands(filteredRows(pixels, type),
+                              [&sink](const QByteArray& piece) {
+                                  QByteArray chunk;
+                                  chunk.reserve(piece.size() + 12);
+                                  appendPngChunk(chunk, "IDAT", piece);
+                                  return sink.write(chunk.constData(), chunk.size());
+                              })
+           && sink.write(around.constData() + *place, around.size() - *place);
 }

@@ -6,4 +6,10 @@
 
 #include "platform/imageio/ImageEncoder.h"
 
+#include <QIODevice>
+
 EncodedBytes encodePng(const EncodeRequest& request);
+
+// The same file written to the device with the request's metadata, the image
+// data going out as it is deflated instead of being held whole.
+bool writePng(const EncodeRequest& request, QIODevice& device);

@@ -86,3 +86,28 @@ TEST(DeflateBands, ManyBandsCompressAboutAsWellAsOneSerialStream)
     const QByteArray banded = joinedStream(rowCount, rowBytes, 50);
     EXPECT_LT(double(banded.size()), double(serialSize) * 1.02);
 }
+
+// Pieces handed on as bands end come in order and join into the same stream;
+// after a piece is refused no other follows.
+TEST(DeflateBands, HandsPiecesOnInOrderUntilOneIsRefused)
+{
+    DeflateRowsRequest request;
+    request.rowCount = 3000;
+    request.rowBytes = 101;
+    request.rowsPerBand = 7;
+    request.rows = [&](qsizetype first, qsizetype count, uchar* out) {
+        for (qsizetype y = first; y < first + count; ++y)
+            for (qsizetype x = 0; x < request.rowBytes; ++x)
+                *out++ = sample(y, x);
+    };
+    const std::vector<QByteArray> pieces = deflateRowBands(request);
+    std::vector<QByteArray> handedOn;
+    EXPECT_TRUE(deflateRowBands(request, [&](QByteArray piece) {
+        handedOn.push_back(std::move(piece));
+        return true;
+    }));
+    EXPECT_EQ(handedOn, pieces);
+    int calls = 0;
+    EXPECT_FALSE(deflateRowBands(request, [&](const QByteArray&) { return ++calls < 5; }));
+    EXPECT_EQ(calls, 5);
+}

@@ -11,6 +11,7 @@
 #include "support/readback.h"
 #include "support/testutils.h"
 
+#include <QColorSpace>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -243,6 +244,44 @@ TEST(MetadataStep, PngImageDataSkipsExiv2WithTheSameBytes)
     ASSERT_GT(at, 0);
     EXPECT_EQ(whole.remove(at, privateChunk.size()), bypassing);
     EXPECT_GT(bypassing.size(), png->size());
+}
+
+// A PNG goes to its destination as its rows are deflated; the bytes must be
+// those of the whole file encoded in memory and given its metadata, in every
+// band and on Qt's writer (a colour space) alike.
+TEST(MetadataStep, PngWrittenAsItIsDeflatedHasTheBytesOfTheWholeFile)
+{
+    const QImage photo = distinctPicture(1100, 1500); // several deflate bands
+    QImage tagged = gradientImage(300, 200);
+    tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    const struct {
+        const char* name;
+        QImage image;
+        bool alpha;
+    } cases[] = {
+        {"opaque, alpha allowed", photo, true},
+        {"translucent", gradientImage(300, 200), true},
+        {"opaque", photo, false},
+        {"grey", photo.convertToFormat(QImage::Format_Grayscale8), false},
+        {"colour space", tagged, true},
+    };
+    for (const auto& c : cases) {
+        for (QVariantMap properties : {cameraProperties(), QVariantMap{{kCGImagePropertyDPIWidth, 72.0}}}) {
+            SCOPED_TRACE(testing::Message() << c.name << (properties.size() > 1 ? ", camera" : ", bare"));
+            properties.insert(kCGImagePropertyHasAlpha, c.alpha);
+            const double dpi = properties.value(kCGImagePropertyDPIWidth).toDouble();
+            const CGImageRef image = CGImageCreateWithQImage(c.image);
+            QByteArray written;
+            auto destination = CGImageDestinationCreateWithData(written, kUTTypePNG, 1);
+            CGImageDestinationAddImage(destination, image, properties);
+            ASSERT_TRUE(CGImageDestinationFinalize(destination));
+            auto whole = encodePng(EncodeRequest{image->qimage(), c.alpha, dpi, dpi});
+            ASSERT_TRUE(whole);
+            ASSERT_TRUE(
+                writeImageMetadata(*whole, properties, WrittenImage{c.image.width(), c.image.height(), dpi, dpi}));
+            EXPECT_TRUE(written == *whole) << written.size() << " bytes against " << whole->size();
+        }
+    }
 }
 
 TEST(MetadataStep, TheSoftwareNameCarriesTheProjectVersion)
