@@ -2,6 +2,7 @@
 // WebP and the rest. Pixels stay as stored; orientation is applied later.
 
 #include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/TiffReducedRead.h"
 #include "platform/imageio/UTType.h"
 
 #include <QBuffer>
@@ -52,12 +53,16 @@ public:
 
     QImage read() override { return decoded_.isNull() ? reader_.read() : decoded_; }
 
-    // Qt's JPEG reader scales in its decoder (CMYK pictures come this way); for
-    // the other formats a scaled read costs a full one.
+    // Qt's JPEG reader scales in its decoder (CMYK pictures come this way);
+    // TIFF has reduced reads of its own; for the other formats a scaled read
+    // costs a full one.
     QImage readReduced(QSize atLeast) override
     {
-        if (header_->type != kUTTypeJPEG || atLeast.width() >= header_->size.width()
-            || atLeast.height() >= header_->size.height())
+        if (atLeast.width() >= header_->size.width() || atLeast.height() >= header_->size.height())
+            return {};
+        if (header_->type == kUTTypeTIFF)
+            return readTiffReduced(data_, atLeast);
+        if (header_->type != kUTTypeJPEG)
             return {};
         QBuffer buffer(&data_);
         buffer.open(QIODevice::ReadOnly);

@@ -13,8 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdlib>
 
@@ -49,6 +51,45 @@ QRgb meanColour(const QImage& image)
         }
     const qint64 n = qint64(argb.width()) * argb.height();
     return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeDirectory(TIFF* tif, const QImage& rgb, std::uint16_t compression, std::uint32_t rowsPerStrip,
+                    std::uint32_t subfileType)
+{
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, subfileType);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(rgb.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(rgb.height()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    for (int y = 0; y < rgb.height(); ++y)
+        TIFFWriteScanline(tif, const_cast<uchar*>(rgb.constScanLine(y)), std::uint32_t(y));
+    TIFFWriteDirectory(tif);
+}
+
+// The picture as an RGB TIFF stored in that orientation, with a reduced image
+// of a quarter its sides after it when asked.
+void writeTiff(const QString& path, const QImage& picture, std::uint16_t compression, std::uint32_t rowsPerStrip,
+               bool reducedToo, std::uint16_t orientation)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_TRUE(tif);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    writeDirectory(tif, rgb, compression, rowsPerStrip, 0);
+    if (reducedToo)
+        writeDirectory(tif, rgb.scaled(rgb.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), compression,
+                       rowsPerStrip, FILETYPE_REDUCEDIMAGE);
+    TIFFClose(tif);
 }
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
@@ -338,7 +379,7 @@ TEST(CGImageSource, RefusesAHugeClaimQuickly)
 TEST(CGImageSource, ReducesAPictureLargerThanTheDisplay)
 {
     const QSize display(4, 4);
-    QStringList files{"jpeg-cmyk.jpg", "jpeg-grey.jpg", "jpeg-progressive.jpg", "jpeg-444.jpg"};
+    QStringList files{"jpeg-cmyk.jpg", "jpeg-grey.jpg", "jpeg-progressive.jpg", "jpeg-444.jpg", "multipage.tif"};
     for (int code = 1; code <= 8; ++code)
         files.append(QStringLiteral("orient%1.jpg").arg(code));
     for (const QString& file : files) {
@@ -370,12 +411,17 @@ TEST(CGImageSource, ReducesAPictureLargerThanTheDisplay)
     }
 }
 
-// Formats read small by their own means: JPEG 2000 by resolution levels. The
-// reduced picture covers the display, is smaller than the whole one and shows
-// the same picture.
+// Formats read small by their own means: JPEG 2000 by resolution levels, TIFF
+// from a reduced image it holds or by rows its strips let it skip. The reduced
+// picture covers the display, is smaller than the whole one and shows the
+// same picture; TIFF strips that must all be decoded give none.
 TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
 {
-    const QImage picture = testsupport::gradientImage(640, 400);
+    // Flat quadrants, so that a turn or mirror shows in the corners.
+    QImage picture(640, 400, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, y < 200 ? (x < 320 ? kRed : kGreen) : (x < 320 ? kBlue : kWhite));
     const auto jpeg2000 = [&] {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -383,6 +429,14 @@ TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
         writeJpeg2000(EncodeRequest{picture, true, 72.0, 72.0}, buffer);
         return bytes;
     };
+    QTemporaryDir dir;
+    const auto tiff = [&](const char* name, std::uint16_t compression, std::uint32_t rowsPerStrip, bool reducedToo,
+                          std::uint16_t orientation = ORIENTATION_TOPLEFT) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        writeTiff(path, picture, compression, rowsPerStrip, reducedToo, orientation);
+        return readBytes(path);
+    };
+    const QSize none;
     const struct {
         const char* format;
         QByteArray data;
@@ -391,17 +445,37 @@ TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
     } cases[] = {
         {"jp2 to a quarter", jpeg2000(), QSize(100, 100), QSize(160, 100)},
         {"jp2 by one level", jpeg2000(), QSize(300, 300), QSize(320, 200)},
+        {"tiff reduced image", tiff("r.tif", COMPRESSION_ADOBE_DEFLATE, 400, true), QSize(100, 100), QSize(160, 100)},
+        {"tiff reduced image too small", tiff("s.tif", COMPRESSION_NONE, 400, true), QSize(300, 300), QSize(320, 200)},
+        {"tiff uncompressed rows", tiff("u.tif", COMPRESSION_NONE, 400, false), QSize(100, 100), QSize(107, 67)},
+        {"tiff short strips", tiff("l.tif", COMPRESSION_LZW, 2, false), QSize(100, 100), QSize(107, 67)},
+        {"tiff strips to decode whole", tiff("w.tif", COMPRESSION_LZW, 8, false), QSize(100, 100), none},
+        {"tiff turned", tiff("t.tif", COMPRESSION_NONE, 400, false, ORIENTATION_RIGHTTOP), QSize(100, 100),
+         QSize(67, 107)},
+        {"tiff reduced image mirrored", tiff("m.tif", COMPRESSION_NONE, 400, true, ORIENTATION_BOTLEFT),
+         QSize(100, 100), QSize(160, 100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         const CGImageSourceRef source = CGImageSourceCreateWithData(c.data);
         const CGImageRef reduced = CGImageSourceCreateReducedImageAtIndex(source, 0, c.display);
         const CGImageRef full = CGImageSourceCreateImageAtIndex(source, 0);
+        if (c.reduced.isEmpty()) {
+            EXPECT_FALSE(reduced);
+            continue;
+        }
         ASSERT_TRUE(reduced);
         ASSERT_TRUE(full);
         EXPECT_EQ(reduced->qimage().size(), c.reduced);
-        EXPECT_TRUE(near(meanColour(reduced->qimage()), meanColour(full->qimage()), 8))
-            << std::hex << meanColour(reduced->qimage()) << " " << meanColour(full->qimage());
+        const QImage& small = reduced->qimage();
+        const QImage& whole = full->qimage();
+        EXPECT_TRUE(near(meanColour(small), meanColour(whole), 8))
+            << std::hex << meanColour(small) << " " << meanColour(whole);
+        for (const QPoint& c : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+            const QRgb a = small.pixel(c.x() * (small.width() - 1), c.y() * (small.height() - 1));
+            const QRgb b = whole.pixel(c.x() * (whole.width() - 1), c.y() * (whole.height() - 1));
+            EXPECT_TRUE(near(a, b, 8)) << std::hex << a << " " << b;
+        }
     }
 }
 
@@ -414,7 +488,7 @@ TEST(CGImageSource, ReducesNothingElse)
         QSize display;
     } cases[] = {
         {"orient1.jpg", QSize(16, 8)},     {"orient1.jpg", QSize(1920, 1080)}, {"orient1.jpg", QSize()},
-        {"format-alpha.png", QSize(4, 4)}, {"multipage.tif", QSize(4, 4)},     {"truncated.png", QSize(4, 4)},
+        {"format-alpha.png", QSize(4, 4)}, {"format.webp", QSize(4, 4)},       {"truncated.png", QSize(4, 4)},
         {"corrupted.jpeg", QSize(4, 4)},
     };
     for (const auto& c : cases) {

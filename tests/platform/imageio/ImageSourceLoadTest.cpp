@@ -1,11 +1,14 @@
 #include "platform/imageio/ImageSourceLoad.h"
 #include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/Jpeg2000Encoder.h"
 
 #include "support/testutils.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -34,6 +37,12 @@ std::optional<Result> loadToEnd(CGImageSourceRef source)
     load.wait();
     QCoreApplication::sendPostedEvents(&context);
     return result;
+}
+
+QByteArray readFixture(const QString& name)
+{
+    QFile file(fixturePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString sixteenBitPng(const QTemporaryDir& dir)
@@ -88,13 +97,50 @@ TEST(ImageSourceLoad, GivesThePictureTheCallersReadGives)
     EXPECT_GE(pictures, 25);
 }
 
-// The reason reaches the caller as the synchronous read gives it.
+// A picture of that format, written by Qt (TIFF in short LZW strips, as
+// camera and scanner files come) or by our JPEG 2000 writer, whose middle half
+// is overwritten (TIFF keeps its directory at the end) or cut off.
+QByteArray damaged(const char* format)
+{
+    const QImage picture = testsupport::gradientImage(900, 700);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (QByteArray(format) == "jp2") {
+        writeJpeg2000(EncodeRequest{picture, true, 72.0, 72.0}, buffer);
+    } else {
+        QImageWriter writer(&buffer, format);
+        writer.setCompression(1);
+        writer.write(picture);
+    }
+    if (QByteArray(format) == "jp2")
+        return bytes.left(bytes.size() / 2);
+    return bytes.replace(bytes.size() / 4, bytes.size() / 2, QByteArray(bytes.size() / 2, '\xFF'));
+}
+
+// A damaged picture whose header reads: the reason reaches the caller as the
+// synchronous read gives it, whether or not its preview could be read.
 TEST(ImageSourceLoad, ReportsAFailedDecode)
 {
-    const std::optional<Result> loaded = loadToEnd(sourceAt(fixturePath(QStringLiteral("truncated.png"))));
-    ASSERT_TRUE(loaded);
-    EXPECT_FALSE(loaded->image);
-    EXPECT_EQ(loaded->failure, QStringLiteral("The picture is damaged or incomplete."));
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"png", readFixture(QStringLiteral("truncated.png"))},
+        {"tiff", damaged("tiff")},
+        {"jp2", damaged("jp2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(c.data)), 1u);
+        QString failure;
+        EXPECT_FALSE(CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(c.data), 0, &failure));
+        EXPECT_EQ(failure, QStringLiteral("The picture is damaged or incomplete."));
+        const std::optional<Result> loaded = loadToEnd(CGImageSourceCreateWithData(c.data));
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE(loaded->image);
+        EXPECT_EQ(loaded->failure, failure);
+    }
 }
 
 // Ending a load, started or not, leaves nothing running and delivers nothing,
