@@ -184,12 +184,16 @@ double CIHashUnit(int i, int j, std::uint32_t salt);
 // The length of a vector (plain square root: the overflow care of hypot costs too much per pixel).
 inline double CILength(CGPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// A turn counter-clockwise by an angle, its cosine and sine worked out once
+// for filters that turn every pixel by the same angle.
+struct CITurn {
+    explicit CITurn(double angle) : cos(std::cos(angle)), sin(std::sin(angle)) {}
+    CGPoint operator()(CGPoint p) const { return {cos * p.x - sin * p.y, sin * p.x + cos * p.y}; }
+    double cos, sin;
+};
+
 // A point turned counter-clockwise by angle about the origin.
-inline CGPoint CIRotate(CGPoint p, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {c * p.x - s * p.y, s * p.x + c * p.y};
-}
+inline CGPoint CIRotate(CGPoint p, double angle) { return CITurn(angle)(p); }
 
 inline CGPoint CICentre(const CIFilterInputs& in) { return {in.vector("inputCenter").x, in.vector("inputCenter").y}; }
 inline CIValue CIVectorValue(CGFloat x, CGFloat y) { return CIVector{x, y, 0, 0}; }

@@ -6,6 +6,7 @@
 #include "platform/coreimage/CIFilterRegistry.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -32,19 +33,38 @@ double shade(double tone, double spot, double sharpness)
     return std::clamp((tone - spot * (1 - band)) / band, 0.0, 1.0);
 }
 
+// Turned back by a screen's angle.
+struct Turn : CITurn {
+    explicit Turn(double angle) : CITurn(-angle) {}
+};
+
 // The pixel centre in screen coordinates: moved to the centre, turned back by the angle.
-CGPoint screenPoint(const Screen& s, int x, int y, double angle)
+CGPoint screenPoint(const Screen& s, int x, int y, const Turn& turn)
 {
-    return CIRotate({x + 0.5 - s.centre.x, y + 0.5 - s.centre.y}, -angle);
+    return turn({x + 0.5 - s.centre.x, y + 0.5 - s.centre.y});
 }
 
-double lineSpot(double v, double width) { return 0.5 + 0.5 * std::cos(2 * pi * v / width); }
+// cos(2π · turns) from a table over one period, linearly between its steps
+// (within 3e-7, far below a level): the screens take several per pixel.
+double cosOfTurns(double turns)
+{
+    constexpr int kSteps = 4096;
+    static const std::array<double, kSteps + 1> table = [] {
+        std::array<double, kSteps + 1> t{};
+        for (int i = 0; i <= kSteps; ++i)
+            t[std::size_t(i)] = std::cos(2 * pi * i / kSteps);
+        return t;
+    }();
+    const double at = (turns - std::floor(turns)) * kSteps;
+    const int i = std::min(int(at), kSteps - 1);
+    const double f = at - i;
+    return table[std::size_t(i)] + (table[std::size_t(i) + 1] - table[std::size_t(i)]) * f;
+}
+
+double lineSpot(double v, double width) { return 0.5 + 0.5 * cosOfTurns(v / width); }
 
 // 1 at the cell centres, 0 at their corners.
-double dotSpot(CGPoint v, double width)
-{
-    return 0.5 + 0.25 * (std::cos(2 * pi * v.x / width) + std::cos(2 * pi * v.y / width));
-}
+double dotSpot(CGPoint v, double width) { return 0.5 + 0.25 * (cosOfTurns(v.x / width) + cosOfTurns(v.y / width)); }
 
 // Grey of paperness(pixel, x, y) under the pixel's own alpha.
 template <typename Paper>
@@ -59,16 +79,16 @@ CIImageRef greyScreen(const CIFilterInputs& in, Paper paper)
 CIImageRef dotScreen(const CIFilterInputs& in)
 {
     const Screen s = screenOf(in);
-    return greyScreen(in, [s](double tone, int x, int y) {
-        return shade(tone, dotSpot(screenPoint(s, x, y, s.angle), s.width), s.sharpness);
+    return greyScreen(in, [s, turn = Turn(s.angle)](double tone, int x, int y) {
+        return shade(tone, dotSpot(screenPoint(s, x, y, turn), s.width), s.sharpness);
     });
 }
 
 CIImageRef lineScreen(const CIFilterInputs& in)
 {
     const Screen s = screenOf(in);
-    return greyScreen(in, [s](double tone, int x, int y) {
-        return shade(tone, lineSpot(screenPoint(s, x, y, s.angle).y, s.width), s.sharpness);
+    return greyScreen(in, [s, turn = Turn(s.angle)](double tone, int x, int y) {
+        return shade(tone, lineSpot(screenPoint(s, x, y, turn).y, s.width), s.sharpness);
     });
 }
 
@@ -76,8 +96,8 @@ CIImageRef lineScreen(const CIFilterInputs& in)
 CIImageRef hatchedScreen(const CIFilterInputs& in)
 {
     const Screen s = screenOf(in);
-    return greyScreen(in, [s](double tone, int x, int y) {
-        const CGPoint v = screenPoint(s, x, y, s.angle);
+    return greyScreen(in, [s, turn = Turn(s.angle)](double tone, int x, int y) {
+        const CGPoint v = screenPoint(s, x, y, turn);
         return std::min(shade(tone, lineSpot(v.y, s.width), s.sharpness),
                         shade(2 * tone, lineSpot(v.x, s.width), s.sharpness));
     });
@@ -88,7 +108,7 @@ CIImageRef circularScreen(const CIFilterInputs& in)
 {
     const Screen s = screenOf(in);
     return greyScreen(in, [s](double tone, int x, int y) {
-        const CGPoint v = screenPoint(s, x, y, 0);
+        const CGPoint v = screenPoint(s, x, y, Turn(0));
         return shade(tone, lineSpot(std::hypot(v.x, v.y), s.width), s.sharpness);
     });
 }
@@ -100,19 +120,22 @@ CIImageRef cmykHalftone(const CIFilterInputs& in)
     const Screen s = screenOf(in);
     const double gcr = in.number("inputGCR"), ucr = in.number("inputUCR");
     constexpr double degree = pi / 180;
-    // The paper left uncovered by one ink's dots at its turn from the angle.
-    const auto paper = [s](double ink, int x, int y, double turn) {
-        return shade(1 - ink, dotSpot(screenPoint(s, x, y, s.angle + turn * degree), s.width), s.sharpness);
+    // Each ink's dots at their turn from the angle: cyan, magenta, yellow, black.
+    const std::array<Turn, 4> turns{Turn(s.angle + 15 * degree), Turn(s.angle + 75 * degree), Turn(s.angle),
+                                    Turn(s.angle + 45 * degree)};
+    // The paper left uncovered by one ink's dots.
+    const auto paper = [s](double ink, int x, int y, const Turn& turn) {
+        return shade(1 - ink, dotSpot(screenPoint(s, x, y, turn), s.width), s.sharpness);
     };
-    return CIPointImage(in.image("inputImage"), [gcr, ucr, paper](CIPixel& p, int x, int y) {
+    return CIPointImage(in.image("inputImage"), [gcr, ucr, paper, turns](CIPixel& p, int x, int y) {
         const CIPixel u = CIUnpremultiply(p);
         const double c = 1 - u.r, m = 1 - u.g, ye = 1 - u.b;
         const double k = gcr * std::min({c, m, ye});
-        const double paperK = paper(k, x, y, 45);
-        const auto channel = [&](double ink, double turn) {
+        const double paperK = paper(k, x, y, turns[3]);
+        const auto channel = [&](double ink, const Turn& turn) {
             return float(paper(std::max(0.0, ink - ucr * k), x, y, turn) * paperK) * p.a;
         };
-        p = CIPixel{channel(c, 15), channel(m, 75), channel(ye, 0), p.a};
+        p = CIPixel{channel(c, turns[0]), channel(m, turns[1]), channel(ye, turns[2]), p.a};
     });
 }
 

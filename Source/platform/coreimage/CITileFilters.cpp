@@ -36,13 +36,13 @@ CIImageRef opTile(const CIFilterInputs& in)
     const double width = std::max(1.0, in.number("inputWidth"));
     const double scale = in.number("inputScale"), angle = in.number("inputAngle");
     const CIImageRef input = in.image("inputImage");
-    return std::make_shared<CIImage>(input->extent(), [input, c, width, scale, angle](QRect area) {
+    return std::make_shared<CIImage>(input->extent(), [input, c, width, scale, turn = CITurn(angle)](QRect area) {
         const CISampler& source = input->sampler();
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const CGPoint p{x + 0.5, y + 0.5};
             const CGPoint t{c.x + width * std::round((p.x - c.x) / width), c.y + width * std::round((p.y - c.y) / width)};
-            const CGPoint o = CIRotate({p.x - t.x, p.y - t.y}, angle);
+            const CGPoint o = turn({p.x - t.x, p.y - t.y});
             return source.sampleRepeated(t.x + scale * o.x, t.y + scale * o.y);
         });
         return out;
