@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace {
@@ -187,6 +188,95 @@ CIImageRef streaks(const CIImageRef& input, double length, std::optional<CGPoint
         input->reach() + reach);
 }
 
+// A tap of a kernel the same at every pixel: an offset and its weight.
+struct KernelTap {
+    int dx, dy;
+    float weight;
+};
+
+// A streak the same at every pixel as a kernel: each sample's four bilinear
+// taps, the weights of taps that samples share added up.
+std::vector<KernelTap> streakKernel(const Streak& s)
+{
+    std::map<std::pair<int, int>, double> weights;
+    for (int k = 0; k < s.count; ++k) {
+        const double ox = s.first.x + k * s.step.x, oy = s.first.y + k * s.step.y;
+        const int x0 = floorToInt(ox), y0 = floorToInt(oy);
+        const double fx = ox - x0, fy = oy - y0;
+        weights[{x0, y0}] += (1 - fx) * (1 - fy);
+        weights[{x0 + 1, y0}] += fx * (1 - fy);
+        weights[{x0, y0 + 1}] += (1 - fx) * fy;
+        weights[{x0 + 1, y0 + 1}] += fx * fy;
+    }
+    std::vector<KernelTap> taps;
+    for (const auto& [at, weight] : weights)
+        if (weight > 0)
+            taps.push_back({at.first, at.second, float(weight / s.count)});
+    return taps;
+}
+
+// The input through a kernel, row by row: each tap adds its shifted row,
+// weighted, to the output's; so does the coverage. The surround counts as
+// transparent and uncovered.
+CIImageRef kernelImage(const CIImageRef& input, std::vector<KernelTap> kernel)
+{
+    int grow = 0;
+    for (const KernelTap& t : kernel)
+        grow = std::max({grow, std::abs(t.dx), std::abs(t.dy)});
+    const QRect extent = input->pixelExtent();
+    return std::make_shared<CIImage>(
+        input->extent(),
+        [input, kernel, grow, extent](QRect area) {
+            QRect needed = area.adjusted(-grow, -grow, grow, grow);
+            if (!extent.isEmpty())
+                needed &= extent;
+            CIBitmap out(area);
+            if (needed.isEmpty()) {
+                out.setCoveredRect({});
+                return out;
+            }
+            const CIBitmap band = input->render(needed);
+            const QRect b = band.area();
+            std::vector<float> bandCoverage;
+            if (!band.coversWhole()) {
+                bandCoverage.resize(std::size_t(b.width()) * std::size_t(b.height()));
+                std::vector<float> scratch;
+                for (int j = 0; j < b.height(); ++j)
+                    std::copy_n(band.coverageRow(j, scratch), b.width(),
+                                bandCoverage.begin() + std::ptrdiff_t(j) * b.width());
+            }
+            std::vector<float>& coverage = out.coveragePlane();
+            forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+                for (int j = first; j < last; ++j) {
+                    CIPixel* row = out.row(j);
+                    float* covered = coverage.data() + std::size_t(j) * std::size_t(area.width());
+                    for (const KernelTap& t : kernel) {
+                        const int from = std::max(0, b.left() - t.dx - area.x());
+                        const int to = std::min(area.width(), b.right() + 1 - t.dx - area.x());
+                        const int sy = area.y() + j + t.dy - b.top();
+                        if (from >= to || sy < 0 || sy >= b.height())
+                            continue;
+                        const int shift = area.x() + t.dx - b.left();
+                        const CIPixel* in = band.row(sy) + shift;
+                        for (int i = from; i < to; ++i)
+                            row[i] = row[i] + in[i] * t.weight;
+                        if (bandCoverage.empty()) {
+                            for (int i = from; i < to; ++i)
+                                covered[i] += t.weight;
+                        } else {
+                            const float* inCovered =
+                                bandCoverage.data() + std::size_t(sy) * std::size_t(b.width()) + shift;
+                            for (int i = from; i < to; ++i)
+                                covered[i] += inCovered[i] * t.weight;
+                        }
+                    }
+                }
+            });
+            return out;
+        },
+        input->reach() + grow);
+}
+
 // A uniform average along the angle over ±radius; radius 0 is the input.
 CIImageRef motionBlur(const CIFilterInputs& in)
 {
@@ -195,8 +285,8 @@ CIImageRef motionBlur(const CIFilterInputs& in)
     if (n <= 0)
         return in.image("inputImage");
     const CGPoint u{std::cos(angle), std::sin(angle)};
-    const Streak s{2 * n + 1, {-u.x * r, -u.y * r}, {u.x * r / n, u.y * r / n}};
-    return streaks(in.image("inputImage"), r, std::nullopt, [s](CGPoint) { return s; });
+    return kernelImage(in.image("inputImage"),
+                       streakKernel({2 * n + 1, {-u.x * r, -u.y * r}, {u.x * r / n, u.y * r / n}}));
 }
 
 // An average from each pixel towards the centre over up to amount pixels, shorter near the centre.

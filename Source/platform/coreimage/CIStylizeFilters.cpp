@@ -86,7 +86,7 @@ CIImageRef hexagonalPixellate(const CIFilterInputs& in)
     });
 }
 
-// The nearest jittered seed to a point: one seed per cell of side 1.5 · radius.
+// Jittered seeds, one per cell of side 1.5 · radius.
 struct Seeds {
     CGPoint centre;
     double cell;
@@ -95,21 +95,58 @@ struct Seeds {
     {
         return {centre.x + cell * (i + CIHashUnit(i, j, 1)), centre.y + cell * (j + CIHashUnit(i, j, 2))};
     }
-    // The nearest seed and its distance.
-    std::pair<CGPoint, double> nearest(CGPoint p) const
+    int column(double x) const { return int(std::floor((x - centre.x) / cell)); }
+    int row(double y) const { return int(std::floor((y - centre.y) / cell)); }
+};
+
+// The seeds of the cells round an area, each with the colour it samples and
+// how much of it the picture covers, worked out once per cell rather than per pixel.
+class SeedCells {
+public:
+    SeedCells(const Seeds& seeds, QRect area, const CISampler& source)
+        : seeds_(seeds), i0_(seeds.column(area.left() + 0.5) - 1), j0_(seeds.row(area.top() + 0.5) - 1),
+          columns_(seeds.column(area.right() + 0.5) + 2 - i0_), rows_(seeds.row(area.bottom() + 0.5) + 2 - j0_)
     {
-        const int ci = int(std::floor((p.x - centre.x) / cell)), cj = int(std::floor((p.y - centre.y) / cell));
-        std::pair<CGPoint, double> best{{}, INFINITY};
+        const std::size_t count = std::size_t(columns_) * std::size_t(rows_);
+        points_.resize(count);
+        colours_.resize(count);
+        covered_.resize(count);
+        for (int j = 0; j < rows_; ++j)
+            for (int i = 0; i < columns_; ++i) {
+                const std::size_t k = std::size_t(j) * std::size_t(columns_) + std::size_t(i);
+                points_[k] = seeds.seed(i0_ + i, j0_ + j);
+                colours_[k] = source.sample(points_[k].x, points_[k].y, &covered_[k]);
+            }
+    }
+
+    // The nearest seed to p: its colour, coverage and distance.
+    struct Nearest {
+        CIPixel colour;
+        float covered;
+        double distance;
+    };
+    Nearest nearest(CGPoint p) const
+    {
+        const int ci = seeds_.column(p.x) - i0_, cj = seeds_.row(p.y) - j0_;
+        std::size_t best = 0;
+        double bestD2 = INFINITY;
         for (int j = cj - 1; j <= cj + 1; ++j)
             for (int i = ci - 1; i <= ci + 1; ++i) {
-                const CGPoint q = seed(i, j);
+                const std::size_t k = std::size_t(j) * std::size_t(columns_) + std::size_t(i);
+                const CGPoint q = points_[k];
                 const double d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
-                if (d2 < best.second)
-                    best = {q, d2};
+                if (d2 < bestD2)
+                    best = k, bestD2 = d2;
             }
-        best.second = std::sqrt(best.second);
-        return best;
+        return {colours_[best], covered_[best], std::sqrt(bestD2)};
     }
+
+private:
+    Seeds seeds_;
+    int i0_, j0_, columns_, rows_;
+    std::vector<CGPoint> points_;
+    std::vector<CIPixel> colours_;
+    std::vector<float> covered_;
 };
 
 // Each pixel the colour at its nearest seed, painted by paint(seed colour,
@@ -121,18 +158,16 @@ CIImageRef seeded(const CIFilterInputs& in, Paint paint)
     const Seeds seeds{CICentre(in), 1.5 * radius};
     const CIImageRef input = in.image("inputImage");
     return std::make_shared<CIImage>(input->extent(), [input, seeds, radius, paint](QRect area) {
-        const CISampler& source = input->sampler();
+        const SeedCells cells(seeds, area, input->sampler());
         CIBitmap out(area);
         std::vector<float>& coverage = out.coveragePlane();
         forEachRowBand(area.height(), area.width(), [&](int first, int last) {
             for (int j = first; j < last; ++j)
                 for (int i = 0; i < area.width(); ++i) {
-                    const auto [q, d] = seeds.nearest({area.x() + i + 0.5, area.y() + j + 0.5});
-                    float covered = 0;
-                    const CIPixel colour = source.sample(q.x, q.y, &covered);
-                    const float share = paint(radius, d);
-                    out.row(j)[i] = colour * share;
-                    coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = covered * share;
+                    const SeedCells::Nearest n = cells.nearest({area.x() + i + 0.5, area.y() + j + 0.5});
+                    const float share = paint(radius, n.distance);
+                    out.row(j)[i] = n.colour * share;
+                    coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = n.covered * share;
                 }
         });
         return out;
