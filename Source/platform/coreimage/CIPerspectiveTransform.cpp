@@ -81,9 +81,16 @@ public:
         const auto row = [&p](const std::array<double, 3>& r) { return r[0] * p.x + r[1] * p.y + r[2]; };
         const double w = row(inverse_[2]);
         const double u = row(inverse_[0]) / w, v = row(inverse_[1]) / w;
-        q = {source_.origin.x + u * source_.size.width, source_.origin.y + v * source_.size.height};
+        q = at(u, v);
         return u >= 0 && u <= 1 && v >= 0 && v <= 1 && forward_[2][0] * u + forward_[2][1] * v + 1 > 0;
     }
+
+    CGPoint at(double u, double v) const
+    {
+        return {source_.origin.x + u * source_.size.width, source_.origin.y + v * source_.size.height};
+    }
+    const Matrix& forward() const { return forward_; }
+    const Matrix& inverse() const { return inverse_; }
 
 private:
     Matrix forward_, inverse_;
@@ -96,7 +103,68 @@ private:
 // at a covered point when the centre is not, read within the picture.
 constexpr std::array<CGPoint, 4> kCoverageOffsets{{{-0.25, -0.25}, {0.25, -0.25}, {-0.25, 0.25}, {0.25, 0.25}}};
 
-CIPixel projectedPixel(const SourceMap& map, const CISampler& source, CGPoint centre, float& covered)
+// Bilinear reads of the source at points held within the picture. The taps
+// then lie inside it (a tap beyond its last row or column has no weight), so a
+// picture's 8-bit rows are read straight; the values are the sampler's.
+class PictureReader {
+public:
+    explicit PictureReader(const CIImage& input) : sampler_(input.sampler()), device_(input.devicePixels()) {}
+
+    CIPixel operator()(CGPoint from) const
+    {
+        const QRect& a = sampler_.area();
+        const double x = std::clamp(from.x, a.left() + 0.5, a.right() + 0.5);
+        const double y = std::clamp(from.y, a.top() + 0.5, a.bottom() + 0.5);
+        if (!device_)
+            return sampler_.sample(x, y);
+        const CIBilinearTaps taps(x, y);
+        const int count = taps.x0 < a.right() ? 2 : 1;
+        const int line = device_->height() - 1 - taps.y0;
+        std::array<std::array<CIPixel, 2>, 2> p;
+        decode(line, taps.x0, count, p[0]);
+        decode(std::max(line - 1, 0), taps.x0, count, p[1]);
+        return taps.mix([&](int i, int j) { return p[std::size_t(j - taps.y0)][std::size_t(i - taps.x0)]; });
+    }
+
+private:
+    void decode(int line, int x, int count, std::array<CIPixel, 2>& out) const
+    {
+        const uchar* bits = device_->constScanLine(line);
+        const bool grey = device_->format() == QImage::Format_Grayscale8;
+        for (int i = 0; i < 2; ++i) {
+            const int at = x + std::min(i, count - 1);
+            out[std::size_t(i)] =
+                grey ? opaque(bits[at], bits[at], bits[at]) : decoded(reinterpret_cast<const QRgb*>(bits)[at]);
+        }
+    }
+
+    CIPixel decoded(QRgb word) const
+    {
+        return qAlpha(word) == 255 ? opaque(qRed(word), qGreen(word), qBlue(word)) : CIWorkingPixel(word);
+    }
+    CIPixel opaque(int r, int g, int b) const
+    {
+        return {levels_[std::size_t(r)], levels_[std::size_t(g)], levels_[std::size_t(b)], 1};
+    }
+
+    // The working values of the 8-bit levels, looked up without a call per tap.
+    static const std::array<float, 256>& levels()
+    {
+        static const std::array<float, 256> table = [] {
+            std::array<float, 256> t{};
+            for (int i = 0; i < 256; ++i)
+                t[std::size_t(i)] = CIDecodedLevel(i);
+            return t;
+        }();
+        return table;
+    }
+
+    const CISampler& sampler_;
+    const QImage* device_;
+    const std::array<float, 256>& levels_ = levels();
+};
+
+CIPixel projectedPixel(const SourceMap& map, const PictureReader& source, CGPoint centre, float& covered)
 {
     CGPoint q{}, from{};
     int inside = 0;
@@ -110,9 +178,147 @@ CIPixel projectedPixel(const SourceMap& map, const CISampler& source, CGPoint ce
         return {};
     if (map(centre, q))
         from = q;
-    const QRect& a = source.area();
-    return source.sample(std::clamp(from.x, a.left() + 0.5, a.right() + 0.5),
-                         std::clamp(from.y, a.top() + 0.5, a.bottom() + 0.5));
+    return source(from);
+}
+
+// Along a row the map's homogeneous terms (U, V, W) are linear in x, and the
+// quadrilateral covers one interval of it (its part on the near side of
+// infinity is convex). Pixels well inside that interval are wholly covered and
+// coloured from their centre, pixels well outside have nothing: only the few
+// near an edge need the four-point measure. "Well" is a margin far above the
+// rounding of either way of computing, so every pixel comes out as the
+// four-point measure gives it.
+class RowSpans {
+public:
+    explicit RowSpans(const SourceMap& map) : map_(map)
+    {
+        const Matrix& f = map.forward();
+        det_ = f[0][0] * (f[1][1] * f[2][2] - f[1][2] * f[2][1]) - f[0][1] * (f[1][0] * f[2][2] - f[1][2] * f[2][0])
+               + f[0][2] * (f[1][0] * f[2][1] - f[1][1] * f[2][0]);
+        // The projective divisor g u + h v + 1 equals det / W; its sign is read
+        // reliably where it stands well above its own rounding.
+        divisorScale_ = 1 + std::abs(f[2][0]) + std::abs(f[2][1]);
+    }
+
+    // Columns [fullFrom, fullTo) are wholly covered; outside [touchedFrom, touchedTo) nothing is.
+    struct Spans {
+        int fullFrom, fullTo, touchedFrom, touchedTo;
+    };
+
+    Spans of(int y, int left, int right) const
+    {
+        Spans s{0, 0, left, right};
+        if (det_ == 0 || !std::isfinite(det_))
+            return s;
+        const double sign = det_ > 0 ? 1 : -1;
+        Interval full, touched{+kFar, -kFar};
+        for (const double offset : {0.25, 0.75}) {
+            Interval in, maybe;
+            if (!clip(y + offset, left, right, sign, in, maybe))
+                return s;
+            // A pixel is wholly covered when both its points on this line are
+            // inside, touched when either may be.
+            full = full & Interval{in.lo - 0.25, in.hi - 0.75};
+            touched = touched | Interval{maybe.lo - 0.75, maybe.hi - 0.25};
+        }
+        const auto column = [left, right](double x, bool up) {
+            return int(std::clamp(up ? std::ceil(x) : std::floor(x) + 1, double(left), double(right)));
+        };
+        s.touchedFrom = column(touched.lo, true);
+        s.touchedTo = std::max(s.touchedFrom, column(touched.hi, false));
+        s.fullFrom = std::clamp(column(full.lo, true), s.touchedFrom, s.touchedTo);
+        s.fullTo = std::clamp(column(full.hi, false), s.fullFrom, s.touchedTo);
+        return s;
+    }
+
+private:
+    static constexpr double kFar = 1e9;
+    // Far above the few roundings of a dot product of three terms.
+    static constexpr double kRelativeMargin = 1e-10;
+
+    struct Interval {
+        double lo = -kFar, hi = kFar;
+        Interval operator&(Interval o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+        Interval operator|(Interval o) const { return {std::min(lo, o.lo), std::max(hi, o.hi)}; }
+    };
+
+    // A term along a line, slope x + offset, with the size of what it sums (its rounding's scale).
+    struct Linear {
+        double slope, offset, size;
+        Linear operator-(const Linear& o) const { return {slope - o.slope, offset - o.offset, size + o.size}; }
+    };
+
+    // Where on the line y the five conditions (s U, s (W − U), s V, s (W − V)
+    // and s W, each positive) surely hold, and outside where one surely fails.
+    // False when the line cannot be decided this way.
+    bool clip(double y, int left, int right, double sign, Interval& in, Interval& maybe) const
+    {
+        const Matrix& m = map_.inverse();
+        const double xFar = std::max(std::abs(double(left)), std::abs(double(right)));
+        const auto along = [&](std::size_t r) {
+            const double a = m[r][0], b = m[r][1] * y, c = m[r][2];
+            return Linear{a, b + c, std::abs(a) * xFar + std::abs(b) + std::abs(c)};
+        };
+        const Linear u = along(0), v = along(1), w = along(2);
+        const double wLargest = std::max(std::abs(w.slope * left + w.offset), std::abs(w.slope * right + w.offset));
+        if (!(std::abs(det_) > wLargest * kRelativeMargin * divisorScale_))
+            return false;
+        for (const Linear& f : {u, w - u, v, w - v, w})
+            if (!narrow(f, sign, in, maybe))
+                return false;
+        return true;
+    }
+
+    static bool narrow(const Linear& f, double sign, Interval& in, Interval& maybe)
+    {
+        if (!std::isfinite(f.size))
+            return false;
+        const double slope = sign * f.slope, offset = sign * f.offset, margin = kRelativeMargin * f.size;
+        if (slope == 0) {
+            if (offset < margin)
+                in = {kFar, -kFar};
+            if (offset <= -margin)
+                maybe = {kFar, -kFar};
+            return true;
+        }
+        const double sure = (margin - offset) / slope, possible = (-margin - offset) / slope;
+        if (slope > 0) {
+            in.lo = std::max(in.lo, sure);
+            maybe.lo = std::max(maybe.lo, possible);
+        } else {
+            in.hi = std::min(in.hi, sure);
+            maybe.hi = std::min(maybe.hi, possible);
+        }
+        return true;
+    }
+
+    const SourceMap& map_;
+    double det_ = 0, divisorScale_ = 1;
+};
+
+void projectRow(const SourceMap& map, const RowSpans& spans, const PictureReader& source, const QRect& area, int j,
+                CIPixel* out, float* coverage)
+{
+    const int y = area.y() + j, left = area.left(), right = area.right() + 1;
+    const RowSpans::Spans s = spans.of(y, left, right);
+    const auto edge = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            out[x - left] = projectedPixel(map, source, {x + 0.5, y + 0.5}, coverage[x - left]);
+    };
+    std::fill(out, out + (s.touchedFrom - left), CIPixel{});
+    std::fill(coverage, coverage + (s.touchedFrom - left), 0.0f);
+    edge(s.touchedFrom, s.fullFrom);
+    const Matrix& m = map.inverse();
+    const double yc = y + 0.5;
+    const double u0 = m[0][1] * yc + m[0][2], v0 = m[1][1] * yc + m[1][2], w0 = m[2][1] * yc + m[2][2];
+    for (int x = s.fullFrom; x < s.fullTo; ++x) {
+        const double xc = x + 0.5, w = m[2][0] * xc + w0;
+        out[x - left] = source(map.at((m[0][0] * xc + u0) / w, (m[1][0] * xc + v0) / w));
+        coverage[x - left] = 1;
+    }
+    edge(s.fullTo, s.touchedTo);
+    std::fill(out + (s.touchedTo - left), out + (right - left), CIPixel{});
+    std::fill(coverage + (s.touchedTo - left), coverage + (right - left), 0.0f);
 }
 
 CIImageRef perspective(const CIFilterInputs& in)
@@ -127,12 +333,14 @@ CIImageRef perspective(const CIFilterInputs& in)
         return nullptr;
     const SourceMap map(quad, input->extent());
     return std::make_shared<CIImage>(CIRectInfinite(), [input, map](QRect area) {
-        const CISampler& source = input->sampler();
+        const PictureReader source(*input);
+        const RowSpans spans(map);
         CIBitmap out(area);
         float* coverage = out.coveragePlane().data();
-        CIFillBitmap(out, [&](int x, int y) {
-            const auto at = std::size_t(y - area.y()) * std::size_t(area.width()) + std::size_t(x - area.x());
-            return projectedPixel(map, source, {x + 0.5, y + 0.5}, coverage[at]);
+        forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j)
+                projectRow(map, spans, source, area, j, out.row(j),
+                           coverage + std::size_t(j) * std::size_t(area.width()));
         });
         return out;
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 
 using namespace testsupport;
@@ -53,13 +54,13 @@ struct Corners {
     CGPoint topLeft, topRight, bottomRight, bottomLeft;
 };
 
-// The picture projected onto the corners, over opaque black.
-QImage projected(const QImage& picture, const Corners& c)
+// The picture projected onto the corners, over opaque black or another background.
+QImage projected(const QImage& picture, const Corners& c, QRgb background = 0xFF000000)
 {
-    QImage black = solidImage(picture.width(), picture.height(), 0xFF000000);
+    QImage under = solidImage(picture.width(), picture.height(), background);
     if (picture.format() == QImage::Format_Grayscale8)
-        black = black.convertToFormat(QImage::Format_Grayscale8);
-    return drawnOver(black, "CIPerspectiveTransform",
+        under = under.convertToFormat(QImage::Format_Grayscale8);
+    return drawnOver(under, "CIPerspectiveTransform",
                      {{"inputImage", imageOf(picture)},
                       {"inputTopLeft", vec(c.topLeft.x, c.topLeft.y)},
                       {"inputTopRight", vec(c.topRight.x, c.topRight.y)},
@@ -150,6 +151,55 @@ TEST(PerspectiveTransform, DegenerateQuadrilateralsDrawWhatTheirCornersDescribe)
     for (int y = 0; y < 60; ++y) {
         EXPECT_EQ(at(line, 38, y), 0xFF000000u);
         EXPECT_EQ(at(line, 41, y), 0xFF000000u);
+    }
+}
+
+namespace {
+
+// Whether a point lies inside the convex quadrilateral (corners in turn, either way round).
+bool insideConvex(const std::array<CGPoint, 4>& q, CGPoint p)
+{
+    int positive = 0, negative = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const CGPoint a = q[i], b = q[(i + 1) % 4];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        positive += cross > 0;
+        negative += cross < 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+} // namespace
+
+// A black picture projected over white shows each pixel's coverage: the share
+// of its four points (a quarter in from its corners) inside the quadrilateral.
+// Quadrilaterals of every shape, edges steep and shallow, wholly or partly
+// inside the picture, each pixel against the rule worked out on its own.
+TEST(PerspectiveTransform, EachPixelIsCoveredByItsShareOfFourPoints)
+{
+    const int w = 90, h = 70;
+    const QImage black = solidImage(w, h, 0xFF000000);
+    const std::vector<Corners> cases{
+        {{10.3, 60.7}, {80.1, 55.2}, {85.9, 8.6}, {4.4, 12.1}},           // a mild perspective
+        {{40.2, 66.3}, {49.7, 66.1}, {88.8, 3.3}, {1.7, 2.9}},            // a steep one
+        {{-30.5, 90.2}, {120.4, 85.1}, {110.6, -20.3}, {-25.1, -15.7}},   // beyond the picture
+        {{45.1, 69.6}, {89.4, 35.3}, {44.8, 0.4}, {0.6, 34.9}},           // turned by 45 degrees
+        {{20.13, 35.61}, {70.37, 35.82}, {70.41, 34.17}, {20.29, 34.33}}, // a sliver
+        {{30.3, 33.9}, {31.1, 33.8}, {31.2, 33.1}, {30.2, 33.2}},         // within a pixel or two
+    };
+    for (const Corners& c : cases) {
+        SCOPED_TRACE(c.topLeft.x);
+        const QImage out = projected(black, c, 0xFFFFFFFF);
+        const std::array<CGPoint, 4> quad{c.bottomLeft, c.bottomRight, c.topRight, c.topLeft};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int inside = 0;
+                for (const double dy : {0.25, 0.75})
+                    for (const double dx : {0.25, 0.75})
+                        inside += insideConvex(quad, {x + dx, y + dy});
+                const int expected = 255 - (255 * inside + 2) / 4;
+                ASSERT_NEAR(qRed(at(out, x, y)), expected, 1) << x << "," << y << " with " << inside;
+            }
     }
 }
 
