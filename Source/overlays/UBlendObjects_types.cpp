@@ -46,6 +46,13 @@ void projectPerspective(const TBlendGeneric& b, CGContext* context)
         hw + hw * b.s2 / 100 - k, hh - hh * b.s4 / 100 - m, hw - hw * b.s2 / 100 - k, hh - hh * b.s3 / 100 + m);
 }
 
+// A pane of one colour for the curl, which repeats it across its page: one
+// pixel stands for a full-size pane without its memory.
+CGImageRef pane(float red, float green, float blue, float alpha)
+{
+    return CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(CGRectMake(0, 0, 1, 1), red, green, blue, alpha);
+}
+
 CGImageRef curlOf(const TBlendGeneric& b, const CGImageRef& image, const CGImageRef& target, const CGImageRef& backside,
                   const CGImageRef& shading, CGRect rect)
 {
@@ -90,8 +97,7 @@ void TBlendPerspectiveProject::applyImageTransformationForBlend(CGContext* conte
 void TBlendPageCurl::applyBlendToContext(CGContext* context)
 {
     drawMask(*this, context, 1, [&](CGRect whole) {
-        const CGImageRef white = CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(whole, 1, 1, 1, 1);
-        const CGImageRef black = CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(whole, 0, 0, 0, 1);
+        const CGImageRef white = pane(1, 1, 1, 1), black = pane(0, 0, 0, 1);
         const CGImageRef curl = curlOf(*this, white, black, white, white, whole);
         CGContextDrawImage(context, whole, curl);
     });
@@ -102,9 +108,7 @@ void TBlendPageCurl::applyImageTransformationForBlend(CGContext* context)
     const OverlayRGB shade = overlayRGB(color1);
     const CGRect whole = wholeOf(context);
     const CGImageRef snapshot = CGBitmapContextCreateImage(context);
-    const CGImageRef transparent = CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(whole, 0, 0, 0, 0);
-    const CGImageRef shading =
-        CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(whole, shade.red, shade.green, shade.blue, s4 / 100);
+    const CGImageRef transparent = pane(0, 0, 0, 0), shading = pane(shade.red, shade.green, shade.blue, s4 / 100);
     const CGImageRef curl = curlOf(*this, snapshot, transparent, snapshot, shading, whole);
     CGContextSaveGState(context);
     CGContextClearRect(context, whole);

@@ -7,7 +7,9 @@
 // The page-curl transition from image to target drawn over the context's
 // pixels: the page rolls up towards angle (radians, counter-clockwise from +x)
 // round a cylinder of radius pixels (at least 0.01), showing backside washed by
-// the shading image on its back; time 0 shows image, time 1 target. Nothing for nil.
+// the shading image on its back; time 0 shows image, time 1 target. An image
+// smaller than the context is repeated across it (one pixel fills it with its
+// colour). Nothing for nil.
 void PAGECURLCTX_PAGECURLFX(CGContext* context, const CGImageRef& image, const CGImageRef& target,
                             const CGImageRef& backside, const CGImageRef& shading, float time, float angle,
                             float radius);

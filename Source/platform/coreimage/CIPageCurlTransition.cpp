@@ -2,7 +2,8 @@
 // it, showing its back (washed by the shading image) and, where it has left,
 // the target. The page turns from its fixed side towards the direction of the
 // angle: at time 0 nothing is lifted, at time 1 the page and its cylinder have
-// left the extent.
+// left the extent. An image smaller than the page is repeated across it, so a
+// one-pixel image stands for a whole pane of its colour.
 
 #include "platform/coreimage/CIFilterKit.h"
 #include "platform/coreimage/CIFilterRegistry.h"
@@ -93,6 +94,23 @@ CIPixel shade(const CISampler& shading, double turned)
 
 CIPixel over(const CIPixel& top, const CIPixel& under) { return top + under * (1 - top.a); }
 
+// Reads of page material from an image: as it is where it covers the page,
+// repeated across the page where it is smaller.
+class Material {
+public:
+    Material(const CIImage& image, const QRect& page)
+        : sampler_(image.sampler()), repeated_(!sampler_.area().contains(page))
+    {}
+    CIPixel operator()(CGPoint q) const
+    {
+        return repeated_ ? sampler_.sampleRepeated(q.x, q.y) : sampler_.sample(q.x, q.y);
+    }
+
+private:
+    const CISampler& sampler_;
+    bool repeated_;
+};
+
 // A point of the page moved onto its nearest pixel centre: the page is opaque
 // up to its edges, its surround never blends in.
 CGPoint withinPage(CGPoint p, CGRect page)
@@ -116,19 +134,19 @@ CIImageRef pageCurl(const CIFilterInputs& in)
     const Curl curl(page, angle, time, radius);
     const QRect covered = QRectF(page.origin.x, page.origin.y, page.size.width, page.size.height).toAlignedRect();
     return std::make_shared<CIImage>(page, [=](QRect area) {
-        const CISampler &front = input->sampler(), &goal = target->sampler(), &back = backside->sampler(),
-                        &wash = shading->sampler();
+        const Material front(*input, covered), goal(*target, covered), back(*backside, covered);
+        const CISampler& wash = shading->sampler();
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const Look seen = curl.look({x + 0.5, y + 0.5});
             const CGPoint q = withinPage(seen.at, page);
             switch (seen.what) {
             case Look::Input:
-            case Look::Front: return front.sample(q.x, q.y);
-            case Look::Target: return goal.sample(q.x, q.y);
+            case Look::Front: return front(q);
+            case Look::Target: return goal(q);
             case Look::Back: break;
             }
-            return over(shade(wash, seen.turned), back.sample(q.x, q.y));
+            return over(shade(wash, seen.turned), back(q));
         });
         out.setCoveredRect(covered);
         return out;

@@ -308,6 +308,23 @@ TEST(PageCurlTransition, TheBackIsWashedByTheShadingColour)
             }
 }
 
+// Images smaller than the page repeat across it: one-pixel target, back and
+// shading images draw what full panes of their colours draw.
+TEST(PageCurlTransition, OnePixelImagesStandForPanesOfTheirColour)
+{
+    const QImage picture = distinctPicture(70, 50);
+    const QRgb shadeColour = qPremultiply(qRgba(200, 40, 90, 120));
+    const Transition full{imageOf(picture), imageOf(solidImage(70, 50, kTarget)), imageOf(solidImage(70, 50, kBack)),
+                          imageOf(solidImage(70, 50, shadeColour))};
+    const Transition onePixel{imageOf(picture), imageOf(solidImage(1, 1, kTarget)), imageOf(solidImage(1, 1, kBack)),
+                              imageOf(solidImage(1, 1, shadeColour))};
+    for (const double time : {0.0, 0.35, 0.7, 1.0})
+        for (const double angle : {-2.26, 0.4, 2.9}) {
+            SCOPED_TRACE(testing::Message() << time << " " << angle);
+            EXPECT_EQ(curled(picture, onePixel, time, angle, 7), curled(picture, full, time, angle, 7));
+        }
+}
+
 TEST(PageCurlTransition, ZeroRadiusAndExtremeSizesStayWellFormed)
 {
     for (const QSize size : {QSize(1, 1), QSize(40000, 2), QSize(2, 300)}) {
