@@ -118,28 +118,22 @@ public:
         if (!device_)
             return sampler_.sample(x, y);
         const CIBilinearTaps taps(x, y);
-        const int count = taps.x0 < a.right() ? 2 : 1;
+        const int next = taps.x0 < a.right() ? 1 : 0;
         const int line = device_->height() - 1 - taps.y0;
-        std::array<std::array<CIPixel, 2>, 2> p;
-        decode(line, taps.x0, count, p[0]);
-        decode(std::max(line - 1, 0), taps.x0, count, p[1]);
-        return taps.mix([&](int i, int j) { return p[std::size_t(j - taps.y0)][std::size_t(i - taps.x0)]; });
+        const uchar* low = bits_ + std::ptrdiff_t(line) * stride_;
+        const uchar* high = bits_ + std::ptrdiff_t(std::max(line - 1, 0)) * stride_;
+        const CIPixel p00 = pixel(low, taps.x0), p10 = pixel(low, taps.x0 + next);
+        const CIPixel p01 = pixel(high, taps.x0), p11 = pixel(high, taps.x0 + next);
+        return taps.mix(
+            [&](int i, int j) { return j == taps.y0 ? (i == taps.x0 ? p00 : p10) : (i == taps.x0 ? p01 : p11); });
     }
 
 private:
-    void decode(int line, int x, int count, std::array<CIPixel, 2>& out) const
+    CIPixel pixel(const uchar* line, int x) const
     {
-        const uchar* bits = device_->constScanLine(line);
-        const bool grey = device_->format() == QImage::Format_Grayscale8;
-        for (int i = 0; i < 2; ++i) {
-            const int at = x + std::min(i, count - 1);
-            out[std::size_t(i)] =
-                grey ? opaque(bits[at], bits[at], bits[at]) : decoded(reinterpret_cast<const QRgb*>(bits)[at]);
-        }
-    }
-
-    CIPixel decoded(QRgb word) const
-    {
+        if (grey_)
+            return opaque(line[x], line[x], line[x]);
+        const QRgb word = reinterpret_cast<const QRgb*>(line)[x];
         return qAlpha(word) == 255 ? opaque(qRed(word), qGreen(word), qBlue(word)) : CIWorkingPixel(word);
     }
     CIPixel opaque(int r, int g, int b) const
@@ -161,6 +155,9 @@ private:
 
     const CISampler& sampler_;
     const QImage* device_;
+    bool grey_ = device_ && device_->format() == QImage::Format_Grayscale8;
+    const uchar* bits_ = device_ ? device_->constBits() : nullptr;
+    std::ptrdiff_t stride_ = device_ ? device_->bytesPerLine() : 0;
     const std::array<float, 256>& levels_ = levels();
 };
 
