@@ -7,13 +7,22 @@
 // display-size picture, read reduced, at the pixel sizes of common screens,
 // for the 24-megapixel photo and a 12000 x 12000 one. (A 3840 x 2160 screen
 // needs more than half the photo's size: it is read whole.)
+// And the same road for the other formats, a 12000 x 12000 PNG, a 24-megapixel
+// TIFF (uncompressed, as exported) and JPEG 2000 (lossless, as exported): the
+// first picture is the reduced one, or the full picture from the background
+// decode where the format has no reduced read; the counter ui_ms is the part
+// that holds the caller's thread. BM_WholeAtOnce is the road without a
+// background decode, where the caller's thread waits for the whole picture.
 
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/ImageSourceLoad.h"
+#include "platform/imageio/Jpeg2000Encoder.h"
 #include "toolkit/COAlphaOps.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QFile>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -118,6 +127,72 @@ void firstDisplayPicture(benchmark::State& state, const QString& path)
             state.SkipWithError("no reduced picture");
     }
 }
+
+// A picture with detail written by Qt's writer of that format, or by ours for JPEG 2000.
+QString writtenPicture(const QTemporaryDir& dir, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y / 97) & 255);
+    }
+    const QString file = dir.filePath(QStringLiteral("picture.") + QString::fromLatin1(format));
+    if (QByteArray(format) == "jp2") {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !writeJpeg2000(EncodeRequest{image, true, 72.0, 72.0}, out))
+            return {};
+        return file;
+    }
+    return QImageWriter(file, format).write(image) ? file : QString();
+}
+
+QString pathFor(int format)
+{
+    static QTemporaryDir dir;
+    if (format == 0) {
+        static const QString png = writtenPicture(dir, QSize(12000, 12000), "png");
+        return png;
+    }
+    if (format == 1) {
+        static const QString tiff = writtenPicture(dir, QSize(6000, 4000), "tiff");
+        return tiff;
+    }
+    static const QString jp2 = writtenPicture(dir, QSize(6000, 4000), "jp2");
+    return jp2;
+}
+
+// The open as the documents do it: the reduced picture when there is one,
+// else the background decode's full picture, delivered by the event loop.
+void BM_FirstDisplayPicture(benchmark::State& state)
+{
+    const QUrl url = QUrl::fromLocalFile(pathFor(int(state.range(0))));
+    const QSize display(1920, 1080);
+    double uiSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer ui;
+        ui.start();
+        CGImageSourceRef source = CGImageSourceCreateWithURL(url);
+        benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
+        CGImageRef picture = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+        uiSeconds += ui.nsecsElapsed() / 1e9;
+        if (picture)
+            continue;
+        QObject context;
+        ImageSourceLoad load(std::move(source));
+        load.start(&context, [&](CGImageRef image, const QString&) { picture = std::move(image); });
+        load.wait();
+        QCoreApplication::sendPostedEvents(&context);
+        if (!picture)
+            state.SkipWithError("decoding failed");
+    }
+    state.counters["ui_ms"] = benchmark::Counter(uiSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+// 0: 12000 x 12000 PNG, 1: 24 MP TIFF, 2: 24 MP JPEG 2000.
+BENCHMARK(BM_FirstDisplayPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeAtOnce(benchmark::State& state) { decodeWithPropertiesAndMask(state, pathFor(int(state.range(0)))); }
+BENCHMARK(BM_WholeAtOnce)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstDisplayPicture24MP(benchmark::State& state) { firstDisplayPicture(state, photoPath()); }
 BENCHMARK(BM_FirstDisplayPicture24MP)

@@ -46,8 +46,8 @@ bool exceeds(QSize picture, QSize display)
     return !display.isEmpty() && fitted.width() < picture.width() && fitted.height() < picture.height();
 }
 
-// A PDF's first page larger than the display: drawn at display size now and
-// whole on the load's thread; otherwise whole at once.
+// A PDF's first page larger than the display: drawn at display size, then
+// whole, on the load's thread; otherwise whole at once.
 PictureFile openPdfPage(const FSRef& file, QSize display)
 {
     const QUrl url = CFURLCreateFromFSRef(file);
@@ -64,14 +64,17 @@ PictureFile openPdfPage(const FSRef& file, QSize display)
     }
     const QSize fitted = pixels.scaled(display, Qt::KeepAspectRatio);
     const double scale = std::max(double(fitted.width()) / pixels.width(), double(fitted.height()) / pixels.height());
-    read.preview = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, scale));
     read.fullSize = pixels;
-    read.load = std::make_unique<ImageSourceLoad>([page, pixels](QString& failure, const std::atomic<bool>& stop) {
-        CGImageRef image = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, 1, &stop));
-        if (!image)
-            failure = kPageNotDrawn;
-        return image;
-    });
+    read.load = std::make_unique<ImageSourceLoad>(
+        [page, pixels](QString& failure, const std::atomic<bool>& stop) {
+            CGImageRef image = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, 1, &stop));
+            if (!image)
+                failure = kPageNotDrawn;
+            return image;
+        },
+        [page, pixels, scale](const std::atomic<bool>& stop) {
+            return CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, scale, &stop));
+        });
     return read;
 }
 
@@ -91,9 +94,11 @@ PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
     }
     if (CGImageSourceGetCount(source) >= 1)
         read.properties = CGImageSourceCopyPropertiesAtIndex(source, 0).value_or(QVariantMap());
-    read.preview = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+    if (decode == FullDecode::AtOnceUnlessReduced)
+        read.preview = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
     if (read.preview || (decode == FullDecode::InBackground && CGImageSourceExceedsDisplay(source, 0, display))) {
-        read.load = std::make_unique<ImageSourceLoad>(std::move(source));
+        // Even the reduced read may take a while: it runs on the load's thread too.
+        read.load = std::make_unique<ImageSourceLoad>(std::move(source), read.preview ? QSize() : display);
         read.fullSize = QSize(int(read.properties.value(kCGImagePropertyPixelWidth).toLongLong()),
                               int(read.properties.value(kCGImagePropertyPixelHeight).toLongLong()));
         return read;

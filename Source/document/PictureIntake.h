@@ -22,8 +22,8 @@ struct PictureFile {
     // Why a file named like a picture gave none, as a sentence for the user
     // ("The picture is damaged or incomplete."); empty otherwise.
     QString failure;
-    // Instead of the image: the full decode still to run (image and failure
-    // come from it) and, when there is one, a display-size picture now.
+    // Instead of the image: the decode still to run (image and failure come
+    // from it) and, read at once, a display-size picture.
     CGImageRef preview;
     std::unique_ptr<ImageSourceLoad> load;
     // With a load: the size the full picture will have.
@@ -32,11 +32,11 @@ struct PictureFile {
 
 enum class FullDecode {
     // A picture larger than the display (in pixels) gives the load of the full
-    // image, not yet started, and a preview when its format reads a reduced
-    // picture cheaply.
+    // image, not yet started, which shows a preview first when the format
+    // reads a reduced picture cheaply.
     InBackground,
-    // Only a picture with such a preview gives it and the load; every other
-    // picture is read whole at once.
+    // Only a picture with such a preview gives it, read now, and the load;
+    // every other picture is read whole at once.
     AtOnceUnlessReduced,
 };
 

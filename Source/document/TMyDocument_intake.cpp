@@ -100,11 +100,14 @@ void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForI
         return;
     }
     pictureLoad_ = std::move(read.load);
-    showPictureLoading(read.preview, CGSizeMake(read.fullSize.width(), read.fullSize.height()));
+    const CGSize size = CGSizeMake(read.fullSize.width(), read.fullSize.height());
+    showPictureLoading(read.preview, size);
     pictureLoad_->start(
-        this, [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
+        this,
+        [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
             pictureDecoded(std::move(image), failure, file, properties, madeForIt);
-        });
+        },
+        [this, size](CGImageRef preview) { showPictureLoading(preview, size); });
 }
 
 void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file,

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -88,9 +89,9 @@ protected:
     FSRef largeRef;
 };
 
-// Dropped: the preview, when the format gives one, shows while the commands
-// wait; then the model holds the picture the synchronous read gives, with its
-// properties, and all is enabled.
+// Dropped, with a reduced read or without: the commands wait; then the model
+// holds the picture the synchronous read gives, with its properties, and all
+// is enabled.
 TEST_F(DocumentIntakeTest, APreviewFirstThenTheFullPicture)
 {
     testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
@@ -105,7 +106,6 @@ TEST_F(DocumentIntakeTest, APreviewFirstThenTheFullPicture)
         ASSERT_TRUE(document->performDragOperation(NSPasteboard(&drag)));
         ASSERT_TRUE(document->pictureLoad());
         EXPECT_FALSE(document->theData->theImage);
-        EXPECT_EQ(bool(document->theCropView->theCGRendered), name.endsWith("jpg"));
         EXPECT_FALSE(document->theCropView->isEnabled());
         EXPECT_FALSE(document->theCropControl->isEnabled());
         EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
@@ -132,23 +132,59 @@ TEST_F(DocumentIntakeTest, APreviewFirstThenTheFullPicture)
     }
 }
 
-// Closing the window ends the decode there and then: nothing arrives later,
-// nothing crashes, the document goes.
+// The preview shows once the load has read it, while the commands still wait
+// for the picture.
+TEST_F(DocumentIntakeTest, ThePreviewShowsOnceReadWhileTheCommandsWait)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    PictureFile read;
+    read.fullSize = QSize(1700, 1300);
+    read.load = std::make_unique<ImageSourceLoad>(
+        [released, url = QUrl::fromLocalFile(large)](QString& failure, const std::atomic<bool>&) {
+            released.wait();
+            return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(url), 0, &failure);
+        },
+        [](const std::atomic<bool>&) { return CGImageCreateWithQImage(testsupport::gradientImage(170, 130)); });
+    TMyDocument* document = newDocument();
+    document->takePicture(std::move(read), largeRef, true);
+    while (!document->theCropView->theCGRendered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_FALSE(document->theCropView->isEnabled());
+    EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
+    release.set_value();
+    finishDecode(*document);
+    EXPECT_TRUE(document->theData->theImage);
+    EXPECT_TRUE(document->theCropView->isEnabled());
+}
+
+// Closing the window ends the decode there and then, for a decoder that
+// stops part-way (JPEG, a PDF page) and one that is waited for (PNG): nothing
+// arrives later, nothing crashes, the document goes.
 TEST_F(DocumentIntakeTest, ClosingDuringTheDecodeEndsIt)
 {
-    TMyDocument* document = newDocument();
-    document->takePicture(openPictureFile(largeRef, QSize(400, 300)), largeRef, false);
-    ASSERT_TRUE(document->pictureLoad());
-    const QPointer<TMyDocument> watched(document);
+    testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")), box.file(QStringLiteral("page.pdf")));
+    for (const QString& name : {QStringLiteral("large.jpg"), QStringLiteral("large.png"), QStringLiteral("page.pdf")}) {
+        SCOPED_TRACE(name.toStdString());
+        FSRef file;
+        ASSERT_EQ(FSPathMakeRef(box.file(name), &file), noErr);
+        TMyDocument* document = newDocument();
+        document->takePicture(openPictureFile(file, QSize(400, 300)), file, false);
+        ASSERT_TRUE(document->pictureLoad());
+        const QPointer<TMyDocument> watched(document);
 
-    document->close();
-    EXPECT_FALSE(document->pictureLoad());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        document->close();
+        EXPECT_FALSE(document->pictureLoad());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_FALSE(watched);
-    EXPECT_TRUE(controller.documents().isEmpty());
-    EXPECT_TRUE(alerts().shown.isEmpty());
+        EXPECT_FALSE(watched);
+        EXPECT_TRUE(controller.documents().isEmpty());
+        EXPECT_TRUE(alerts().shown.isEmpty());
+    }
 }
 
 // A full decode that fails after its preview: the preview goes, the user gets
@@ -228,15 +264,31 @@ TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
         PictureFile read = openPictureFile(file, c.display, c.decode);
         EXPECT_EQ(bool(read.image), c.whole);
         EXPECT_EQ(bool(read.load), !c.whole);
-        EXPECT_EQ(bool(read.preview), c.preview);
         EXPECT_TRUE(read.failure.isEmpty());
         const bool pdf = QByteArray(c.name).endsWith("pdf");
         EXPECT_EQ(read.properties.isEmpty(), pdf);
         if (read.load) {
             EXPECT_EQ(read.fullSize, pdf ? QSize(842, 595) : QSize(1700, 1300));
         }
-        if (read.preview) {
-            const QSize shown = read.preview->qimage().size();
+        // In the background the preview comes from the load, before the picture.
+        CGImageRef preview = read.preview;
+        if (c.decode == FullDecode::InBackground && read.load) {
+            EXPECT_FALSE(read.preview);
+            QObject context;
+            QStringList order;
+            read.load->start(
+                &context, [&](CGImageRef, const QString&) { order << "picture"; },
+                [&](CGImageRef shown) {
+                    order << "preview";
+                    preview = std::move(shown);
+                });
+            read.load->wait();
+            QCoreApplication::sendPostedEvents(&context);
+            EXPECT_EQ(order, c.preview ? QStringList({"preview", "picture"}) : QStringList({"picture"}));
+        }
+        EXPECT_EQ(bool(preview), c.preview);
+        if (preview) {
+            const QSize shown = preview->qimage().size();
             EXPECT_LT(shown.width(), read.fullSize.width());
             EXPECT_GE(shown.width(), read.fullSize.scaled(c.display, Qt::KeepAspectRatio).width());
         }

@@ -3,14 +3,39 @@
 #include <QMetaObject>
 #include <QObject>
 
-ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source)
-    : ImageSourceLoad(source ? Decode([source = std::move(source)](QString& failure, const std::atomic<bool>& stop) {
-          return CGImageSourceCreateImageAtIndex(source, 0, &failure, &stop);
-      })
-                             : Decode())
-{}
+namespace {
 
-ImageSourceLoad::ImageSourceLoad(Decode decode) : decode_(std::move(decode)) {}
+// Calls f with the arguments on the context's thread unless the load has ended by then.
+template <typename F, typename... Arguments>
+void post(QObject* context, const std::shared_ptr<std::atomic<bool>>& stop, const F& f, Arguments... arguments)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [stop, f, arguments...] {
+            if (!*stop)
+                f(arguments...);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display)
+{
+    if (!source)
+        return;
+    decode_ = [source](QString& failure, const std::atomic<bool>& stop) {
+        return CGImageSourceCreateImageAtIndex(source, 0, &failure, &stop);
+    };
+    if (!display.isEmpty())
+        preview_ = [source, display](const std::atomic<bool>&) {
+            return CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+        };
+}
+
+ImageSourceLoad::ImageSourceLoad(Decode decode, Preview preview)
+    : decode_(std::move(decode)), preview_(std::move(preview))
+{}
 
 ImageSourceLoad::~ImageSourceLoad()
 {
@@ -18,25 +43,24 @@ ImageSourceLoad::~ImageSourceLoad()
     wait();
 }
 
-void ImageSourceLoad::start(QObject* context, Done done)
+void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
 {
     if (thread_.joinable() || !decode_)
         return;
-    thread_ = std::thread([decode = std::move(decode_), stop = stop_, context, done = std::move(done)]() mutable {
+    thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), stop = stop_, context,
+                           done = std::move(done), shown = std::move(shown)]() mutable {
+        if (preview) {
+            CGImageRef image = preview(*stop);
+            preview = nullptr;
+            if (image && shown && !*stop)
+                post(context, stop, shown, std::move(image));
+        }
         QString failure;
         CGImageRef image = decode(failure, *stop);
         // The file's data and decoder go here, not on the caller's thread.
         decode = nullptr;
-        if (*stop)
-            return;
-        // The flag drops a result that arrives after the load has ended.
-        QMetaObject::invokeMethod(
-            context,
-            [stop, done = std::move(done), image = std::move(image), failure] {
-                if (!*stop)
-                    done(image, failure);
-            },
-            Qt::QueuedConnection);
+        if (!*stop)
+            post(context, stop, done, std::move(image), failure);
     });
 }
 

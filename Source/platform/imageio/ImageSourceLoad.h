@@ -1,9 +1,9 @@
 #pragma once
-// The full decode of a picture on a thread of its own, for a caller that
-// shows a reduced picture, or nothing yet, meanwhile: an image source's first
-// image, or any other decode handed in. The result is handed to a callback on
-// the thread of a context object, which runs the event loop; the caller's
-// logic stays there.
+// The decode of a picture on a thread of its own: first a display-size
+// preview where there is a cheap way to one, then the full picture; an image
+// source's first image, or any other decode handed in. Each result is handed
+// to a callback on the thread of a context object, which runs the event loop;
+// the caller's logic stays there.
 //
 // Ending the load stops the decode (a decoder that can stop part-way does so)
 // and waits for its thread: nothing runs on after the load, and no result of
@@ -11,6 +11,7 @@
 
 #include "platform/imageio/CGImageSource.h"
 
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -24,27 +25,33 @@ class ImageSourceLoad {
 public:
     // image is null when the decode failed, failure then says why.
     using Done = std::function<void(CGImageRef image, const QString& failure)>;
+    // The preview; called before done, and only when there is one.
+    using Shown = std::function<void(CGImageRef preview)>;
     // Runs on the load's thread. Null with the reason in failure when it
     // fails; once stop is set it may give up part-way, and what it gives is
     // dropped.
     using Decode = std::function<CGImageRef(QString& failure, const std::atomic<bool>& stop)>;
+    // Runs on the load's thread before the decode; null for no preview.
+    using Preview = std::function<CGImageRef(const std::atomic<bool>& stop)>;
 
-    // Takes the source for good: nothing else may use it from now on.
-    explicit ImageSourceLoad(CGImageSourceRef source);
-    // What decode holds is let go of on the load's thread once it has run.
-    explicit ImageSourceLoad(Decode decode);
+    // Takes the source for good: nothing else may use it from now on. The
+    // preview is its reduced image for a display of that many pixels.
+    explicit ImageSourceLoad(CGImageSourceRef source, QSize display = {});
+    // What decode and preview hold is let go of on the load's thread once they have run.
+    explicit ImageSourceLoad(Decode decode, Preview preview = {});
     ~ImageSourceLoad();
     ImageSourceLoad(const ImageSourceLoad&) = delete;
     ImageSourceLoad& operator=(const ImageSourceLoad&) = delete;
 
-    // Starts the decode once; done is called on the context's thread unless
-    // the load has ended by then. The context outlives the load.
-    void start(QObject* context, Done done);
+    // Starts the decode once; shown and done are called on the context's
+    // thread unless the load has ended by then. The context outlives the load.
+    void start(QObject* context, Done done, Shown shown = {});
     // Waits until the decode has ended and its result is posted to the context.
     void wait();
 
 private:
     Decode decode_;
+    Preview preview_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
 };
