@@ -180,13 +180,3 @@ bool deflateRowBands(const DeflateRowsRequest& request, const std::function<bool
     runOnAllCores(bands, request, handOn);
     return handOn.allHandedOn();
 }
-
-std::vector<QByteArray> deflateRowBands(const DeflateRowsRequest& request)
-{
-    std::vector<QByteArray> pieces;
-    const bool deflated = deflateRowBands(request, [&pieces](QByteArray piece) {
-        pieces.push_back(std::move(piece));
-        return true;
-    });
-    return deflated ? pieces : std::vector<QByteArray>();
-}

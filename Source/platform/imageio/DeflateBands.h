@@ -8,7 +8,6 @@
 #include <QByteArray>
 
 #include <functional>
-#include <vector>
 
 struct DeflateRowsRequest {
     qsizetype rowCount = 0;
@@ -24,11 +23,8 @@ struct DeflateRowsRequest {
 };
 
 // The zlib stream (header, deflate data, Adler-32) in pieces, one per band,
-// to be joined in order; empty when zlib fails.
-std::vector<QByteArray> deflateRowBands(const DeflateRowsRequest& request);
-
-// The same pieces handed to `piece` one at a time, in order, as the bands are
-// done, so that they need not all be held at once. `piece` runs on one thread
-// at a time, though not always the same one; once it or zlib fails no piece
-// follows and the result is false.
+// handed to `piece` one at a time and in order as the bands are done, so that
+// they need not all be held at once. `piece` runs on one thread at a time,
+// though not always the same one. False when zlib fails or `piece` returns
+// false; no piece follows.
 bool deflateRowBands(const DeflateRowsRequest& request, const std::function<bool(QByteArray piece)>& piece);

@@ -5,6 +5,7 @@
 #include "platform/imageio/PngChunks.h"
 #include "platform/imageio/QtImageEncoder.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QtEndian>
 
@@ -148,22 +149,16 @@ QByteArray bigEndian(quint32 value)
     return bytes;
 }
 
-QByteArray pngFile(QSize size, ColourType type, QSize dotsPerMeter, const std::vector<QByteArray>& idat)
+// The chunks of a file without image data: header, resolution and IEND.
+QByteArray pngFileAround(QSize size, ColourType type, QSize dotsPerMeter)
 {
-    qsizetype bytes = 8 + 25 + 21 + 12;
-    for (const QByteArray& piece : idat)
-        bytes += piece.size() + 12;
-    QByteArray png;
-    png.reserve(bytes);
-    png.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
     const char depthTypeAndMethods[] = {8, char(type), 0, 0, 0};
     appendPngChunk(png, "IHDR",
                    bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray(depthTypeAndMethods, 5));
     if (dotsPerMeter.width() > 0 || dotsPerMeter.height() > 0)
         appendPngChunk(png, "pHYs",
                        bigEndian(quint32(dotsPerMeter.width())) + bigEndian(quint32(dotsPerMeter.height())) + '\1');
-    for (const QByteArray& piece : idat)
-        appendPngChunk(png, "IDAT", piece);
     appendPngChunk(png, "IEND", {});
     return png;
 }
@@ -184,15 +179,13 @@ bool carriesExtraChunks(const QImage& pixels)
 
 EncodedBytes encodePng(const EncodeRequest& request)
 {
-    const bool alpha = writesAlpha(request) && !isOpaque(request.image);
-    const QImage pixels = encoderPixels(request.image, alpha);
-    if (pixels.isNull() || carriesExtraChunks(pixels))
-        return encodeWithQImageWriter(request, "png", alpha, kQtCompression);
-    const ColourType type = colourType(pixels);
-    const std::vector<QByteArray> idat = deflateRowBands(filteredRows(pixels, type));
-    if (idat.empty())
+    QByteArray png;
+    QBuffer buffer(&png);
+    EncodeRequest withoutMetadata = request;
+    withoutMetadata.addMetadata = nullptr;
+    if (!buffer.open(QIODevice::WriteOnly) || !writePng(withoutMetadata, buffer))
         return std::nullopt;
-    return pngFile(pixels.size(), type, dotsPerMeterOf(request), idat);
+    return png;
 }
 
 bool writePng(const EncodeRequest& request, QIODevice& device)
@@ -207,7 +200,7 @@ bool writePng(const EncodeRequest& request, QIODevice& device)
     // The chunks around the image data, with the metadata, are written first
     // and last; the image data goes to the file band by band as it is deflated.
     const ColourType type = colourType(pixels);
-    QByteArray around = pngFile(pixels.size(), type, dotsPerMeterOf(request), {});
+    QByteArray around = pngFileAround(pixels.size(), type, dotsPerMeterOf(request));
     if (request.addMetadata && !request.addMetadata(around))
         return false;
     const auto place = pngImageDataPlace(around);

@@ -8,8 +8,9 @@
 
 #include <QIODevice>
 
-EncodedBytes encodePng(const EncodeRequest& request);
-
-// The same file written to the device with the request's metadata, the image
-// data going out as it is deflated instead of being held whole.
+// Written to the device with the request's metadata; the image data goes out
+// as it is deflated instead of being held whole.
 bool writePng(const EncodeRequest& request, QIODevice& device);
+
+// The same file in memory, without metadata.
+EncodedBytes encodePng(const EncodeRequest& request);

@@ -33,9 +33,11 @@ QByteArray joinedStream(qsizetype rowCount, qsizetype rowBytes, qsizetype rowsPe
                 *out++ = sample(y, x);
     };
     QByteArray joined;
-    for (const QByteArray& piece : deflateRowBands(request))
+    const bool deflated = deflateRowBands(request, [&joined](const QByteArray& piece) {
         joined.append(piece);
-    return joined;
+        return true;
+    });
+    return deflated ? joined : QByteArray();
 }
 
 // zlib's own reader checks the header and the Adler-32 of the whole stream.
@@ -87,9 +89,8 @@ TEST(DeflateBands, ManyBandsCompressAboutAsWellAsOneSerialStream)
     EXPECT_LT(double(banded.size()), double(serialSize) * 1.02);
 }
 
-// Pieces handed on as bands end come in order and join into the same stream;
-// after a piece is refused no other follows.
-TEST(DeflateBands, HandsPiecesOnInOrderUntilOneIsRefused)
+// After a piece is refused no other follows.
+TEST(DeflateBands, StopsAtARefusedPiece)
 {
     DeflateRowsRequest request;
     request.rowCount = 3000;
@@ -100,13 +101,6 @@ TEST(DeflateBands, HandsPiecesOnInOrderUntilOneIsRefused)
             for (qsizetype x = 0; x < request.rowBytes; ++x)
                 *out++ = sample(y, x);
     };
-    const std::vector<QByteArray> pieces = deflateRowBands(request);
-    std::vector<QByteArray> handedOn;
-    EXPECT_TRUE(deflateRowBands(request, [&](QByteArray piece) {
-        handedOn.push_back(std::move(piece));
-        return true;
-    }));
-    EXPECT_EQ(handedOn, pieces);
     int calls = 0;
     EXPECT_FALSE(deflateRowBands(request, [&](const QByteArray&) { return ++calls < 5; }));
     EXPECT_EQ(calls, 5);
