@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace cibandmemory {
 
@@ -24,13 +26,28 @@ public:
     CIBandMemoryScope& operator=(const CIBandMemoryScope&) = delete;
 };
 
+// Elements made without a value are zeroed, unless fillNew is false: then they
+// keep whatever the block held, for buffers whose every element is written first.
 template <typename T>
 struct CIBandAllocator {
     using value_type = T;
     CIBandAllocator() = default;
+    explicit CIBandAllocator(bool fillNew) noexcept : fill(fillNew) {}
     template <typename U>
-    CIBandAllocator(const CIBandAllocator<U>&) noexcept
+    CIBandAllocator(const CIBandAllocator<U>& other) noexcept : fill(other.fill)
     {}
+    template <typename U>
+    void construct(U* p)
+    {
+        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+        if (fill)
+            ::new (static_cast<void*>(p)) U();
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     T* allocate(std::size_t n)
     {
         if (n > std::size_t(-1) / sizeof(T))
@@ -39,4 +56,5 @@ struct CIBandAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept { cibandmemory::release(p, n * sizeof(T)); }
     friend bool operator==(const CIBandAllocator&, const CIBandAllocator&) { return true; }
+    bool fill = true;
 };

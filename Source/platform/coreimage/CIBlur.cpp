@@ -324,9 +324,9 @@ CIBitmap blurredPixels(const Source& source, QRect area, const Plan& plan)
 {
     const int reach = plan.reach;
     const int rows = area.height() + 2 * reach, width = area.width();
-    CIBitmap out(area);
+    CIBitmap out = CIBitmap::unfilled(area);
     if (!plan.weights.empty()) {
-        CIBitmap across(QRect(area.left(), area.top() - reach, width, rows));
+        CIBitmap across = CIBitmap::unfilled(QRect(area.left(), area.top() - reach, width, rows));
         forEachRowBand(rows, width + 2 * reach, [&](int first, int last) {
             for (int j = first; j < last; ++j)
                 sampledLine(source, j, across.row(j), width, plan);
@@ -335,7 +335,7 @@ CIBitmap blurredPixels(const Source& source, QRect area, const Plan& plan)
         return out;
     }
     // The rows blurred across are kept quantised for the passes down.
-    std::vector<v4i, CIBandAllocator<v4i>> across(std::size_t(rows) * std::size_t(width));
+    std::vector<v4i, CIBandAllocator<v4i>> across(std::size_t(rows) * std::size_t(width), CIBandAllocator<v4i>(false));
     forEachRowBand(rows, width + 2 * reach, [&](int first, int last) {
         for (int j = first; j < last; ++j) {
             v4i* to = across.data() + std::size_t(j) * std::size_t(width);

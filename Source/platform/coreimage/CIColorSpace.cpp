@@ -143,8 +143,12 @@ CIPixel CIWorkingPixel(QRgb word)
 
 void CIDecodeRow(const QRgb* in, CIPixel* out, int count)
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = CIWorkingPixel(in[i]);
+    const auto& t = decodedLevels();
+    for (int i = 0; i < count; ++i) {
+        const QRgb word = in[i];
+        out[i] =
+            qAlpha(word) == 255 ? CIPixel{t[qRed(word)], t[qGreen(word)], t[qBlue(word)], 1} : CIWorkingPixel(word);
+    }
 }
 
 void CIDecodeGreyRow(const uchar* in, CIPixel* out, int count)

@@ -39,10 +39,9 @@ inline CIPixel operator*(CIPixel p, float k) { return {p.r * k, p.g * k, p.b * k
 class CIBitmap {
 public:
     CIBitmap() = default;
-    explicit CIBitmap(QRect area)
-        : area_(area), pixels_(std::size_t(std::max(0, area.width())) * std::size_t(std::max(0, area.height())))
-    {
-    }
+    explicit CIBitmap(QRect area) : CIBitmap(area, true) {}
+    // Pixels left as the memory held them, for a caller that writes every one before reading any.
+    static CIBitmap unfilled(QRect area) { return CIBitmap(area, false); }
 
     const QRect& area() const { return area_; }
     int width() const { return area_.width(); }
@@ -71,6 +70,10 @@ public:
     std::optional<QRect> coveredRect() const;
 
 private:
+    CIBitmap(QRect area, bool fill)
+        : area_(area), pixels_(std::size_t(std::max(0, area.width())) * std::size_t(std::max(0, area.height())),
+                               CIBandAllocator<CIPixel>(fill))
+    {}
     std::size_t index(int x, int y) const
     {
         return std::size_t(y - area_.y()) * std::size_t(area_.width()) + std::size_t(x - area_.x());
