@@ -13,10 +13,10 @@
 #include "platform/quartz/CGContext.h"
 #include "toolkit/EasyFile.h"
 
+#include "peakMemory.h"
 #include "photoLike.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -25,25 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Resets the process's peak of resident memory, so that each run reports its own.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 void runOn(benchmark::State& state, const QImage& picture, const std::function<void(CGContext*)>& apply)
 {

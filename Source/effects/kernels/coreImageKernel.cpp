@@ -4,7 +4,9 @@
 #include "platform/quartz/CGContext.h"
 #include "toolkit/CGCocoaGlue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -37,6 +39,14 @@ CIImageRef filterOutput(const QString& name, const CIImageRef& image, const std:
     return filter->outputImage();
 }
 
+// The snapshot's rows copied over the bitmap's, in place.
+void restorePixels(QImage& bitmap, const QImage& snapshot)
+{
+    const auto rowBytes = std::size_t(std::min(bitmap.bytesPerLine(), snapshot.bytesPerLine()));
+    for (int y = 0; y < std::min(bitmap.height(), snapshot.height()); ++y)
+        std::memcpy(bitmap.scanLine(y), snapshot.constScanLine(y), rowBytes);
+}
+
 } // namespace
 
 void setCoreImageFilterStandIns(CIFilterStandIns standIns) { filterStandIns() = std::move(standIns); }
@@ -58,17 +68,19 @@ void applyCoreImageFilter(CGContext* context, const QString& filterName, const s
         return;
     const CIKernelFrame frame(context);
     const CGRect bounds = CGRectMake(0, 0, frame.width, frame.height);
-    CGImageRef snapshot = CGBitmapContextCreateImage(context);
-    if (erase)
-        CGCOCOAGLUE_COERASECONTEXT(context, erase->red, erase->green, erase->blue, erase->alpha);
-    const auto ciContext = CIContext::contextWithCGContext(context);
-    const CIImageRef image = CIImage::imageWithCGImage(snapshot);
-    if (!image)
+    // Without the memory for a snapshot the picture stays as it was.
+    const CGImageRef snapshot = CGBitmapContextCreateImage(context);
+    if (!snapshot)
         return;
     try {
-        ciContext->drawImage(filterOutput(filterName, image, inputs), CGPointMake(0, 0), bounds);
+        const CIImageRef image = CIImage::imageWithCGImage(snapshot);
+        if (erase)
+            CGCOCOAGLUE_COERASECONTEXT(context, erase->red, erase->green, erase->blue, erase->alpha);
+        CIContext::contextWithCGContext(context)->drawImage(filterOutput(filterName, image, inputs), CGPointMake(0, 0),
+                                                            bounds);
     } catch (const std::bad_alloc&) {
-        // Too big to render: the picture stays as it was, without this effect.
-        *CGBitmapContextGetQImage(context) = snapshot->qimage().copy();
+        // Too big to render: the picture, without this effect, goes back into
+        // the bitmap's own memory, so that nothing is allocated now.
+        restorePixels(*CGBitmapContextGetQImage(context), snapshot->qimage());
     }
 }

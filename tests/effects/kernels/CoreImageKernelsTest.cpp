@@ -19,11 +19,15 @@
 #include "effects/kernels/twirlCtx.h"
 #include "effects/kernels/vortexCtx.h"
 #include "effects/kernels/woodCutCtx.h"
+#include "platform/coreimage/CIImage.h"
 #include "support/testutils.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <new>
+#include <optional>
 
 using namespace testsupport;
 
@@ -139,4 +143,41 @@ TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)
     // Without the flag nothing is filled and the hole keeps the old pixels.
     const QImage kept = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
     EXPECT_EQ(kept.pixel(8, 8), picture.pixel(8, 8));
+}
+
+TEST(CoreImageKernels, RenderThatRunsOutOfMemoryPartWayLeavesThePictureInItsOwnMemory)
+{
+    // The first band drawn is flat red; every later one runs out of memory.
+    std::atomic<int> renders = 0;
+    setCoreImageFilterStandIns(
+        {{"CIMotionBlur", {{}, [&renders](const CIFilterInputs& in) {
+                               const CIImageRef input = in.image("inputImage");
+                               return std::make_shared<CIImage>(input->extent(), [&renders](QRect area) {
+                                   if (renders++ > 0)
+                                       throw std::bad_alloc();
+                                   CIBitmap red(area);
+                                   for (int j = 0; j < area.height(); ++j)
+                                       std::fill_n(red.row(j), area.width(), CIPixel{1, 0, 0, 1});
+                                   return red;
+                               });
+                           }}}});
+    // Wide and short, so that the context draws several bands.
+    const QImage picture = distinctPicture(4096, 64);
+    struct Case {
+        const char* name;
+        std::optional<CIColor> erase;
+    } cases[] = {{"plain", std::nullopt}, {"erase variant", CIColor{0, 1, 0, 1}}};
+    for (const Case& c : cases) {
+        renders = 0;
+        // The caller's memory, as a context over pixels it holds.
+        QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        CGContextRef context = CGBitmapContextCreate(
+            pixels.bits(), std::size_t(pixels.width()), std::size_t(pixels.height()), 8,
+            std::size_t(pixels.bytesPerLine()), CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+        applyCoreImageFilter(context, "CIMotionBlur", {}, c.erase);
+        EXPECT_GE(renders.load(), 2) << c.name;
+        EXPECT_EQ(CGBitmapContextGetQImage(context)->constBits(), pixels.constBits()) << c.name;
+        EXPECT_EQ(maxChannelDifference(pixels, picture), 0) << c.name;
+    }
+    setCoreImageFilterStandIns({});
 }
