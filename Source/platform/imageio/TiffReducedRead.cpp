@@ -168,6 +168,77 @@ QImage readSampled(TIFF* tif, QSize size, int step)
     return image;
 }
 
+// Uncompressed grey or RGB samples of 8 or 16 bits in one plane, with or
+// without alpha: rows that can be read straight from the data.
+struct PlainRows {
+    std::uint16_t colours = 0; // 1 for grey
+    std::uint16_t samples = 0;
+    int bytesPerSample = 0;
+    bool alpha = false;
+    bool premultiplied = false;
+    std::uint32_t rowsPerStrip = 0;
+    qsizetype rowBytes = 0;
+    int highByte = 0; // of a 16-bit sample
+};
+
+std::optional<PlainRows> plainRows(TIFF* tif)
+{
+    std::uint16_t compression = 0, planar = 0, bits = 0, photometric = 0;
+    PlainRows rows;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &rows.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows.rowsPerStrip);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || compression != COMPRESSION_NONE
+        || planar != PLANARCONFIG_CONTIG || (bits != 8 && bits != 16) || TIFFIsTiled(tif) || rows.rowsPerStrip == 0)
+        return std::nullopt;
+    rows.colours = photometric == PHOTOMETRIC_RGB ? 3 : photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
+    if (rows.colours == 0 || rows.samples < rows.colours || rows.samples > rows.colours + 1)
+        return std::nullopt;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (rows.samples > rows.colours && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra)
+        && extraCount == 1) {
+        rows.alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+        rows.premultiplied = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+    rows.bytesPerSample = bits / 8;
+    rows.rowBytes = TIFFScanlineSize(tif);
+    rows.highByte = rows.bytesPerSample == 2 && !TIFFIsBigEndian(tif) ? 1 : 0;
+    return rows;
+}
+
+// Every step-th row and column of the current directory, straight from the data.
+QImage readPlainSampled(TIFF* tif, const QByteArray& data, const PlainRows& rows, QSize size, int step)
+{
+    const QSize reduced((size.width() + step - 1) / step, (size.height() + step - 1) / step);
+    QImage image(reduced, rows.premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+    const int pixelBytes = rows.samples * rows.bytesPerSample;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    for (int y = 0; y < reduced.height(); ++y) {
+        const std::uint32_t stored = std::uint32_t(y * step);
+        const std::uint32_t strip = stored / rows.rowsPerStrip;
+        const std::uint64_t at =
+            TIFFGetStrileOffset(tif, strip) + std::uint64_t(stored % rows.rowsPerStrip) * rows.rowBytes;
+        if (at + std::uint64_t(rows.rowBytes) > std::uint64_t(data.size()))
+            return {};
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < reduced.width(); ++x, out += 4) {
+            const uchar* in = bytes + at + std::size_t(x) * step * pixelBytes + rows.highByte;
+            const auto sample = [&](int i) { return in[i * rows.bytesPerSample]; };
+            const bool grey = rows.colours == 1;
+            out[0] = sample(0);
+            out[1] = grey ? sample(0) : sample(1);
+            out[2] = grey ? sample(0) : sample(2);
+            out[3] = rows.alpha ? sample(rows.samples - 1) : 255;
+        }
+    }
+    return image;
+}
+
 // The smallest reduced image of the picture in the file that covers atLeast:
 // a SubIFD of the first directory or a later directory marked reduced.
 std::optional<toff_t> smallestReducedImage(TIFF* tif, QSize whole, QSize atLeast)
@@ -196,14 +267,11 @@ std::optional<toff_t> smallestReducedImage(TIFF* tif, QSize whole, QSize atLeast
     return best;
 }
 
-// Rows the library decodes to reach any one row.
+// Rows the library reads to reach the last row of a strip.
 std::uint32_t rowsPerRead(TIFF* tif)
 {
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
     std::uint32_t rows = 1;
-    if (compression != COMPRESSION_NONE)
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
     return std::max<std::uint32_t>(rows, 1);
 }
 
@@ -234,7 +302,11 @@ QImage readTiffReduced(const QByteArray& data, QSize atLeast)
         image = readWhole(tif.get(), directorySize(tif.get()));
     } else if (TIFFSetSubDirectory(tif.get(), first) && !TIFFIsTiled(tif.get())) {
         const int step = sampleStep(whole, atLeast);
-        if (step > 1 && rowsPerRead(tif.get()) < std::uint32_t(step))
+        if (step <= 1)
+            return {};
+        if (const std::optional<PlainRows> rows = plainRows(tif.get()))
+            image = readPlainSampled(tif.get(), data, *rows, whole, step);
+        else if (rowsPerRead(tif.get()) < std::uint32_t(step))
             image = readSampled(tif.get(), whole, step);
     }
     if (!image.isNull())

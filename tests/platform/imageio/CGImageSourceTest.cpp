@@ -59,15 +59,21 @@ QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Grey, RGB or RGB with unassociated alpha, as the image's format says.
 void writeDirectory(TIFF* tif, const QImage& rgb, std::uint16_t compression, std::uint32_t rowsPerStrip,
                     std::uint32_t subfileType)
 {
+    const bool grey = rgb.format() == QImage::Format_Grayscale8, alpha = rgb.format() == QImage::Format_RGBA8888;
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, subfileType);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(rgb.width()));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(rgb.height()));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, grey ? 1 : alpha ? 4 : 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    if (alpha) {
+        const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
@@ -83,7 +89,8 @@ void writeTiff(const QString& path, const QImage& picture, std::uint16_t compres
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     ASSERT_TRUE(tif);
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb =
+        picture.format() == QImage::Format_RGB32 ? picture.convertToFormat(QImage::Format_RGB888) : picture;
     TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
     writeDirectory(tif, rgb, compression, rowsPerStrip, 0);
     if (reducedToo)
@@ -431,9 +438,10 @@ TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
     };
     QTemporaryDir dir;
     const auto tiff = [&](const char* name, std::uint16_t compression, std::uint32_t rowsPerStrip, bool reducedToo,
-                          std::uint16_t orientation = ORIENTATION_TOPLEFT) {
+                          std::uint16_t orientation = ORIENTATION_TOPLEFT,
+                          QImage::Format format = QImage::Format_RGB32) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        writeTiff(path, picture, compression, rowsPerStrip, reducedToo, orientation);
+        writeTiff(path, picture.convertToFormat(format), compression, rowsPerStrip, reducedToo, orientation);
         return readBytes(path);
     };
     const QSize none;
@@ -452,6 +460,10 @@ TEST(CGImageSource, ReducesOtherFormatsByTheirOwnMeans)
         {"tiff strips to decode whole", tiff("w.tif", COMPRESSION_LZW, 8, false), QSize(100, 100), none},
         {"tiff turned", tiff("t.tif", COMPRESSION_NONE, 400, false, ORIENTATION_RIGHTTOP), QSize(100, 100),
          QSize(67, 107)},
+        {"tiff grey", tiff("g.tif", COMPRESSION_NONE, 400, false, ORIENTATION_TOPLEFT, QImage::Format_Grayscale8),
+         QSize(100, 100), QSize(107, 67)},
+        {"tiff with alpha", tiff("a.tif", COMPRESSION_NONE, 3, false, ORIENTATION_TOPLEFT, QImage::Format_RGBA8888),
+         QSize(100, 100), QSize(107, 67)},
         {"tiff reduced image mirrored", tiff("m.tif", COMPRESSION_NONE, 400, true, ORIENTATION_BOTLEFT),
          QSize(100, 100), QSize(160, 100)},
     };
