@@ -9,10 +9,10 @@
 // needs more than half the photo's size: it is read whole.)
 // And the same road for the other formats, a 12000 x 12000 PNG, a 24-megapixel
 // TIFF (uncompressed, as exported) and JPEG 2000 (lossless, as exported): the
-// first picture is the reduced one, or the full picture from the background
-// decode where the format has no reduced read; the counter ui_ms is the part
-// that holds the caller's thread. BM_WholeAtOnce is the road without a
-// background decode, where the caller's thread waits for the whole picture.
+// first picture is the reduced one, or the full picture where the format has
+// no reduced read, both from the background load; the counter ui_ms is the
+// part that holds the caller's thread. BM_WholeAtOnce is the road without a
+// background load, where the caller's thread waits for the whole picture.
 
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/ImageSourceLoad.h"
@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -162,8 +164,10 @@ QString pathFor(int format)
     return jp2;
 }
 
-// The open as the documents do it: the reduced picture when there is one,
-// else the background decode's full picture, delivered by the event loop.
+// The open as the documents do it: the file and its properties on the
+// caller's thread, then the load, whose first picture is the reduced one or,
+// where the format has none, the full picture. The rest of the load, stopped
+// or waited for, is not timed.
 void BM_FirstDisplayPicture(benchmark::State& state)
 {
     const QUrl url = QUrl::fromLocalFile(pathFor(int(state.range(0))));
@@ -174,17 +178,26 @@ void BM_FirstDisplayPicture(benchmark::State& state)
         ui.start();
         CGImageSourceRef source = CGImageSourceCreateWithURL(url);
         benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
-        CGImageRef picture = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
         uiSeconds += ui.nsecsElapsed() / 1e9;
-        if (picture)
-            continue;
         QObject context;
-        ImageSourceLoad load(std::move(source));
-        load.start(&context, [&](CGImageRef image, const QString&) { picture = std::move(image); });
-        load.wait();
-        QCoreApplication::sendPostedEvents(&context);
+        CGImageRef picture;
+        bool ended = false;
+        auto load = std::make_unique<ImageSourceLoad>(std::move(source), display);
+        load->start(
+            &context,
+            [&](CGImageRef image, const QString&) {
+                ended = true;
+                if (!picture)
+                    picture = std::move(image);
+            },
+            [&](CGImageRef preview) { picture = std::move(preview); });
+        while (!picture && !ended)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        load.reset();
         if (!picture)
             state.SkipWithError("decoding failed");
+        state.ResumeTiming();
     }
     state.counters["ui_ms"] = benchmark::Counter(uiSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
