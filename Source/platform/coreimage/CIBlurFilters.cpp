@@ -30,8 +30,10 @@ CIImageRef gaussianBlur(const CIFilterInputs& in)
         input->reach() + reach);
 }
 
-// The most samples a streak takes: longer streaks space theirs out.
-constexpr int kMostStreakSamples = 129;
+// The most samples a streak takes: longer streaks space theirs out (about 3
+// pixels apart for the longest zoom of a 50-megapixel picture, too little to
+// show as steps while each sample weighs so little).
+constexpr int kMostStreakSamples = 65;
 
 // count bilinear samples at p + first + i · step, i = 0 … count − 1.
 struct Streak {
