@@ -2,6 +2,7 @@
 
 #include "document/TMyDocument.h"
 #include "platform/appkit/UndoStep.h"
+#include "platform/quartz/NearestTurn.h"
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QResizeEvent>
@@ -13,6 +14,8 @@ namespace {
 
 // How long after its last resize a live resize counts as ended.
 constexpr int kLiveResizeQuietMs = 200;
+// How long after its last step a turn of the picture counts as paused.
+constexpr int kTurnQuietMs = 150;
 
 } // namespace
 
@@ -21,6 +24,12 @@ TCropView::TCropView(QWidget* parent) : TAbstractView(parent)
     liveResizeEnd_.setSingleShot(true);
     liveResizeEnd_.setInterval(kLiveResizeQuietMs);
     connect(&liveResizeEnd_, &QTimer::timeout, this, &TCropView::finishLiveResize);
+    turnPaused_.setSingleShot(true);
+    turnPaused_.setInterval(kTurnQuietMs);
+    connect(&turnPaused_, &QTimer::timeout, this, [this] {
+        render();
+        update();
+    });
 }
 
 TCropView::~TCropView() = default;
@@ -187,6 +196,19 @@ const CGImageRef& TCropView::sizedPicture(const CGImageRef& picture, CGSize size
 
 void TCropView::render()
 {
+    turnPaused_.stop();
+    renderTurned(false);
+}
+
+void TCropView::renderTurnStep()
+{
+    renderTurned(true);
+    if (theData && theData->imgRotVal != 0)
+        turnPaused_.start();
+}
+
+void TCropView::renderTurned(bool nearest)
+{
     ++renderCount_;
     theCGRendered.reset();
     if (!hasPicture() && !preview_)
@@ -205,9 +227,12 @@ void TCropView::render()
         theCGRendered = sizedPicture(theData->theImage, pixels.size);
     } else if (CGContext* context = renderBuffer(pixels)) {
         const CGRect all = CGRectMake(0, 0, CGBitmapContextGetWidth(context), CGBitmapContextGetHeight(context));
-        CGContextClearRect(context, all);
-        CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, sizedPicture(theData->theImage, all.size), all,
-                                                        theData->imgRotVal * std::numbers::pi / 180, 1, false);
+        const CGImageRef& sized = sizedPicture(theData->theImage, all.size);
+        const double angle = theData->imgRotVal * std::numbers::pi / 180;
+        if (!nearest || !sized || !drawTurnedNearest(*CGBitmapContextGetQImage(context), sized->qimage(), angle)) {
+            CGContextClearRect(context, all);
+            CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(context, sized, all, angle, 1, false);
+        }
         // Shares the buffer's pixels; the next render lets go of it first, so
         // the buffer is drawn again in place unless someone else still holds it.
         theCGRendered = CGImageCreateWithQImage(*CGBitmapContextGetQImage(context));
@@ -226,6 +251,7 @@ CGContext* TCropView::renderBuffer(CGRect pixels)
 
 void TCropView::didSwitchOut()
 {
+    turnPaused_.stop();
     theCGRendered.reset();
     theCGSized.reset();
     renderBuffer_.reset();

@@ -9,8 +9,9 @@
 // Pictures: theCGSized is the picture scaled to T's size in device pixels,
 // rebuilt only for a new picture, a turn, a mirror or a new display size;
 // render() turns it by the fine rotation into theCGRendered (in a buffer kept
-// from one step of the rotation slider to the next), which painting copies
-// onto whole device pixels, unscaled. Neither ever reads the full picture
+// from one step of the rotation slider to the next; a step takes the nearest
+// pixels, and the smooth turn follows once the turning pauses), which painting
+// copies onto whole device pixels, unscaled. Neither ever reads the full picture
 // during a drag. A drag's paints copy the background with theCGRendered on it
 // from a backdrop kept at the view's size (CropBackdrop), made at the drag's
 // first paint, and draw the crop's shading, lines and guides over it.
@@ -238,6 +239,11 @@ private:
     const CGImageRef& sizedPicture(const CGImageRef& picture, CGSize size);
     // (0, 0, W, H) of the picture shown: the previewed one or the model's.
     CGRect shownPictureBounds() const;
+    // render(), the picture turned smoothly or from the nearest pixels: a
+    // step of a running turn takes the nearest, several times faster, and the
+    // smooth picture follows once the turn pauses.
+    void renderTurned(bool nearest);
+    void renderTurnStep();
     // The buffer the turned picture is drawn in, of that many pixels.
     CGContext* renderBuffer(CGRect pixels);
     // Where painting puts theCGRendered: centred on T, on whole device pixels.
@@ -262,4 +268,5 @@ private:
     std::uint64_t renderCount_ = 0; // rises with every display picture made
     CropBackdrop backdrop_;
     QTimer liveResizeEnd_;
+    QTimer turnPaused_;
 };

@@ -125,7 +125,7 @@ void TCropView::rotateWithEvent(double degrees)
     if (undoManager())
         undoManager()->clear();
     setModelValue("imgRotVal", rotated(theData->imgRotVal, degrees));
-    render();
+    renderTurnStep();
     update();
 }
 
@@ -148,7 +148,7 @@ void TCropView::rotSliderMoved()
         return;
     if (undoManager())
         undoManager()->clear();
-    render();
+    renderTurnStep();
     update();
 }
 

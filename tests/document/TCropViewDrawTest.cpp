@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 #include "support/testutils.h"
 
+#include <QTest>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -216,4 +217,29 @@ TEST_F(CropViewDrawing, DragPaintsWhatTheFullDrawingPaints)
                 ASSERT_EQ(frame.pixel(x, y), expect) << "scheme " << c.scheme << " at " << x << ", " << y;
             }
     }
+}
+
+// A step of the rotation slider shows the picture turned from its nearest
+// pixels at once; the smooth turn replaces it once the turning pauses.
+TEST_F(CropViewDrawing, TurnStepsAreRoughUntilTheTurnPauses)
+{
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 399, y * 255 / 299, 128));
+    model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
+    view.setUpShop(nullptr);
+    view.setRotEnable(true);
+    model->setProperty("imgRotVal", 7.5f);
+    view.render();
+    const QImage smooth = view.theCGRendered->qimage().copy();
+
+    model->setProperty("imgRotVal", 3.0f);
+    view.rotSliderMoved();
+    model->setProperty("imgRotVal", 7.5f);
+    view.rotSliderMoved();
+    const QImage rough = view.theCGRendered->qimage().copy();
+    EXPECT_NE(rough, smooth);
+    EXPECT_LT(testsupport::meanChannelDifference(rough, smooth), 1.5) << "turned the same way about the same centre";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.theCGRendered->qimage() == smooth; }, 10000));
 }

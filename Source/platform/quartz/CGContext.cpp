@@ -107,17 +107,18 @@ QRgb scaledPixel(QRgb x, uint a)
 
 // Where each part of a path, stroked, can reach: its bounds grown by the
 // margin, within the area; or the whole area when the parts' rects together
-// are larger. The rects may overlap.
-std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, const QRect& area)
+// are larger. A part that is one straight line has no joins, and its caps
+// reach no further than half the width: lineMargin. The rects may overlap.
+std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, qreal lineMargin, const QRect& area)
 {
     std::vector<QRect> reach;
     qint64 pixels = 0;
     qreal left = 0, top = 0, right = 0, bottom = 0;
+    int elements = 0;
     const auto add = [&] {
-        const QRect r = QRectF(QPointF(left, top), QPointF(right, bottom))
-                            .adjusted(-margin, -margin, margin, margin)
-                            .toAlignedRect()
-                        & area;
+        const qreal m = elements == 2 ? lineMargin : margin;
+        const QRect r =
+            QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-m, -m, m, m).toAlignedRect() & area;
         pixels += qint64(r.width()) * r.height();
         if (!r.isEmpty())
             reach.push_back(r);
@@ -127,6 +128,7 @@ std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, con
         if (i > 0 && e.isMoveTo())
             add();
         const bool first = i == 0 || e.isMoveTo();
+        elements = first ? 1 : elements + 1;
         left = first ? e.x : std::min(left, e.x);
         right = first ? e.x : std::max(right, e.x);
         top = first ? e.y : std::min(top, e.y);
@@ -145,10 +147,20 @@ std::vector<QRect> strokeReach(const QPainterPath& devicePath, qreal margin, con
 void layOnAndClear(QImage& layer, QImage& target, QPoint at, const std::vector<QRect>& rects, qreal opacity)
 {
     const uint alpha = uint(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    QRect bounds;
+    qint64 pixels = 0;
     for (const QRect& r : rects) {
-        // Rows of one rect at once; rects one after another, as they may overlap.
-        forEachRowBand(r.height(), r.width(), [&](int first, int last) {
-            for (int y = r.top() + first; y < r.top() + last; ++y) {
+        bounds |= r;
+        pixels += qint64(r.width()) * r.height();
+    }
+    if (bounds.isEmpty())
+        return;
+    // Bands of rows, each through every rect in turn: rects may overlap, and
+    // only one thread visits any row.
+    forEachRowBand(bounds.height(), pixels / bounds.height(), [&](int first, int last) {
+        const int top = bounds.top() + first, bottom = bounds.top() + last;
+        for (const QRect& r : rects) {
+            for (int y = std::max(r.top(), top); y < std::min(r.bottom() + 1, bottom); ++y) {
                 auto* from = reinterpret_cast<QRgb*>(layer.scanLine(y - at.y())) - at.x();
                 auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
                 for (int x = r.left(); x <= r.right(); ++x) {
@@ -159,8 +171,8 @@ void layOnAndClear(QImage& layer, QImage& target, QPoint at, const std::vector<Q
                     from[x] = 0;
                 }
             }
-        });
-    }
+        }
+    });
 }
 
 // A scratch layer per thread, all zero between strokes and kept up to about a
@@ -189,6 +201,7 @@ bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransf
     auto& target = *static_cast<QImage*>(painter.device());
     const qreal scale = std::max(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
     const qreal margin = state.lineWidth * scale * 5 + 2; // miter joins reach past half the width
+    const qreal lineMargin = state.lineWidth * scale / 2 + 2;
     const QPainterPath devicePath = toDevice.map(userPath);
     const QRect area =
         devicePath.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() & target.rect();
@@ -217,7 +230,7 @@ bool strokeTranslucentThroughLayer(const CGContext::GState& state, const QTransf
         layerPainter.strokePath(userPath, pen);
     }
     if (working) {
-        layOnAndClear(layer, target, area.topLeft(), strokeReach(devicePath, margin, area),
+        layOnAndClear(layer, target, area.topLeft(), strokeReach(devicePath, margin, lineMargin, area),
                       painter.opacity() * penAlpha);
     } else {
         painter.setTransform(QTransform());

@@ -229,6 +229,56 @@ TEST(CGContext, TranslucentStrokeBlendsOncePerPixel)
     EXPECT_NE(got.pixel(5, 5), expected.pixel(0, 5)) << "the line is drawn";
 }
 
+// Thick straight lines with square caps, apart from one another: each is laid
+// on whole, caps included, and nothing of them is left for the next stroke.
+TEST(CGContext, TranslucentStraightLinesAreLaidOnWhole)
+{
+    const auto stroked = [](CGContext* c, CGLineCap cap) {
+        CGContextSetLineWidth(c, 6);
+        CGContextSetLineCap(c, cap);
+        CGContextSetRGBStrokeColor(c, 1, 0, 0, 0.5);
+        CGContextMoveToPoint(c, 20, 20);
+        CGContextAddLineToPoint(c, 20, 60);
+        CGContextMoveToPoint(c, 100, 150);
+        CGContextAddLineToPoint(c, 180, 150);
+        CGContextMoveToPoint(c, 60, 100);
+        CGContextAddLineToPoint(c, 150, 40);
+        CGContextStrokePath(c);
+    };
+    for (const CGLineCap cap : {kCGLineCapButt, kCGLineCapSquare, kCGLineCapRound}) {
+        CGContextRef lines = rgbContext(200, 200);
+        stroked(lines, cap);
+        QImage expected(200, 200, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(QTransform(1, 0, 0, -1, 0, 200));
+            QPainterPath path;
+            path.moveTo(20, 20);
+            path.lineTo(20, 60);
+            path.moveTo(100, 150);
+            path.lineTo(180, 150);
+            path.moveTo(60, 100);
+            path.lineTo(150, 40);
+            static constexpr Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+            p.strokePath(path, QPen(QColor::fromRgbF(1, 0, 0, 0.5), 6, Qt::SolidLine, caps[cap], Qt::MiterJoin));
+        }
+        EXPECT_LE(testsupport::maxChannelDifference(*CGBitmapContextGetQImage(lines), expected), 1) << cap;
+
+        // An outline around everything lays on all the layer holds inside it.
+        CGContextRef next = rgbContext(200, 200);
+        CGContextSetRGBStrokeColor(next, 0, 0, 1, 0.5);
+        CGContextStrokeRect(next, CGRectMake(2, 2, 196, 196));
+        const QImage inside = CGBitmapContextGetQImage(next)->copy(10, 10, 180, 180);
+        int left = 0;
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x)
+                left += inside.pixel(x, y) != 0;
+        EXPECT_EQ(left, 0) << cap;
+    }
+}
+
 TEST(CGContext, ArcsTurnCounterClockwiseWithYUp)
 {
     // A half circle from angle 0 to pi, counter-clockwise, lies above the centre.
