@@ -6,7 +6,7 @@
 // Also the way to the first picture on screen: from opening the file to the
 // display-size picture, read reduced, at the pixel sizes of common screens,
 // for the 24-megapixel photo and a 12000 x 12000 one. (A 3840 x 2160 screen
-// needs more than half the photo's size: it is read whole.)
+// needs a little more than half the photo's size: the half is read.)
 // And the same road for the other formats, a 12000 x 12000 PNG, a 24-megapixel
 // TIFF (uncompressed, as exported) and JPEG 2000 (lossless, as exported): the
 // first picture is the reduced one, or the full picture where the format has
@@ -211,6 +211,7 @@ void BM_FirstDisplayPicture24MP(benchmark::State& state) { firstDisplayPicture(s
 BENCHMARK(BM_FirstDisplayPicture24MP)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
+    ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

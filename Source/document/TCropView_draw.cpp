@@ -11,11 +11,27 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
 void setFill(CGContext* context, const CGColor& c) { CGContextSetRGBFillColor(context, c.red, c.green, c.blue, c.alpha); }
+
+// With LUMAVISTA_REPORT_FIRST_PICTURE set, the first paint that shows a
+// picture prints the steady clock's seconds on stderr: the window test times
+// the way from the command line to the picture with it.
+void reportFirstPicture()
+{
+    static bool reported = !qEnvironmentVariableIsSet("LUMAVISTA_REPORT_FIRST_PICTURE");
+    if (std::exchange(reported, true))
+        return;
+    const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "first picture painted at %.6f\n", now.count());
+    std::fflush(stderr);
+}
 
 } // namespace
 
@@ -27,6 +43,8 @@ void TCropView::paintEvent(QPaintEvent*)
     NSGraphicsContext graphics(this);
     if (!paintFromBackdrop(graphics))
         drawRect(graphics.graphicsPort());
+    if (theCGRendered)
+        reportFirstPicture();
 }
 
 void TCropView::drawRect(CGContext* context)

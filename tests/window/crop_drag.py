@@ -3,15 +3,20 @@
 drags the crop's lower right handle with xdotool, checks from screenshots
 that the crop follows the mouse, exports the crop to a PNG file through
 the export sheet and the save panel by keyboard, and checks the file's size
-against the crop on screen.
+against the crop on screen. First it prints how long the program takes from
+its start with a 24-megapixel JPEG on its command line to the first paint
+that shows the picture (a figure to watch, not checked; where vips is there
+to make the JPEG).
 
 Usage: crop_drag.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool or
 ImageMagick's import is missing."""
 
 import os
+import queue
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
@@ -20,6 +25,8 @@ import smoke  # noqa: E402
 DRAG = (-80, -60)
 TOLERANCE = 3
 DEADLINE_SECONDS = 90
+# What the program prints, before the steady clock's seconds, at its first paint showing a picture.
+FIRST_PICTURE = "first picture painted at "
 
 
 def screen_rows():
@@ -120,7 +127,58 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True)
 
 
+def make_photo(path):
+    """A 6000 x 4000 JPEG of fine grain, about as costly to decode as a photo
+    of that size; False where vips is missing or fails."""
+    if not shutil.which("vips"):
+        return False
+    folder = os.path.dirname(path)
+    noise, grey = os.path.join(folder, "noise.v"), os.path.join(folder, "grey.v")
+    steps = [["vips", "gaussnoise", noise, "6000", "4000", "--mean", "128", "--sigma", "12"],
+             ["vips", "cast", noise, grey, "uchar"],
+             ["vips", "bandjoin", f"{grey} {grey} {grey}", path + ".v"],
+             ["vips", "jpegsave", path + ".v", path, "--Q", "90", "--strip"]]
+    made = all(subprocess.run(step, capture_output=True).returncode == 0 for step in steps)
+    for scratch in (noise, grey, path + ".v"):
+        if os.path.exists(scratch):
+            os.remove(scratch)
+    return made
+
+
+def time_first_picture(program, photo, what):
+    """Prints the time from starting the program with the photo on its command
+    line to its first paint showing the picture, as the program reports it on
+    the steady clock (the one time.monotonic reads)."""
+    started = time.monotonic()
+    app = subprocess.Popen([program, photo], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           env=dict(os.environ, LUMAVISTA_REPORT_FIRST_PICTURE="1"), cwd=os.environ["HOME"])
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
+    try:
+        deadline = started + DEADLINE_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                line = lines.get(timeout=max(0.0, deadline - time.monotonic())).decode(errors="replace")
+            except queue.Empty:
+                break
+            if line.startswith(FIRST_PICTURE):
+                painted = float(line[len(FIRST_PICTURE):])
+                print(f"first paint with {what} {1000 * (painted - started):.0f} ms after the start")
+                return
+        print(f"the first paint with {what} was not reported")
+    finally:
+        app.kill()
+        app.wait()
+
+
 def inside(program, picture):
+    photo = os.path.join(os.path.dirname(picture), "photo24.jpg")
+    if make_photo(photo):
+        time_first_picture(program, photo, "the 24-megapixel JPEG")
+        # What starting the program costs alone.
+        time_first_picture(program, picture, "a 400 x 300 PNG")
+    else:
+        print("no 24-megapixel JPEG could be made (vips): its first paint is not timed")
     # The save panel opens in the working folder.
     app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                            cwd=os.environ["HOME"])

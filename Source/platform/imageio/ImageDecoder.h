@@ -37,7 +37,8 @@ public:
     // The stored pixels with their embedded colour space; null on failure.
     virtual QImage read() = 0;
     // The stored pixels decoded at a reduced size that still covers atLeast
-    // (stored orientation), with their colour space; null when the format has
+    // (stored orientation), or falls short of it by at most an eighth where
+    // that is much cheaper, with their colour space; null when the format has
     // no cheaper way to a smaller picture, when no reduction is possible or
     // when the reduced read fails.
     virtual QImage readReduced(QSize /*atLeast*/) { return {}; }

@@ -86,18 +86,22 @@ bool finishOutput(Decompression& d)
 }
 
 // The smallest of the scales 1/8, 2/8 and 4/8 whose output still covers
-// atLeast; 8 for none. The library has fast transforms for these only: at 3/8
-// a reduced read costs more than a full one.
+// atLeast; else 4/8 where it falls short by at most an eighth (a 6000 x 4000
+// photo on a 3840 x 2160 screen), as a preview a little soft until the whole
+// picture arrives beats waiting for it; 8 for none. The library has fast
+// transforms for these only: at 3/8 a reduced read costs more than a full one.
 unsigned reducedScale(QSize stored, QSize atLeast)
 {
-    const auto covers = [&](unsigned eighths) {
+    const auto reaches = [&](unsigned eighths, std::int64_t part) {
         const auto scaled = [eighths](int side) { return (std::int64_t(side) * eighths + 7) / 8; };
-        return scaled(stored.width()) >= atLeast.width() && scaled(stored.height()) >= atLeast.height();
+        return scaled(stored.width()) * 8 >= atLeast.width() * part
+               && scaled(stored.height()) * 8 >= atLeast.height() * part;
     };
-    unsigned eighths = 1;
-    while (eighths < 8 && !covers(eighths))
-        eighths *= 2;
-    return eighths;
+    for (unsigned eighths = 1; eighths < 8; eighths *= 2) {
+        if (reaches(eighths, 8))
+            return eighths;
+    }
+    return reaches(4, 7) ? 4 : 8;
 }
 
 // The profile's bytes in `icc` (the caller frees them), or false for none.

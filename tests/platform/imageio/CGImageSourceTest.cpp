@@ -418,6 +418,26 @@ TEST(CGImageSource, ReducesAPictureLargerThanTheDisplay)
     }
 }
 
+// A JPEG's half serves a display it falls short of by at most an eighth,
+// as a preview that the whole picture soon replaces; further short, the
+// picture is read whole.
+TEST(CGImageSource, ReducesAJpegToHalfWhereThatNearlyCoversTheDisplay)
+{
+    const CGImageSourceRef source = sourceFor(QStringLiteral("jpeg-444.jpg")); // 17 x 13, the half 9 x 7
+    const struct {
+        QSize display, reduced;
+    } cases[] = {
+        {QSize(9, 7), QSize(9, 7)},  // fitted 9 x 6: covered
+        {QSize(10, 8), QSize(9, 7)}, // fitted 10 x 7: a tenth short
+        {QSize(12, 10), QSize()},    // fitted 12 x 9: a quarter short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display.width());
+        const CGImageRef reduced = CGImageSourceCreateReducedImageAtIndex(source, 0, c.display);
+        EXPECT_EQ(reduced ? reduced->qimage().size() : QSize(), c.reduced);
+    }
+}
+
 // Formats read small by their own means: JPEG 2000 by resolution levels, TIFF
 // from a reduced image it holds or by rows its strips let it skip. The reduced
 // picture covers the display, is smaller than the whole one and shows the
