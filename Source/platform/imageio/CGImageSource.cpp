@@ -50,13 +50,15 @@ public:
 
     // Null when the picture fits the display as it is or its format has no
     // cheaper read of a smaller one.
-    QImage readReduced(QSize display)
+    QImage readReduced(QSize display, const std::atomic<bool>* stop)
     {
         if (!exceeds(display))
             return {};
         const ImageOrientation stored = storedOrientation();
         const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
+        decoder_->setStop(stop);
         QImage image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
+        decoder_->setStop(nullptr);
         return image.isNull() ? image : upright(std::move(image));
     }
 
@@ -214,11 +216,12 @@ bool CGImageSourceExceedsDisplay(const CGImageSourceRef& source, std::size_t ind
     return source && index == 0 && source->header() && source->exceeds(display);
 }
 
-CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display)
+CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display,
+                                                  const std::atomic<bool>* stop)
 {
     if (!source || index != 0 || !source->header())
         return nullptr;
-    return CGImageCreateWithQImage(source->readReduced(display));
+    return CGImageCreateWithQImage(source->readReduced(display, stop));
 }
 
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index)

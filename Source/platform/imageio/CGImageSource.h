@@ -58,8 +58,10 @@ bool CGImageSourceExceedsDisplay(const CGImageSourceRef& source, std::size_t ind
 // once fitted into it, turned upright and converted like the full image: the
 // picture to show while the full one decodes. Null when the image fits the
 // display as it is, when its format has no cheaper read of a smaller picture
-// (JPEG, JPEG 2000, TIFF with a reduced image or short strips and camera raw
-// with a large enough preview have one), or when the reduced read fails.
-CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display);
+// (JPEG, JPEG 2000 and TIFF with a reduced image, uncompressed rows or short
+// strips have one), or when the reduced read fails.
+// Once *stop is set, a decoder that can end part-way does so, giving null.
+CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source, std::size_t index, QSize display,
+                                                  const std::atomic<bool>* stop = nullptr);
 // None for another index or when the source holds no image.
 std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index);

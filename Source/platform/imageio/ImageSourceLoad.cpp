@@ -28,8 +28,8 @@ ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display)
         return CGImageSourceCreateImageAtIndex(source, 0, &failure, &stop);
     };
     if (!display.isEmpty())
-        preview_ = [source, display](const std::atomic<bool>&) {
-            return CGImageSourceCreateReducedImageAtIndex(source, 0, display);
+        preview_ = [source, display](const std::atomic<bool>& stop) {
+            return CGImageSourceCreateReducedImageAtIndex(source, 0, display, &stop);
         };
 }
 

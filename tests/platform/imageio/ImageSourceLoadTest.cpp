@@ -161,7 +161,7 @@ TEST(ImageSourceLoad, EndingItDeliversNothing)
     EXPECT_EQ(delivered, 0);
 }
 
-// A decode told to stop gives no picture and no reason.
+// A decode told to stop gives no picture and no reason; a reduced read, no picture.
 TEST(ImageSourceLoad, AStoppedDecodeGivesNothing)
 {
     std::atomic<bool> stop = true;
@@ -169,4 +169,7 @@ TEST(ImageSourceLoad, AStoppedDecodeGivesNothing)
     EXPECT_FALSE(
         CGImageSourceCreateImageAtIndex(sourceAt(fixturePath(QStringLiteral("jpeg-420.jpg"))), 0, &failure, &stop));
     EXPECT_TRUE(failure.isEmpty());
+    const CGImageSourceRef source = sourceAt(fixturePath(QStringLiteral("jpeg-420.jpg")));
+    ASSERT_TRUE(CGImageSourceCreateReducedImageAtIndex(source, 0, QSize(4, 4)));
+    EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(source, 0, QSize(4, 4), &stop));
 }
