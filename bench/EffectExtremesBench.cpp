@@ -22,7 +22,6 @@
 #include "photoLike.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -51,16 +50,7 @@ public:
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 
 private:
-    static rlim_t virtualBytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmSize:"))
-                return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
-        return 0;
-    }
+    static rlim_t virtualBytes() { return rlim_t(processKilobytes("VmSize")) * 1024; }
     rlimit before_{};
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The process's peak of resident memory, for benchmarks that report it.
+// The process's memory figures, for benchmarks that report them.
 
 #include <QByteArray>
 #include <QFile>
@@ -13,14 +13,17 @@ inline void resetPeakMemory()
         refs.write("5");
 }
 
-// The peak since the last reset, in megabytes (0 where the system does not tell).
-inline double peakMegabytes()
+// One of the process's memory figures ("VmHWM", "VmSize"…) in kilobytes (0 where the system does not tell).
+inline double processKilobytes(const QByteArray& figure)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(figure + ':'))
+            return line.mid(figure.size() + 1).trimmed().split(' ').first().toDouble();
     return 0;
 }
+
+// The peak since the last reset, in megabytes.
+inline double peakMegabytes() { return processKilobytes("VmHWM") / 1024; }
