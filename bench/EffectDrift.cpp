@@ -11,11 +11,10 @@
 // pictures drifted.
 
 #include "effects/kernels/coreImageKernel.h"
-#include "effects/kernels/shadermanager.h"
-#include "effects/stack/FxImages.h"
 #include "effects/stack/FxRegistry.h"
 #include "platform/quartz/CGContext.h"
-#include "toolkit/EasyFile.h"
+
+#include "effectImages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,12 +149,7 @@ int main(int argc, char** argv)
     const int tolerance = args.size() > 4 && args.at(3) == "--tolerance" ? args.at(4).toInt() : 1;
     if (write)
         QDir().mkpath(folder.path());
-    setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
-    // The default material, for the shaded material and the sculpt look.
-    U_SHADERMANAGER_GSHADERS = {EASYFILE_GETCGIMAGEFROMBUNDLE("Metallic", "png", "shaders")};
-    U_SHADERMANAGER_GSHADERNAMES = {QStringLiteral("Metallic")};
+    loadEffectImages();
     const std::pair<QString, QImage> pictures[] = {{"small", picture(97, 61, false)},
                                                    {"large", picture(331, 221, false)},
                                                    {"translucent", picture(97, 61, true)}};

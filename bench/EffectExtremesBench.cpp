@@ -16,8 +16,8 @@
 #include "effects/stack/FxImages.h"
 #include "effects/stack/FxRegistry.h"
 #include "platform/quartz/CGContext.h"
-#include "toolkit/EasyFile.h"
 
+#include "effectImages.h"
 #include "peakMemory.h"
 #include "photoLike.h"
 
@@ -116,9 +116,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
+    loadEffectImages();
     benchmark::Initialize(&argc, argv);
     const QImage p50 = photoLike(8660, 5774), p100 = photoLike(12248, 8165);
     add("50MP/ZoomBlurAmount100", p50, [](CGContext* c) { ZOOMBLURCTX_ZOOMBLURFX(c, 50, 50, 100); });

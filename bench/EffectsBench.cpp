@@ -7,12 +7,10 @@
 //   build/bench/bench_effects [--benchmark_filter=24MP/CIGaussianBlur]
 
 #include "effects/kernels/coreImageKernel.h"
-#include "effects/kernels/shadermanager.h"
-#include "effects/stack/FxImages.h"
 #include "effects/stack/FxRegistry.h"
 #include "platform/quartz/CGContext.h"
-#include "toolkit/EasyFile.h"
 
+#include "effectImages.h"
 #include "peakMemory.h"
 #include "photoLike.h"
 
@@ -78,12 +76,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    setFxImages({EASYFILE_GETCGIMAGEFROMBUNDLE("QOR DISPLACE MASK", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("nodata", "png", ""),
-                 EASYFILE_GETCGIMAGEFROMBUNDLE("warning-1", "png", "")});
-    // The default material, for the shaded material and the sculpt look.
-    U_SHADERMANAGER_GSHADERS = {EASYFILE_GETCGIMAGEFROMBUNDLE("Metallic", "png", "shaders")};
-    U_SHADERMANAGER_GSHADERNAMES = {QStringLiteral("Metallic")};
+    loadEffectImages();
     const QImage preview = photoLike(1500, 1000), full = photoLike(6000, 4000);
     registerAll(preview, "1.5MP");
     registerAll(full, "24MP");
