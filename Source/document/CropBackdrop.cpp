@@ -21,11 +21,16 @@ void CropBackdrop::build(const Key& key, const std::function<void(CGContext*)>& 
 void CropBackdrop::copyInto(QImage& target, const QRegion& region) const
 {
     const QRegion within = region & pixels_.rect() & target.rect();
+    // The rows' base taken once: a writable scanLine() per row from several
+    // threads makes them fight over the image's shared counters.
+    uchar* const into = target.bits();
+    const qsizetype intoStride = target.bytesPerLine(), fromStride = pixels_.bytesPerLine();
+    const uchar* const from = pixels_.constBits();
     for (const QRect& r : within) {
         const std::size_t bytes = std::size_t(r.width()) * 4;
         forEachRowBand(r.height(), r.width(), [&](int first, int last) {
             for (int y = r.top() + first; y < r.top() + last; ++y)
-                std::memcpy(target.scanLine(y) + r.left() * 4, pixels_.constScanLine(y) + r.left() * 4, bytes);
+                std::memcpy(into + y * intoStride + r.left() * 4, from + y * fromStride + r.left() * 4, bytes);
         });
     }
 }

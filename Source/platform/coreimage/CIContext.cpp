@@ -37,12 +37,16 @@ void putBand(const CIBitmap& band, QImage& target, int dx, int dy)
 {
     const int w = band.width(), th = target.height();
     const bool grey = target.format() == QImage::Format_Grayscale8;
+    // The rows' base taken once: a writable scanLine() per row from several
+    // threads makes them fight over the image's shared counters.
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     forEachRowBand(band.height(), w, [&](int first, int last) {
         std::vector<float> scratch;
         for (int j = first; j < last; ++j) {
             const CIPixel* in = band.row(j);
             const float* coverage = band.coverageRow(j, scratch);
-            uchar* line = target.scanLine(th - 1 - (dy + j));
+            uchar* line = bits + (th - 1 - (dy + j)) * stride;
             if (!coverage && !grey) {
                 CIEncodeRow(in, reinterpret_cast<QRgb*>(line) + dx, w);
                 continue;

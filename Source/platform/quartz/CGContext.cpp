@@ -155,14 +155,19 @@ void layOnAndClear(QImage& layer, QImage& target, QPoint at, const std::vector<Q
     }
     if (bounds.isEmpty())
         return;
+    // The rows' bases taken once: a writable scanLine() per row from several
+    // threads makes them fight over the images' shared counters.
+    uchar* const layerBits = layer.bits();
+    uchar* const targetBits = target.bits();
+    const qsizetype layerStride = layer.bytesPerLine(), targetStride = target.bytesPerLine();
     // Bands of rows, each through every rect in turn: rects may overlap, and
     // only one thread visits any row.
     forEachRowBand(bounds.height(), pixels / bounds.height(), [&](int first, int last) {
         const int top = bounds.top() + first, bottom = bounds.top() + last;
         for (const QRect& r : rects) {
             for (int y = std::max(r.top(), top); y < std::min(r.bottom() + 1, bottom); ++y) {
-                auto* from = reinterpret_cast<QRgb*>(layer.scanLine(y - at.y())) - at.x();
-                auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+                auto* from = reinterpret_cast<QRgb*>(layerBits + (y - at.y()) * layerStride) - at.x();
+                auto* to = reinterpret_cast<QRgb*>(targetBits + y * targetStride);
                 for (int x = r.left(); x <= r.right(); ++x) {
                     if (!from[x])
                         continue;
