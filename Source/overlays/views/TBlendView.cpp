@@ -49,17 +49,9 @@ void TBlendView::recalcFromScratch()
 {
     CGImageRelease(theCGPreRendered);
     CGImageRelease(theCGRendered);
-    if (!hasPicture())
+    CGContextRef working = createCropContext();
+    if (!working)
         return;
-    theCGRendered = theData->createCropWithSize();
-    if (!theCGRendered)
-        return;
-    const CGRect target = getTargetBounds();
-    const CGRect r = CGRectMake(0, 0, target.size.width, target.size.height);
-    CGContextRef working = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(r, true);
-    CGContextSaveGState(working);
-    CGContextDrawImage(working, r, theCGRendered);
-    CGImageRelease(theCGRendered);
     theData->applyAllFxToContext(working);
     theData->applyFrameToContext(working);
     if (theData->useText)

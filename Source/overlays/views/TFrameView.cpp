@@ -21,17 +21,9 @@ void TFrameView::replaceInManager(UInt32 oldIndex, UInt32 newIndex)
 void TFrameView::recalcFromScratch()
 {
     CGImageRelease(theCGRendered);
-    if (!hasPicture())
+    CGContextRef working = createCropContext();
+    if (!working)
         return;
-    theCGRendered = theData->createCropWithSize();
-    if (!theCGRendered)
-        return;
-    const CGRect target = getTargetBounds();
-    const CGRect r = CGRectMake(0, 0, target.size.width, target.size.height);
-    CGContextRef working = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(r, true);
-    CGContextSaveGState(working);
-    CGContextDrawImage(working, r, theCGRendered);
-    CGImageRelease(theCGRendered);
     theData->applyAllFxToContext(working);
     CGContextRestoreGState(working);
     theCGRendered = CGBitmapContextCreateImageAndRelease(working);

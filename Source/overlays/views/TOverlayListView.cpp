@@ -2,6 +2,7 @@
 
 #include "platform/appkit/UndoStep.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "toolkit/CGCocoaGlue.h"
 
 TOverlayListView::TOverlayListView(const char* changeNotification, const char* undoName, const char* indexKey,
                                    QWidget* parent)
@@ -17,6 +18,23 @@ TOverlayListView::TOverlayListView(const char* changeNotification, const char* u
 }
 
 TOverlayListView::~TOverlayListView() = default;
+
+CGContextRef TOverlayListView::createCropContext() const
+{
+    if (!hasPicture())
+        return nullptr;
+    CGImageRef crop = theData->createCropWithSize();
+    if (!crop)
+        return nullptr;
+    // The crop fitted as getTargetBounds fits the rendered picture it becomes.
+    const CGRect target =
+        targetBoundsFor(CGSizeMake(double(CGImageGetWidth(crop)), double(CGImageGetHeight(crop))), getWorkBounds());
+    const CGRect r = CGRectMake(0, 0, target.size.width, target.size.height);
+    CGContextRef working = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(r, true);
+    CGContextSaveGState(working);
+    CGContextDrawImage(working, r, crop);
+    return working;
+}
 
 void TOverlayListView::setUpShop(TMyDocument* document)
 {

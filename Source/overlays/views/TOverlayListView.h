@@ -45,6 +45,9 @@ protected:
     virtual void replaceInManager(UInt32 oldIndex, UInt32 newIndex) = 0;
     // A parameter of one of the view's own objects changed.
     virtual void objectHasChanged() = 0;
+    // A view-size working context with the crop drawn in and its state saved,
+    // where the rebuild lays its stages on; nil without a picture or a crop.
+    CGContextRef createCropContext() const;
 
 private:
     const char* undoName_;
