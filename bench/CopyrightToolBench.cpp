@@ -8,6 +8,8 @@
 #include "document/globals.h"
 #include "overlays/views/TCopyrightView.h"
 
+#include "gradientPicture.h"
+
 #include <QApplication>
 #include <QImage>
 
@@ -21,17 +23,6 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-CGImageRef picture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            line[x] = qRgb(x & 255, y & 255, (x + y) & 255);
-    }
-    return CGImageCreateWithQImage(image);
-}
-
 // A big logo with transparency, as a user might choose.
 CGImageRef logo()
 {
@@ -43,7 +34,7 @@ CGImageRef logo()
 struct Scene {
     Scene() : frame(QSize(1600, 1067) * qApp->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied)
     {
-        model->setImage(picture(), nullptr, QUrl());
+        model->setImage(gradientPicture(kWidth, kHeight), nullptr, QUrl());
         model->theLogo = logo();
         model->logoAlpha = 1;
         model->noticeAlpha = 1;

@@ -12,6 +12,8 @@
 
 #include "document/TCropView.h"
 
+#include "gradientPicture.h"
+
 #include <QApplication>
 #include <QImage>
 
@@ -26,21 +28,10 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-CGImageRef picture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            line[x] = qRgb(x & 255, y & 255, (x + y) & 255);
-    }
-    return CGImageCreateWithQImage(image);
-}
-
 struct Scene {
     explicit Scene(QSize size) : frame(size * qApp->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied)
     {
-        static const CGImageRef shared = picture();
+        static const CGImageRef shared = gradientPicture(kWidth, kHeight);
         model->setImage(shared, nullptr, QUrl());
         view.resize(size);
         view.theData = model;

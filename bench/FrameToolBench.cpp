@@ -13,6 +13,8 @@
 #include "overlays/views/TFrameView.h"
 #include "platform/quartz/CGContext.h"
 
+#include "gradientPicture.h"
+
 #include <QApplication>
 #include <QImage>
 
@@ -25,21 +27,10 @@ namespace {
 
 constexpr UInt32 kStylishTwoColourFrame = 3;
 
-CGImageRef picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(x & 255, y & 255, (x + y) & 255);
-    }
-    return CGImageCreateWithQImage(image);
-}
-
 TDataModelRef modelWithPicture(int width, int height)
 {
     auto model = std::make_shared<TDataModel>();
-    model->setImage(picture(width, height), nullptr, QUrl());
+    model->setImage(gradientPicture(width, height), nullptr, QUrl());
     model->theCropRect = CORELRECTS_SETRELRECT(0, 0, 1, 1);
     setUpOverlayTools(*model);
     model->currentFrame = kStylishTwoColourFrame;

@@ -10,6 +10,8 @@
 #include "overlays/views/TTxtView.h"
 #include "toolkit/CGCocoaGlue.h"
 
+#include "gradientPicture.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QTextCursor>
@@ -24,20 +26,9 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-CGImageRef picture()
-{
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x)
-            line[x] = qRgb(x & 255, y & 255, (x + y) & 255);
-    }
-    return CGImageCreateWithQImage(image);
-}
-
 const CGImageRef& sharedPicture()
 {
-    static const CGImageRef shared = picture();
+    static const CGImageRef shared = gradientPicture(kWidth, kHeight);
     return shared;
 }
 
