@@ -3,6 +3,7 @@
 #include "platform/coreimage/CIColorSpace.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cmath>
@@ -81,13 +82,6 @@ v4i quantised(v4 v, float scale)
     return __builtin_convertvector(v * scale, v4i);
 }
 
-// Quantised values spaced stride apart; a line (stride 1) or a column.
-struct Strided {
-    v4i* base;
-    std::size_t stride;
-    v4i& operator[](int i) const { return base[std::size_t(i) * stride]; }
-};
-
 // One box pass over count outputs: output i is centred on input i + r + 1 and
 // goes to put(i, value).
 template <typename In, typename Put>
@@ -105,20 +99,54 @@ inline void boxPass(In q, int count, const Box& b, float scale, Put put)
     }
 }
 
-// The three box passes along a line from count + 2·reach quantised inputs in q
-// (overwritten) to count outputs, put(i, value); each pass's outputs are
-// quantised once for the next.
+// The part [lo, hi) of a line, or of a run of rows, outside which every value is zero.
+struct Span {
+    int lo = 0, hi = 0;
+    bool empty() const { return lo >= hi; }
+};
+
+void zero(v4i* q, int from, int to)
+{
+    if (from < to)
+        std::fill(q + from, q + to, v4i{0, 0, 0, 0});
+}
+
+// One box pass over count outputs from count + 2r + 2 inputs q that are zero
+// outside nonzero. An output whose window holds only zeros is zero; only the
+// others are worked out, and the exact sums give them as a pass over the whole
+// line would. Returns the outputs worked out.
 template <typename Put>
-void boxLine(std::vector<v4i>& q, std::vector<v4i>& next, int count, const Plan& plan, Put put)
+Span boxPassWithin(v4i* q, int count, Span nonzero, const Box& b, float scale, Put put)
+{
+    const int window = 2 * b.r + 2;
+    const Span out{std::max(0, nonzero.lo - window), std::min(count, nonzero.hi)};
+    if (out.empty())
+        return {};
+    // Only the zeros next to the nonzero inputs are read.
+    zero(q, out.lo, nonzero.lo);
+    zero(q, nonzero.hi, out.hi + window);
+    boxPass(q + out.lo, out.hi - out.lo, b, scale, [&](int i, v4 v) { put(out.lo + i, v); });
+    return out;
+}
+
+// The three box passes along a line from count + 2·reach quantised inputs in q
+// (overwritten), zero outside nonzero, to count outputs, put(i, value); each
+// pass's outputs are quantised once for the next.
+template <typename Put>
+void boxLine(std::vector<v4i>& q, std::vector<v4i>& next, int count, Span nonzero, const Plan& plan, Put put)
 {
     const int step = plan.box.r + 1;
     const float scale = plan.scale;
     next.resize(q.size());
-    boxPass(q.data(), count + 4 * step, plan.box, scale,
-            [&](int i, v4 v) { next[std::size_t(i)] = quantised(v, scale); });
-    boxPass(next.data(), count + 2 * step, plan.box, scale,
-            [&](int i, v4 v) { q[std::size_t(i)] = quantised(v, scale); });
-    boxPass(q.data(), count, plan.box, scale, put);
+    const Span first = boxPassWithin(q.data(), count + 4 * step, nonzero, plan.box, scale,
+                                     [&](int i, v4 v) { next[std::size_t(i)] = quantised(v, scale); });
+    const Span second = boxPassWithin(next.data(), count + 2 * step, first, plan.box, scale,
+                                      [&](int i, v4 v) { q[std::size_t(i)] = quantised(v, scale); });
+    const Span last = boxPassWithin(q.data(), count, second, plan.box, scale, put);
+    for (int i = 0; i < last.lo; ++i)
+        put(i, v4{0, 0, 0, 0});
+    for (int i = last.hi; i < count; ++i)
+        put(i, v4{0, 0, 0, 0});
 }
 
 // The sampled Gaussian along a line, each output summing its taps in order.
@@ -139,11 +167,13 @@ struct BandRows {
     const CIBitmap& band;
     int skipX, skipY;
     const CIPixel* floats(int j, int, std::vector<CIPixel>&) const { return band.row(skipY + j) + skipX; }
-    void quantised(int j, int count, float scale, v4i* q) const
+    Span rows(int count) const { return {0, count}; }
+    Span quantised(int j, int count, float scale, v4i* q) const
     {
         const CIPixel* in = band.row(skipY + j) + skipX;
         for (int i = 0; i < count; ++i)
             q[i] = ::quantised(load(in[i]), scale);
+        return {0, count};
     }
 };
 
@@ -184,8 +214,16 @@ struct PictureRows {
         return scratch.data();
     }
 
-    // Opaque levels by a table of their quantised values, the rest as floats quantised.
-    void quantised(int j, int count, float scale, v4i* q) const
+    // The rows of count from the origin's that meet the picture.
+    Span rows(int count) const
+    {
+        const int lo = std::clamp(-origin.y(), 0, count);
+        return {lo, std::clamp(picture.height() - origin.y(), lo, count)};
+    }
+
+    // The pixels that fall inside, opaque levels by a table of their quantised
+    // values, the rest as floats quantised; returns where they lie.
+    Span quantised(int j, int count, float scale, v4i* q) const
     {
         thread_local std::array<int, 256> levels{};
         thread_local float levelsScale = 0;
@@ -197,12 +235,8 @@ struct PictureRows {
         const int one = ::quantised(v4{1, 1, 1, 1}, scale)[0];
         int first = 0, last = 0;
         const uchar* in = line(j, count, first, last);
-        for (int i = 0; i < first; ++i)
-            q[i] = v4i{0, 0, 0, 0};
-        for (int i = last; i < count; ++i)
-            q[i] = v4i{0, 0, 0, 0};
         if (!in)
-            return;
+            return {};
         const int x = origin.x();
         for (int i = first; i < last; ++i) {
             if (grey) {
@@ -216,6 +250,7 @@ struct PictureRows {
             else
                 q[i] = ::quantised(load(CIWorkingPixel(word)), scale);
         }
+        return {first, last};
     }
 };
 
@@ -233,8 +268,8 @@ void boxLine(const Source& source, int j, int count, const Plan& plan, Put put)
 {
     thread_local std::vector<v4i> q, next;
     q.resize(std::size_t(count + 2 * plan.reach));
-    source.quantised(j, int(q.size()), plan.scale, q.data());
-    boxLine(q, next, count, plan, put);
+    const Span nonzero = source.quantised(j, int(q.size()), plan.scale, q.data());
+    boxLine(q, next, count, nonzero, plan, put);
 }
 
 // Rows of width pixels, row j at base + j·width.
@@ -260,38 +295,57 @@ void sampledColumns(Rows in, Rows out, int count, int first, int last, const std
     }
 }
 
-// One box pass down columns [0, columns) of count output rows; rows of in
-// (quantised) are inStride apart. The running sums live in sums.
+// Columns are blurred in chunks of this many.
+constexpr int kChunk = 64;
+constexpr std::array<v4i, kChunk> kZeroRow{};
+
+// Rows of quantised values: those in nonzero stride apart from base (the first
+// of them), every other row zero.
+struct SparseRows {
+    const v4i* base;
+    std::size_t stride;
+    Span nonzero;
+    const v4i* operator[](int j) const
+    {
+        return j >= nonzero.lo && j < nonzero.hi ? base + std::size_t(j - nonzero.lo) * stride : kZeroRow.data();
+    }
+};
+
+// One box pass down columns [0, columns) of count output rows. As along a line,
+// only the outputs whose window meets a nonzero row are worked out, and returned.
+// The running sums live in sums.
 template <typename Put>
-void boxColumns(const v4i* in, std::size_t inStride, int count, int columns, const Box& b, float scale, v4i* sums,
-                Put put)
+Span boxColumns(SparseRows in, int count, int columns, const Box& b, float scale, v4i* sums, Put put)
 {
     const int width = 2 * b.r + 1;
+    const Span out{std::max(0, in.nonzero.lo - (width + 1)), std::min(count, in.nonzero.hi)};
+    if (out.empty())
+        return {};
     const auto cols = std::size_t(columns);
     for (std::size_t x = 0; x < cols; ++x)
         sums[x] = v4i{0, 0, 0, 0};
-    for (int j = 1; j <= width; ++j)
+    for (int j = std::max(out.lo + 1, in.nonzero.lo); j <= std::min(out.lo + width, in.nonzero.hi - 1); ++j)
         for (std::size_t x = 0; x < cols; ++x)
-            sums[x] += in[std::size_t(j) * inStride + x];
+            sums[x] += in[j][x];
     const float k = b.norm / scale;
-    for (int i = 0; i < count; ++i) {
-        const v4i *low = in + std::size_t(i) * inStride, *next = low + inStride,
-                  *high = low + std::size_t(width + 1) * inStride;
+    for (int i = out.lo; i < out.hi; ++i) {
+        const v4i *low = in[i], *next = in[i + 1], *high = in[i + width + 1];
         for (std::size_t x = 0; x < cols; ++x) {
             put(i, x,
                 (__builtin_convertvector(sums[x], v4) + b.alpha * __builtin_convertvector(low[x] + high[x], v4)) * k);
             sums[x] += high[x] - next[x];
         }
     }
+    return out;
 }
 
 // Blurs down the columns of count + 2·reach input rows of width pixels into
 // count output rows. Narrow chunks of columns, each a task with its own passes
 // in buffers of its width, so the passes stay in cache and every core has chunks
-// to take. The box passes read the rows quantised.
-void blurColumns(const CIPixel* floats, const v4i* quantisedRows, int width, Rows out, int count, const Plan& plan)
+// to take. The box passes read the rows quantised, those outside nonzeroRows zero.
+void blurColumns(const CIPixel* floats, const v4i* quantisedRows, Span nonzeroRows, int width, Rows out, int count,
+                 const Plan& plan)
 {
-    constexpr int kChunk = 64;
     const int chunks = (width + kChunk - 1) / kChunk;
     const int passRows = count + 2 * plan.reach;
     const int step = plan.box.r + 1;
@@ -306,15 +360,24 @@ void blurColumns(const CIPixel* floats, const v4i* quantisedRows, int width, Row
         const int w = last - first;
         const auto cols = std::size_t(w);
         thread_local std::vector<v4i> a, b, sums;
-        a.resize(std::size_t(passRows) * cols);
-        b.resize(std::size_t(passRows) * cols);
+        // Grown only: the last, narrower chunk would otherwise refill them for the next.
+        for (std::vector<v4i>* buffer : {&a, &b})
+            if (buffer->size() < std::size_t(passRows) * cols)
+                buffer->resize(std::size_t(passRows) * cols);
         sums.resize(cols);
-        boxColumns(quantisedRows + first, stride, count + 4 * step, w, plan.box, scale, sums.data(),
-                   [&](int i, std::size_t x, v4 v) { a[std::size_t(i) * cols + x] = quantised(v, scale); });
-        boxColumns(a.data(), cols, count + 2 * step, w, plan.box, scale, sums.data(),
-                   [&](int i, std::size_t x, v4 v) { b[std::size_t(i) * cols + x] = quantised(v, scale); });
-        boxColumns(b.data(), cols, count, w, plan.box, scale, sums.data(),
-                   [&](int i, std::size_t x, v4 v) { store(out.row(i)[std::size_t(first) + x], v); });
+        const SparseRows across{nonzeroRows.empty() ? nullptr : quantisedRows + first, stride, nonzeroRows};
+        const Span down1 =
+            boxColumns(across, count + 4 * step, w, plan.box, scale, sums.data(),
+                       [&](int i, std::size_t x, v4 v) { a[std::size_t(i) * cols + x] = quantised(v, scale); });
+        const Span down2 = boxColumns(
+            SparseRows{a.data() + std::size_t(down1.lo) * cols, cols, down1}, count + 2 * step, w, plan.box, scale,
+            sums.data(), [&](int i, std::size_t x, v4 v) { b[std::size_t(i) * cols + x] = quantised(v, scale); });
+        const Span down3 =
+            boxColumns(SparseRows{b.data() + std::size_t(down2.lo) * cols, cols, down2}, count, w, plan.box, scale,
+                       sums.data(), [&](int i, std::size_t x, v4 v) { store(out.row(i)[std::size_t(first) + x], v); });
+        for (int i = 0; i < count; ++i)
+            if (i < down3.lo || i >= down3.hi)
+                std::fill(out.row(i) + first, out.row(i) + last, CIPixel{});
     });
 }
 
@@ -331,18 +394,21 @@ CIBitmap blurredPixels(const Source& source, QRect area, const Plan& plan)
             for (int j = first; j < last; ++j)
                 sampledLine(source, j, across.row(j), width, plan);
         });
-        blurColumns(across.row(0), nullptr, width, Rows{out.row(0), width}, area.height(), plan);
+        blurColumns(across.row(0), nullptr, {}, width, Rows{out.row(0), width}, area.height(), plan);
         return out;
     }
-    // The rows blurred across are kept quantised for the passes down.
-    std::vector<v4i, CIBandAllocator<v4i>> across(std::size_t(rows) * std::size_t(width), CIBandAllocator<v4i>(false));
-    forEachRowBand(rows, width + 2 * reach, [&](int first, int last) {
+    // The rows blurred across are kept quantised for the passes down; rows
+    // beyond the source's come out zero and are neither worked out nor kept.
+    const Span nonzero = source.rows(rows);
+    std::vector<v4i, CIBandAllocator<v4i>> across(
+        std::size_t(std::max(0, nonzero.hi - nonzero.lo)) * std::size_t(width), CIBandAllocator<v4i>(false));
+    forEachRowBand(nonzero.hi - nonzero.lo, width + 2 * reach, [&](int first, int last) {
         for (int j = first; j < last; ++j) {
             v4i* to = across.data() + std::size_t(j) * std::size_t(width);
-            boxLine(source, j, width, plan, [&](int i, v4 v) { to[i] = quantised(v, plan.scale); });
+            boxLine(source, nonzero.lo + j, width, plan, [&](int i, v4 v) { to[i] = quantised(v, plan.scale); });
         }
     });
-    blurColumns(nullptr, across.data(), width, Rows{out.row(0), width}, area.height(), plan);
+    blurColumns(nullptr, across.data(), nonzero, width, Rows{out.row(0), width}, area.height(), plan);
     return out;
 }
 
@@ -400,6 +466,11 @@ void blurCoverage(const CIBitmap& band, CIBitmap& out, const Plan& plan)
             plane[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = blurred.row(j)[i].a;
 }
 
+CIBitmap blurredPicture(const QImage& picture, QRect area, const Plan& plan)
+{
+    return blurredPixels(PictureRows{picture, area.topLeft() - QPoint(plan.reach, plan.reach)}, area, plan);
+}
+
 CIBitmap unblurred(const CIBitmap& band, QRect area)
 {
     CIBitmap out(area);
@@ -427,11 +498,16 @@ CIBitmap CIBlurred(const CIBitmap& band, QRect area, double sigma)
 CIBitmap CIBlurredPicture(const QImage& picture, QRect area, double sigma)
 {
     const Plan plan = planFor(sigma);
-    CIBitmap out = blurredPixels(PictureRows{picture, area.topLeft() - QPoint(plan.reach, plan.reach)}, area, plan);
+    CIBitmap out = blurredPicture(picture, area, plan);
     const QRect whole(0, 0, picture.width(), picture.height());
     if (!whole.contains(area.adjusted(-plan.reach, -plan.reach, plan.reach, plan.reach)))
         blurRectCoverage(whole, out, plan);
     return out;
+}
+
+CIBitmap CIBlurredPicturePixels(const QImage& picture, QRect area, double sigma)
+{
+    return blurredPicture(picture, area, planFor(sigma));
 }
 
 CIBitmap CIBlurredWithin(const CIBitmap& band, QRect area, double sigma)

@@ -18,6 +18,8 @@ CIBitmap CIBlurred(const CIBitmap& band, QRect area, double sigma);
 // The same for a leaf image's 8-bit picture (y up), read straight from its
 // rows; σ > 0. The pixels are those CIBlurred gives on the leaf's rendered band.
 CIBitmap CIBlurredPicture(const QImage& picture, QRect area, double sigma);
+// Its pixels alone, covering the whole area, for a caller that sets the coverage itself.
+CIBitmap CIBlurredPicturePixels(const QImage& picture, QRect area, double sigma);
 
 // The same divided by the blurred coverage, so that a flat picture stays flat
 // up to its border (the blur weighted by the share of it that falls inside).

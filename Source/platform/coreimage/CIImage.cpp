@@ -90,7 +90,8 @@ CIImageRef CIImage::imageWithCGImage(const CGImageRef& image)
     const bool grey = pixels.format() == QImage::Format_Grayscale8;
     auto made = std::make_shared<CIImage>(CGRectMake(0, 0, whole.width(), whole.height()), [image, whole, grey](QRect area) {
         const QImage& source = image->qimage();
-        CIBitmap out(area);
+        // Only the surround is left zero; an area inside is written whole.
+        CIBitmap out = whole.contains(area) ? CIBitmap::unfilled(area) : CIBitmap(area);
         const QRect inside = area & whole;
         if (!inside.isEmpty())
             forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {

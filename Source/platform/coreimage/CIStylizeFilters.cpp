@@ -192,15 +192,31 @@ CIImageRef withBlurredCopy(const CIFilterInputs& in, Mix mix)
 {
     const double radius = in.number("inputRadius");
     const auto k = float(in.number("inputIntensity"));
-    return CIAreaImage(in.image("inputImage"), {CIBlurReach(radius)}, [radius, k, mix](const CIBitmap& band, QRect area) {
-        const CIBitmap blurred = CIBlurred(band, area, radius);
-        CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel p = band.at(x, y);
-            const CIPixel c = CIUnpremultiply(p), b = CIUnpremultiply(blurred.at(x, y));
-            const auto one = [&](float ci, float bi) { return (ci + k * (mix(ci, bi) - ci)) * p.a; };
-            return CIPixel{one(c.r, b.r), one(c.g, b.g), one(c.b, b.b), p.a};
-        });
+    const auto blend = [k, mix](const CIPixel& p, const CIPixel& blurred) {
+        const CIPixel c = CIUnpremultiply(p), b = CIUnpremultiply(blurred);
+        const auto one = [&](float ci, float bi) { return (ci + k * (mix(ci, bi) - ci)) * p.a; };
+        return CIPixel{one(c.r, b.r), one(c.g, b.g), one(c.b, b.b), p.a};
+    };
+    const CIImageRef input = in.image("inputImage");
+    const int reach = CIBlurReach(radius);
+    if (input->devicePixels() && radius > 0) {
+        // A picture is blurred from its rows and read where it lies, so that
+        // neither its wide transparent surround nor a float copy of it is made.
+        return std::make_shared<CIImage>(
+            input->extent(),
+            [input, radius, blend](QRect area) {
+                const CISampler& picture = input->sampler();
+                CIBitmap out = CIBlurredPicturePixels(*input->devicePixels(), area, radius);
+                CIChangeBitmap(out,
+                               [&](CIPixel& blurred, int x, int y) { blurred = blend(picture.pixel(x, y), blurred); });
+                out.setCoveredRect(picture.area());
+                return out;
+            },
+            input->reach() + reach);
+    }
+    return CIAreaImage(input, {reach}, [radius, blend](const CIBitmap& band, QRect area) {
+        CIBitmap out = CIBlurred(band, area, radius);
+        CIChangeBitmap(out, [&](CIPixel& blurred, int x, int y) { blurred = blend(band.at(x, y), blurred); });
         return out;
     });
 }

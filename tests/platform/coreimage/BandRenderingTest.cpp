@@ -186,12 +186,17 @@ TEST(BandRendering, WideBlurMatchesTheGaussianOfItsSigmaOnAStep)
 
 TEST(BandRendering, BlurReadsAPictureAsItsLeafRendersIt)
 {
-    // The blur of a picture straight from its rows gives the pixels and coverage of the blur of its rendered band.
+    // The blur of a picture straight from its rows gives the pixels and coverage of the blur of its rendered band,
+    // although it skips the transparent surround: areas inside, across the edges, cutting through the reach, beside
+    // the picture and beyond its reach; pictures narrower than the reach and of one pixel.
     const QImage pictures[] = {gradientImage(47, 41), distinctPicture(38, 41),
-                               gradientImage(47, 41).convertToFormat(QImage::Format_Grayscale8)};
+                               gradientImage(47, 41).convertToFormat(QImage::Format_Grayscale8), gradientImage(3, 60),
+                               gradientImage(1, 1)};
+    const QRect areas[] = {QRect(5, 6, 30, 20), QRect(-20, -3, 90, 50), QRect(-5, 17, 60, 6), QRect(50, -30, 25, 12),
+                           QRect(400, 30, 9, 9)};
     for (const QImage& picture : pictures)
-        for (const double sigma : {3.0, 10.0})
-            for (const QRect area : {QRect(5, 6, 30, 20), QRect(-20, -3, 90, 50)}) {
+        for (const double sigma : {3.0, 10.0, 20.0, 107.0})
+            for (const QRect area : areas) {
                 const int reach = CIBlurReach(sigma);
                 const CIImageRef leaf = CIImage::imageWithCGImage(CGImageCreateWithQImage(picture));
                 const CIBitmap rendered =
