@@ -13,26 +13,39 @@ namespace {
 // ---- cells and seeds
 
 // Every pixel of area takes the premultiplied average of the band's pixels of
-// its cell; cellOf(x, y) numbers the cells 0 … cells − 1.
+// its cell; cellOf(x, y) numbers the cells 0 … cells − 1. Finding each pixel's
+// cell is the costly part and runs on every core; the sums are then added on
+// one thread in the band's order, so they do not depend on how many threads ran.
 template <typename CellOf>
 CIBitmap cellAverages(const CIBitmap& in, QRect area, int cells, CellOf cellOf)
 {
+    const QRect a = in.area();
+    const auto width = std::size_t(a.width());
+    std::vector<int> cellAt(width * std::size_t(a.height()));
+    forEachRowBand(a.height(), a.width(), [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            int* row = cellAt.data() + std::size_t(j) * width;
+            for (int i = 0; i < a.width(); ++i)
+                row[i] = cellOf(a.left() + i, a.top() + j);
+        }
+    });
     std::vector<CIPixel> sums(static_cast<std::size_t>(cells));
     std::vector<int> counts(static_cast<std::size_t>(cells));
-    const QRect a = in.area();
-    for (int y = a.top(); y <= a.bottom(); ++y) {
-        const CIPixel* row = in.row(y - a.top());
-        for (int x = a.left(); x <= a.right(); ++x) {
-            const int cell = cellOf(x, y);
-            sums[std::size_t(cell)] = sums[std::size_t(cell)] + row[x - a.left()];
-            ++counts[std::size_t(cell)];
-        }
+    const CIPixel* pixels = in.row(0);
+    for (std::size_t k = 0; k < cellAt.size(); ++k) {
+        const auto cell = std::size_t(cellAt[k]);
+        sums[cell] = sums[cell] + pixels[k];
+        ++counts[cell];
     }
     for (int i = 0; i < cells; ++i)
         if (counts[std::size_t(i)] > 0)
             sums[std::size_t(i)] = sums[std::size_t(i)] * (1.0f / float(counts[std::size_t(i)]));
-    CIBitmap out(area);
-    CIFillBitmap(out, [&](int x, int y) { return sums[std::size_t(cellOf(x, y))]; });
+    CIBitmap out = CIBitmap::unfilled(area);
+    CIFillBitmap(out, [&](int x, int y) {
+        const int cell =
+            a.contains(x, y) ? cellAt[std::size_t(y - a.top()) * width + std::size_t(x - a.left())] : cellOf(x, y);
+        return sums[std::size_t(cell)];
+    });
     return out;
 }
 
