@@ -7,8 +7,8 @@
 //   build/bench/bench_effect_drift compare FOLDER [--tolerance 1]
 //
 // compare prints one line per case whose largest channel difference is above
-// the tolerance, then a summary; it exits with 1 when any case of the opaque
-// pictures drifted.
+// the tolerance, with how many pixels go beyond it, then a summary; it exits
+// with 1 when any case of the opaque pictures drifted.
 
 #include "effects/kernels/coreImageKernel.h"
 #include "effects/stack/FxRegistry.h"
@@ -116,21 +116,31 @@ QImage rendered(const Case& c, const QImage& input)
     return CGBitmapContextGetQImage(context)->copy();
 }
 
-int maxDifference(const QImage& a, const QImage& b)
+// The largest channel difference, and how many pixels differ by more than tolerance in some channel.
+struct Difference {
+    int largest = 0;
+    int pixelsBeyond = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b, int tolerance)
 {
     if (a.size() != b.size())
-        return 256;
+        return {256, a.width() * a.height()};
     const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int worst = 0;
+    Difference d;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int i = 0; i < x.width(); ++i)
+        for (int i = 0; i < x.width(); ++i) {
+            int worst = 0;
             for (const int shift : {0, 8, 16, 24})
                 worst = std::max(worst, std::abs(int((p[i] >> shift) & 0xFF) - int((q[i] >> shift) & 0xFF)));
+            d.largest = std::max(d.largest, worst);
+            d.pixelsBeyond += worst > tolerance ? 1 : 0;
+        }
     }
-    return worst;
+    return d;
 }
 
 } // namespace
@@ -169,10 +179,11 @@ int main(int argc, char** argv)
                 ++missing;
                 continue;
             }
-            const int d = maxDifference(out, before);
-            ++histogram[d];
-            if (d > tolerance) {
-                std::printf("%-60s %-12s %3d\n", qPrintable(c.name), qPrintable(pictureName), d);
+            const Difference d = difference(out, before, tolerance);
+            ++histogram[d.largest];
+            if (d.largest > tolerance) {
+                std::printf("%-60s %-12s %3d %6d px\n", qPrintable(c.name), qPrintable(pictureName), d.largest,
+                            d.pixelsBeyond);
                 ++(pictureName == "translucent" ? translucentDrift : opaqueDrift);
             }
         }
