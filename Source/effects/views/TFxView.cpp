@@ -65,6 +65,8 @@ void TFxView::applyEffects(CGContextRef context)
 void TFxView::renderSized()
 {
     const CGRect t = getTargetBounds();
+    keptBandMemory_.reset();
+    keptBandMemory_.emplace();
     CGContextRef context = bitmapWithPicture(theCGCropped, t.size.width, t.size.height);
     if (context)
         theCGSized = CGBitmapContextCreateImage(context.get());
@@ -82,6 +84,12 @@ void TFxView::recalcFromScratch()
         renderSized();
     theData->setWorking(false);
     update();
+}
+
+void TFxView::didSwitchOut()
+{
+    keptBandMemory_.reset();
+    TPictureToolView::didSwitchOut();
 }
 
 void TFxView::render()

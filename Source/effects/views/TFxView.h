@@ -9,13 +9,20 @@
 // this model) re-applies the effects to the sized picture only, before the
 // posting call returns. Each of the three holds the model's busy flag while it runs.
 //
+// While it holds its pictures, the view keeps the effects' band memory from
+// one change to the next: a slider step renders bands of the same sizes again,
+// and fresh pages cost more than the work of a preview's bands.
+//
 // When the list holds a size-dependent effect and the picture is shown at
 // another size than the export's, a half-size warning sign sits 5 points
 // inside its top-right corner and explains itself when clicked.
 
 #include "document/TPictureToolView.h"
+#include "platform/coreimage/CIBandMemory.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
+
+#include <optional>
 
 class TFxView : public TPictureToolView {
     Q_OBJECT
@@ -27,6 +34,8 @@ public:
 
     void recalcFromScratch() override;
     void render() override;
+    // Releases the band memory kept too.
+    void didSwitchOut() override;
     void fxHasChanged();
     // Whether the notification's object is one of this view's effects or its manager.
     bool isOwnFxChange(QObject* sender) const;
@@ -57,4 +66,7 @@ private:
     void renderSized();
     // theCGSized with the effects applied.
     void applyEffects(CGContextRef context);
+
+    // Started afresh with each new sized picture, so only bands of its size are kept.
+    std::optional<CIBandMemoryScope> keptBandMemory_;
 };
