@@ -47,6 +47,26 @@ void restorePixels(QImage& bitmap, const QImage& snapshot)
         std::memcpy(bitmap.scanLine(y), snapshot.constScanLine(y), rowBytes);
 }
 
+// The filter read from the bitmap's own pixels while its result goes into fresh
+// memory, so that the picture is not copied first; false when the bitmap's
+// pixels cannot be handed over.
+bool filterIntoFreshPixels(CGContext* context, const QString& filterName, const std::vector<CIKernelInput>& inputs)
+{
+    const CGImageRef picture = CGBitmapContextTakeImage(context);
+    if (!picture)
+        return false;
+    try {
+        if (const CIImageRef output = filterOutput(filterName, CIImage::imageWithCGImage(picture), inputs)) {
+            CIContext::contextWithCGContext(context)->drawImageOver(output, picture->qimage());
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        // Too big to render: the picture stays, without this effect.
+    }
+    CGBitmapContextPutBackImage(context, picture);
+    return true;
+}
+
 } // namespace
 
 void setCoreImageFilterStandIns(CIFilterStandIns standIns) { filterStandIns() = std::move(standIns); }
@@ -65,6 +85,8 @@ void applyCoreImageFilter(CGContext* context, const QString& filterName, const s
                           const std::optional<CIColor>& erase)
 {
     if (!context)
+        return;
+    if (!erase && filterIntoFreshPixels(context, filterName, inputs))
         return;
     const CIKernelFrame frame(context);
     const CGRect bounds = CGRectMake(0, 0, frame.width, frame.height);

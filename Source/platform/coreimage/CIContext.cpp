@@ -31,22 +31,26 @@ int coveredLevel(const float* coverage, int i)
     return coverage ? std::clamp(int(std::floor(255 * coverage[i] + 0.5f)), 0, 255) : 255;
 }
 
-// One rendered band put into the target's rows; (dx, dy) is where the band's
-// lower-left pixel lands, y up.
-void putBand(const CIBitmap& band, QImage& target, int dx, int dy)
+// One rendered band put into the target's rows over the pixels of behind (the
+// target itself or its old picture); (dx, dy) is where the band's lower-left
+// pixel lands, y up.
+void putBand(const CIBitmap& band, QImage& target, const QImage& behind, int dx, int dy)
 {
     const int w = band.width(), th = target.height();
     const bool grey = target.format() == QImage::Format_Grayscale8;
-    // The rows' base taken once: a writable scanLine() per row from several
+    // The rows' bases taken once: a writable scanLine() per row from several
     // threads makes them fight over the image's shared counters.
     uchar* const bits = target.bits();
+    const uchar* const behindBits = behind.constBits();
     const qsizetype stride = target.bytesPerLine();
     forEachRowBand(band.height(), w, [&](int first, int last) {
         std::vector<float> scratch;
         for (int j = first; j < last; ++j) {
             const CIPixel* in = band.row(j);
             const float* coverage = band.coverageRow(j, scratch);
-            uchar* line = bits + (th - 1 - (dy + j)) * stride;
+            const qsizetype offset = (th - 1 - (dy + j)) * stride;
+            uchar* line = bits + offset;
+            const uchar* under = behindBits + offset;
             if (!coverage && !grey) {
                 CIEncodeRow(in, reinterpret_cast<QRgb*>(line) + dx, w);
                 continue;
@@ -55,11 +59,10 @@ void putBand(const CIBitmap& band, QImage& target, int dx, int dy)
                 const QRgb s = CIDevicePixel(in[i]);
                 const int covered = coveredLevel(coverage, i);
                 if (grey)
-                    line[dx + i] = uchar(over(luminance(s), covered, line[dx + i]));
-                else {
-                    QRgb& d = reinterpret_cast<QRgb*>(line)[dx + i];
-                    d = covered == 255 ? s : over(s, covered, d);
-                }
+                    line[dx + i] = uchar(over(luminance(s), covered, under[dx + i]));
+                else
+                    reinterpret_cast<QRgb*>(line)[dx + i] =
+                        covered == 255 ? s : over(s, covered, reinterpret_cast<const QRgb*>(under)[dx + i]);
             }
         }
     });
@@ -82,6 +85,17 @@ int CIContext::bandRows(int reach, int width)
 }
 
 void CIContext::drawImage(const CIImageRef& image, CGPoint point, CGRect fromRect)
+{
+    draw(image, point, fromRect, nullptr);
+}
+
+void CIContext::drawImageOver(const CIImageRef& image, const QImage& behind)
+{
+    const auto width = CGFloat(CGBitmapContextGetWidth(context_)), height = CGFloat(CGBitmapContextGetHeight(context_));
+    draw(image, CGPointMake(0, 0), CGRectMake(0, 0, width, height), &behind);
+}
+
+void CIContext::draw(const CIImageRef& image, CGPoint point, CGRect fromRect, const QImage* behind)
 {
     QImage* target = CGBitmapContextGetQImage(context_);
     if (!image || !target)
@@ -113,7 +127,7 @@ void CIContext::drawImage(const CIImageRef& image, CGPoint point, CGRect fromRec
     const auto drawBand = [&](std::size_t k) {
         const int top = area.top() + int(k) * rows;
         const CIBitmap band = image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
-        putBand(band, *target, landing.left(), dy + (top - y0));
+        putBand(band, *target, behind ? *behind : *target, landing.left(), dy + (top - y0));
     };
     if (!oneAtATime) {
         forEachPixelTask(std::size_t(bands), drawBand);

@@ -20,6 +20,10 @@ public:
     // (bitmap pixels, y up). Nothing for a nil image. The bands are rendered
     // on all cores; a band's result is the same as a whole render's.
     void drawImage(const CIImageRef& image, CGPoint point, CGRect fromRect);
+    // The image over the whole bitmap, laid over the pixels of behind (of the
+    // bitmap's size and format) instead of the bitmap's own: every pixel is
+    // written, so the bitmap may hold fresh memory while behind is its old picture.
+    void drawImageOver(const CIImageRef& image, const QImage& behind);
 
     // The rows of one band, for an image of this reach and width.
     static int bandRows(int reach, int width);
@@ -28,6 +32,8 @@ public:
 
 private:
     explicit CIContext(CGContext* context) : context_(context) {}
+    // behind: nil for the bitmap's own pixels.
+    void draw(const CIImageRef& image, CGPoint point, CGRect fromRect, const QImage* behind);
     CGContext* context_;
     int bandRows_ = 0;
 };

@@ -376,6 +376,23 @@ CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context)
     return CGImageCreateWithQImage(pixels);
 }
 
+CGImageRef CGBitmapContextTakeImage(CGContext* c)
+{
+    if (!c || !c->ownsPixels())
+        return nullptr;
+    QImage& pixels = c->image();
+    QImage fresh = newImageBuffer(pixels.size(), pixels.format());
+    if (fresh.isNull() || fresh.bytesPerLine() != pixels.bytesPerLine())
+        return nullptr;
+    return CGImageCreateWithQImage(std::exchange(pixels, std::move(fresh)));
+}
+
+void CGBitmapContextPutBackImage(CGContext* c, const CGImageRef& taken)
+{
+    if (c && taken)
+        c->image() = taken->qimage();
+}
+
 bool CGContext::restoreGState()
 {
     if (savedStates_.empty())

@@ -192,6 +192,15 @@ CGImageRef CGBitmapContextCreateImage(CGContext* c);
 // Our own: the image of a context that is done with, released at once; the
 // pixels are handed over without a copy when they are the context's own.
 CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context);
+// Our own, for a drawing that reads the pixels while it writes their
+// replacement: the pixels handed over as an image without a copy, the context
+// left on fresh transparent pixels of the same size, format and stride. Nil,
+// the context unchanged, when the pixels are not the context's own (their owner
+// reads them where they are) or no memory can be had.
+CGImageRef CGBitmapContextTakeImage(CGContext* c);
+// Our own: the pixels CGBitmapContextTakeImage handed over become the context's
+// again, in their own memory once the caller lets go of the image.
+void CGBitmapContextPutBackImage(CGContext* c, const CGImageRef& taken);
 
 // Graphics state.
 void CGContextSaveGState(CGContext* c);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
@@ -178,6 +179,43 @@ TEST(CoreImageKernels, RenderThatRunsOutOfMemoryPartWayLeavesThePictureInItsOwnM
         EXPECT_GE(renders.load(), 2) << c.name;
         EXPECT_EQ(CGBitmapContextGetQImage(context)->constBits(), pixels.constBits()) << c.name;
         EXPECT_EQ(maxChannelDifference(pixels, picture), 0) << c.name;
+
+        // The context's own memory, which the render reads while it draws into fresh pixels.
+        renders = 0;
+        CGContextRef own = contextWithImage(picture);
+        const uchar* const memory = CGBitmapContextGetQImage(own)->constBits();
+        applyCoreImageFilter(own, "CIMotionBlur", {}, c.erase);
+        EXPECT_GE(renders.load(), 2) << c.name;
+        const QImage* after = CGBitmapContextGetQImage(own);
+        EXPECT_EQ(after->constBits(), memory) << c.name;
+        EXPECT_TRUE(after->isDetached()) << c.name << ": a later write would copy the picture";
+        EXPECT_EQ(maxChannelDifference(*after, picture), 0) << c.name;
     }
     setCoreImageFilterStandIns({});
+}
+
+TEST(CoreImageKernels, FilteringIntoFreshPixelsGivesWhatFilteringInPlaceGives)
+{
+    // The blur covers the border only partly, so there the result lies over the old picture.
+    struct Case {
+        QImage::Format format;
+        CGColorSpaceRef space;
+        CGBitmapInfo info;
+    } cases[] = {{QImage::Format_ARGB32_Premultiplied, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst},
+                 {QImage::Format_Grayscale8, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone}};
+    for (const Case& c : cases) {
+        const QImage picture = distinctPicture(40, 30).convertToFormat(c.format);
+        const auto width = std::size_t(picture.width()), height = std::size_t(picture.height());
+        CGContextRef own = CGBitmapContextCreate(nullptr, width, height, 8, 0, c.space, c.info);
+        QImage& ownPixels = *CGBitmapContextGetQImage(own);
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(ownPixels.scanLine(y), picture.constScanLine(y), std::size_t(picture.bytesPerLine()));
+        QImage callers = picture.copy();
+        CGContextRef inPlace = CGBitmapContextCreate(callers.bits(), width, height, 8,
+                                                     std::size_t(callers.bytesPerLine()), c.space, c.info);
+        for (CGContext* context : {own.get(), inPlace.get()})
+            applyCoreImageFilter(context, "CIGaussianBlur", {{"inputRadius", 4.0}});
+        EXPECT_GT(maxChannelDifference(callers, picture), 0) << c.format;
+        EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(own), callers), 0) << c.format;
+    }
 }
