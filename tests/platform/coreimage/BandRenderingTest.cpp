@@ -76,8 +76,9 @@ std::vector<FilterCase> everyFilter()
     };
 }
 
-// The picture after the filter's output is drawn into it, in bands of bandRows (0: as the context chooses).
-QImage drawn(const QImage& picture, const FilterCase& c, int bandRows)
+// The picture after the filter's output is drawn into it, in bands of bandRows (0: as the context chooses);
+// the filter reads the picture itself unless given another input.
+QImage drawn(const QImage& picture, const FilterCase& c, int bandRows, CIImageRef input = nullptr)
 {
     CGContextRef context = contextWithImage(picture);
     const auto filter = CIFilter::filterWithName(c.name);
@@ -85,7 +86,7 @@ QImage drawn(const QImage& picture, const FilterCase& c, int bandRows)
     if (!filter)
         return {};
     filter->setDefaults();
-    filter->setValue(CIImage::imageWithCGImage(CGImageCreateWithQImage(picture)), "inputImage");
+    filter->setValue(input ? input : CIImage::imageWithCGImage(CGImageCreateWithQImage(picture)), "inputImage");
     for (const auto& [key, value] : c.inputs)
         filter->setValue(value, key);
     const auto ci = CIContext::contextWithCGContext(context);
@@ -213,4 +214,22 @@ TEST(BandRendering, BlurReadsAPictureAsItsLeafRendersIt)
                                         << (picture.format() == QImage::Format_Grayscale8 ? "grey" : "colour")
                                         << " picture";
             }
+}
+
+TEST(BandRendering, BloomAndGloomReadAPictureAsTheyReadItsRenderedBand)
+{
+    // A picture's copies are blurred straight from its rows; held as a bitmap it takes the route of any other input.
+    const QImage pictures[] = {gradientImage(47, 41), distinctPicture(38, 41),
+                               gradientImage(47, 41).convertToFormat(QImage::Format_Grayscale8)};
+    for (const QImage& picture : pictures) {
+        const CIImageRef leaf = CIImage::imageWithCGImage(CGImageCreateWithQImage(picture));
+        const CIImageRef held = CIImage::imageWithBitmap(leaf->render(QRect(0, 0, picture.width(), picture.height())));
+        for (const char* name : {"CIBloom", "CIGloom"})
+            for (const double radius : {3.0, 20.0, 107.0}) {
+                const FilterCase c{name, {{"inputRadius", radius}, {"inputIntensity", 0.8}}};
+                EXPECT_EQ(maxChannelDifference(drawn(picture, c, 16), drawn(picture, c, 16, held)), 0)
+                    << name << " " << radius << " on a " << picture.width() << " x " << picture.height() << " "
+                    << (picture.format() == QImage::Format_Grayscale8 ? "grey" : "colour") << " picture";
+            }
+    }
 }
