@@ -13,36 +13,18 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Below this a buffer gains little from huge pages and would waste most of one.
 constexpr std::size_t kLargeBuffer = 2 * kHugePage;
 
+std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
 struct Mapping {
-    Mapping(void* start, std::size_t length) : start(start), length(length) {}
+    Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) {}
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
-    ~Mapping() { munmap(start, length); }
+    ~Mapping() { releaseLargeBuffer(start, bytes); }
     void* start;
-    std::size_t length;
+    std::size_t bytes;
 };
 
 void unmap(void* info) { delete static_cast<Mapping*>(info); }
-
-// Anonymous memory, already zero, aligned to a huge page so the kernel can back
-// all of it with huge pages; nullptr when the system refuses.
-std::unique_ptr<Mapping> mapAligned(std::size_t bytes)
-{
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    const std::size_t reserved = length + kHugePage;
-    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (base + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > base)
-        munmap(raw, aligned - base);
-    if (const std::uintptr_t tail = base + reserved - (aligned + length); tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    auto mapping = std::make_unique<Mapping>(reinterpret_cast<void*>(aligned), length);
-    madvise(mapping->start, length, MADV_HUGEPAGE); // a hint; plain pages still work
-    return mapping;
-}
 
 QImage zeroedQImage(QSize size, QImage::Format format)
 {
@@ -67,13 +49,41 @@ QImage newImageBuffer(QSize size, QImage::Format format)
         return zeroedQImage(size, format);
     if (bytes > std::uint64_t(std::numeric_limits<qsizetype>::max()) - 2 * kHugePage)
         return {};
-    std::unique_ptr<Mapping> mapping = mapAligned(std::size_t(bytes));
-    if (!mapping)
+    void* start = newLargeBuffer(std::size_t(bytes));
+    if (!start)
         return {};
+    auto mapping = std::make_unique<Mapping>(start, std::size_t(bytes));
     auto* pixels = static_cast<uchar*>(mapping->start);
     QImage image(pixels, size.width(), size.height(), qsizetype(stride), format, unmap, mapping.get());
     if (image.isNull())
         return {}; // the mapping is released with its owner
     mapping.release(); // now the image's, freed by unmap with its last copy
     return image;
+}
+
+void* newLargeBuffer(std::size_t bytes)
+{
+    if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePage)
+        return nullptr;
+    // Aligned to a huge page so that the kernel can back all of it with huge pages.
+    const std::size_t length = mappedLength(bytes);
+    const std::size_t reserved = length + kHugePage;
+    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (base + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > base)
+        munmap(raw, aligned - base);
+    if (const std::uintptr_t tail = base + reserved - (aligned + length); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), tail);
+    auto* start = reinterpret_cast<void*>(aligned);
+    madvise(start, length, MADV_HUGEPAGE); // a hint; plain pages still work
+    return start;
+}
+
+void releaseLargeBuffer(void* start, std::size_t bytes) noexcept
+{
+    if (start)
+        munmap(start, mappedLength(bytes));
 }

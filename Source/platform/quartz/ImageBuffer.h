@@ -7,7 +7,15 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
+
 // A new image of the given size and format with every byte zero (transparent
 // black), rows at QImage's usual 32-bit-aligned stride. Null when the size is
 // empty or the memory cannot be had.
 QImage newImageBuffer(QSize size, QImage::Format format);
+
+// Working memory of at least bytes for large pixel buffers, zero and mapped in
+// huge pages like the images above; nullptr when the system refuses. Hand it
+// back with the same size.
+void* newLargeBuffer(std::size_t bytes);
+void releaseLargeBuffer(void* start, std::size_t bytes) noexcept;

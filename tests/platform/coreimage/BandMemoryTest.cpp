@@ -32,3 +32,18 @@ TEST(BandMemory, ReusesABlockOnlyForASizeItHolds)
     for (auto [p, n] : {std::pair{larger, 5 * kMiB}, std::pair{small, kMiB}})
         cibandmemory::release(p, n);
 }
+
+TEST(BandMemory, FreesABlockLentAgainForFewerBytesAsTheBlockItIs)
+{
+    // Large blocks are mapped and small ones come from the heap: a mapped block
+    // lent again for a heap-sized request must still be unmapped whole.
+    for (int round = 0; round < 2; ++round) {
+        const CIBandMemoryScope scope;
+        void* block = cibandmemory::acquire(4 * kMiB + kMiB / 2);
+        cibandmemory::release(block, 4 * kMiB + kMiB / 2);
+        void* again = cibandmemory::acquire(4 * kMiB - kMiB / 8);
+        ASSERT_EQ(again, block);
+        std::memset(again, 1, 4 * kMiB - kMiB / 8);
+        cibandmemory::release(again, 4 * kMiB - kMiB / 8);
+    }
+}
