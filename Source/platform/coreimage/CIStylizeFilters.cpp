@@ -41,9 +41,9 @@ CIBitmap cellAverages(const CIBitmap& in, QRect area, int cells, CellOf cellOf)
         if (counts[std::size_t(i)] > 0)
             sums[std::size_t(i)] = sums[std::size_t(i)] * (1.0f / float(counts[std::size_t(i)]));
     CIBitmap out = CIBitmap::unfilled(area);
+    const bool inBand = a.contains(area);
     CIFillBitmap(out, [&](int x, int y) {
-        const int cell =
-            a.contains(x, y) ? cellAt[std::size_t(y - a.top()) * width + std::size_t(x - a.left())] : cellOf(x, y);
+        const int cell = inBand ? cellAt[std::size_t(y - a.top()) * width + std::size_t(x - a.left())] : cellOf(x, y);
         return sums[std::size_t(cell)];
     });
     return out;
