@@ -21,8 +21,9 @@ public:
     // on all cores; a band's result is the same as a whole render's.
     void drawImage(const CIImageRef& image, CGPoint point, CGRect fromRect);
     // The image over the whole bitmap, laid over the pixels of behind (of the
-    // bitmap's size and format) instead of the bitmap's own: every pixel is
-    // written, so the bitmap may hold fresh memory while behind is its old picture.
+    // bitmap's size and format) instead of the bitmap's own. Nothing for a nil
+    // image; otherwise every pixel is written, so the bitmap may hold fresh
+    // memory while behind is its old picture.
     void drawImageOver(const CIImageRef& image, const QImage& behind);
 
     // The rows of one band, for an image of this reach and width.
