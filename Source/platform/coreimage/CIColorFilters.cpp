@@ -16,9 +16,9 @@ CIImageRef colorControls(const CIFilterInputs& in)
     const auto s = float(in.number("inputSaturation")), k = float(in.number("inputContrast"));
     const auto b = float(in.number("inputBrightness"));
     const float offset = 0.5f - 0.5f * k + b;
-    return CIMatrixImage(in.image("inputImage"),
-                         CIMixingMatrix({k * s, k * s, k * s}, {k * (1 - s), k * (1 - s), k * (1 - s)},
-                                        kCILuminanceWeights, {offset, offset, offset}));
+    return CIImage::imageWithColorMatrix(in.image("inputImage"),
+                                         CIMixingMatrix({k * s, k * s, k * s}, {k * (1 - s), k * (1 - s), k * (1 - s)},
+                                                        kCILuminanceWeights, {offset, offset, offset}));
 }
 
 CIImageRef exposureAdjust(const CIFilterInputs& in)
@@ -38,8 +38,8 @@ CIImageRef hueAdjust(const CIFilterInputs& in)
 {
     const double angle = in.number("inputAngle");
     const auto cs = float(std::cos(angle)), t = (1 - cs) / 3, q = float(std::sin(angle) / std::sqrt(3.0));
-    return CIMatrixImage(in.image("inputImage"),
-                         {{{cs + t, t - q, t + q, 0}, {t + q, cs + t, t - q, 0}, {t - q, t + q, cs + t, 0}}});
+    return CIImage::imageWithColorMatrix(
+        in.image("inputImage"), {{{cs + t, t - q, t + q, 0}, {t + q, cs + t, t - q, 0}, {t - q, t + q, cs + t, 0}}});
 }
 
 // Each channel scaled by the new white's, so white becomes that colour.

@@ -3,6 +3,8 @@
 #include "platform/coreimage/CIColorSpace.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -31,6 +33,26 @@ int coveredLevel(const float* coverage, int i)
     return coverage ? std::clamp(int(std::floor(255 * coverage[i] + 0.5f)), 0, 255) : 255;
 }
 
+// One row of working pixels put into a target row over the same row of behind
+// (the target itself or its old picture) by their coverage (nil: whole); dx is
+// where the first pixel lands.
+void putRow(const CIPixel* in, const float* coverage, uchar* line, const uchar* under, int dx, int w, bool grey)
+{
+    if (!coverage && !grey) {
+        CIEncodeRow(in, reinterpret_cast<QRgb*>(line) + dx, w);
+        return;
+    }
+    for (int i = 0; i < w; ++i) {
+        const QRgb s = CIDevicePixel(in[i]);
+        const int covered = coveredLevel(coverage, i);
+        if (grey)
+            line[dx + i] = uchar(over(luminance(s), covered, under[dx + i]));
+        else
+            reinterpret_cast<QRgb*>(line)[dx + i] =
+                covered == 255 ? s : over(s, covered, reinterpret_cast<const QRgb*>(under)[dx + i]);
+    }
+}
+
 // One rendered band put into the target's rows over the pixels of behind (the
 // target itself or its old picture); (dx, dy) is where the band's lower-left
 // pixel lands, y up.
@@ -46,23 +68,38 @@ void putBand(const CIBitmap& band, QImage& target, const QImage& behind, int dx,
     forEachRowBand(band.height(), w, [&](int first, int last) {
         std::vector<float> scratch;
         for (int j = first; j < last; ++j) {
-            const CIPixel* in = band.row(j);
-            const float* coverage = band.coverageRow(j, scratch);
             const qsizetype offset = (th - 1 - (dy + j)) * stride;
-            uchar* line = bits + offset;
-            const uchar* under = behindBits + offset;
-            if (!coverage && !grey) {
-                CIEncodeRow(in, reinterpret_cast<QRgb*>(line) + dx, w);
-                continue;
-            }
-            for (int i = 0; i < w; ++i) {
-                const QRgb s = CIDevicePixel(in[i]);
-                const int covered = coveredLevel(coverage, i);
-                if (grey)
-                    line[dx + i] = uchar(over(luminance(s), covered, under[dx + i]));
+            putRow(band.row(j), band.coverageRow(j, scratch), bits + offset, behindBits + offset, dx, w, grey);
+        }
+    });
+}
+
+// A picture's area through a colour matrix straight into the target's rows, a
+// short run at a time in the cache, with no band in between: the pixels the
+// band route gives, by the same steps. landing is where the area goes, y up.
+void putPictureThroughMatrix(const QImage& picture, const CIColorMatrix& matrix, QRect area, QImage& target,
+                             const QImage& behind, QRect landing)
+{
+    constexpr int kRun = 64;
+    const int ph = picture.height(), th = target.height();
+    const bool greyPicture = picture.format() == QImage::Format_Grayscale8;
+    const bool grey = target.format() == QImage::Format_Grayscale8;
+    uchar* const bits = target.bits();
+    const uchar* const behindBits = behind.constBits();
+    const qsizetype stride = target.bytesPerLine();
+    forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+        std::array<CIPixel, kRun> run;
+        for (int j = first; j < last; ++j) {
+            const uchar* from = picture.constScanLine(ph - 1 - (area.top() + j));
+            const qsizetype offset = (th - 1 - (landing.top() + j)) * stride;
+            for (int i = 0; i < area.width(); i += kRun) {
+                const int n = std::min(kRun, area.width() - i), x = area.left() + i;
+                if (greyPicture)
+                    CIDecodeGreyRow(from + x, run.data(), n);
                 else
-                    reinterpret_cast<QRgb*>(line)[dx + i] =
-                        covered == 255 ? s : over(s, covered, reinterpret_cast<const QRgb*>(under)[dx + i]);
+                    CIDecodeRow(reinterpret_cast<const QRgb*>(from) + x, run.data(), n);
+                CIApplyColorMatrix(run.data(), n, matrix);
+                putRow(run.data(), nullptr, bits + offset, behindBits + offset, landing.left() + i, n, grey);
             }
         }
     });
@@ -112,6 +149,14 @@ void CIContext::draw(const CIImageRef& image, CGPoint point, CGRect fromRect, co
     if (landing.isEmpty())
         return;
     const QRect area = landing.translated(x0 - dx, y0 - dy);
+    const QImage& under = behind ? *behind : *target;
+    // A colour matrix over a picture covering the whole area goes from the
+    // picture's rows to the target's in one pass.
+    if (const CIImage::ColorMatrixStep* step = image->colorMatrixStep())
+        if (const QImage* picture = step->input->devicePixels(); picture && picture->rect().contains(area)) {
+            putPictureThroughMatrix(*picture, step->matrix, area, *target, under, landing);
+            return;
+        }
     const int reach = image->reach();
     const std::int64_t rowBytes = std::int64_t(area.width() + 2 * reach) * kBandBytesPerPixel;
     const auto bandBytes = [&](int rows) { return std::int64_t(rows + 2 * reach) * rowBytes; };
@@ -127,7 +172,7 @@ void CIContext::draw(const CIImageRef& image, CGPoint point, CGRect fromRect, co
     const auto drawBand = [&](std::size_t k) {
         const int top = area.top() + int(k) * rows;
         const CIBitmap band = image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
-        putBand(band, *target, behind ? *behind : *target, landing.left(), dy + (top - y0));
+        putBand(band, *target, under, landing.left(), dy + (top - y0));
     };
     if (!oneAtATime) {
         forEachPixelTask(std::size_t(bands), drawBand);

@@ -4,7 +4,9 @@
 // the bitmap's pixels by its coverage: where it covers a pixel it replaces it,
 // where it covers none the pixel stays, and a partly covered pixel is the
 // result over the rest of the old one (the bitmap is not cleared). Grey
-// bitmaps receive the luminance.
+// bitmaps receive the luminance. A colour matrix over a picture that covers
+// what is drawn skips the bands: each row goes from the picture's 8-bit pixels
+// to the bitmap's in one pass, with the same result.
 
 #include "platform/coreimage/CIImage.h"
 #include "platform/quartz/CGContext.h"

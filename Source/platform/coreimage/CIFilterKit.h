@@ -93,24 +93,6 @@ CIImageRef CIRecolouredImage(const CIImageRef& input, Recolour recolour)
     });
 }
 
-// A colour matrix: r, g, b each become row · (r, g, b, 1) of the unpremultiplied
-// colour, alpha stays. Being affine, it is the same on premultiplied pixels
-// with alpha in place of 1, so it needs no division.
-using CIColorMatrix = std::array<std::array<float, 4>, 3>;
-
-// The input image with every pixel's colour through the matrix; transparent pixels stay as they are.
-inline CIImageRef CIMatrixImage(const CIImageRef& input, const CIColorMatrix& m)
-{
-    return CIPointImage(input, [m](CIPixel& p, int, int) {
-        if (p.a <= 0)
-            return;
-        const float r = p.r, g = p.g, b = p.b;
-        p.r = m[0][0] * r + m[0][1] * g + m[0][2] * b + m[0][3] * p.a;
-        p.g = m[1][0] * r + m[1][1] * g + m[1][2] * b + m[1][3] * p.a;
-        p.b = m[2][0] * r + m[2][1] * g + m[2][2] * b + m[2][3] * p.a;
-    });
-}
-
 // The matrix taking channel k of a colour c to keep[k] · c[k] + mix[k] · (grey · c) + offset[k]:
 // a share of itself, a share of a weighted grey and a constant.
 using CIChannels = std::array<float, 3>;

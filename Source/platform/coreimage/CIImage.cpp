@@ -130,6 +130,23 @@ CIImageRef CIImage::imageWithBitmap(CIBitmap bitmap)
     return image;
 }
 
+CIImageRef CIImage::imageWithColorMatrix(const CIImageRef& input, const CIColorMatrix& matrix)
+{
+    auto image = std::make_shared<CIImage>(
+        input->extent(),
+        [input, matrix](QRect area) {
+            CIBitmap band = input->render(area);
+            forEachRowBand(band.height(), band.width(), [&](int first, int last) {
+                for (int j = first; j < last; ++j)
+                    CIApplyColorMatrix(band.row(j), band.width(), matrix);
+            });
+            return band;
+        },
+        input->reach());
+    image->matrixStep_ = ColorMatrixStep{input, matrix};
+    return image;
+}
+
 QRect CIImage::pixelExtent() const
 {
     if (CIRectIsInfinite(extent_))

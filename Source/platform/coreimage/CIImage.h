@@ -21,6 +21,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -34,6 +35,25 @@ struct CIPixel {
 
 inline CIPixel operator+(CIPixel p, CIPixel q) { return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a}; }
 inline CIPixel operator*(CIPixel p, float k) { return {p.r * k, p.g * k, p.b * k, p.a * k}; }
+
+// A colour matrix: r, g, b each become row · (r, g, b, 1) of the unpremultiplied
+// colour, alpha stays. Being affine, it is the same on premultiplied pixels
+// with alpha in place of 1, so it needs no division.
+using CIColorMatrix = std::array<std::array<float, 4>, 3>;
+
+// count premultiplied pixels through the matrix in place; transparent ones stay as they are.
+inline void CIApplyColorMatrix(CIPixel* pixels, int count, const CIColorMatrix& m)
+{
+    for (int i = 0; i < count; ++i) {
+        CIPixel& p = pixels[i];
+        if (p.a <= 0)
+            continue;
+        const float r = p.r, g = p.g, b = p.b;
+        p.r = m[0][0] * r + m[0][1] * g + m[0][2] * b + m[0][3] * p.a;
+        p.g = m[1][0] * r + m[1][1] * g + m[1][2] * b + m[1][3] * p.a;
+        p.b = m[2][0] * r + m[2][1] * g + m[2][2] * b + m[2][3] * p.a;
+    }
+}
 
 // Pixels of an integer rectangle, bottom row first, with their coverage.
 class CIBitmap {
@@ -110,6 +130,8 @@ public:
     static CIImageRef imageWithCGImage(const CGImageRef& image);
     // A bitmap held as it is (its coverage too).
     static CIImageRef imageWithBitmap(CIBitmap bitmap);
+    // The input's pixels through a colour matrix.
+    static CIImageRef imageWithColorMatrix(const CIImageRef& input, const CIColorMatrix& matrix);
 
     CGRect extent() const { return extent_; }
     // The extent's pixels (the pixels the extent touches); empty for an unbounded image.
@@ -124,6 +146,13 @@ public:
     const QImage* devicePixels() const { return device_ ? &device_->qimage() : nullptr; }
     // The bitmap behind an image made from one; nil otherwise.
     const std::shared_ptr<const CIBitmap>& heldBitmap() const { return held_; }
+    // For an image made by a colour matrix: its input and the matrix, so that a
+    // context can run the step in the loop that reads a picture's rows; nil otherwise.
+    struct ColorMatrixStep {
+        CIImageRef input;
+        CIColorMatrix matrix;
+    };
+    const ColorMatrixStep* colorMatrixStep() const { return matrixStep_ ? &*matrixStep_ : nullptr; }
 
 private:
     CGRect extent_;
@@ -131,6 +160,7 @@ private:
     int reach_ = 0;
     CGImageRef device_;
     std::shared_ptr<const CIBitmap> held_;
+    std::optional<ColorMatrixStep> matrixStep_;
     mutable std::once_flag samplerMade_;
     mutable std::unique_ptr<CISampler> sampler_;
 };

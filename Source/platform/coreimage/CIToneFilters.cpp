@@ -20,8 +20,9 @@ CIPixel opaqueColour(CIColor colour)
 CIImageRef falseColor(const CIFilterInputs& in)
 {
     const CIPixel c0 = opaqueColour(in.color("inputColor0")), c1 = opaqueColour(in.color("inputColor1"));
-    return CIMatrixImage(in.image("inputImage"), CIMixingMatrix({}, {c1.r - c0.r, c1.g - c0.g, c1.b - c0.b},
-                                                                kCILuminanceWeights, {c0.r, c0.g, c0.b}));
+    return CIImage::imageWithColorMatrix(
+        in.image("inputImage"),
+        CIMixingMatrix({}, {c1.r - c0.r, c1.g - c0.g, c1.b - c0.b}, kCILuminanceWeights, {c0.r, c0.g, c0.b}));
 }
 
 // The luminance tinted so black stays black and white stays white, mixed in by the intensity.
@@ -55,9 +56,9 @@ CIImageRef sepiaTone(const CIFilterInputs& in)
 {
     const auto intensity = float(in.number("inputIntensity"));
     const float keep = 1 - intensity;
-    return CIMatrixImage(in.image("inputImage"),
-                         CIMixingMatrix({keep, keep, keep}, {1.2f * intensity, intensity, 0.8f * intensity},
-                                        {0.299f, 0.587f, 0.114f}, {}));
+    return CIImage::imageWithColorMatrix(
+        in.image("inputImage"), CIMixingMatrix({keep, keep, keep}, {1.2f * intensity, intensity, 0.8f * intensity},
+                                               {0.299f, 0.587f, 0.114f}, {}));
 }
 
 // An opaque grey height: 0 where the blurred luminance is at most one half,

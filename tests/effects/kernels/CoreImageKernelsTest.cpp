@@ -19,6 +19,7 @@
 #include "effects/kernels/twirlCtx.h"
 #include "effects/kernels/vortexCtx.h"
 #include "effects/kernels/woodCutCtx.h"
+#include "platform/coreimage/CIFilterRegistry.h"
 #include "platform/coreimage/CIImage.h"
 #include "support/testutils.h"
 
@@ -218,4 +219,86 @@ TEST(CoreImageKernels, FilteringIntoFreshPixelsGivesWhatFilteringInPlaceGives)
         EXPECT_GT(maxChannelDifference(callers, picture), 0) << c.format;
         EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(own), callers), 0) << c.format;
     }
+}
+
+namespace {
+
+// A context over a copy of the picture in the picture's own format, in memory
+// of its own or in the caller's (pixels, which must outlive it).
+CGContextRef contextOver(const QImage& picture, QImage& pixels, bool callersMemory)
+{
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    const auto width = std::size_t(picture.width()), height = std::size_t(picture.height());
+    const CGColorSpaceRef space = grey ? CGColorSpaceCreateDeviceGray() : CGColorSpaceCreateDeviceRGB();
+    const CGBitmapInfo info = grey ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst;
+    pixels = picture.copy();
+    if (callersMemory)
+        return CGBitmapContextCreate(pixels.bits(), width, height, 8, std::size_t(pixels.bytesPerLine()), space, info);
+    CGContextRef context = CGBitmapContextCreate(nullptr, width, height, 8, 0, space, info);
+    QImage& own = *CGBitmapContextGetQImage(context);
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(own.scanLine(y), picture.constScanLine(y), std::size_t(picture.bytesPerLine()));
+    return context;
+}
+
+// The filter as registered, its output behind a plain renderer, which the context can only draw band by band.
+CIFilterDefinition drawnInBands(const QString& name)
+{
+    CIFilterDefinition definition = CIFilterRegistry().at(name);
+    definition.output = [output = definition.output](const CIFilterInputs& in) -> CIImageRef {
+        const CIImageRef image = output(in);
+        if (!image)
+            return nullptr;
+        return std::make_shared<CIImage>(
+            image->extent(), [image](QRect area) { return image->render(area); }, image->reach());
+    };
+    return definition;
+}
+
+} // namespace
+
+TEST(CoreImageKernels, MatrixFiltersOverAPictureGiveThePixelsOfTheBandRoute)
+{
+    // A colour matrix runs from the picture's rows straight into the bitmap's; drawn band by band the same output
+    // gives the same pixels, into the context's own memory, the caller's and after the erase.
+    struct Filter {
+        const char* name;
+        std::vector<CIKernelInput> inputs;
+    } filters[] = {
+        {"CIColorControls", {}},
+        {"CIColorControls", {{"inputSaturation", 0.0}, {"inputBrightness", -1.0}, {"inputContrast", 4.0}}},
+        {"CIColorControls", {{"inputSaturation", 2.0}, {"inputBrightness", 1.0}, {"inputContrast", 0.25}}},
+        {"CIColorControls", {{"inputSaturation", 2.0}, {"inputBrightness", 0.1}, {"inputContrast", 4.0}}},
+        {"CISepiaTone", {{"inputIntensity", 1.0}}},
+        {"CIHueAdjust", {{"inputAngle", 6.28}}},
+        {"CIFalseColor", {}},
+    };
+    // Widths off the run of pixels kept in the cache, and a height off the band's.
+    const QImage pictures[] = {distinctPicture(131, 45), gradientImage(47, 33),
+                               gradientImage(47, 33).convertToFormat(QImage::Format_Grayscale8),
+                               solidImage(1, 1, qRgba(120, 60, 30, 200)), distinctPicture(2000, 45)};
+    struct Kind {
+        const char* name;
+        bool callersMemory;
+        std::optional<CIColor> erase;
+    } kinds[] = {{"own memory", false, std::nullopt},
+                 {"caller's memory", true, std::nullopt},
+                 {"erase", false, CIColor{0, 1, 0, 0.5}}};
+    for (const Filter& f : filters)
+        for (const QImage& picture : pictures)
+            for (const Kind& kind : kinds) {
+                const auto filtered = [&] {
+                    QImage pixels;
+                    CGContextRef context = contextOver(picture, pixels, kind.callersMemory);
+                    applyCoreImageFilter(context, f.name, f.inputs, kind.erase);
+                    return CGBitmapContextGetQImage(context)->copy();
+                };
+                const QImage direct = filtered();
+                setCoreImageFilterStandIns({{f.name, drawnInBands(f.name)}});
+                const QImage banded = filtered();
+                setCoreImageFilterStandIns({});
+                EXPECT_EQ(maxChannelDifference(direct, banded), 0)
+                    << f.name << " on a " << picture.width() << " x " << picture.height()
+                    << (picture.format() == QImage::Format_Grayscale8 ? " grey" : "") << " picture, " << kind.name;
+            }
 }
