@@ -87,9 +87,13 @@ void putPictureThroughMatrix(const QImage& picture, const CIColorMatrix& matrix,
     uchar* const bits = target.bits();
     const uchar* const behindBits = behind.constBits();
     const qsizetype stride = target.bytesPerLine();
-    forEachRowBand(area.height(), area.width(), [&](int first, int last) {
+    // As many tasks as the band route would have bands, so that a core held up
+    // by other work does not hold up the whole drawing.
+    const int rows = CIContext::bandRows(0, area.width());
+    forEachPixelTask(std::size_t((area.height() + rows - 1) / rows), [&](std::size_t k) {
         std::array<CIPixel, kRun> run;
-        for (int j = first; j < last; ++j) {
+        const int first = int(k) * rows;
+        for (int j = first; j < std::min(first + rows, area.height()); ++j) {
             const uchar* from = picture.constScanLine(ph - 1 - (area.top() + j));
             const qsizetype offset = (th - 1 - (landing.top() + j)) * stride;
             for (int i = 0; i < area.width(); i += kRun) {
