@@ -188,6 +188,24 @@ void CIEncodeRow(const CIPixel* in, QRgb* out, int count)
     }
 }
 
+void CIMatrixRow(const QRgb* in, QRgb* out, int count, const CIColorMatrix& m)
+{
+    const auto& t = decodedLevels();
+    const LevelSteps& s = levelSteps();
+    for (int i = 0; i < count; ++i) {
+        const QRgb word = in[i];
+        if (qAlpha(word) != 255) {
+            CIPixel p = CIWorkingPixel(word);
+            CIApplyColorMatrix(&p, 1, m);
+            out[i] = CIDevicePixel(p);
+            continue;
+        }
+        CIPixel p{t[qRed(word)], t[qGreen(word)], t[qBlue(word)], 1};
+        CIApplyColorMatrix(&p, 1, m);
+        out[i] = qRgb(levelOf(p.r, s), levelOf(p.g, s), levelOf(p.b, s));
+    }
+}
+
 QRgb CIDevicePixel(const CIPixel& p)
 {
     const float alpha = std::clamp(p.a, 0.0f, 1.0f);

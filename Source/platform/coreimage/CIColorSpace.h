@@ -38,6 +38,10 @@ CIBitmap CIBitmapFromQImage(const QImage& image);
 QRgb CIDevicePixel(const CIPixel& pixel);
 // A row of working pixels as device words, each as CIDevicePixel gives it.
 void CIEncodeRow(const CIPixel* in, QRgb* out, int count);
+// count device words through a colour matrix in the working space into device
+// words: CIDecodeRow, CIApplyColorMatrix and CIEncodeRow one pixel at a time,
+// with nothing kept in memory between them.
+void CIMatrixRow(const QRgb* in, QRgb* out, int count, const CIColorMatrix& m);
 // The 8-bit level of an opaque component's working value (clamped to 0 … 1 first).
 int CIDeviceLevel(float linear);
 // Rec. 709 weights on the unpremultiplied components.

@@ -74,13 +74,35 @@ void putBand(const CIBitmap& band, QImage& target, const QImage& behind, int dx,
     });
 }
 
-// A picture's area through a colour matrix straight into the target's rows, a
-// short run at a time in the cache, with no band in between: the pixels the
-// band route gives, by the same steps. landing is where the area goes, y up.
+// One row of a picture, from pixel x on, through a colour matrix into a target
+// row, from dx on: colour pixels one at a time, grey ones through a short run
+// of working pixels in the cache.
+void putRowThroughMatrix(const uchar* from, int x, bool greyPicture, const CIColorMatrix& matrix, uchar* line,
+                         const uchar* under, int dx, int w, bool grey)
+{
+    if (!greyPicture && !grey) {
+        CIMatrixRow(reinterpret_cast<const QRgb*>(from) + x, reinterpret_cast<QRgb*>(line) + dx, w, matrix);
+        return;
+    }
+    constexpr int kRun = 64;
+    std::array<CIPixel, kRun> run;
+    for (int i = 0; i < w; i += kRun) {
+        const int n = std::min(kRun, w - i);
+        if (greyPicture)
+            CIDecodeGreyRow(from + x + i, run.data(), n);
+        else
+            CIDecodeRow(reinterpret_cast<const QRgb*>(from) + x + i, run.data(), n);
+        CIApplyColorMatrix(run.data(), n, matrix);
+        putRow(run.data(), nullptr, line, under, dx + i, n, grey);
+    }
+}
+
+// A picture's area through a colour matrix straight into the target's rows,
+// with no band in between: the pixels the band route gives, by the same steps.
+// landing is where the area goes, y up.
 void putPictureThroughMatrix(const QImage& picture, const CIColorMatrix& matrix, QRect area, QImage& target,
                              const QImage& behind, QRect landing)
 {
-    constexpr int kRun = 64;
     const int ph = picture.height(), th = target.height();
     const bool greyPicture = picture.format() == QImage::Format_Grayscale8;
     const bool grey = target.format() == QImage::Format_Grayscale8;
@@ -91,20 +113,11 @@ void putPictureThroughMatrix(const QImage& picture, const CIColorMatrix& matrix,
     // by other work does not hold up the whole drawing.
     const int rows = CIContext::bandRows(0, area.width());
     forEachPixelTask(std::size_t((area.height() + rows - 1) / rows), [&](std::size_t k) {
-        std::array<CIPixel, kRun> run;
         const int first = int(k) * rows;
         for (int j = first; j < std::min(first + rows, area.height()); ++j) {
-            const uchar* from = picture.constScanLine(ph - 1 - (area.top() + j));
             const qsizetype offset = (th - 1 - (landing.top() + j)) * stride;
-            for (int i = 0; i < area.width(); i += kRun) {
-                const int n = std::min(kRun, area.width() - i), x = area.left() + i;
-                if (greyPicture)
-                    CIDecodeGreyRow(from + x, run.data(), n);
-                else
-                    CIDecodeRow(reinterpret_cast<const QRgb*>(from) + x, run.data(), n);
-                CIApplyColorMatrix(run.data(), n, matrix);
-                putRow(run.data(), nullptr, bits + offset, behindBits + offset, landing.left() + i, n, grey);
-            }
+            putRowThroughMatrix(picture.constScanLine(ph - 1 - (area.top() + j)), area.left(), greyPicture, matrix,
+                                bits + offset, behindBits + offset, landing.left(), area.width(), grey);
         }
     });
 }

@@ -273,9 +273,9 @@ TEST(CoreImageKernels, MatrixFiltersOverAPictureGiveThePixelsOfTheBandRoute)
         {"CIHueAdjust", {{"inputAngle", 6.28}}},
         {"CIFalseColor", {}},
     };
-    // Widths off the run of pixels kept in the cache, and a height off the band's.
+    // Widths off the run of grey pixels kept in the cache, a height off the band's, translucent pixels down to 1 x 1.
     const QImage pictures[] = {distinctPicture(131, 45), gradientImage(47, 33),
-                               gradientImage(47, 33).convertToFormat(QImage::Format_Grayscale8),
+                               gradientImage(131, 33).convertToFormat(QImage::Format_Grayscale8),
                                solidImage(1, 1, qRgba(120, 60, 30, 200)), distinctPicture(2000, 45)};
     struct Kind {
         const char* name;
