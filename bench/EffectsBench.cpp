@@ -1,8 +1,9 @@
 // What the effects cost: every registered effect type at its defaults and
 // every built-in filter at its defaults, on a generated picture of 1.5
 // megapixels (a preview) and of 24 megapixels (a full-size render). Each
-// reports its time and, as "peak_MB", the largest resident memory of the
-// process while it ran (the picture and the bitmap included).
+// reports its time, as "cpu_ms_all" the CPU time of all threads per run, and
+// as "peak_MB" the largest resident memory of the process while it ran (the
+// picture and the bitmap included).
 //
 //   build/bench/bench_effects [--benchmark_filter=24MP/CIGaussianBlur]
 
@@ -20,9 +21,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <functional>
 
 namespace {
+
+// The CPU time of all the process's threads so far.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 void runOn(benchmark::State& state, const QImage& picture, const std::function<void(CGContext*)>& apply)
 {
@@ -30,13 +40,18 @@ void runOn(benchmark::State& state, const QImage& picture, const std::function<v
                                                  8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     QImage& bitmap = *CGBitmapContextGetQImage(context);
     resetPeakMemory();
+    double cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bitmap = picture.copy();
         state.ResumeTiming();
+        const double start = processCpuSeconds();
         apply(context);
+        cpuSeconds += processCpuSeconds() - start;
     }
     state.counters["peak_MB"] = peakMegabytes();
+    // The CPU column is the calling thread's alone; this is every thread's.
+    state.counters["cpu_ms_all"] = benchmark::Counter(1e3 * cpuSeconds, benchmark::Counter::kAvgIterations);
     state.counters["Mpx_per_s"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e6,
                                                       benchmark::Counter::kIsIterationInvariantRate);
 }
