@@ -11,57 +11,6 @@ double smoothstep(double e0, double e1, double x)
     return t * t * (3 - 2 * t);
 }
 
-// The curve at every 8-bit level of each channel, in the working space.
-using LevelTables = std::array<std::array<float, 256>, 3>;
-
-LevelTables levelTables(const CIChannelCurve& curve)
-{
-    LevelTables t{};
-    for (int k = 0; k < 3; ++k)
-        for (int level = 0; level < 256; ++level)
-            t[std::size_t(k)][std::size_t(level)] = curve(CIDecodedLevel(level), k);
-    return t;
-}
-
-void applyCurve(CIPixel& p, const CIChannelCurve& curve)
-{
-    if (p.a <= 0)
-        return;
-    const CIPixel c = CIUnpremultiply(p);
-    p = {curve(c.r, 0) * p.a, curve(c.g, 1) * p.a, curve(c.b, 2) * p.a, p.a};
-}
-
-// A picture's area through the curve, its opaque pixels by the tables.
-CIBitmap curvedPicture(const QImage& picture, QRect area, const LevelTables& t, const CIChannelCurve& curve)
-{
-    const QRect whole(0, 0, picture.width(), picture.height()), inside = area & whole;
-    const bool grey = picture.format() == QImage::Format_Grayscale8;
-    CIBitmap out(area);
-    forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {
-        for (int j = first; j < last; ++j) {
-            const int y = inside.top() + j;
-            const uchar* line = picture.constScanLine(whole.height() - 1 - y);
-            CIPixel* to = out.row(y - area.top()) + (inside.left() - area.left());
-            for (int i = 0; i < inside.width(); ++i) {
-                if (grey) {
-                    const uchar g = line[inside.left() + i];
-                    to[i] = {t[0][g], t[1][g], t[2][g], 1};
-                    continue;
-                }
-                const QRgb word = reinterpret_cast<const QRgb*>(line)[inside.left() + i];
-                if (qAlpha(word) == 255) {
-                    to[i] = {t[0][qRed(word)], t[1][qGreen(word)], t[2][qBlue(word)], 1};
-                } else {
-                    to[i] = CIWorkingPixel(word);
-                    applyCurve(to[i], curve);
-                }
-            }
-        }
-    });
-    out.setCoveredRect(whole);
-    return out;
-}
-
 } // namespace
 
 CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
@@ -78,17 +27,6 @@ CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
             out.copyCoverage(band);
         return out;
     }, input->reach() + how.grow);
-}
-
-CIImageRef CIChannelImage(const CIImageRef& input, const CIChannelCurve& curve)
-{
-    if (const QImage* picture = input->devicePixels()) {
-        const auto tables = std::make_shared<const LevelTables>(levelTables(curve));
-        return std::make_shared<CIImage>(input->extent(), [input, picture, tables, curve](QRect area) {
-            return curvedPicture(*picture, area, *tables, curve);
-        });
-    }
-    return CIPointImage(input, [curve](CIPixel& p, int, int) { applyCurve(p, curve); });
 }
 
 int CINoiseReductionReach() { return CIBlurReach(1); }

@@ -107,10 +107,65 @@ inline CIColorMatrix CIMixingMatrix(CIChannels keep, CIChannels mix, CIChannels 
     return m;
 }
 
-// Each unpremultiplied channel k through curve(value, k) on its own. Opaque
-// pixels of a picture go through a table of its 256 levels per channel.
-using CIChannelCurve = std::function<float(float value, int channel)>;
-CIImageRef CIChannelImage(const CIImageRef& input, const CIChannelCurve& curve);
+// The curve at every 8-bit level of each channel, in the working space.
+using CIChannelLevels = std::array<std::array<float, 256>, 3>;
+
+// A picture's area with its opaque pixels through the level tables and the
+// others through curved(CIPixel& premultiplied).
+template <typename Curved>
+CIBitmap CICurvedPicture(const QImage& picture, QRect area, const CIChannelLevels& t, Curved curved)
+{
+    const QRect whole(0, 0, picture.width(), picture.height()), inside = area & whole;
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    CIBitmap out(area);
+    forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            const int y = inside.top() + j;
+            const uchar* line = picture.constScanLine(whole.height() - 1 - y);
+            CIPixel* to = out.row(y - area.top()) + (inside.left() - area.left());
+            for (int i = 0; i < inside.width(); ++i) {
+                if (grey) {
+                    const uchar g = line[inside.left() + i];
+                    to[i] = {t[0][g], t[1][g], t[2][g], 1};
+                    continue;
+                }
+                const QRgb word = reinterpret_cast<const QRgb*>(line)[inside.left() + i];
+                if (qAlpha(word) == 255) {
+                    to[i] = {t[0][qRed(word)], t[1][qGreen(word)], t[2][qBlue(word)], 1};
+                } else {
+                    to[i] = CIWorkingPixel(word);
+                    curved(to[i]);
+                }
+            }
+        }
+    });
+    out.setCoveredRect(whole);
+    return out;
+}
+
+// Each unpremultiplied channel k through curve(value, k) on its own, its
+// result taken as a float. Opaque pixels of a picture go through a table of
+// its 256 levels per channel. A template, so that the curve is inlined.
+template <typename Curve>
+CIImageRef CIChannelImage(const CIImageRef& input, Curve curve)
+{
+    const auto curved = [curve](CIPixel& p) {
+        if (p.a <= 0)
+            return;
+        const CIPixel c = CIUnpremultiply(p);
+        p = {float(curve(c.r, 0)) * p.a, float(curve(c.g, 1)) * p.a, float(curve(c.b, 2)) * p.a, p.a};
+    };
+    const QImage* picture = input->devicePixels();
+    if (!picture)
+        return CIPointImage(input, [curved](CIPixel& p, int, int) { curved(p); });
+    auto tables = std::make_shared<CIChannelLevels>();
+    for (int k = 0; k < 3; ++k)
+        for (int level = 0; level < 256; ++level)
+            (*tables)[std::size_t(k)][std::size_t(level)] = float(curve(CIDecodedLevel(level), k));
+    return std::make_shared<CIImage>(input->extent(), [input, picture, tables, curved](QRect area) {
+        return CICurvedPicture(*picture, area, *tables, curved);
+    });
+}
 
 // An unbounded image: each pixel centre p samples the input at the position
 // map(p, q) stores in q, or has nothing where map answers false.
