@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 // Fills every pixel of bitmap with pixel(x, y), rows split across cores.
 template <typename PixelAt>
@@ -198,6 +199,38 @@ inline CIPixel CIClampedAt(const CIBitmap& band, int x, int y)
     const QRect& a = band.area();
     return band.at(std::clamp(x, a.left(), a.right()), std::clamp(y, a.top(), a.bottom()));
 }
+
+// A value of every pixel of a band, worked out once for the taps of a
+// neighbourhood; reads outside the band repeat its border.
+template <typename Value>
+class CIClampedPlane {
+public:
+    template <typename ValueOf>
+    CIClampedPlane(const CIBitmap& band, ValueOf valueOf) : area_(band.area())
+    {
+        values_.resize(std::size_t(std::max(0, area_.width())) * std::size_t(std::max(0, area_.height())));
+        forEachRowBand(area_.height(), area_.width(), [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                const CIPixel* row = band.row(j);
+                Value* to = values_.data() + std::size_t(j) * std::size_t(area_.width());
+                for (int i = 0; i < area_.width(); ++i)
+                    to[i] = valueOf(row[i]);
+            }
+        });
+    }
+    Value at(int x, int y) const
+    {
+        if (values_.empty())
+            return {};
+        const int i = std::clamp(x, area_.left(), area_.right()) - area_.left();
+        const int j = std::clamp(y, area_.top(), area_.bottom()) - area_.top();
+        return values_[std::size_t(j) * std::size_t(area_.width()) + std::size_t(i)];
+    }
+
+private:
+    QRect area_;
+    std::vector<Value> values_;
+};
 
 // How far the noise reduction reads beyond a pixel.
 int CINoiseReductionReach();

@@ -11,34 +11,6 @@
 
 namespace {
 
-// The heights of a band, lighter higher (transparent pixels lie at 0), read
-// with the coordinates clamped into the band: its border repeats outward.
-class HeightPlane {
-public:
-    explicit HeightPlane(const CIBitmap& band)
-        : area_(band.area()), heights_(std::size_t(band.width()) * std::size_t(band.height()))
-    {
-        forEachRowBand(band.height(), band.width(), [&](int first, int last) {
-            for (int j = first; j < last; ++j) {
-                const CIPixel* row = band.row(j);
-                float* out = heights_.data() + std::size_t(j) * std::size_t(band.width());
-                for (int i = 0; i < band.width(); ++i)
-                    out[i] = CILuminance(row[i]);
-            }
-        });
-    }
-    float at(int x, int y) const
-    {
-        x = std::clamp(x, area_.left(), area_.right()) - area_.x();
-        y = std::clamp(y, area_.top(), area_.bottom()) - area_.y();
-        return heights_[std::size_t(y) * std::size_t(area_.width()) + std::size_t(x)];
-    }
-
-private:
-    QRect area_;
-    std::vector<float> heights_;
-};
-
 CIImageRef shadedMaterial(const CIFilterInputs& in)
 {
     const CIImageRef given = in.image("inputShadingImage");
@@ -55,7 +27,8 @@ CIImageRef shadedMaterial(const CIFilterInputs& in)
         const auto lookup = [](double unit, int origin, int size) {
             return std::clamp(origin + (unit + 1) / 2 * size, origin + 0.5, origin + size - 0.5);
         };
-        const HeightPlane height(band);
+        // Lighter higher; transparent pixels lie at 0.
+        const CIClampedPlane<float> height(band, CILuminance);
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const double gx = scale * (height.at(x + 1, y) - height.at(x - 1, y)) / 2;

@@ -246,41 +246,9 @@ CIImageRef gloom(const CIFilterInputs& in)
 
 // ---- edges
 
-// A value of every pixel of a band, worked out once for the taps of a
-// neighbourhood; reads outside the band repeat its border.
-template <typename Value>
-class ClampedPlane {
-public:
-    template <typename ValueOf>
-    ClampedPlane(const CIBitmap& band, ValueOf valueOf) : area_(band.area())
-    {
-        values_.resize(std::size_t(std::max(0, area_.width())) * std::size_t(std::max(0, area_.height())));
-        forEachRowBand(area_.height(), area_.width(), [&](int first, int last) {
-            for (int j = first; j < last; ++j) {
-                const CIPixel* row = band.row(j);
-                Value* to = values_.data() + std::size_t(j) * std::size_t(area_.width());
-                for (int i = 0; i < area_.width(); ++i)
-                    to[i] = valueOf(row[i]);
-            }
-        });
-    }
-    Value at(int x, int y) const
-    {
-        if (values_.empty())
-            return {};
-        const int i = std::clamp(x, area_.left(), area_.right()) - area_.left();
-        const int j = std::clamp(y, area_.top(), area_.bottom()) - area_.top();
-        return values_[std::size_t(j) * std::size_t(area_.width()) + std::size_t(i)];
-    }
-
-private:
-    QRect area_;
-    std::vector<Value> values_;
-};
-
 // One component of the unpremultiplied band, the border pixels repeated outward.
 template <typename Component>
-auto clampedField(const ClampedPlane<CIPixel>& plane, Component component)
+auto clampedField(const CIClampedPlane<CIPixel>& plane, Component component)
 {
     return [&plane, component](int x, int y) { return double(component(plane.at(x, y))); };
 }
@@ -289,7 +257,7 @@ CIImageRef edges(const CIFilterInputs& in)
 {
     const double k = in.number("inputIntensity");
     return CIAreaImage(in.image("inputImage"), {1, true}, [k](const CIBitmap& band, QRect area) {
-        const ClampedPlane<CIPixel> colours(band, CIUnpremultiply);
+        const CIClampedPlane<CIPixel> colours(band, CIUnpremultiply);
         const auto r = clampedField(colours, [](const CIPixel& p) { return p.r; });
         const auto g = clampedField(colours, [](const CIPixel& p) { return p.g; });
         const auto b = clampedField(colours, [](const CIPixel& p) { return p.b; });
@@ -326,7 +294,7 @@ CIImageRef lineOverlay(const CIFilterInputs& in)
         if (!extent.isEmpty())
             around &= extent;
         const CIBitmap smooth = CINoiseReduction(band, around.isEmpty() ? area : around, level, sharpness);
-        const ClampedPlane<float> luminances(smooth, CILuminance);
+        const CIClampedPlane<float> luminances(smooth, CILuminance);
         const auto luminance = [&luminances](int x, int y) { return double(luminances.at(x, y)); };
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
