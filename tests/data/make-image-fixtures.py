@@ -2,7 +2,7 @@
 """Writes the image-intake fixtures of this folder. Run it by hand after a
 change; CI uses the committed files. Needs ImageMagick (convert), vips and
 exiftool. Every file is a few KB at most and named after what it shows."""
-import os, struct, subprocess, zlib
+import os, shutil, struct, subprocess, zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 os.chdir(here)
@@ -44,6 +44,12 @@ run("exiftool", "-q", "-overwrite_original",
     "-IPTC:City=Brest", "-IPTC:By-line=A. Photographer",
     "-XMP-aux:Lens=QC 35mm F2.8 aux", "-XMP-aux:SerialNumber=SN 4711",
     "metadata.jpg")
+
+# A GPS time stamp of 2280000000 hours, which is no time of day.
+run("convert", "-size", "8x8", "xc:gray", "-quality", "90", "gps-time-2280000000h.jpg")
+run("exiftool", "-q", "-overwrite_original", "-GPSTimeStamp#=2280000000 0 0", "gps-time-2280000000h.jpg")
+# The image fuzz target found it; it replays it too.
+shutil.copy("gps-time-2280000000h.jpg", os.path.join("..", "..", "fuzz", "regressions", "imagesource"))
 
 # A PNG without any orientation, with a half-transparent right half.
 run("convert", "-size", "10x6", "xc:teal", "(", "-size", "5x6", "xc:none", "-size", "5x6", "xc:white", "+append", ")",

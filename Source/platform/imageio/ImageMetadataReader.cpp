@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -105,14 +106,19 @@ QVariant version(const Exiv2::Value& value)
     return elements(value);
 }
 
-QString timeText(const Exiv2::Value& value)
+// Hours, minutes and seconds of a time of day; anything else from the file
+// is no time and is shown as the tag's own text.
+std::optional<QString> timeText(const Exiv2::Value& value)
 {
-    const double seconds = realAt(value, 2);
+    const double hours = realAt(value, 0), minutes = realAt(value, 1), seconds = realAt(value, 2);
+    // 60 seconds is a leap second.
+    if (!(hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && seconds >= 0 && seconds < 61))
+        return std::nullopt;
     const QString s = seconds == std::floor(seconds) ? QStringLiteral("%1").arg(static_cast<int>(seconds), 2, 10, QChar('0'))
                                                      : QStringLiteral("%1").arg(seconds, 5, 'f', 2, QChar('0'));
     return QStringLiteral("%1:%2:%3")
-        .arg(static_cast<int>(realAt(value, 0)), 2, 10, QChar('0'))
-        .arg(static_cast<int>(realAt(value, 1)), 2, 10, QChar('0'))
+        .arg(static_cast<int>(hours), 2, 10, QChar('0'))
+        .arg(static_cast<int>(minutes), 2, 10, QChar('0'))
         .arg(s);
 }
 
@@ -136,7 +142,10 @@ QVariant convert(const Exiv2::Value& value, MetadataConversion conversion)
             return value.count() > 0 ? QVariant(realAt(value, 0)) : QVariant();
         return realAt(value, 0) + realAt(value, 1) / 60.0 + realAt(value, 2) / 3600.0;
     case MetadataConversion::Time:
-        return value.count() >= 3 ? QVariant(timeText(value)) : QVariant(textOf(value));
+        if (value.count() >= 3)
+            if (const std::optional<QString> time = timeText(value))
+                return *time;
+        return textOf(value);
     case MetadataConversion::Plain:
         break;
     }
