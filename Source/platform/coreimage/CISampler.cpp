@@ -1,6 +1,7 @@
 #include "platform/coreimage/CISampler.h"
 
 #include "platform/coreimage/CIColorSpace.h"
+#include "platform/coreimage/CIHalf.h"
 #include "platform/quartz/PixelRows.h"
 
 namespace {
@@ -94,10 +95,10 @@ public:
             forEachRowBand(band.height(), w, [&](int first, int last) {
                 for (int j = first; j < last; ++j) {
                     const CIPixel* in = band.row(j);
-                    _Float16* out = pixels_.data() + (std::size_t(y + j) * std::size_t(w)) * 4;
+                    CIHalf* out = pixels_.data() + (std::size_t(y + j) * std::size_t(w)) * 4;
                     for (int i = 0; i < w; ++i) {
-                        out[4 * i] = _Float16(in[i].r), out[4 * i + 1] = _Float16(in[i].g);
-                        out[4 * i + 2] = _Float16(in[i].b), out[4 * i + 3] = _Float16(in[i].a);
+                        out[4 * i] = CIHalfFromFloat(in[i].r), out[4 * i + 1] = CIHalfFromFloat(in[i].g);
+                        out[4 * i + 2] = CIHalfFromFloat(in[i].b), out[4 * i + 3] = CIHalfFromFloat(in[i].a);
                     }
                 }
             });
@@ -105,14 +106,15 @@ public:
     }
     CIPixel inside(int x, int y) const
     {
-        const _Float16* p =
-            pixels_.data() + (std::size_t(y - area_.top()) * std::size_t(area_.width()) + std::size_t(x - area_.left())) * 4;
-        return {float(p[0]), float(p[1]), float(p[2]), float(p[3])};
+        const CIHalf* p =
+            pixels_.data()
+            + (std::size_t(y - area_.top()) * std::size_t(area_.width()) + std::size_t(x - area_.left())) * 4;
+        return {CIHalfToFloat(p[0]), CIHalfToFloat(p[1]), CIHalfToFloat(p[2]), CIHalfToFloat(p[3])};
     }
     using SamplerOf::at;
 
 private:
-    std::vector<_Float16> pixels_;
+    std::vector<CIHalf> pixels_;
 };
 
 } // namespace
