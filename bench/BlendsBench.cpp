@@ -9,7 +9,9 @@
 //
 //   build/bench/bench_blends [--benchmark_filter=PageCurl]
 
+#include "peakMemory.h"
 #include "photoLike.h"
+#include "stepTimes.h"
 
 #include "document/TMyDocument.h"
 #include "document/UDataModel.h"
@@ -22,7 +24,6 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -30,24 +31,6 @@
 #include <cstdlib>
 
 namespace {
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 // One slider step as the view takes it: the composite drawn again, reshaped
 // when the blend asks for it, and masked by a new mask.
@@ -59,7 +42,7 @@ void sliderStep(benchmark::State& state, const char* className, int w, int h)
     const CGImageRef preRendered = CGImageCreateWithQImage(photoLike(w, h));
     const CGRect r = CGRectMake(0, 0, w, h);
     resetPeakMemory();
-    for (auto _ : state) {
+    runSteps(state, [&] {
         CGImageRef rendered = preRendered;
         if (blend->requiresImageTransformation()) {
             CGContextRef working = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(r, true);
@@ -70,7 +53,7 @@ void sliderStep(benchmark::State& state, const char* className, int w, int h)
         CGContextRef grey = CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(r, true);
         blend->applyBlendToContext(grey);
         benchmark::DoNotOptimize(CGImageCreateWithMask(rendered, CGBitmapContextCreateImageAndRelease(grey)));
-    }
+    });
     state.counters["peak_MB"] = peakMegabytes();
 }
 
@@ -95,11 +78,11 @@ void viewSliderStep(benchmark::State& state, UInt32 blendIndex)
     const CGImageRef preRendered = view.theCGPreRendered;
     auto& blend = *model->theBlends.at(blendIndex);
     int step = 0;
-    for (auto _ : state) {
+    runSteps(state, [&] {
         blend.setProperty("s1", float(50 + ++step % 50));
         blend.blendSettingChanged();
         view.QWidget::render(&shown);
-    }
+    });
     if (!preRendered || view.theCGPreRendered != preRendered) {
         std::fputs("a blend change rendered the composite again\n", stderr);
         std::abort();
@@ -118,7 +101,7 @@ void registerSteps()
         benchmark::RegisterBenchmark((std::string("24MP/") + name).c_str(), sliderStep, name, 6000, 4000)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
-            ->Iterations(3);
+            ->Iterations(kLeastSteps);
     for (const auto& [name, index] : {std::pair{"TBlendDirectional", 2u}, {"TBlendPerspectiveProject", 5u}})
         benchmark::RegisterBenchmark((std::string("View/1.5MP/") + name).c_str(), viewSliderStep, index)
             ->Unit(benchmark::kMillisecond)
@@ -130,6 +113,8 @@ void registerSteps()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     GLOBALS_INITGLOBALS();
     registerSteps();

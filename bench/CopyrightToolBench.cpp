@@ -9,6 +9,7 @@
 #include "overlays/views/TCopyrightView.h"
 
 #include "gradientPicture.h"
+#include "stepTimes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -55,11 +56,11 @@ struct Scene {
         const CGPoint start = CGPointMake(CGRectGetMidX(grabbed), CGRectGetMidY(grabbed));
         view.mouseDown(start);
         int step = 0;
-        for (auto _ : state) {
+        runSteps(state, [&] {
             const double d = double(++step % 200) * 3;
             view.mouseDragged(CGPointMake(start.x - d, start.y + d));
             repaint();
-        }
+        });
         view.mouseUp();
         if (view.theCGRendered != shown) {
             std::fputs("a drag rendered the picture again\n", stderr);

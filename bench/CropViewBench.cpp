@@ -13,15 +13,12 @@
 #include "document/TCropView.h"
 
 #include "gradientPicture.h"
+#include "stepTimes.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace {
 
@@ -49,24 +46,6 @@ struct Scene {
     TCropView view;
     QImage frame;
 };
-
-// Times each step on its own and reports the median and 95th percentile.
-template <typename Step>
-void timeSteps(benchmark::State& state, Step step)
-{
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ms.push_back(took.count() * 1000);
-    }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-}
 
 void BM_HandleDragRepaint(benchmark::State& state)
 {

@@ -14,6 +14,7 @@
 #include "platform/quartz/CGContext.h"
 
 #include "gradientPicture.h"
+#include "stepTimes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -51,11 +52,11 @@ void BM_FrameSliderStep(benchmark::State& state)
     const CGImageRef rendered = view.theCGRendered;
     auto& frame = *model->theFrames.at(kStylishTwoColourFrame);
     int step = 0;
-    for (auto _ : state) {
+    runSteps(state, [&] {
         frame.setProperty("s1", float(++step % 100));
         frame.frameSettingChanged();
         view.QWidget::render(&shown);
-    }
+    });
     if (view.theCGRendered != rendered) {
         std::fputs("a frame change rendered the picture again\n", stderr);
         std::abort();

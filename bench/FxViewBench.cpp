@@ -5,8 +5,8 @@
 // by family, so that new types and the looks appear on their own: at its
 // defaults (FxViewStep), and with every slider it uses at 0 and at 100
 // (FxViewStep0, FxViewStep100), where the costly ends of the sliders lie. Each
-// run prints its median and 95th percentile, and the CPU time of all threads
-// per step (cpu_ms).
+// run takes at least 20 steps and prints their median and 95th percentile, and
+// the CPU time of all threads per step (cpu_ms).
 //
 //   build/bench/bench_fx_view [--benchmark_filter=Color/TFxGradualBW]
 // Targets: own-kernel and tone-curve types under 30 ms; any type under 100 ms
@@ -25,12 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <optional>
-#include <vector>
 
 #include "photoLike.h"
+#include "stepTimes.h"
 
 namespace {
 
@@ -84,28 +83,17 @@ double processCpuMs()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
-void timeSteps(benchmark::State& state, const FxTypeRow& row, SliderSetting sliders)
+void timeRow(benchmark::State& state, const FxTypeRow& row, SliderSetting sliders)
 {
     Scene scene(row, sliders);
     if (CGImageGetWidth(scene.view.theCGSized) != std::size_t(kWidth)) {
         state.SkipWithError("the view does not show the crop at its own size");
         return;
     }
-    std::vector<double> ms;
     const double cpuBefore = processCpuMs();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        scene.step();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ms.push_back(took.count() * 1000);
-    }
+    timeSteps(state, [&scene] { scene.step(); });
     // On a loaded machine the wall time waits for cores; this is the work itself.
-    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(std::max<std::size_t>(ms.size(), 1));
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / double(state.iterations());
 }
 
 } // namespace
@@ -126,7 +114,7 @@ int main(int argc, char** argv)
                     .arg(QLatin1String(suffix), QString(row.family).remove(u' '), row.className)
                     .toUtf8()
                     .constData(),
-                [&row, sliders](benchmark::State& state) { timeSteps(state, row, sliders); })
+                [&row, sliders](benchmark::State& state) { timeRow(state, row, sliders); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->MinTime(0.2);

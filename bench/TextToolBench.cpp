@@ -11,6 +11,7 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include "gradientPicture.h"
+#include "stepTimes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,10 +68,10 @@ void BM_TypingInABox(benchmark::State& state)
     QTextCursor cursor(&s.view.lowerText->textStorage());
     cursor.movePosition(QTextCursor::End);
     int typed = 0;
-    for (auto _ : state) {
+    runSteps(state, [&] {
         cursor.insertText(++typed % 40 == 0 ? QStringLiteral("\n") : QStringLiteral("m"));
         s.repaint();
-    }
+    });
     if (s.view.theCGRendered != shown) {
         std::fputs("typing rendered the picture again\n", stderr);
         std::abort();
