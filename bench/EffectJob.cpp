@@ -2,7 +2,8 @@
 // to the same job in other tools: read a picture and turn it upright, draw it
 // into a working bitmap, run the effect procedures on it, write it as JPEG.
 //
-//   build/bench/bench_effect_job blur|sharpen|colour|chain INPUT OUTPUT
+//   build/bench/bench_effect_job [--no-sync] [--png] blur|sharpen|colour|chain INPUT OUTPUT
+//   (options: jobOptions.h)
 //
 //   blur     Gaussian blur of σ 10
 //   sharpen  unsharp mask at the effect's defaults (radius 2.5, intensity 5)
@@ -18,6 +19,8 @@
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/EasyFile.h"
+
+#include "jobOptions.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -77,9 +80,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QImageReader::setAllocationLimit(2048);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
+    const JobOptions options = takeJobOptions(arguments);
     if (arguments.size() != 4) {
-        std::fputs("usage: bench_effect_job blur|sharpen|colour|chain INPUT OUTPUT\n", stderr);
+        std::fputs("usage: bench_effect_job [--no-sync] [--png] blur|sharpen|colour|chain INPUT OUTPUT\n", stderr);
         return 2;
     }
     const CGImageRef picture = uprightPicture(arguments.at(2));
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const CGImageRef image = CGBitmapContextCreateImageAndRelease(context);
-    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, {}, kUTTypeJPEG, false, 72, 72,
-                                                          QUrl::fromLocalFile(arguments.at(3)));
+    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, {}, options.png ? kUTTypePNG : kUTTypeJPEG, false, 72,
+                                                          72, QUrl::fromLocalFile(arguments.at(3)));
     return written ? 0 : 1;
 }

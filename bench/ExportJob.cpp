@@ -2,7 +2,8 @@
 // to the same job in other tools: read a picture and turn it upright, take it
 // into a document, change it, and write the export image with its metadata.
 //
-//   build/bench/bench_export_job crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT
+//   build/bench/bench_export_job [--no-sync] [--png] crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT
+//   (options: jobOptions.h)
 //
 //   crop     the centred 80% crop (the document's first crop) as JPEG
 //   resize   the same crop at 1920 pixels on its longer side, as JPEG
@@ -19,6 +20,8 @@
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/EasyFile.h"
+
+#include "jobOptions.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -80,9 +83,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QImageReader::setAllocationLimit(2048);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
+    const JobOptions options = takeJobOptions(arguments);
     if (arguments.size() != 4) {
-        std::fputs("usage: bench_export_job crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT\n", stderr);
+        std::fputs("usage: bench_export_job [--no-sync] [--png] crop|resize|png|tiff|jp2|quarter|rotate INPUT OUTPUT\n",
+                   stderr);
         return 2;
     }
     const QString& job = arguments.at(1);
@@ -101,8 +106,8 @@ int main(int argc, char** argv)
         : job == QLatin1String("tiff")               ? kUTTypeTIFF
         : job == QLatin1String("jp2")                ? kUTTypeJPEG2000
                                                      : kUTTypeJPEG;
-    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, type, type != kUTTypeJPEG,
-                                                          kResolution, kResolution,
-                                                          QUrl::fromLocalFile(arguments.at(3)));
+    const bool written =
+        COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, options.png ? kUTTypePNG : type, type != kUTTypeJPEG,
+                                         kResolution, kResolution, QUrl::fromLocalFile(arguments.at(3)));
     return written ? 0 : 1;
 }
