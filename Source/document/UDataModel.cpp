@@ -98,7 +98,7 @@ void TDataModel::decodeWithCoder(const KeyedCoder& coder)
     const QVariant exif = coder.decodeObject(QStringLiteral("theExifInfo"));
     const QVariant name = coder.decodeObject(QStringLiteral("theName"));
     if ((exif.isValid() && exif.typeId() != QMetaType::QVariantMap) || (name.isValid() && name.typeId() != QMetaType::QString))
-        coder.failWithError(QStringLiteral("the document's metadata or name is damaged"));
+        coder.failWithError(QStringLiteral("The document's metadata or name is damaged."));
     theExifInfo = exif.toMap();
     theName = name.toString();
     turnCount = UInt32(coder.decodeInt32(QStringLiteral("turnCount")));
@@ -114,7 +114,7 @@ void TDataModel::decodePicture(const KeyedCoder& coder)
     const QVariant png = coder.decodeObject(QStringLiteral("theImage"));
     const QVariant url = coder.decodeObject(QStringLiteral("theURL"));
     if (url.isValid() && url.typeId() != QMetaType::QUrl)
-        coder.failWithError(QStringLiteral("the document's source URL is damaged"));
+        coder.failWithError(QStringLiteral("The document's source URL is damaged."));
     CGImageRef image;
     CGImageRef alpha;
     if (png.isValid()) {
@@ -145,7 +145,7 @@ DataModelReadResult unarchiveDataModel(const QByteArray& data)
     const NSKeyedUnarchiver::AllowedClasses classes{
         {QStringLiteral("TDataModel"), [&models](const KeyedCoder& coder) -> NSCodingRef {
              if (++models > 1) {
-                 coder.failWithError(QStringLiteral("the file holds more than one document"));
+                 coder.failWithError(QStringLiteral("The file holds more than one document."));
                  return nullptr;
              }
              return TDataModel::initWithCoder(coder);
@@ -161,6 +161,6 @@ DataModelReadResult unarchiveDataModel(const QByteArray& data)
     if (result.object.metaType() == QMetaType::fromType<NSCodingRef>())
         model = std::dynamic_pointer_cast<TDataModel>(result.object.value<NSCodingRef>());
     if (!model)
-        return {nullptr, QStringLiteral("the file holds no document")};
+        return {nullptr, QStringLiteral("The file holds no document.")};
     return {model, {}};
 }

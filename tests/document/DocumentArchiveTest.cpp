@@ -18,6 +18,7 @@
 
 using testsupport::alerts;
 using testsupport::classDict;
+using testsupport::isSentence;
 using testsupport::uid;
 using testsupport::xmlArchive;
 
@@ -245,7 +246,7 @@ TEST_F(DocumentArchive, HostileDocumentsGiveAnError)
     };
     for (const auto& c : cases) {
         const DataModelReadResult result = unarchiveDataModel(c.data);
-        EXPECT_FALSE(result.error.isEmpty()) << c.name;
+        EXPECT_PRED1(isSentence, result.error) << c.name;
         EXPECT_EQ(result.model, nullptr) << c.name;
     }
 }

@@ -219,4 +219,9 @@ void expectRectNear(CGRect actual, CGRect expected, const std::string& what, dou
     EXPECT_NEAR(actual.size.height, expected.size.height, tolerance) << what << ": height";
 }
 
+bool isSentence(const QString& text)
+{
+    return !text.isEmpty() && text.front().isUpper() && text.endsWith(QLatin1Char('.'));
+}
+
 } // namespace testsupport

@@ -101,6 +101,10 @@ bool putFileContents(const QString& path, const QByteArray& bytes);
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
 
+// A reason the user reads in an alert: a sentence, with a capital letter first
+// and a full stop last.
+bool isSentence(const QString& text);
+
 } // namespace testsupport
 
 // Failing comparisons of QStrings print their text.

@@ -71,7 +71,7 @@ NSCodingRef NSColor::initWithCoder(const KeyedCoder& coder)
         break;
     default: break;
     }
-    coder.failWithError(QStringLiteral("a colour is damaged"));
+    coder.failWithError(QStringLiteral("A colour is damaged."));
     return nullptr;
 }
 

@@ -46,16 +46,16 @@ public:
             const auto [index, depth] = pending.back();
             pending.pop_back();
             if (++nodes > kMaxNodes)
-                return QStringLiteral("the property list holds too many objects");
+                return QStringLiteral("The property list holds too many objects.");
             if (depth > kMaxDepth)
-                return QStringLiteral("the property list is nested too deeply");
+                return QStringLiteral("The property list is nested too deeply.");
             const std::optional<Extent> extent = object(index);
             if (!extent)
-                return QStringLiteral("the property list holds a damaged object");
+                return QStringLiteral("The property list holds a damaged object.");
             for (std::uint64_t i = 0; i < extent->refCount; ++i) {
                 const std::uint64_t ref = number(extent->refsAt + i * trailer_.refSize, trailer_.refSize);
                 if (ref >= trailer_.count)
-                    return QStringLiteral("the property list refers to a missing object");
+                    return QStringLiteral("The property list refers to a missing object.");
                 pending.emplace_back(ref, depth + 1);
             }
         }
@@ -74,7 +74,7 @@ private:
     QString readTrailer()
     {
         if (size_ < kHeaderSize + kTrailerSize || std::memcmp(bytes_, "bplist00", kHeaderSize) != 0)
-            return QStringLiteral("the file is not a binary property list");
+            return QStringLiteral("The file is not a binary property list.");
         const std::uint64_t at = size_ - kTrailerSize;
         trailer_.offsetSize = bytes_[at + 6];
         trailer_.refSize = bytes_[at + 7];
@@ -86,7 +86,7 @@ private:
         const bool tableOk = widthsOk && trailer_.count >= 1 && trailer_.count <= size_ && trailer_.top < trailer_.count
                              && trailer_.tableOffset >= kHeaderSize && trailer_.tableOffset <= at
                              && trailer_.count * trailer_.offsetSize <= at - trailer_.tableOffset;
-        return tableOk ? QString() : QStringLiteral("the property list's trailer is damaged");
+        return tableOk ? QString() : QStringLiteral("The property list's trailer is damaged.");
     }
 
     // A count after the marker: in the low nibble, or in a following integer.

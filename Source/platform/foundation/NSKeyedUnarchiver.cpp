@@ -109,10 +109,10 @@ struct NSKeyedUnarchiver::State {
         archive = std::move(root);
         plist_t archiver = PLIST_IS_DICT(archive.get()) ? plist_dict_get_item(archive.get(), kArchiverKey) : nullptr;
         if (!PLIST_IS_STRING(archiver) || stringOf(archiver) != QLatin1String(kArchiverName))
-            return QStringLiteral("the file is not a keyed archive");
+            return QStringLiteral("The file is not a keyed archive.");
         objects = plist_dict_get_item(archive.get(), kObjectsKey);
         if (!PLIST_IS_ARRAY(objects) || !PLIST_IS_DICT(plist_dict_get_item(archive.get(), kTopKey)))
-            return QStringLiteral("the keyed archive has no objects");
+            return QStringLiteral("The keyed archive has no objects.");
         count = plist_array_get_size(objects);
         decoded.resize(count);
         inProgress.resize(count);
@@ -131,13 +131,13 @@ struct NSKeyedUnarchiver::State {
         if (uid == 0 || !error.isEmpty())
             return {};
         if (uid >= count)
-            return fail(QStringLiteral("the archive refers to a missing object"));
+            return fail(QStringLiteral("The archive refers to a missing object."));
         if (decoded[uid])
             return *decoded[uid];
         if (inProgress[uid])
-            return fail(QStringLiteral("the archive holds an object that contains itself"));
+            return fail(QStringLiteral("The archive holds an object that contains itself."));
         if (depth >= kMaxObjectDepth)
-            return fail(QStringLiteral("the archive's objects are nested too deeply"));
+            return fail(QStringLiteral("The archive's objects are nested too deeply."));
         inProgress[uid] = true;
         ++depth;
         QVariant value = entry(plist_array_get_item(objects, std::uint32_t(uid)));
@@ -156,7 +156,7 @@ struct NSKeyedUnarchiver::State {
         case PLIST_REAL: return realOf(node);
         case PLIST_BOOLEAN: return plist_bool_val_is_true(node) != 0;
         case PLIST_DICT: return classObject(node);
-        default: return fail(QStringLiteral("the archive holds an object of an unknown kind"));
+        default: return fail(QStringLiteral("The archive holds an object of an unknown kind."));
         }
     }
 
@@ -174,7 +174,7 @@ struct NSKeyedUnarchiver::State {
     {
         const QString name = className(node);
         if (name.isEmpty())
-            return fail(QStringLiteral("the archive holds an object without a class"));
+            return fail(QStringLiteral("The archive holds an object without a class."));
         plist_t saved = std::exchange(current, node);
         QVariant value = builtIn(name);
         current = saved;
@@ -196,7 +196,7 @@ struct NSKeyedUnarchiver::State {
         const auto factory = classes.constFind(name);
         if (factory == classes.constEnd())
             return fail(
-                QStringLiteral("the archive holds an object of the unknown class “%1”").arg(quotedInMessage(name)));
+                QStringLiteral("The archive holds an object of the unknown class “%1”.").arg(quotedInMessage(name)));
         return QVariant::fromValue((*factory)(unarchiver));
     }
 
@@ -204,7 +204,7 @@ struct NSKeyedUnarchiver::State {
     {
         plist_t value = valueFor(QString::fromLatin1(key));
         if (plist_get_node_type(value) != type)
-            return fail(QStringLiteral("the archive holds a damaged string or data object"));
+            return fail(QStringLiteral("The archive holds a damaged string or data object."));
         return type == PLIST_STRING ? QVariant(stringOf(value)) : QVariant(dataOf(value));
     }
 
@@ -214,7 +214,7 @@ struct NSKeyedUnarchiver::State {
         if (!array)
             return QVariantList();
         if (!PLIST_IS_ARRAY(array)) {
-            fail(QStringLiteral("the archive holds a damaged collection"));
+            fail(QStringLiteral("The archive holds a damaged collection."));
             return std::nullopt;
         }
         QVariantList result;
@@ -222,7 +222,7 @@ struct NSKeyedUnarchiver::State {
         for (std::uint32_t i = 0; i < size && error.isEmpty(); ++i) {
             const std::optional<std::uint64_t> uid = uidOf(plist_array_get_item(array, i));
             if (!uid) {
-                fail(QStringLiteral("the archive holds a damaged collection"));
+                fail(QStringLiteral("The archive holds a damaged collection."));
                 return std::nullopt;
             }
             result.append(object(*uid));
@@ -243,11 +243,11 @@ struct NSKeyedUnarchiver::State {
         if (!values)
             return {};
         if (keys->size() != values->size())
-            return fail(QStringLiteral("the archive holds a damaged dictionary"));
+            return fail(QStringLiteral("The archive holds a damaged dictionary."));
         QVariantMap result;
         for (qsizetype i = 0; i < keys->size(); ++i) {
             if (keys->at(i).typeId() != QMetaType::QString)
-                return fail(QStringLiteral("the archive holds a dictionary with keys that are not text"));
+                return fail(QStringLiteral("The archive holds a dictionary with keys that are not text."));
             result.insert(keys->at(i).toString(), values->at(i));
         }
         return result;
@@ -259,7 +259,7 @@ struct NSKeyedUnarchiver::State {
         const QVariant relative = unarchiver.decodeObject(QStringLiteral("NS.relative"));
         const bool baseOk = !base.isValid() || base.typeId() == QMetaType::QUrl;
         if (!baseOk || relative.typeId() != QMetaType::QString)
-            return fail(QStringLiteral("the archive holds a damaged URL"));
+            return fail(QStringLiteral("The archive holds a damaged URL."));
         const QUrl url = QUrl::fromEncoded(relative.toString().toUtf8());
         return localFileUrl(base.isValid() ? localFileUrl(base.toUrl()).resolved(url) : url);
     }
@@ -272,7 +272,7 @@ struct NSKeyedUnarchiver::State {
             return 0.0;
         std::optional<double> result = numberOf(value);
         if (!result)
-            fail(QStringLiteral("the archive holds a value of the wrong kind for “%1”").arg(key));
+            fail(QStringLiteral("The archive holds a value of the wrong kind for “%1”.").arg(key));
         return result;
     }
 };
@@ -324,7 +324,7 @@ qint32 NSKeyedUnarchiver::decodeInt32(const QString& key) const
     } else if (!value) {
         return 0;
     }
-    d->fail(QStringLiteral("the archive holds a value of the wrong kind for “%1”").arg(key));
+    d->fail(QStringLiteral("The archive holds a value of the wrong kind for “%1”.").arg(key));
     return 0;
 }
 
@@ -337,7 +337,7 @@ bool NSKeyedUnarchiver::decodeBool(const QString& key) const
         return plist_bool_val_is_true(value) != 0;
     if (PLIST_IS_UINT(value))
         return integerOf(value) != 0;
-    d->fail(QStringLiteral("the archive holds a value of the wrong kind for “%1”").arg(key));
+    d->fail(QStringLiteral("The archive holds a value of the wrong kind for “%1”.").arg(key));
     return false;
 }
 
@@ -348,7 +348,7 @@ QVariant NSKeyedUnarchiver::decodeObject(const QString& key) const
         return {};
     const std::optional<std::uint64_t> uid = uidOf(value);
     if (!uid)
-        return d->fail(QStringLiteral("the archive holds a value of the wrong kind for “%1”").arg(key));
+        return d->fail(QStringLiteral("The archive holds a value of the wrong kind for “%1”.").arg(key));
     return d->object(*uid);
 }
 

@@ -5,7 +5,7 @@ namespace propertylist {
 ReadResult read(const QByteArray& data)
 {
     if (data.size() > kMaxBytes)
-        return {nullptr, QStringLiteral("the file is too large")};
+        return {nullptr, QStringLiteral("The file is too large.")};
     if (!data.startsWith("bplist"))
         return readXml(data);
     if (QString error = checkBinary(data); !error.isEmpty())
@@ -13,7 +13,7 @@ ReadResult read(const QByteArray& data)
     plist_t root = nullptr;
     plist_from_bin(data.constData(), static_cast<std::uint32_t>(data.size()), &root);
     if (!root)
-        return {nullptr, QStringLiteral("the property list cannot be read")};
+        return {nullptr, QStringLiteral("The property list cannot be read.")};
     return {PlistRef(root), {}};
 }
 

@@ -133,27 +133,27 @@ public:
         skipMisc();
         const std::optional<Tag> plist = startTag();
         if (!plist || plist->name != "plist" || plist->empty)
-            return fail(QStringLiteral("the file is not a property list"));
+            return fail(QStringLiteral("The file is not a property list."));
         skipMisc();
         const std::optional<Tag> first = startTag();
         if (!first)
-            return fail(QStringLiteral("the file is not a property list"));
+            return fail(QStringLiteral("The file is not a property list."));
         const std::optional<Written> root = value(*first, 1);
         if (!root)
-            return fail(QStringLiteral("the property list is not well-formed XML"));
+            return fail(QStringLiteral("The property list is not well-formed XML."));
         skipMisc();
         if (startTag())
-            return fail(QStringLiteral("the property list holds more than one root"));
+            return fail(QStringLiteral("The property list holds more than one root."));
         if (!endTag("plist"))
-            return fail(QStringLiteral("the property list is not well-formed XML"));
+            return fail(QStringLiteral("The property list is not well-formed XML."));
         skipMisc();
         if (at_ != end_)
-            return fail(QStringLiteral("the property list is not well-formed XML"));
+            return fail(QStringLiteral("The property list is not well-formed XML."));
         const QByteArray binary = writer_.finish(root->ref);
         plist_t tree = nullptr;
         plist_from_bin(binary.constData(), std::uint32_t(binary.size()), &tree);
         if (!tree)
-            return fail(QStringLiteral("the property list cannot be read"));
+            return fail(QStringLiteral("The property list cannot be read."));
         return {PlistRef(tree), {}};
     }
 
@@ -336,9 +336,9 @@ private:
     std::optional<Written> value(const Tag& tag, int depth)
     {
         if (depth > kMaxDepth)
-            return bad(QStringLiteral("the property list is nested too deeply"));
+            return bad(QStringLiteral("The property list is nested too deeply."));
         if (++nodes_ > kMaxNodes)
-            return bad(QStringLiteral("the property list holds too many objects"));
+            return bad(QStringLiteral("The property list holds too many objects."));
         if (tag.name == "dict")
             return dict(tag, depth);
         if (tag.name == "array")
@@ -351,7 +351,7 @@ private:
         if (tag.name == "data")
             return data(tag);
         if (tag.name != "string" && tag.name != "integer" && tag.name != "real")
-            return bad(QStringLiteral("the property list holds an unknown element"));
+            return bad(QStringLiteral("The property list holds an unknown element."));
         QByteArray content;
         if (!tag.empty && !text(tag.name, content))
             return std::nullopt;
@@ -362,7 +362,7 @@ private:
         bool ok = false;
         const double real = content.trimmed().toDouble(&ok);
         if (!ok)
-            return bad(QStringLiteral("the property list holds a bad real number"));
+            return bad(QStringLiteral("The property list holds a bad real number."));
         return Written{writer_.real(real)};
     }
 
@@ -374,7 +374,7 @@ private:
             return Written{writer_.integer(std::uint64_t(signedValue), signedValue < 0), true, std::uint64_t(signedValue)};
         const qulonglong unsignedValue = text.toULongLong(&ok);
         if (!ok)
-            return bad(QStringLiteral("the property list holds a bad integer"));
+            return bad(QStringLiteral("The property list holds a bad integer."));
         return Written{writer_.integer(unsignedValue, false), true, unsignedValue};
     }
 
@@ -398,7 +398,7 @@ private:
         }
         const std::optional<qsizetype> size = decodeBase64(encoded, writer_.beginData(encoded.size() / 4 * 3 + 3));
         if (!size)
-            return bad(QStringLiteral("the property list holds bad data"));
+            return bad(QStringLiteral("The property list holds bad data."));
         return Written{writer_.endData(*size)};
     }
 
@@ -436,14 +436,14 @@ private:
                 if (!keyTag)
                     break;
                 if (keyTag->name != "key")
-                    return bad(QStringLiteral("the property list holds a dictionary without keys"));
+                    return bad(QStringLiteral("The property list holds a dictionary without keys."));
                 QByteArray key;
                 if (!keyTag->empty && !text("key", key))
                     return std::nullopt;
                 skipMisc();
                 const std::optional<Tag> valueTag = startTag();
                 if (!valueTag)
-                    return bad(QStringLiteral("the property list holds a key without a value"));
+                    return bad(QStringLiteral("The property list holds a key without a value."));
                 const std::optional<Written> item = value(*valueTag, depth + 1);
                 if (!item)
                     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/appkit/NSColor.h"
 
 #include "support/MapKeyedCoder.h"
+#include "support/testutils.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(NSColor, DecodingReadsThreeOrFourNumbersAndRefusesTheRest)
         auto decoded = std::dynamic_pointer_cast<NSColor>(NSColor::initWithCoder(coder));
         EXPECT_EQ(bool(decoded), c.ok) << c.rgb.toString().toStdString() << " space " << c.space;
         EXPECT_EQ(coder.error.isEmpty(), c.ok);
+        if (!c.ok) {
+            EXPECT_PRED1(testsupport::isSentence, coder.error);
+        }
         if (decoded) {
             EXPECT_EQ(decoded->alphaComponent(), c.alpha);
         }

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/BinaryPlistBuilder.h"
 #include "support/KeyedArchiveXml.h"
+#include "support/testutils.h"
 
 #include <QSize>
 #include <QUrl>
@@ -13,6 +14,7 @@
 
 using testsupport::bplist;
 using testsupport::classDict;
+using testsupport::isSentence;
 using testsupport::uid;
 using testsupport::xmlArchive;
 
@@ -215,7 +217,7 @@ TEST(NSKeyedUnarchiver, HostileArchivesGiveAnError)
     };
     for (const auto& c : cases) {
         const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(c.data, probeClass);
-        EXPECT_FALSE(result.error.isEmpty()) << c.name;
+        EXPECT_PRED1(isSentence, result.error) << c.name;
         EXPECT_FALSE(result.object.isValid()) << c.name;
     }
 }
@@ -241,7 +243,7 @@ TEST(NSKeyedUnarchiver, EveryTruncationIsAnError)
     probe->object = QVariantMap{{QStringLiteral("k"), QVariantList{QByteArray(40, 'x'), 2.5}}};
     const QByteArray data = archive(QVariant::fromValue(NSCodingRef(probe)));
     for (qsizetype length = 0; length < data.size(); ++length)
-        EXPECT_FALSE(NSKeyedUnarchiver::unarchivedObject(data.left(length), probeClass).error.isEmpty()) << length;
+        EXPECT_PRED1(isSentence, NSKeyedUnarchiver::unarchivedObject(data.left(length), probeClass).error) << length;
 }
 
 TEST(NSKeyedUnarchiver, ObjectChainsAreBoundedInDepth)
@@ -258,6 +260,6 @@ TEST(NSKeyedUnarchiver, ObjectChainsAreBoundedInDepth)
         return xmlArchive(objects + classDict(QStringLiteral("NSArray")));
     };
     EXPECT_TRUE(NSKeyedUnarchiver::unarchivedObject(chain(NSKeyedUnarchiver::kMaxObjectDepth)).error.isEmpty());
-    EXPECT_FALSE(NSKeyedUnarchiver::unarchivedObject(chain(NSKeyedUnarchiver::kMaxObjectDepth + 1)).error.isEmpty());
-    EXPECT_FALSE(NSKeyedUnarchiver::unarchivedObject(chain(10000)).error.isEmpty());
+    EXPECT_PRED1(isSentence, NSKeyedUnarchiver::unarchivedObject(chain(NSKeyedUnarchiver::kMaxObjectDepth + 1)).error);
+    EXPECT_PRED1(isSentence, NSKeyedUnarchiver::unarchivedObject(chain(10000)).error);
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/BinaryPlistBuilder.h"
+#include "support/testutils.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ TEST(PropertyList, NestingIsBoundedInBothForms)
     EXPECT_TRUE(readError(nestedXml(propertylist::kMaxDepth)).isEmpty());
     // Far beyond the bound libplist itself would exhaust the stack.
     for (int depth : {propertylist::kMaxDepth + 1, 60000}) {
-        EXPECT_FALSE(readError(nestedBinary(depth)).isEmpty()) << depth;
-        EXPECT_FALSE(readError(nestedXml(depth)).isEmpty()) << depth;
+        EXPECT_PRED1(isSentence, readError(nestedBinary(depth))) << depth;
+        EXPECT_PRED1(isSentence, readError(nestedXml(depth))) << depth;
     }
 }
 
@@ -63,7 +64,7 @@ TEST(PropertyList, BinaryFaultsAreFoundBeforeParsing)
         {"header only", QByteArray("bplist00")},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(readError(c.data).isEmpty()) << c.name;
+        EXPECT_PRED1(isSentence, readError(c.data)) << c.name;
 }
 
 TEST(PropertyList, SharedObjectsCannotMultiplyTheTree)
@@ -73,7 +74,7 @@ TEST(PropertyList, SharedObjectsCannotMultiplyTheTree)
     for (int i = 0; i < 30; ++i)
         objects.push_back(bplistArray({std::uint16_t(i + 1), std::uint16_t(i + 1)}));
     objects.push_back(bplistArray({}));
-    EXPECT_FALSE(readError(bplist(objects)).isEmpty());
+    EXPECT_PRED1(isSentence, readError(bplist(objects)));
 }
 
 namespace {
@@ -206,7 +207,7 @@ TEST(PropertyList, BadXmlGivesAMessage)
     for (const auto& c : cases) {
         const propertylist::ReadResult read = propertylist::read(c.xml);
         EXPECT_FALSE(read.root) << c.name;
-        EXPECT_FALSE(read.error.isEmpty()) << c.name;
+        EXPECT_PRED1(isSentence, read.error) << c.name;
     }
 }
 
