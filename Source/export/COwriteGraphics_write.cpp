@@ -37,12 +37,13 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap
 {
     if (url.isEmpty() || !image)
         return false;
-    if (!EASYFILE_CANCREATEORWRITETOURL(url)) {
+    if (QString reason; !EASYFILE_CANCREATEORWRITETOURL(url, &reason)) {
         COCOAGLUE_CONOTIFYWITHHEADLINE(
             QStringLiteral("Unable to export"),
-            QStringLiteral("I do not have sufficient permissions to write to this file. It may be in use, locked, "
-                           "write protected, or otherwise not accessibe.\r\rPlease try again after resolving the "
-                           "access restrictions"));
+            appendingReason(QStringLiteral("I do not have sufficient permissions to write to this file. It may be in "
+                                           "use, locked, write protected, or otherwise not accessibe.\r\rPlease "
+                                           "try again after resolving the access restrictions"),
+                            reason));
         return false;
     }
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, type, 1);

@@ -99,11 +99,13 @@ bool write(const Writer& writer, const CGImageRef& image, const QString& name, b
         abortedWriting();
         return false;
     }
-    if (!EASYFILE_CANCREATEORWRITETOURL(url)) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to export",
-                                       "I do not have sufficient permissions to write to this file. It may be in "
-                                       "use, locked, write protected, or otherwise not accessibe.\r\rPlease try "
-                                       "again after resolving the access restrictions");
+    if (QString reason; !EASYFILE_CANCREATEORWRITETOURL(url, &reason)) {
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            QStringLiteral("Unable to export"),
+            appendingReason(QStringLiteral("I do not have sufficient permissions to write to this file. It may be in "
+                                           "use, locked, write protected, or otherwise not accessibe.\r\rPlease try "
+                                           "again after resolving the access restrictions"),
+                            reason));
         return false;
     }
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, writer.typeIdentifier, 1);

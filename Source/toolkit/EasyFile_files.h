@@ -60,9 +60,10 @@ bool EASYFILE_GETMYAPPSUPPORTFOLDERINUSERDOMAIN(FSRef& folder, const QString& na
 bool EASYFILE_GETMYAPPSUPPORTFOLDERINSHAREDDOMAIN(FSRef& folder, const QString& name);
 
 // True when no file is there yet (the folder is not examined) or the file can be
-// opened for writing.
-bool EASYFILE_CANCREATEORWRITETOURL(const QUrl& url);
-bool EASYFILE_CANCREATEORWRITETOFSREF(const FSRef& ref);
+// opened for writing; otherwise reason, when asked, says why not in the system's
+// words (empty for an empty URL).
+bool EASYFILE_CANCREATEORWRITETOURL(const QUrl& url, QString* reason = nullptr);
+bool EASYFILE_CANCREATEORWRITETOFSREF(const FSRef& ref, QString* reason = nullptr);
 
 SInt16 EASYFILE_AEDESCLISTTOFILELISTFSREF(const AEDescList& list, fileListFSRef& files);
 SInt16 EASYFILE_AEDESCLISTTOFILELISTFSS(const AEDescList& list, fileListFSS& files);

@@ -134,20 +134,20 @@ bool EASYFILE_GETMYAPPSUPPORTFOLDERINSHAREDDOMAIN(FSRef& folder, const QString& 
     return supportFolder(kLocalDomain, kDontCreateFolder, folder, name);
 }
 
-bool EASYFILE_CANCREATEORWRITETOURL(const QUrl& url)
+bool EASYFILE_CANCREATEORWRITETOURL(const QUrl& url, QString* reason)
 {
     if (url.isEmpty())
         return false;
     FSRef ref;
-    return !CFURLGetFSRef(url, &ref) || EASYFILE_CANCREATEORWRITETOFSREF(ref);
+    return !CFURLGetFSRef(url, &ref) || EASYFILE_CANCREATEORWRITETOFSREF(ref, reason);
 }
 
-bool EASYFILE_CANCREATEORWRITETOFSREF(const FSRef& ref)
+bool EASYFILE_CANCREATEORWRITETOFSREF(const FSRef& ref, QString* reason)
 {
     if (!FSRefExists(ref))
         return true;
     FSIORefNum fork = 0;
-    if (FSOpenFork(ref, fsRdWrPerm, &fork) != noErr)
+    if (FSOpenFork(ref, fsRdWrPerm, &fork, reason) != noErr)
         return false;
     FSCloseFork(fork);
     return true;

@@ -5,12 +5,15 @@
 
 #include "support/fakes.h"
 #include "support/readback.h"
+#include "support/specialfiles.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -114,9 +117,38 @@ TEST_F(WriteImageToFile, ALockedFileIsRefusedAndKept)
     EXPECT_FALSE(write(path));
     EXPECT_EQ(headlines(), QStringList{kUnableToExport});
     EXPECT_EQ(alerts().shown.value(0).message,
-              "I do not have sufficient permissions to write to this file. It may be in use, locked, write "
-              "protected, or otherwise not accessibe.\r\rPlease try again after resolving the access restrictions");
+              QStringLiteral("I do not have sufficient permissions to write to this file. It may be in use, locked, "
+                             "write protected, or otherwise not accessibe.\r\rPlease try again after resolving the "
+                             "access restrictions (%1)")
+                  .arg(qt_error_string(EACCES)));
     EXPECT_EQ(contents(path), "the user's locked picture");
+}
+
+// What the system said when the target would not open for writing follows the
+// specified text, as for the other failures; the target stays.
+TEST_F(WriteImageToFile, ATargetThatWillNotOpenForWritingIsNamedWithItsCause)
+{
+    const QString folder = sandbox.file("folder.png");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString socketPath = sandbox.file("socket.png");
+    const BoundSocket socket(socketPath);
+    ASSERT_TRUE(socket.bound());
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {
+        {folder, EISDIR}, {socketPath, ENXIO}, // opening a socket fails in the system, as on a read-only file system
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        resetFakes();
+        EXPECT_FALSE(write(c.path));
+        EXPECT_EQ(headlines(), QStringList{kUnableToExport});
+        EXPECT_TRUE(alerts().shown.value(0).message.endsWith(
+            QStringLiteral("after resolving the access restrictions (%1)").arg(qt_error_string(c.error))))
+            << alerts().shown.value(0).message.toStdString();
+        EXPECT_FALSE(QFileInfo(c.path).isFile());
+    }
 }
 
 // The old file stays byte for byte and the failure is reported, not passed off as success.

@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace testsupport {
 
@@ -26,6 +31,23 @@ std::vector<SpecialFile> makeSpecialFiles(const QString& folder, const QString& 
     locked.close();
     locked.setPermissions({});
     return files;
+}
+
+BoundSocket::BoundSocket(const QString& path) : descriptor_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (descriptor_ < 0 || native.size() >= qsizetype(sizeof address.sun_path))
+        return;
+    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    bound_ = ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+BoundSocket::~BoundSocket()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
 } // namespace testsupport

@@ -20,4 +20,19 @@ struct SpecialFile {
 // while PermissionsEnforced lives).
 std::vector<SpecialFile> makeSpecialFiles(const QString& folder, const QString& suffix);
 
+// A local socket bound at the path while it lives: opening it as a file fails
+// in the system (ENXIO), for root as well.
+class BoundSocket {
+public:
+    explicit BoundSocket(const QString& path);
+    ~BoundSocket();
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return bound_; }
+
+private:
+    int descriptor_ = -1;
+    bool bound_ = false;
+};
+
 } // namespace testsupport

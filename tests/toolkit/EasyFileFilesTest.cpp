@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 class EasyFileTest : public ::testing::Test {
@@ -152,15 +154,20 @@ TEST_F(EasyFileTest, WriteTest)
     struct Case {
         QUrl url;
         bool expected;
+        QString reason;
     } cases[] = {
-        {QUrl(), false},
-        {QUrl::fromLocalFile(box.file(QStringLiteral("new.png"))), true},
-        {QUrl::fromLocalFile(box.file(QStringLiteral("closed/new.png"))), true}, // the folder is not examined
-        {QUrl::fromLocalFile(box.file(QStringLiteral("writable"))), true},
-        {QUrl::fromLocalFile(box.file(QStringLiteral("locked"))), false},
+        {QUrl(), false, {}},
+        {QUrl::fromLocalFile(box.file(QStringLiteral("new.png"))), true, {}},
+        {QUrl::fromLocalFile(box.file(QStringLiteral("closed/new.png"))), true, {}}, // the folder is not examined
+        {QUrl::fromLocalFile(box.file(QStringLiteral("writable"))), true, {}},
+        {QUrl::fromLocalFile(box.file(QStringLiteral("locked"))), false, qt_error_string(EACCES)},
+        {QUrl::fromLocalFile(box.file(QStringLiteral("closed"))), false, qt_error_string(EISDIR)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(EASYFILE_CANCREATEORWRITETOURL(c.url), c.expected) << c.url.toString().toStdString();
+    for (const Case& c : cases) {
+        QString reason;
+        EXPECT_EQ(EASYFILE_CANCREATEORWRITETOURL(c.url, &reason), c.expected) << c.url.toString().toStdString();
+        EXPECT_EQ(reason, c.reason) << c.url.toString().toStdString();
+    }
     EXPECT_TRUE(EASYFILE_CANCREATEORWRITETOFSREF(FSRef{}));
 }
 

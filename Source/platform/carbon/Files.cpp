@@ -321,23 +321,30 @@ FSIORefNum freeForkNumber()
 
 } // namespace
 
-OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum)
+OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QString* reason)
 {
+    const auto failed = [reason](OSErr err, const QString& why) {
+        if (reason)
+            *reason = why;
+        return err;
+    };
     if (!FSRefExists(ref))
-        return fnfErr;
+        return failed(fnfErr, qt_error_string(ENOENT));
     const QFileInfo fi(ref.path);
     if (fi.isDir())
-        return notAFileErr;
+        return failed(notAFileErr, qt_error_string(EISDIR));
     const bool writing = (permissions & fsWrPerm) != 0;
-    if (writing && (isResourcePath(ref.path) || isLocked(ref.path)))
-        return isResourcePath(ref.path) ? permErr : fLckdErr;
+    if (writing && isResourcePath(ref.path))
+        return failed(permErr, qt_error_string(EROFS));
+    if (writing && isLocked(ref.path))
+        return failed(fLckdErr, qt_error_string(EACCES));
     const FSIORefNum number = freeForkNumber();
     if (number <= 0)
-        return tmfoErr;
+        return failed(tmfoErr, qt_error_string(EMFILE));
     auto file = std::make_unique<QFile>(ref.path);
     QIODevice::OpenMode mode = writing ? QIODevice::ReadWrite : QIODevice::ReadOnly;
     if (!file->open(mode | QIODevice::ExistingOnly))
-        return file->error() == QFileDevice::PermissionsError ? permErr : ioErr;
+        return failed(file->error() == QFileDevice::PermissionsError ? permErr : ioErr, file->errorString());
     openForks().emplace(number, std::move(file));
     *forkRefNum = number;
     return noErr;

@@ -112,7 +112,9 @@ inline constexpr UInt16 fsFromStart = 1;
 inline constexpr UInt16 fsFromLEOF = 2;
 inline constexpr UInt16 fsFromMark = 3;
 
-OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum);
+// reason, when asked, says why the fork could not be opened, in the system's
+// words ("Read-only file system"); a locked file is "Permission denied".
+OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QString* reason = nullptr);
 // Creates the file exclusively (as FSCreateFileUnicode) and opens it for reading
 // and writing in the same step, so that what is written reaches the file made.
 OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum,
