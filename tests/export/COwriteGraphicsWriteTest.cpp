@@ -1,5 +1,6 @@
 #include "export/COwriteGraphics.h"
 
+#include "platform/appkit/NSApplicationStart.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTCoreTypes.h"
 
@@ -13,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +194,37 @@ TEST_F(WriteImageToFile, AFullDiskIsNamedAfterTheSpecifiedText)
         QStringLiteral("Out of memory suspected. (%1)").arg(qt_error_string(EFBIG))))
         << alerts().shown.value(0).message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Under a file-size limit (ulimit -f) the system ends a program whose write goes
+// past it, unless the program's start said otherwise: then the export fails with
+// its reason and the program goes on. The child answers by its exit status
+// alone, since the limit holds for the file its error output is captured in.
+TEST(FileSizeLimitDeathTest, AnExportPastTheLimitIsReportedAndTheProgramGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Sandbox sandbox;
+    const CGImageRef image = CGImageCreateWithQImage(gradientImage());
+    EXPECT_EXIT(
+        {
+            // As any program starts, whatever the test runner chose.
+            std::signal(SIGXFSZ, SIG_DFL);
+            NSApplicationPrepareProcess();
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const QString path = sandbox.file("limited.png");
+            const bool written =
+                COWRITEGRAPHICS_WRITEIMAGETOFILE(image, {}, kUTTypePNG, false, 72.0f, 72.0f, QUrl::fromLocalFile(path));
+            const bool named =
+                alerts().shown.size() == 1
+                && alerts().shown[0].message.endsWith(QStringLiteral("(%1)").arg(qt_error_string(EFBIG)));
+            const bool kept = !written && named && !QFileInfo::exists(path);
+            QDir(sandbox.path()).removeRecursively(); // no destructor runs after _Exit
+            std::_Exit(kept ? EXIT_SUCCESS : EXIT_FAILURE);
+        },
+        ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 TEST_F(WriteImageToFile, ATypeWithoutADestinationWritesNothing)

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,8 +38,11 @@ void startingHandler(QtMsgType type, const QMessageLogContext& context, const QS
 
 } // namespace
 
+void NSApplicationPrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+
 std::unique_ptr<QApplication> NSApplicationCreate(int& argc, char** argv)
 {
+    NSApplicationPrepareProcess();
     programName = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName().toLocal8Bit();
     if (needsDisplay() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         needDesktop();

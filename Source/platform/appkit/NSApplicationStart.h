@@ -8,3 +8,8 @@
 #include <memory>
 
 std::unique_ptr<QApplication> NSApplicationCreate(int& argc, char** argv);
+
+// What the process needs before anything is written, done first by
+// NSApplicationCreate: a write past a file-size limit (ulimit -f) fails with
+// its reason, "File too large", rather than ending the program by SIGXFSZ.
+void NSApplicationPrepareProcess();
