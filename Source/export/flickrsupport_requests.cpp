@@ -10,9 +10,28 @@ namespace {
 
 const QString kRestPath = QStringLiteral("/services/rest/");
 
-QString element(const QByteArray& xml, const char* name, bool* whole = nullptr)
+QString element(const QByteArray& xml, const char* name, CFDataUtilsValueFault* fault = nullptr)
 {
-    return CFDATAUTILS_GETELEMENTFROMCFDATA(xml, name, whole).toQString();
+    return CFDATAUTILS_GETELEMENTFROMCFDATA(xml, name, fault).toQString();
+}
+
+// Why a value the service sent cannot be kept as it came; empty when it can.
+QString unkeptValueReason(const char* what, CFDataUtilsValueFault fault)
+{
+    switch (fault) {
+    case CFDataUtilsValueFault::None: break;
+    case CFDataUtilsValueFault::MarkupInside:
+        return QStringLiteral("Flickr sent %1 split up by markup (comments, CDATA sections or elements), which "
+                              "cannot be read as one value.")
+            .arg(QLatin1String(what));
+    case CFDataUtilsValueFault::NotMacRoman:
+        return QStringLiteral(
+                   "Flickr sent %1 with characters beyond the Western (Mac OS Roman) set, which cannot be kept.")
+            .arg(QLatin1String(what));
+    case CFDataUtilsValueFault::TooLong:
+        return QStringLiteral("Flickr sent %1 longer than 255 bytes, which cannot be kept.").arg(QLatin1String(what));
+    }
+    return {};
 }
 
 QString attribute(const QByteArray& xml, const char* name, const char* attributeName)
@@ -70,12 +89,11 @@ QString FLICKRSUPPORT_GETFROB()
     if (reply.isNull())
         return {};
     const QByteArray xml = CFNETWORK_GETXMLFROMRESPONSE(reply);
-    bool whole = true;
-    const QString frob = cleanValue(element(xml, "frob", &whole));
-    // Cut to a short string it would be refused later, after the user signed in.
-    if (!whole) {
-        COMMONPROCS_NOTIFYWITHHEADLINE(
-            "Flickr Sign-In Failed", "Flickr sent a sign-in value (frob) longer than 255 bytes, which cannot be kept.");
+    CFDataUtilsValueFault fault = CFDataUtilsValueFault::None;
+    const QString frob = cleanValue(element(xml, "frob", &fault));
+    // Changed to fit a short string it would be refused later, after the user signed in.
+    if (const QString reason = unkeptValueReason("a sign-in value (frob)", fault); !reason.isEmpty()) {
+        COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Flickr Sign-In Failed"), reason);
         return {};
     }
     if (frob.isEmpty()) {
@@ -114,12 +132,11 @@ bool FLICKRSUPPORT_GETTOKEN(const QString& frob, QString& token, QString& permis
                                     answered);
     if (!answered)
         return false;
-    bool whole = true;
-    token = cleanValue(element(xml, "token", &whole));
-    if (!whole) {
+    CFDataUtilsValueFault fault = CFDataUtilsValueFault::None;
+    token = cleanValue(element(xml, "token", &fault));
+    if (const QString reason = unkeptValueReason("an access token", fault); !reason.isEmpty()) {
         token.clear();
-        COMMONPROCS_NOTIFYWITHHEADLINE("Flicker Connection Refused",
-                                       "Flickr sent an access token longer than 255 bytes, which cannot be kept.");
+        COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Flicker Connection Refused"), reason);
         return false;
     }
     permission = element(xml, "perms");

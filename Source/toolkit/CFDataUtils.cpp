@@ -12,25 +12,38 @@
 
 namespace {
 
-// Up to 255 bytes of Mac OS Roman, "?" for characters it lacks; whole, when
-// asked, says whether the text came through unchanged.
-Str255 shortString(const QString& text, bool* whole = nullptr)
+// Up to 255 bytes of Mac OS Roman, "?" for characters it lacks; fault, when
+// asked, says what kept the text from coming through unchanged.
+Str255 shortString(const QString& text, CFDataUtilsValueFault* fault = nullptr)
 {
     Str255 result;
-    bool unchanged = true;
+    CFDataUtilsValueFault found = CFDataUtilsValueFault::None;
     for (const char32_t c : text.toUcs4()) {
         const auto bytes = QStringToMacRoman(QString::fromUcs4(&c, 1));
-        const std::string_view added = bytes && !bytes->empty() ? std::string_view(*bytes) : std::string_view("?");
-        unchanged = unchanged && bytes && !bytes->empty();
+        const bool kept = bytes && !bytes->empty();
+        const std::string_view added = kept ? std::string_view(*bytes) : std::string_view("?");
         if (result.length() + added.size() > Str255::kCapacity) {
-            unchanged = false;
+            if (found == CFDataUtilsValueFault::None)
+                found = CFDataUtilsValueFault::TooLong;
             break;
         }
+        if (!kept && found == CFDataUtilsValueFault::None)
+            found = CFDataUtilsValueFault::NotMacRoman;
         result += added;
     }
-    if (whole)
-        *whole = unchanged;
+    if (fault)
+        *fault = found;
     return result;
+}
+
+// One text or CDATA section is the value; anything else in the element would
+// be dropped from it.
+bool holdsOneText(const CFXMLTree& element)
+{
+    if (element.children.size() != 1)
+        return false;
+    const CFXMLNodeTypeCode type = element.children.front().node.type;
+    return type == kCFXMLNodeTypeText || type == kCFXMLNodeTypeCDATASection;
 }
 
 const CFXMLTree* findNode(const CFXMLTree& tree, const QString& name)
@@ -155,28 +168,31 @@ CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data)
     return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0);
 }
 
-Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, bool* whole)
+Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, CFDataUtilsValueFault* fault)
 {
-    if (whole)
-        *whole = true;
+    if (fault)
+        *fault = CFDataUtilsValueFault::None;
     const CFXMLTreeRef tree = treeOf(xml);
     const CFXMLTree* found = tree ? findNode(*tree, element.toQString()) : nullptr;
     if (!found || found->children.empty())
         return {};
-    return shortString(found->children.front().node.string, whole);
+    const Str255 value = shortString(found->children.front().node.string, fault);
+    if (fault && !holdsOneText(*found))
+        *fault = CFDataUtilsValueFault::MarkupInside;
+    return value;
 }
 
 Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute,
-                                                 bool* whole)
+                                                 CFDataUtilsValueFault* fault)
 {
-    if (whole)
-        *whole = true;
+    if (fault)
+        *fault = CFDataUtilsValueFault::None;
     const CFXMLTreeRef tree = treeOf(xml);
     const CFXMLTree* found = tree ? findNode(*tree, element.toQString()) : nullptr;
     if (!found || found->node.type != kCFXMLNodeTypeElement)
         return {};
     const auto it = found->node.attributes.constFind(attribute.toQString());
-    return it == found->node.attributes.cend() ? Str255() : shortString(*it, whole);
+    return it == found->node.attributes.cend() ? Str255() : shortString(*it, fault);
 }
 
 Str255 CFDATAUTILS_GETVALFROMTEENODE(const CFXMLTree& tree)

@@ -48,12 +48,22 @@ CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data);
 // Results are short strings of at most 255 bytes; characters without a Mac OS
 // Roman byte become "?".
 
-// The text of the first element of that name; empty when there is none.
-// whole, when asked, is false when the text was cut or had characters replaced.
-Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, bool* whole = nullptr);
+// Why a looked-up value is not the one the document holds. Markup inside the
+// element counts first; otherwise the first fault met along the text.
+enum class CFDataUtilsValueFault {
+    None,
+    MarkupInside, // the element holds more than one text (comments, CDATA sections, elements between)
+    NotMacRoman,  // a character had to be replaced
+    TooLong,      // the text was cut at 255 bytes
+};
+
+// The first child of the first element of that name (its text); empty when
+// there is none.
+Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element,
+                                        CFDataUtilsValueFault* fault = nullptr);
 // The attribute of the first element of that name; empty when either is missing.
 Str255 CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(const QByteArray& xml, const Str255& element, const Str255& attribute,
-                                                 bool* whole = nullptr);
+                                                 CFDataUtilsValueFault* fault = nullptr);
 
 // The string of the tree's first child; empty when it has none.
 Str255 CFDATAUTILS_GETVALFROMTEENODE(const CFXMLTree& tree);

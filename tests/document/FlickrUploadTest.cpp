@@ -157,6 +157,13 @@ QByteArray tokenReply(const char* perms)
                                  + "</perms><user nsid=\"N1\" username=\"anna\" /></auth>");
 }
 
+// A reply granting write access with this token, as it stands in the XML.
+QByteArray tokenReplyWith(const QByteArray& token)
+{
+    return FakeFlickrService::ok("<auth><token>" + token
+                                 + "</token><perms>write</perms><user nsid=\"N1\" username=\"anna\" /></auth>");
+}
+
 } // namespace
 
 TEST_F(FlickrUpload, Flows)
@@ -304,6 +311,60 @@ TEST_F(FlickrUpload, Flows)
         EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerToken, QString::fromLatin1(flow.tokenAfter));
         EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickrAuthorized, *flow.tokenAfter != 0);
         EXPECT_FALSE(FLICKRUPLOAD_ISBUSY());
+    }
+}
+
+// A value that a short string cannot keep as it was sent is refused, and the
+// alert says what is wrong with it rather than keeping a part of it.
+TEST_F(FlickrUpload, AValueThatCannotBeKeptAsSentIsRefusedSayingWhy)
+{
+    const QString markup = QStringLiteral("split up by markup (comments, CDATA sections or elements), which cannot be "
+                                          "read as one value.");
+    const QString roman =
+        QStringLiteral("with characters beyond the Western (Mac OS Roman) set, which cannot be kept.");
+    const struct {
+        const char* name;
+        const char* method;
+        QByteArray reply;
+        QStringList dialogs;
+        QString headline;
+        QString message;
+    } cases[] = {
+        {"a token split by a comment and CDATA",
+         "flickr.auth.getToken",
+         tokenReplyWith("tok<!-- c -->123<![CDATA[456]]>"),
+         {"setup:ok", "wait:ok"},
+         "Flicker Connection Refused",
+         "Flickr sent an access token " + markup},
+        {"a token with a character the short string lacks",
+         "flickr.auth.getToken",
+         tokenReplyWith("tok-\xE4\xB8\x80"
+                        "1"),
+         {"setup:ok", "wait:ok"},
+         "Flicker Connection Refused",
+         "Flickr sent an access token " + roman},
+        {"a frob split by a comment",
+         "flickr.auth.getFrob",
+         FakeFlickrService::ok("<frob>f<!-- c -->1</frob>"),
+         {},
+         "Flickr Sign-In Failed",
+         "Flickr sent a sign-in value (frob) " + markup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetFakes();
+        service.replies = {{QString::fromLatin1(c.method), c.reply}};
+        U_PREFERENCES_GTHEPREFS = TPreferences{};
+        DialogScript script(c.dialogs);
+
+        FLICKRUPLOAD_UPLOADTOFLICKR(smallImage(), QStringLiteral("Beach"));
+
+        EXPECT_TRUE(script.finished());
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, c.headline);
+        EXPECT_EQ(testsupport::alerts().shown[0].message, c.message);
+        EXPECT_TRUE(U_PREFERENCES_GTHEPREFS.flickerToken.isEmpty());
+        EXPECT_FALSE(U_PREFERENCES_GTHEPREFS.flickrAuthorized);
     }
 }
 

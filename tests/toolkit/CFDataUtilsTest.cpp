@@ -117,6 +117,48 @@ TEST_F(CFDataUtils, FindsTheFirstElementInDocumentOrder)
     EXPECT_TRUE(CFDATAUTILS_GETELEMENTFROMCFDATA(QByteArray(), "t").empty());
 }
 
+// A value the service sent is either read as it is or comes with the reason it is not.
+TEST_F(CFDataUtils, SaysWhyAValueIsNotTheOneInTheDocument)
+{
+    using Fault = CFDataUtilsValueFault;
+    const QByteArray cjk = "\xE4\xB8\x80"; // one character Mac OS Roman lacks
+    struct Case {
+        QByteArray value;
+        QByteArray expected;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"tok<!-- c -->123<![CDATA[456]]>", "tok", Fault::MarkupInside},
+        {"tok<![CDATA[456]]>", "tok", Fault::MarkupInside},
+        {"<b>inner</b>", "b", Fault::MarkupInside},
+        {"<!-- only a comment -->", " only a comment ", Fault::MarkupInside},
+        {"tok<?pi x?>123", "tok", Fault::MarkupInside},
+        {"<![CDATA[a<b]]>", "a<b", Fault::None},
+        {"Tom &amp; Jerry", "Tom & Jerry", Fault::None},
+        {"caf\xC3\xA9", "caf\x8E", Fault::None},
+        {"", "", Fault::None},
+        {"tok-" + cjk + "1", "tok-?1", Fault::NotMacRoman},
+        {QByteArray(300, 'v'), QByteArray(255, 'v'), Fault::TooLong},
+        {cjk + QByteArray(300, 'v'), "?" + QByteArray(254, 'v'), Fault::NotMacRoman}, // the first fault along the text
+        {QByteArray(255, 'v') + cjk, QByteArray(255, 'v'), Fault::TooLong},
+        {"a" + cjk + "<!-- c -->b", "a?", Fault::MarkupInside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.left(40).toStdString());
+        Fault fault = Fault::None;
+        const Str255 value = CFDATAUTILS_GETELEMENTFROMCFDATA("<rsp><t>" + c.value + "</t></rsp>", "t", &fault);
+        EXPECT_EQ(value.str(), c.expected.toStdString());
+        EXPECT_EQ(fault, c.fault);
+    }
+    Fault fault = Fault::MarkupInside;
+    EXPECT_TRUE(CFDATAUTILS_GETELEMENTFROMCFDATA("<rsp/>", "t", &fault).empty());
+    EXPECT_EQ(fault, Fault::None) << "a missing element is no fault";
+    EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA("<u name=\"" + cjk + "\"/>", "u", "name", &fault).str(), "?");
+    EXPECT_EQ(fault, Fault::NotMacRoman);
+    EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA("<u name=\"anna\"/>", "u", "name", &fault).str(), "anna");
+    EXPECT_EQ(fault, Fault::None);
+}
+
 TEST_F(CFDataUtils, FindsAttributesOfTheFirstElement)
 {
     const QByteArray reply = "<rsp stat=\"ok\"><user nsid=\"1\" username=\"a b\"/><user username=\"second\"/></rsp>";
