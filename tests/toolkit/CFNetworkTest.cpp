@@ -157,6 +157,16 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
              s.respond = answerAndClose(kXmlReply);
          },
          "The reply of the server is larger than 20 bytes."},
+        // The connection stays open: only a deadline far below the idle time-out
+        // would end a client that waits on.
+        {"malformed chunk size",
+         [](LoopbackServer& s) {
+             CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 10000);
+             s.respond = [](QTcpSocket* socket) {
+                 socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nzz\r\n");
+             };
+         },
+         "The reply of the server is malformed."},
     };
     for (const auto& c : cases) {
         SetUp();
