@@ -70,9 +70,10 @@ void FLICKRSUPPORT_VIEW2BOOLS(SInt16 privacyLevel, bool& isFamily, bool& isFrien
 // The first 12 characters of a new UUID, each "-" written as "b".
 Str255 FLICKRSUPPORT_MAKEUUIDNODASH();
 // A GET of the address with the service's header fields, redirections followed
-// (never from https to http), while the window "contacting" waits; the reply is
-// null after an alert when none came. status: the HTTP status, 0 without one,
-// -1 when nothing was sent.
+// (never from https to http), while the window "contacting" waits; the bounds
+// of the HTTP client (CFNetwork.h) hold for all of it, the deadline over every
+// redirection. The reply (the body) is null after an alert when none came.
+// status: the HTTP status, 0 without one, -1 when nothing was sent.
 void FLICKRSUPPORT_SENDGETREQUEST(const QUrl& address, QByteArray& reply, SInt32& status);
 
 // The multipart body of an upload: the fields in their order, then the photo

@@ -1,72 +1,130 @@
 #include "export/flickrsupport.h"
 
 #include "platform/foundation/WriteFailure.h"
+#include "toolkit/CFNetwork_transfer.h"
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_windows.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// As many as Qt's own network access follows.
+constexpr std::size_t kMaxRedirects = 50;
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool onTheWeb(const QUrl& url)
+{
+    return (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+quint16 portOf(const QUrl& url) { return quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)); }
+
+// The request with the service's header fields. The URL's target is encoded,
+// so nothing in it can break a line.
+QByteArray getRequest(const QUrl& url, const QByteArray& hostField)
+{
+    QUrl target = url;
+    if (target.path().isEmpty())
+        target.setPath(QStringLiteral("/"));
+    return "GET " + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment)
+           + " HTTP/1.1\r\nHost: " + hostField
+           + "\r\nX-orvel-Field: 5307\r\nUser-Agent: qor luma vista\r\n"
+             "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\n\r\n";
+}
+
+// A GET that follows redirections, every hop within the one deadline, and
+// ends the wait of the front window with "ok  " or "not!".
+class RedirectedGet {
+public:
+    RedirectedGet(const QUrl& address, const QByteArray& hostField)
+        : url_(address), hostField_(hostField),
+          deadline_(CFNetworkSetting(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs))
+    {}
+
+    void start()
+    {
+        auto transfer = std::make_unique<HttpTransfer>(
+            getRequest(url_, hostField_),
+            url_.scheme() == QLatin1String("http") ? CFNetworkTransport::Plain : CFNetworkTransport::Tls,
+            [this](bool replied) { ended(replied); });
+        transfer->keepDeadline(deadline_);
+        hops_.push_back(std::move(transfer));
+        hops_.back()->start(url_.host(), portOf(url_));
+    }
+
+    const HttpReplyReader& reader() const { return hops_.back()->reader(); }
+    // Why the request failed; empty when the user cancelled it or the system said nothing.
+    QString reason() const { return reason_; }
+
+private:
+    void ended(bool replied)
+    {
+        const HttpReplyReader& reply = hops_.back()->reader();
+        if (!replied)
+            return stop(hops_.back()->failureText());
+        if (!reply.hasHead())
+            return stop(QStringLiteral("The server closed the connection before it answered."));
+        const QByteArray location = reply.header("location");
+        if (!isRedirect(reply.statusCode()) || location.isEmpty()) {
+            COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("ok  ");
+            return;
+        }
+        const QUrl next = url_.resolved(QUrl::fromEncoded(location));
+        if (hops_.size() > kMaxRedirects)
+            return stop(QStringLiteral("The server redirected the request too many times."));
+        if (!onTheWeb(next))
+            return stop(QStringLiteral("The server redirected the request to an address that is not on the web."));
+        if (url_.scheme() == QLatin1String("https") && next.scheme() == QLatin1String("http"))
+            return stop(QStringLiteral("The server redirected the request from a secure address to an insecure one."));
+        url_ = next;
+        hostField_ = next.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1();
+        start();
+    }
+
+    void stop(const QString& reason)
+    {
+        reason_ = reason;
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
+    }
+
+    QUrl url_;
+    QByteArray hostField_;
+    QDeadlineTimer deadline_;
+    // Every hop lives until the request ends: a hop's end starts the next one.
+    std::vector<std::unique_ptr<HttpTransfer>> hops_;
+    QString reason_;
+};
+
+} // namespace
 
 void FLICKRSUPPORT_SENDGETREQUEST(const QUrl& address, QByteArray& reply, SInt32& status)
 {
     reply = QByteArray();
     status = -1;
     const auto web = flickrEndpoint("web");
-    if (!address.isValid() || address.host().isEmpty() || !web) {
+    if (!address.isValid() || !onTheWeb(address) || !web) {
         COMMONPROCS_NOTIFYWITHHEADLINE("Network Error", "I was unable to communicate with server. Please check your "
                                                         "firewall settings and try again later.");
         return;
     }
-    QNetworkRequest request(address);
-    request.setRawHeader("X-orvel-Field", "5307");
-    request.setRawHeader("User-Agent", "qor luma vista");
-    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setRawHeader("Host", web->host.toLatin1());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(CFNetworkSetting(kNetworkTimeoutKey, kNetworkDefaultTimeoutMs)));
-    const qint64 maximumReply = CFNetworkSetting(kNetworkMaximumReplyKey, kNetworkDefaultMaximumReply);
-
-    QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> answer(manager.get(request));
-    QString reason;
-    const auto stop = [&answer, &reason](const QString& why) {
-        reason = why;
-        answer->disconnect();
-        answer->abort();
-        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("not!");
-    };
-    // The transfer time-out above measures only silence.
-    const qint64 deadlineMs = CFNetworkSetting(kNetworkDeadlineKey, kNetworkDefaultDeadlineMs);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, answer.get(), [&stop, deadlineMs] {
-        stop(QStringLiteral("The server did not complete the transfer within %1 seconds.").arg(deadlineMs / 1000));
-    });
-    deadline.start(int(deadlineMs));
-    // An HTTP error page is a reply like any other; only a failed transfer is not.
-    QObject::connect(answer.get(), &QNetworkReply::finished, answer.get(), [&answer, &reason] {
-        const bool answered = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        if (!answered)
-            reason = answer->errorString();
-        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(answered ? "ok  " : "not!");
-    });
-    QObject::connect(answer.get(), &QNetworkReply::downloadProgress, answer.get(), [&stop, maximumReply](qint64 n) {
-        if (n > maximumReply)
-            stop(QStringLiteral("The reply of the server is larger than %1 bytes.").arg(maximumReply));
-    });
+    RedirectedGet get(address, web->host.toLatin1());
+    get.start();
     CFNETWORK_SHOWNETWORKDIALOG("");
-    status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    status = get.reader().statusCode();
     if (CFNETWORK_ITEMHIT() != 1) {
-        answer->disconnect();
-        answer->abort();
         COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Unable to connect to Flickr"),
                                        appendingReason(QStringLiteral("I was unable to connect to flickr. Please check "
                                                                       "your firewall and network settings."),
-                                                       reason));
+                                                       get.reason()));
         return;
     }
-    reply = answer->readAll();
+    reply = get.reader().body();
     if (reply.isNull())
         reply = QByteArray("");
 }

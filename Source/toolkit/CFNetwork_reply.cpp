@@ -9,14 +9,14 @@ namespace {
 // Longer size lines carry extensions nobody needs.
 constexpr qsizetype kMaxLine = 4096;
 
-// The value of the header, lower-cased and trimmed; null when absent.
+// The value of the header, trimmed; null when absent. The name is lower case.
 QByteArray headerValue(const QByteArray& head, const QByteArray& name)
 {
     const QList<QByteArray> lines = head.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0 && lines[i].left(colon).trimmed().toLower() == name)
-            return lines[i].mid(colon + 1).trimmed().toLower();
+            return lines[i].mid(colon + 1).trimmed();
     }
     return {};
 }
@@ -44,6 +44,22 @@ qint64 chunkSize(const QByteArray& line)
 
 } // namespace
 
+int HttpReplyReader::statusCode() const
+{
+    if (!hasHead())
+        return 0;
+    // "HTTP/1.1 200 OK": the second word, three digits.
+    const QList<QByteArray> words = head_.left(head_.indexOf('\n')).simplified().split(' ');
+    bool ok = false;
+    const int code = words.value(1).toInt(&ok);
+    return ok && words.value(0).startsWith("HTTP/") && words.value(1).size() == 3 ? code : 0;
+}
+
+QByteArray HttpReplyReader::header(const QByteArray& name) const
+{
+    return hasHead() ? headerValue(head_, name.toLower()) : QByteArray();
+}
+
 void HttpReplyReader::append(QByteArrayView bytes)
 {
     if (stage_ != Stage::Head) {
@@ -66,7 +82,7 @@ void HttpReplyReader::append(QByteArrayView bytes)
 
 void HttpReplyReader::startBody()
 {
-    if (headerValue(head_, "transfer-encoding").contains("chunked")) {
+    if (headerValue(head_, "transfer-encoding").toLower().contains("chunked")) {
         stage_ = Stage::ChunkSize;
         return;
     }

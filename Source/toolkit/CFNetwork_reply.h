@@ -19,6 +19,13 @@ public:
     // chunks decoded (chunks cut short keep what arrived); before the headers
     // are complete, what came so far. Empty but not null when nothing came.
     const QByteArray& reply() const { return stage_ == Stage::Head ? head_ : reply_; }
+    bool hasHead() const { return stage_ != Stage::Head; }
+    // The body as far as it came, chunks decoded; empty before the headers are complete.
+    QByteArray body() const { return hasHead() ? reply_.mid(head_.size()) : QByteArray(); }
+    // The status line's code; 0 before the headers are complete or when it has none.
+    int statusCode() const;
+    // The value of the first header of that name (any case), trimmed; null when absent.
+    QByteArray header(const QByteArray& name) const;
 
     // The largest chunk taken.
     static constexpr qint64 kMaxChunk = qint64(1) << 40;

@@ -6,7 +6,13 @@
 #include "support/tricklingserver.h"
 #include "support/untrustedtlsserver.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +21,25 @@ namespace {
 void set(const char* key, const QVariant& value)
 {
     CFPreferencesSetAppValue(QStringLiteral("flickr/") + QLatin1String(key), value);
+}
+
+// The web host on 127.0.0.1 at the port, over plain HTTP.
+void pointWebAt(quint16 port)
+{
+    set("webHost", QStringLiteral("127.0.0.1"));
+    set("webScheme", QStringLiteral("http"));
+    set("webPort", QString::number(port));
+}
+
+// The reply of a GET of the web host's sign-in page; null when none came.
+QByteArray getSignInPage(SInt32* status = nullptr)
+{
+    QByteArray reply;
+    SInt32 received = 0;
+    FLICKRSUPPORT_SENDGETREQUEST(flickrEndpoint("web")->url(QStringLiteral("/services/auth/")), reply, received);
+    if (status)
+        *status = received;
+    return reply;
 }
 
 class FlickrSupport : public ::testing::Test {
@@ -28,6 +53,7 @@ protected:
     void TearDown() override
     {
         CFPreferencesSetAppValue(QStringLiteral("flickr"), QVariant());
+        CFPreferencesSetAppValue(QStringLiteral("network"), QVariant());
         CFUUIDInstallSource(nullptr);
     }
 };
@@ -121,13 +147,9 @@ TEST_F(FlickrSupport, EndpointsComeFromTheSettingsAndPlainHttpOnlyWhenNamed)
 TEST_F(FlickrSupport, AServerThatNeverFallsSilentMeetsTheDeadline)
 {
     testsupport::TricklingServer trickling;
-    set("webHost", QStringLiteral("127.0.0.1"));
-    set("webScheme", QStringLiteral("http"));
-    set("webPort", QString::number(trickling.port()));
+    pointWebAt(trickling.port());
     CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 300);
-    QByteArray reply;
-    SInt32 status = 0;
-    FLICKRSUPPORT_SENDGETREQUEST(flickrEndpoint("web")->url(QStringLiteral("/services/auth/")), reply, status);
+    const QByteArray reply = getSignInPage();
     CFPreferencesSetAppValue(QStringLiteral("network"), QVariant());
     EXPECT_TRUE(reply.isNull());
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
@@ -135,6 +157,165 @@ TEST_F(FlickrSupport, AServerThatNeverFallsSilentMeetsTheDeadline)
     EXPECT_TRUE(testsupport::alerts().shown[0].message.endsWith(
         QStringLiteral(" (The server did not complete the transfer within 0 seconds.)")))
         << testsupport::alerts().shown[0].message.toStdString();
+}
+
+namespace {
+
+// A server on 127.0.0.1 that answers a connection with the bytes given and
+// then, when asked, with header lines for as long as they are read.
+class HeaderServer {
+public:
+    HeaderServer(QByteArray start, bool endless) : start_(std::move(start)), endless_(endless)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::disconnected, [this] { gone_ = true; });
+            QObject::connect(socket, &QTcpSocket::errorOccurred, [this] { gone_ = true; });
+            QObject::connect(socket, &QTcpSocket::bytesWritten, [this, socket] { more(socket); });
+            socket->write(start_);
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    // Whether the client closed its connection, after handling what is pending.
+    bool clientGoneAfterEvents()
+    {
+        QDeadlineTimer generous(30000);
+        while (!gone_ && !generous.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return gone_;
+    }
+
+private:
+    void more(QTcpSocket* socket)
+    {
+        if (endless_ && !gone_ && socket->bytesToWrite() < 65536)
+            socket->write(QByteArray("X-Filler: ") + QByteArray(1000, 'a') + "\r\n");
+    }
+
+    QTcpServer server_;
+    QByteArray start_;
+    bool endless_;
+    bool gone_ = false;
+};
+
+// A server on 127.0.0.1 that answers every request head with what answer
+// makes of it, then closes the connection.
+class AnsweringServer {
+public:
+    explicit AnsweringServer(std::function<QByteArray(const QByteArray&)> answer) : answer_(std::move(answer))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+                received_[socket] += socket->readAll();
+                if (!received_[socket].contains("\r\n\r\n"))
+                    return;
+                heads.append(received_[socket]);
+                socket->write(answer_(received_[socket]));
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    QByteArrayList heads;
+
+private:
+    QTcpServer server_;
+    std::function<QByteArray(const QByteArray&)> answer_;
+    QMap<QTcpSocket*, QByteArray> received_;
+};
+
+QByteArray redirectTo(const QByteArray& location)
+{
+    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+} // namespace
+
+// Redirections are followed to the reply at their end, within bounds.
+TEST_F(FlickrSupport, RedirectionsAreFollowedWithinBounds)
+{
+    const QByteArray found =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n<rsp>\r\n6\r\n</rsp>\r\n0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> answer;
+        int requests;
+        const char* reason; // none: the reply arrives
+    } cases[] = {
+        {"a relative location",
+         [&](const QByteArray& head) {
+             return head.startsWith("GET /services/auth/ ") ? redirectTo("/moved?a=1") : found;
+         },
+         2, nullptr},
+        {"no end", [](const QByteArray&) { return redirectTo("/again"); }, 51,
+         "The server redirected the request too many times."},
+        {"off the web", [](const QByteArray&) { return redirectTo("file:///etc/passwd"); }, 1,
+         "The server redirected the request to an address that is not on the web."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetFakes();
+        AnsweringServer server(c.answer);
+        pointWebAt(server.port());
+        SInt32 status = 0;
+        const QByteArray reply = getSignInPage(&status);
+        EXPECT_EQ(server.heads.size(), c.requests);
+        if (!c.reason) {
+            EXPECT_EQ(reply, "<rsp></rsp>");
+            EXPECT_EQ(status, 200);
+            EXPECT_TRUE(server.heads.value(1).startsWith("GET /moved?a=1 HTTP/1.1\r\n"));
+            EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(reply.isNull());
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_TRUE(
+            testsupport::alerts().shown[0].message.endsWith(QStringLiteral(" (%1)").arg(QLatin1String(c.reason))))
+            << testsupport::alerts().shown[0].message.toStdString();
+    }
+}
+
+// Each bound of the transport ends the request, names itself and closes the
+// connection; a deadline far below the silence time-out shows which bound ended it.
+TEST_F(FlickrSupport, EveryBoundEndsTheRequestAndSaysWhich)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\n";
+    const struct {
+        const char* name;
+        QByteArray start;
+        bool endless;
+        int timeoutMs;
+        int deadlineMs;
+        qint64 maximumReply;
+        const char* reason;
+    } cases[] = {
+        {"endless headers", head, true, 600000, 1000, 1'000'000'000,
+         "The server did not complete the transfer within 1 seconds."},
+        {"a huge header", head + "X-Huge: " + QByteArray(300000, 'h') + "\r\n\r\n", false, 600000, 20000, 100000,
+         "The reply of the server is larger than 100000 bytes."},
+        {"silence while the headers arrive", head + "X-Some: thing\r\n", false, 1000, 20000, 1'000'000'000,
+         "The server did not answer within 1 seconds."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetFakes();
+        HeaderServer server(c.start, c.endless);
+        pointWebAt(server.port());
+        CFPreferencesSetAppValue(QString::fromLatin1(kNetworkTimeoutKey), c.timeoutMs);
+        CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), c.deadlineMs);
+        CFPreferencesSetAppValue(QString::fromLatin1(kNetworkMaximumReplyKey), c.maximumReply);
+        const QByteArray reply = getSignInPage();
+        CFPreferencesSetAppValue(QStringLiteral("network"), QVariant());
+        EXPECT_TRUE(reply.isNull());
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].message.toStdString(),
+                  "I was unable to connect to flickr. Please check your firewall and network settings. ("
+                      + std::string(c.reason) + ")");
+        EXPECT_TRUE(server.clientGoneAfterEvents()) << "the client still holds the connection";
+    }
 }
 
 TEST_F(FlickrSupport, ARefusedCertificateIsNamedAfterTheSpecifiedText)

@@ -57,3 +57,26 @@ TEST(HttpReplyReader, ReadsTheSameWhateverPiecesTheBytesComeIn)
         }
     }
 }
+
+TEST(HttpReplyReader, GivesTheStatusHeadersAndBodyOnceTheHeadIsIn)
+{
+    const struct {
+        QByteArray bytes;
+        int status;
+        QByteArray location;
+        QByteArray body;
+    } cases[] = {
+        {"HTTP/1.1 302 Found\r\nlocation:  /next?a=B \r\nContent-Length: 2\r\n\r\nhi", 302, "/next?a=B", "hi"},
+        {kChunkedHead + "3\r\nabc\r\n0\r\n\r\n", 200, {}, "abc"},
+        {"HTTP/1.0 404\r\n\r\n", 404, {}, ""},
+        {"HTTP/1.1 2000 Odd\r\n\r\n", 0, {}, ""},
+        {"SMTP ready 220\r\n\r\n", 0, {}, ""},
+        {"HTTP/1.1 302 Found\r\nLocation: /x", 0, {}, {}}, // the head is not complete
+    };
+    for (const auto& c : cases) {
+        const HttpReplyReader reader = fed(c.bytes, 0);
+        EXPECT_EQ(reader.statusCode(), c.status) << c.bytes.toStdString();
+        EXPECT_EQ(reader.header("Location"), c.location) << c.bytes.toStdString();
+        EXPECT_EQ(reader.body(), c.body) << c.bytes.toStdString();
+    }
+}
