@@ -9,17 +9,11 @@
 #include <QVariantMap>
 
 // ---- Image-file extensions -----------------------------------------------------
-// A fixed list of 52 extensions (".png", ".jpg", ".jpeg", ... ".x3f"), walked once
-// in order, each compared without regard to case and removed from the end of a
-// name that is longer than it. So "a.png.jpg" gives "a.png" and "a.jpg.png" gives "a".
+// Callers of the list in platform/imageio/ImageFileExtensions.h, which says how
+// names lose their extensions.
 
 QString WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(const QString& name);
-// The same, except that an extension is also removed when it is all that is
-// left, so that ".png" becomes empty.
-// A null path gives a null result.
 QString WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(const QString& path);
-// Three letters naming the type by the name's extension ("jpg" for ".jpeg",
-// "R3D" for ".r3d"); "???" when none is known. ".pct" is not known.
 QString WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(const QString& name);
 
 // ---- Writing an image file -----------------------------------------------------

@@ -1,8 +1,8 @@
 #include "effects/kernels/shadermanager.h"
 
-#include "export/COwriteGraphics.h"
 #include "platform/carbon/Menus.h"
 #include "platform/foundation/CFURL.h"
+#include "platform/imageio/ImageFileExtensions.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/EasyFile.h"
 #include "toolkit/EasyFile_files.h"
@@ -60,7 +60,7 @@ void SHADERMANAGER_SCANFORSHADERS(QList<CGImageRef>& images, QStringList& names,
         SInt32 orientation = 0;
         if (CGImageRef image = EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(file, orientation)) {
             images.append(image);
-            names.append(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(COMMONPROCS_GETCFNAMEFROMFSREF(file)));
+            names.append(imageFileNameWithoutExtensions(COMMONPROCS_GETCFNAMEFROMFSREF(file)));
         }
         return true;
     };
