@@ -65,6 +65,13 @@ os.remove("whole.jpeg")
 png("1x10k.png", 1, 10000, [b"\x00\x80\x00\xff"] * 10000)
 # The header claims 100000 x 100000 pixels; the data holds a few rows.
 png("claims-100000x100000.png", 100000, 100000, [b"\0" * 300000] * 2)
+# A TIFF claiming the largest size its reader takes, whose bytes overflow 64 bits.
+side = 2**31 - 1
+entries = [(256, 4, side), (257, 4, side), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 8 + 2 + 9 * 12 + 4),
+           (277, 3, 1), (278, 4, side), (279, 4, 64)]
+open("claims-2147483647x2147483647.tif", "wb").write(
+    b"II*\0" + struct.pack("<IH", 8, len(entries)) + b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+    + struct.pack("<I", 0) + b"\0" * 64)
 # 4000 x 4000 pixels could be opened, but not from the few bytes this holds.
 png("claims-4000x4000.png", 4000, 4000, [b"\0" * 16000] * 2)
 # A gradient whose pixel data stops half way.

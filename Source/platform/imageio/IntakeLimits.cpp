@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,7 +19,10 @@ qint64 ImageIntakePixelBytes(QSize size)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return 0;
-    return static_cast<qint64>(size.width()) * static_cast<qint64>(size.height()) * 4;
+    // Two sides near 2^31 make more bytes than 64 bits hold; any such size is
+    // beyond every limit.
+    const qint64 pixels = static_cast<qint64>(size.width()) * static_cast<qint64>(size.height());
+    return pixels > std::numeric_limits<qint64>::max() / 4 ? std::numeric_limits<qint64>::max() : pixels * 4;
 }
 
 qint64 ImageIntakeAllocationLimit()

@@ -7,7 +7,8 @@
 #include <QSize>
 #include <QtGlobal>
 
-// Bytes of the working format (4 per pixel) for `size`, in 64 bits.
+// Bytes of the working format (4 per pixel) for `size`, in 64 bits (the
+// largest 64-bit number where they would not fit).
 qint64 ImageIntakePixelBytes(QSize size);
 
 // The allocation limit in bytes (Qt's limit; 2 GiB when Qt sets none).

@@ -270,6 +270,9 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
          QStringLiteral("The picture is damaged: it claims 4000 \u00d7 4000 pixels, more than its data can hold.")},
         {fixturePath("claims-100000x100000.png"),
          QStringLiteral("The picture is too large: 100000 \u00d7 100000 pixels is more than this program opens.")},
+        {fixturePath("claims-2147483647x2147483647.tif"),
+         QStringLiteral(
+             "The picture is too large: 2147483647 \u00d7 2147483647 pixels is more than this program opens.")},
         {sandbox.file("missing.png"), QStringLiteral("The file does not exist.")},
         {sandbox.path(), QStringLiteral("It is a folder.")},
     };
