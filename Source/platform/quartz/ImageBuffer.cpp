@@ -1,7 +1,10 @@
 #include "platform/quartz/ImageBuffer.h"
 
+#include "platform/quartz/PixelRows.h"
+
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,6 +17,24 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kLargeBuffer = 2 * kHugePage;
 
 std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+// Backs the mapping with memory on all cores at once. The kernel clears each
+// page on its first touch, and on one thread that costs more than a pass over
+// the pixels (0.3 s for a 24-megapixel bitmap on a virtual machine); spread
+// over the cores it comes down by their number. Where the kernel cannot
+// (before Linux 5.14, or short of memory) the pages are cleared on first touch
+// as before.
+void populate(void* start, std::size_t length)
+{
+    const std::size_t hugePages = length / kHugePage;
+    const std::size_t parts = std::min<std::size_t>(hugePages, std::size_t(pixelLoopThreads()) * 2);
+    if (parts < 2)
+        return;
+    forEachPixelTask(parts, [&](std::size_t i) {
+        const std::size_t first = hugePages * i / parts, last = hugePages * (i + 1) / parts;
+        madvise(static_cast<char*>(start) + first * kHugePage, (last - first) * kHugePage, MADV_POPULATE_WRITE);
+    });
+}
 
 struct Mapping {
     Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) {}
@@ -79,6 +100,7 @@ void* newLargeBuffer(std::size_t bytes)
         munmap(reinterpret_cast<void*>(aligned + length), tail);
     auto* start = reinterpret_cast<void*>(aligned);
     madvise(start, length, MADV_HUGEPAGE); // a hint; plain pages still work
+    populate(start, length);
     return start;
 }
 
