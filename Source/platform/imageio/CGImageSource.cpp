@@ -104,19 +104,18 @@ private:
     }
 
     // A picture to be turned is turned a band at a time as it is decoded where
-    // the decoder can, so that it is never held both as stored and upright.
+    // the decoder can, so that it is never held both as stored and upright; the
+    // turning runs beside the decoding.
     QImage readUpright(const std::atomic<bool>* stop)
     {
         const ImageOrientation stored = storedOrientation();
         if (stored != ImageOrientation::Up) {
-            UprightPicture picture(header_->size, stored);
-            const bool read = decoder_->readBands([&picture](const QImage& rows, int firstRow) {
-                QImage band = rows;
-                convertToSRgb(band);
-                return picture.put(band, firstRow);
-            });
+            UprightPictureOnThread picture(header_->size, stored, convertToSRgb);
+            const bool read = decoder_->readBands(
+                [&picture](QImage rows, int firstRow) { return picture.put(std::move(rows), firstRow); });
             if (read)
-                return picture.take();
+                if (QImage image = picture.take(); !image.isNull())
+                    return image;
         }
         if (stop && *stop)
             return {};

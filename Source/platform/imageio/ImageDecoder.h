@@ -44,10 +44,11 @@ public:
     virtual QImage readReduced(QSize /*atLeast*/) { return {}; }
     // The stored pixels a band of rows at a time, top to bottom, each with the
     // picture's colour space and density, so that a caller turning them upright
-    // never holds the picture twice. False where the decoder reads whole
-    // pictures only, where it gave up or was stopped part-way, or where the
-    // sink returned false: read() then has the last word.
-    using RowBandSink = std::function<bool(const QImage& rows, int firstRow)>;
+    // never holds the picture twice. Each band is an image of its own, which
+    // the sink may keep while the next is decoded. False where the decoder reads
+    // whole pictures only, where it gave up or was stopped part-way, or where
+    // the sink returned false: read() then has the last word.
+    using RowBandSink = std::function<bool(QImage rows, int firstRow)>;
     virtual bool readBands(const RowBandSink& /*sink*/) { return false; }
 
     // Once *stop is set, a decoder that can end part-way does so, giving null.

@@ -178,15 +178,17 @@ public:
         if (!start(d, 8))
             return false;
         const int height = int(d.info.output_height);
-        QImage band = outputImage(d, std::min(kBandRows, height));
-        if (band.isNull())
-            return false;
-        std::vector<JSAMPROW> rows = rowsOf(band);
-        for (int first = 0; first < height; first += band.height()) {
-            const int count = std::min(band.height(), height - first);
-            if (!readRows(d, rows.data(), JDIMENSION(count), [this] { return stopped(); }))
+        const QColorSpace space = embeddedColorSpace(d);
+        for (int first = 0; first < height; first += kBandRows) {
+            // Each band in memory of its own: the sink may still hold the last.
+            QImage band(int(d.info.output_width), std::min(kBandRows, height - first), format());
+            if (band.isNull())
                 return false;
-            if (!sink(count == band.height() ? band : band.copy(0, 0, band.width(), count), first))
+            band.setColorSpace(space);
+            setDensity(band, d.info);
+            std::vector<JSAMPROW> rows = rowsOf(band);
+            if (!readRows(d, rows.data(), JDIMENSION(band.height()), [this] { return stopped(); })
+                || !sink(std::move(band), first))
                 return false;
         }
         return finishOutput(d);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -156,3 +157,95 @@ bool UprightPicture::put(const QImage& band, int firstRow)
 }
 
 QImage UprightPicture::take() { return std::exchange(upright_, QImage()); }
+
+namespace {
+
+// Bands may wait while the first one has the whole picture's memory made
+// (a tenth of a second for 24 megapixels), so that the decoder goes on; they
+// hold at most this part of the picture's size.
+constexpr qint64 kWaitingPart = 16;
+
+} // namespace
+
+UprightPictureOnThread::UprightPictureOnThread(QSize stored, ImageOrientation orientation,
+                                               std::function<void(QImage&)> prepare)
+    : picture_(stored, orientation), prepare_(std::move(prepare)),
+      mostWaitingBytes_(qint64(stored.width()) * stored.height() * 4 / kWaitingPart)
+{
+    try {
+        thread_ = std::thread([this] { turnBands(); });
+    } catch (const std::system_error&) {
+        // Without a thread, put turns each band itself.
+    }
+}
+
+UprightPictureOnThread::~UprightPictureOnThread()
+{
+    {
+        // Nobody takes the picture any more: the bands still waiting are dropped.
+        const std::lock_guard lock(mutex_);
+        failed_ = true;
+    }
+    finish();
+}
+
+bool UprightPictureOnThread::put(QImage band, int firstRow)
+{
+    if (!thread_.joinable()) {
+        if (prepare_)
+            prepare_(band);
+        failed_ = failed_ || !picture_.put(band, firstRow);
+        return !failed_;
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return failed_ || waiting_.empty() || waitingBytes_ < mostWaitingBytes_; });
+    if (failed_)
+        return false;
+    waitingBytes_ += band.sizeInBytes();
+    waiting_.push_back({std::move(band), firstRow});
+    changed_.notify_all();
+    return true;
+}
+
+QImage UprightPictureOnThread::take()
+{
+    finish();
+    return failed_ ? QImage() : picture_.take();
+}
+
+void UprightPictureOnThread::turnBands()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+        if (waiting_.empty())
+            return;
+        Band band = std::move(waiting_.front());
+        waiting_.pop_front();
+        waitingBytes_ -= band.rows.sizeInBytes();
+        const bool failed = failed_;
+        lock.unlock();
+        bool put = false;
+        if (!failed) {
+            if (prepare_)
+                prepare_(band.rows);
+            put = picture_.put(band.rows, band.firstRow);
+        }
+        band.rows = QImage(); // its memory goes back before the next band is taken
+        lock.lock();
+        failed_ = failed_ || !put;
+        changed_.notify_all();
+    }
+}
+
+void UprightPictureOnThread::finish()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}

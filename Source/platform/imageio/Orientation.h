@@ -16,6 +16,12 @@
 #include <QImage>
 #include <QSize>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 enum class ImageOrientation : int {
     Up = 1,            // as stored
     UpMirrored = 2,    // mirrored left to right
@@ -72,4 +78,41 @@ private:
     QSize stored_;
     ImageOrientation orientation_;
     QImage upright_;
+};
+
+// An UprightPicture that turns the bands on a thread of its own, so that a
+// decoder goes on with the next band meanwhile. Bands of a small part of the
+// picture's size wait at most; beyond that put waits for the turning.
+class UprightPictureOnThread {
+public:
+    // prepare runs on the thread on each band before it is put (a colour conversion).
+    UprightPictureOnThread(QSize stored, ImageOrientation orientation, std::function<void(QImage&)> prepare = {});
+    ~UprightPictureOnThread();
+    UprightPictureOnThread(const UprightPictureOnThread&) = delete;
+    UprightPictureOnThread& operator=(const UprightPictureOnThread&) = delete;
+
+    // Takes the band to put later. False once a band did not fit or the memory
+    // for the picture could not be had.
+    bool put(QImage band, int firstRow);
+    // The picture once every band is turned; null when one failed or none came.
+    QImage take();
+
+private:
+    struct Band {
+        QImage rows;
+        int firstRow;
+    };
+    void turnBands();
+    void finish();
+
+    UprightPicture picture_;
+    std::function<void(QImage&)> prepare_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Band> waiting_;
+    const qint64 mostWaitingBytes_;
+    qint64 waitingBytes_ = 0;
+    bool ending_ = false;
+    bool failed_ = false;
+    std::thread thread_; // last: it starts once the rest is made
 };

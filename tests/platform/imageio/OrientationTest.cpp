@@ -122,6 +122,42 @@ TEST(Orientation, RefusesBandsThatDoNotFit)
     EXPECT_EQ(picture.take().size(), QSize(6, 8));
 }
 
+// Turned on a thread of its own while the bands keep coming, many more than
+// may wait at once, each prepared there first, the picture is the one turned whole.
+TEST(Orientation, TurnsBandsOnAThreadAsTheyCome)
+{
+    constexpr int W = 53, H = 97;
+    const QImage stored = numbered(W, H, QImage::Format_RGB32);
+    const auto invert = [](QImage& band) { band.invertPixels(); };
+    QImage inverted = stored;
+    inverted.invertPixels();
+    for (int code = 1; code <= 8; ++code) {
+        SCOPED_TRACE(code);
+        const ImageOrientation o = orientationFromCode(code);
+        UprightPictureOnThread picture(stored.size(), o, invert);
+        for (int first = 0; first < H; first += 3)
+            ASSERT_TRUE(picture.put(stored.copy(0, first, W, std::min(3, H - first)), first));
+        EXPECT_TRUE(picture.take() == orientedUpright(inverted, o));
+    }
+}
+
+// A band that does not fit fails the picture: later bands are refused, and
+// nothing is taken. Left untaken, the thread ends with the object.
+TEST(Orientation, FailsOnThreadForABandThatDoesNotFit)
+{
+    const QImage stored = numbered(8, 60, QImage::Format_RGB32);
+    UprightPictureOnThread picture(stored.size(), ImageOrientation::Right);
+    ASSERT_TRUE(picture.put(stored.copy(0, 0, 8, 2), 0));
+    // Narrower: refused at once or on the thread, when the bands after it may still be taken.
+    picture.put(stored.copy(0, 0, 7, 2), 2);
+    for (int first = 4; first < 60; first += 2)
+        picture.put(stored.copy(0, first, 8, 2), first);
+    EXPECT_TRUE(picture.take().isNull());
+    EXPECT_FALSE(picture.put(stored.copy(0, 0, 8, 2), 0));
+    UprightPictureOnThread untaken(stored.size(), ImageOrientation::Left);
+    EXPECT_TRUE(untaken.put(stored.copy(0, 0, 8, 2), 0));
+}
+
 TEST(Orientation, InverseUndoesEachCode)
 {
     const QImage stored = testsupport::gradientImage(37, 64 + 29); // crosses a tile edge
