@@ -1,15 +1,20 @@
 #include "platform/imageio/JpegEncoder.h"
 
 #include "platform/imageio/JpegLibrary.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 constexpr int kQuality = 75;
+// A strip of at least this many pixels is worth a task of its own.
+constexpr qint64 kStripPixels = qint64(1) << 18;
 
 // The compressed bytes go straight into one array, reserved once for the
 // uncompressed size and doubled only for pictures that do not compress.
@@ -114,6 +119,97 @@ bool writeRows(Compression& c, JSAMPROW* rows)
     return true;
 }
 
+// The complete file of rows [first, first + count) of the pixels as a
+// picture of their own; empty where the library gave up.
+QByteArray encodeRows(const QImage& pixels, int first, int count)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(count) * pixels.bytesPerLine() + 65536);
+    Compression c(bytes);
+    const bool grey = pixels.format() == QImage::Format_Grayscale8;
+    if (!setUp(c, pixels.width(), count, grey, pixels.dotsPerMeterX(), pixels.dotsPerMeterY()))
+        return {};
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(count));
+    for (int y = 0; y < count; ++y)
+        rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(pixels.constScanLine(first + y)); // only read
+    return writeRows(c, rows.data()) ? bytes : QByteArray();
+}
+
+// The side of the square of pixels the picture is coded in: 16 for 4:2:0 colour, 8 for grey.
+int blockSide(const QImage& pixels) { return pixels.format() == QImage::Format_Grayscale8 ? 8 : 16; }
+
+// The rows of one strip: whole rows of blocks of about kStripPixels; the
+// picture's height for one strip only. A restart interval, counted in blocks,
+// must fit in 16 bits.
+int stripRows(const QImage& pixels)
+{
+    const int block = blockSide(pixels);
+    const qint64 blocksAcross = (pixels.width() + block - 1) / block;
+    if (blocksAcross > 65535)
+        return pixels.height();
+    const qint64 blockRows =
+        std::clamp<qint64>(kStripPixels / (qint64(block) * pixels.width()), 1, 65535 / blocksAcross);
+    return int(std::min<qint64>(blockRows * block, pixels.height()));
+}
+
+constexpr char kMarker = char(0xFF), kEndOfImage = char(0xD9), kStartOfFrame = char(0xC0), kStartOfScan = char(0xDA),
+               kRestartInterval = char(0xDD), kFirstRestart = char(0xD0);
+
+QByteArray marker(char code) { return QByteArray(1, kMarker) + code; }
+
+// Where the segment of the marker at `at` ends.
+qsizetype segmentEnd(const QByteArray& file, qsizetype at)
+{
+    return at + 2 + (qsizetype(uchar(file[at + 2])) << 8 | uchar(file[at + 3]));
+}
+
+// Where the first segment of the marker's code starts, found from segment to
+// segment up to the scan's header; -1 for none.
+qsizetype segmentStart(const QByteArray& file, char code)
+{
+    for (qsizetype at = 2; at + 4 <= file.size() && file[at] == kMarker; at = segmentEnd(file, at)) {
+        if (file[at + 1] == code)
+            return at;
+        if (file[at + 1] == kStartOfScan)
+            break;
+    }
+    return -1;
+}
+
+// The strips, each a file of its own, as one file: the first strip's headers
+// with the whole height and a restart interval of one strip, then every
+// strip's scan with a restart marker between them. The scans of the strips
+// are those the whole picture's scan holds between its restart markers, so
+// the pixels read back as from one file. Empty for files of another make.
+QByteArray joinedStrips(const std::vector<QByteArray>& strips, int height, int restartBlocks)
+{
+    QByteArray joined;
+    joined.reserve(std::accumulate(strips.begin(), strips.end(), qsizetype(64),
+                                   [](qsizetype sum, const QByteArray& s) { return sum + s.size(); }));
+    for (std::size_t k = 0; k < strips.size(); ++k) {
+        const QByteArray& strip = strips[k];
+        const qsizetype scan = segmentStart(strip, kStartOfScan);
+        if (scan < 0 || !strip.endsWith(marker(kEndOfImage)))
+            return {};
+        const qsizetype data = segmentEnd(strip, scan);
+        if (k == 0) {
+            // The headers with the whole height in the frame's, and the interval.
+            QByteArray headers = strip.left(scan);
+            const qsizetype frame = segmentStart(strip, kStartOfFrame);
+            if (frame < 0)
+                return {};
+            headers[frame + 5] = char(height >> 8);
+            headers[frame + 6] = char(height & 0xFF);
+            joined += headers + marker(kRestartInterval) + '\0' + char(4) + char(restartBlocks >> 8)
+                      + char(restartBlocks & 0xFF) + strip.mid(scan, data - scan);
+        } else {
+            joined += marker(char(kFirstRestart + (k - 1) % 8));
+        }
+        joined.append(strip.constData() + data, strip.size() - 2 - data);
+    }
+    return joined + marker(kEndOfImage);
+}
+
 } // namespace
 
 EncodedBytes encodeJpeg(const EncodeRequest& request)
@@ -124,16 +220,20 @@ EncodedBytes encodeJpeg(const EncodeRequest& request)
     // Set on the image first, as QImage keeps its own for values it refuses.
     pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
     pixels.setDotsPerMeterY(dotsPerMeter(request.dpiY));
-    QByteArray bytes;
-    bytes.reserve(pixels.sizeInBytes() + 65536);
-    Compression c(bytes);
-    const bool grey = pixels.format() == QImage::Format_Grayscale8;
-    if (!setUp(c, pixels.width(), pixels.height(), grey, pixels.dotsPerMeterX(), pixels.dotsPerMeterY()))
+    const int rows = stripRows(pixels);
+    if (rows >= pixels.height()) {
+        QByteArray bytes = encodeRows(pixels, 0, pixels.height());
+        return bytes.isEmpty() ? std::nullopt : EncodedBytes(bytes);
+    }
+    // A large picture in strips on all cores, as libjpeg writes one on a single core.
+    std::vector<QByteArray> strips(std::size_t((pixels.height() + rows - 1) / rows));
+    forEachPixelTask(strips.size(), [&](std::size_t k) {
+        const int first = int(k) * rows;
+        strips[k] = encodeRows(pixels, first, std::min(rows, pixels.height() - first));
+    });
+    if (std::any_of(strips.begin(), strips.end(), [](const QByteArray& s) { return s.isEmpty(); }))
         return std::nullopt;
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y)
-        rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(pixels.constScanLine(y)); // the library only reads them
-    if (!writeRows(c, rows.data()))
-        return std::nullopt;
-    return bytes;
+    const int block = blockSide(pixels);
+    QByteArray joined = joinedStrips(strips, pixels.height(), (pixels.width() + block - 1) / block * (rows / block));
+    return joined.isEmpty() ? std::nullopt : EncodedBytes(joined);
 }

@@ -28,3 +28,52 @@ TEST(JpegEncoder, WritesTheBytesQtsWriterWrote)
         }
     }
 }
+
+namespace {
+
+// Detail in every block, so that a block out of place or decoded against the
+// wrong predictor shows.
+QImage detailed(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint v = uint(x * 37 + y * 91 + (x * y) % 23);
+            image.setPixel(
+                x, y,
+                format == QImage::Format_Grayscale8 ? v & 255 : qRgb(int(v & 255), int(v / 3 & 255), int(v / 7 & 255)));
+        }
+    return image;
+}
+
+} // namespace
+
+// A large picture is written in strips on all cores, joined by restart
+// markers; it must read back pixel for pixel as the one stream Qt wrote.
+TEST(JpegEncoder, WritesLargePicturesInStripsThatReadBackAsOneStream)
+{
+    const struct {
+        const char* name;
+        QImage image;
+        const char* lastMarker; // the restart marker of the highest number the strips need
+    } pictures[] = {
+        // More than eight strips, so the markers' numbers wrap; the last strip short and not whole blocks.
+        {"colour", detailed(701, 3391, QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+         "\xFF\xD7"},
+        {"grey", detailed(1203, 1301, QImage::Format_Grayscale8), "\xFF\xD0"},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const EncodeRequest request{p.image, false, 300, 300};
+        const EncodedBytes written = encodeJpeg(request);
+        const EncodedBytes expected = encodeWithQImageWriter(request, "jpeg", false);
+        ASSERT_TRUE(written && expected);
+        EXPECT_TRUE(written->contains("\xFF\xDD")) << "no restart interval: written in one stream";
+        EXPECT_TRUE(written->contains(p.lastMarker)) << "fewer strips than expected";
+        const QImage read = QImage::fromData(*written, "jpeg");
+        ASSERT_FALSE(read.isNull());
+        EXPECT_TRUE(read == QImage::fromData(*expected, "jpeg")) << "pixels differ";
+        EXPECT_EQ(read.dotsPerMeterX(), dotsPerMeter(300));
+        EXPECT_LT(written->size(), expected->size() + 1024);
+    }
+}
