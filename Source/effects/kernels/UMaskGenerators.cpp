@@ -1,5 +1,6 @@
 #include "effects/kernels/UMaskGenerators.h"
 
+#include "effects/kernels/fxUtils.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGradient.h"
 
@@ -43,7 +44,7 @@ void drawRamp(CGContext* context, const CGGradientRef& gradient, float length, f
 void UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(CGContext* context, bool invert, float s1, float s2, float s3, float s4,
                                                float s5, float s6)
 {
-    if (!context)
+    if (!context || !fxFinite(s1, s2, s3, s4, s5, s6))
         return;
     if (invert)
         std::swap(s1, s2);
@@ -53,7 +54,7 @@ void UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(CGContext* context, bool invert, 
 void UMASKGENERATORS_COSETUPGRADIENTDUALDIRECTIONALBLEND(CGContext* context, bool invert, float s1, float s2, float s3,
                                                          float s4, float s5, float s6)
 {
-    if (!context)
+    if (!context || !fxFinite(s1, s2, s3, s4, s5, s6))
         return;
     if (invert)
         std::swap(s1, s2);
@@ -63,7 +64,7 @@ void UMASKGENERATORS_COSETUPGRADIENTDUALDIRECTIONALBLEND(CGContext* context, boo
 void UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(CGContext* context, bool invert, float s1, float s2, float s3, float s4,
                                               float s5, float s6, float s7, float /*s8*/)
 {
-    if (!context)
+    if (!context || !fxFinite(s1, s2, s3, s4, s5, s6, s7))
         return;
     if (invert)
         std::swap(s1, s2);

@@ -1,7 +1,7 @@
 #pragma once
 // Grey gradients painted over a whole context, as the masks of blends and of
 // the combined looks. The values are slider percentages (0 to 100); invert
-// trades s1 and s2. Nothing for nil.
+// trades s1 and s2. Nothing for nil or for a value that is not finite.
 
 #include "platform/quartz/CGTypes.h"
 

@@ -6,6 +6,8 @@
 
 void BRTMAGNIFYCTX_BRTMAGNIFYFX(CGContext* context, float a, float b)
 {
+    if (!fxFinite(a, b))
+        return;
     const tonalPivot<float> pivot = makeTonalPivot(a, b);
     const double k = pivot.factor;
     const int p = pivot.level;

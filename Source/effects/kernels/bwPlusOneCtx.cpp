@@ -8,6 +8,8 @@
 
 void BWPLUSONECTX_BWPLUSONEFX(CGContext* context, float t, float r, float g, float b)
 {
+    if (!fxFinite(t, r, g, b))
+        return;
     const int kr = int(std::lround(255 * r)), kg = int(std::lround(255 * g)), kb = int(std::lround(255 * b));
     const int tolerance = int(t / 100 * 255);
     fxForEachPixel(context, [=](pixRec& p) {

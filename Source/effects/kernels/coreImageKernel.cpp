@@ -39,6 +39,15 @@ CIImageRef filterOutput(const QString& name, const CIImageRef& image, const std:
     return filter->outputImage();
 }
 
+// Whether every input reaches the filter as a finite number (numbers as 32-bit floats).
+bool finiteInputs(const std::vector<CIKernelInput>& inputs)
+{
+    return std::all_of(inputs.begin(), inputs.end(), [](const CIKernelInput& input) {
+        const double* number = std::get_if<double>(&input.value);
+        return number ? std::isfinite(float(*number)) : CIValueIsFinite(input.value);
+    });
+}
+
 // The snapshot's rows copied over the bitmap's, in place.
 void restorePixels(QImage& bitmap, const QImage& snapshot)
 {
@@ -84,7 +93,8 @@ CIValue CIKernelFrame::centre(double a, double b) const { return CIVector{width 
 void applyCoreImageFilter(CGContext* context, const QString& filterName, const std::vector<CIKernelInput>& inputs,
                           const std::optional<CIColor>& erase)
 {
-    if (!context)
+    // A filter cannot run on a number that is not finite; nor is the bitmap erased for it.
+    if (!context || !finiteInputs(inputs) || (erase && !CIValueIsFinite(*erase)))
         return;
     if (!erase && filterIntoFreshPixels(context, filterName, inputs))
         return;

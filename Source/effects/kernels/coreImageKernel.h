@@ -2,7 +2,8 @@
 // The steps every kernel on the platform's image filters runs: snapshot the
 // bitmap, run the named filter on it with the given inputs (after its
 // defaults), and draw the output over the bitmap's current pixels. Nothing for
-// a nil context; an unknown filter or one without output draws nothing.
+// a nil context; an unknown filter or one without output draws nothing, and
+// an input that is not a finite number leaves the bitmap as it was.
 
 #include "platform/coreimage/CIFilter.h"
 #include "platform/quartz/CGTypes.h"

@@ -28,6 +28,8 @@ void EDGEDETECTCTX_EDGEDETECTFX(CGContext* context, bool paintOthers, double t, 
                                 double edgeGreen, double edgeBlue, double otherRed, double otherGreen,
                                 double otherBlue)
 {
+    if (!fxFinite(t, m, edgeRed, edgeGreen, edgeBlue, otherRed, otherGreen, otherBlue))
+        return;
     if (!fxIsPixelBitmap(context))
         return;
     const double threshold = t / 100 * 255;

@@ -7,6 +7,8 @@
 
 void FILMGRAINCTX_FILMGRAINFX(CGContext* context, float a)
 {
+    if (!fxFinite(a))
+        return;
     const CGImageRef grain = fxCreateTreatedCopy(context, [](CGContext* copy) {
         POINTILLIZECTX_POINTILLIZEFX(copy, 50, 50, 0);
         MONOCHROMECTX_MONOCHROMEFX(copy, 100, 1, 1, 1);

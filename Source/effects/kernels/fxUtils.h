@@ -11,8 +11,17 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+// Whether every number is finite. A kernel handed one that is not leaves its
+// bitmap as it was, as a filter that cannot run does.
+template <typename... Numbers>
+bool fxFinite(Numbers... numbers)
+{
+    return (std::isfinite(double(numbers)) && ...);
+}
 
 // One pixel of the working bitmap, premultiplied: the bytes of one 0xAARRGGBB
 // word in the host's memory order. Reach the channels by name only.

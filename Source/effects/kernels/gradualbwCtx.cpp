@@ -26,6 +26,8 @@ int greyLevel(const pixRec& p, SInt16 mode)
 
 void GRADUALBWCTX_GRADUALBWFX(CGContext* context, double amount, SInt16 mode)
 {
+    if (!fxFinite(amount))
+        return;
     const float f = float(amount / 100);
     fxForEachPixel(context, [&](pixRec& p) {
         const int grey = greyLevel(p, mode);

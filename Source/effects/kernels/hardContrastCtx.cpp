@@ -18,6 +18,8 @@ pixRec colourBytes(float r, float g, float b)
 void HARDCONTRASTCTX_HARDCONTRASTFX(CGContext* context, float t, float k, float lightR, float lightG, float lightB,
                                     float darkR, float darkG, float darkB)
 {
+    if (!fxFinite(t, k, lightR, lightG, lightB, darkR, darkG, darkB))
+        return;
     const float threshold = t / 100 * 255;
     const double w = 1 - double(k) / 100;
     const pixRec light = colourBytes(lightR, lightG, lightB), dark = colourBytes(darkR, darkG, darkB);

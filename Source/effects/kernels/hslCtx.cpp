@@ -23,6 +23,8 @@ void HSLCTX_HSLFX(CGContext* context, float hue, float saturation, float lightne
 
 void HSLCTX_APPLYHSLFX(CGContext* context, float hue, float saturation, float lightness)
 {
+    if (!fxFinite(hue, saturation, lightness))
+        return;
     const float fh = hue / 100, fs = saturation / 100, fl = lightness / 100;
     fxForEachPixel(context, [fh, fs, fl](pixRec& px) {
         HSLColor hsl;

@@ -50,6 +50,8 @@ void pixellateBlock(const addrHack& top, std::size_t stride, const Block& block,
 
 void PIXELLATECTX_PIXELLATEFX(CGContext* context, float w, float h, float k)
 {
+    if (!fxFinite(w, h, k))
+        return;
     if (!fxIsPixelBitmap(context))
         return;
     const int width = int(CGBitmapContextGetWidth(context)), height = int(CGBitmapContextGetHeight(context));

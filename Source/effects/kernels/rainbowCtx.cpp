@@ -78,21 +78,29 @@ pixRec RAINBOWCTX_INDEX2COLORDISSOLVE(SInt16 index, const PixRecArray& palette, 
 
 void RAINBOWCTX_PHOTOPAPERFX(CGContext* context, double s)
 {
+    if (!fxFinite(s))
+        return;
     mapThroughGradient(context, palette({stop(0, 0, 0), stop(255, 255, 255)}), 2, s / 100, 0);
 }
 
 void RAINBOWCTX_QUICKSILVERFX(CGContext* context, double s1, double s2)
 {
+    if (!fxFinite(s1, s2))
+        return;
     mapSixStops(context, alternating(stop(0, 0, 0), stop(255, 255, 255)), s1, s2);
 }
 
 void RAINBOWCTX_QUICKGOLDFX(CGContext* context, double s1, double s2)
 {
+    if (!fxFinite(s1, s2))
+        return;
     mapSixStops(context, alternating(stop(0, 0, 0), stop(245, 164, 10)), s1, s2);
 }
 
 void RAINBOWCTX_FUNKYFX(CGContext* context, double s1, double s2)
 {
+    if (!fxFinite(s1, s2))
+        return;
     mapSixStops(context,
                 palette({stop(255, 0, 0), stop(255, 255, 0), stop(0, 255, 0), stop(0, 255, 255), stop(0, 0, 255),
                          stop(255, 0, 255)}),

@@ -11,6 +11,8 @@ int shiftOf(float percent) { return int(percent / 100 * 255); }
 
 void SHIFTCHANNELCTX_SHIFTCHANNELFX(CGContext* context, float a, float b, float c)
 {
+    if (!fxFinite(a, b, c))
+        return;
     const int dr = shiftOf(a), dg = shiftOf(b), db = shiftOf(c);
     fxForEachPixel(context, [=](pixRec& p) {
         p.r = fxLevel((p.r + dr) & 0xFF, p.a);

@@ -26,6 +26,8 @@ double average(const pixRec& px) { return (px.r + px.g + px.b) / 3.0; }
 
 void SINCOSCTX_SINBRTFX(CGContext* context, float a, float b, float lo, float hi)
 {
+    if (!fxFinite(a, b, lo, hi))
+        return;
     const sineBand band(a, lo, hi);
     fxForEachPixel(context, [&band, b](pixRec& px) {
         double v = average(px);
@@ -37,6 +39,8 @@ void SINCOSCTX_SINBRTFX(CGContext* context, float a, float b, float lo, float hi
 
 void SINCOSCTX_SINCOLORFX(CGContext* context, float a, float pr, float pg, float pb, float lo, float hi)
 {
+    if (!fxFinite(a, pr, pg, pb, lo, hi))
+        return;
     const sineBand band(a, lo, hi);
     fxForEachPixel(context, [&band, pr, pg, pb](pixRec& px) {
         if (!band.contains(average(px)))

@@ -15,6 +15,8 @@ UInt16 scaled(UInt16 component, float f) { return UInt16(std::min(component * f,
 
 void SKINTONECTX_SKINTONEFX(CGContext* context, float, float r, float g, float b)
 {
+    if (!fxFinite(r, g, b))
+        return;
     const RGBColor key{UInt16(int(255 * r) * 256), UInt16(int(255 * g) * 256), UInt16(int(255 * b) * 256)};
     CMYColor k;
     RGB2CMY(key, k);

@@ -7,6 +7,11 @@
 
 #include "platform/coreimage/CIImage.h"
 
+// The widest blur worked out: far beyond what any setting gives on any
+// picture, and narrow enough that its plan holds in 32 bits and its buffers
+// in memory. A filter handed a wider one cannot run.
+inline constexpr double kCIWidestBlur = 1e4;
+
 // How many pixels beyond an output pixel the blur reads on each side; 0 for σ ≤ 0.
 int CIBlurReach(double sigma);
 

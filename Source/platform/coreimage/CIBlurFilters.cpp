@@ -16,6 +16,8 @@ CIImageRef gaussianBlur(const CIFilterInputs& in)
 {
     const double sigma = in.number("inputRadius");
     const CIImageRef input = in.image("inputImage");
+    if (sigma > kCIWidestBlur)
+        return nullptr;
     const int reach = CIBlurReach(sigma);
     // The output grows by the reach; only the areas drawn are rendered.
     const CGRect e = input->extent();
@@ -343,6 +345,8 @@ CIImageRef unsharpMask(const CIFilterInputs& in)
 {
     const double radius = std::max(0.0, in.number("inputRadius"));
     const auto k = float(in.number("inputIntensity"));
+    if (radius > kCIWidestBlur)
+        return nullptr;
     return CIAreaImage(in.image("inputImage"), {CIBlurReach(radius)}, [radius, k](const CIBitmap& band, QRect area) {
         CIBitmap out = CIBlurredWithin(band, area, radius);
         const int skipX = area.left() - band.area().left(), skipY = area.top() - band.area().top();

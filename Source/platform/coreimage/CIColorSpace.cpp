@@ -88,19 +88,22 @@ float encodeFast(float c)
     return t[std::size_t(i)] + (at - float(i)) * (t[std::size_t(i) + 1] - t[std::size_t(i)]);
 }
 
+// Clamped to 0 … 1, NaN to 0: extreme settings can make 0 × ∞ in a pixel,
+// which must not reach a table index.
+inline float unitComponent(float c) { return c > 0 ? (c < 1 ? c : 1.0f) : 0.0f; }
+
 // The level of a component's working value: the bucket's level, or the one
 // after it (no level is narrower than a bucket).
 inline int levelOf(float linear, const LevelSteps& s)
 {
-    const float c = linear > 0 ? (linear < 1 ? linear : 1.0f) : 0.0f;
+    const float c = unitComponent(linear);
     const int level = s.bucketLevel[std::size_t(c * kBuckets)];
     return level + (c >= s.starts[std::size_t(level + 1)] ? 1 : 0);
 }
 
 int translucentComponent(float premultiplied, float alpha)
 {
-    const float c = std::clamp(premultiplied / alpha, 0.0f, 1.0f);
-    return int(std::floor(255.0f * alpha * encodeFast(c) + 0.5f));
+    return int(std::floor(255.0f * alpha * encodeFast(unitComponent(premultiplied / alpha)) + 0.5f));
 }
 
 } // namespace

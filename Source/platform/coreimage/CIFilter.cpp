@@ -2,6 +2,9 @@
 
 #include "platform/coreimage/CIFilterRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 template <typename T>
@@ -15,6 +18,18 @@ T valueOr(const CIValueMap& values, const QString& key, T fallback)
 }
 
 } // namespace
+
+bool CIValueIsFinite(const CIValue& value)
+{
+    const auto finite = [](auto... numbers) { return (std::isfinite(numbers) && ...); };
+    if (const double* number = std::get_if<double>(&value))
+        return finite(*number);
+    if (const CIVector* v = std::get_if<CIVector>(&value))
+        return finite(v->x, v->y, v->z, v->w);
+    if (const CIColor* c = std::get_if<CIColor>(&value))
+        return finite(c->red, c->green, c->blue, c->alpha);
+    return true;
+}
 
 double CIFilterInputs::number(const QString& key) const { return valueOr<double>(values_, key, 0); }
 CIVector CIFilterInputs::vector(const QString& key) const { return valueOr<CIVector>(values_, key, {}); }
@@ -59,6 +74,9 @@ CIImageRef CIFilter::outputImage() const
 {
     const CIFilterInputs inputs(values_);
     if (!inputs.image("inputImage"))
+        return nullptr;
+    // The filters' arithmetic (table indexes, periods, radii) is made for finite numbers.
+    if (!std::all_of(values_.begin(), values_.end(), [](const auto& input) { return CIValueIsFinite(input.second); }))
         return nullptr;
     return definition_->output(inputs);
 }

@@ -14,6 +14,9 @@
 using CIValue = std::variant<std::monostate, double, CIVector, CIColor, CIImageRef>;
 using CIValueMap = std::map<QString, CIValue>;
 
+// Whether every number the value holds is finite (an image or nothing holds none).
+bool CIValueIsFinite(const CIValue& value);
+
 // What the registry knows of one filter: its defaults and how it makes its output.
 struct CIFilterDefinition {
     CIValueMap defaults;
@@ -42,7 +45,8 @@ public:
     void setDefaults() { values_ = definition_->defaults; }
     void setValue(CIValue value, const QString& key) { values_[key] = std::move(value); }
     CIValue valueForKey(const QString& key) const;
-    // "outputImage": nil without an "inputImage" or when the filter cannot run.
+    // "outputImage": nil without an "inputImage", with an input that is not a
+    // finite number, or when the filter cannot run.
     CIImageRef outputImage() const;
 
 private:

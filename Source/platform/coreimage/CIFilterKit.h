@@ -10,6 +10,7 @@
 #include "platform/coreimage/CISampler.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -265,5 +266,13 @@ struct CITurn {
 // A point turned counter-clockwise by angle about the origin.
 inline CGPoint CIRotate(CGPoint p, double angle) { return CITurn(angle)(p); }
 
-inline CGPoint CICentre(const CIFilterInputs& in) { return {in.vector("inputCenter").x, in.vector("inputCenter").y}; }
+// A centre further than this from the origin lies as far as any: held there,
+// so that the cell and pixel numbers worked out from it stay in 32 bits.
+inline constexpr double kCIFarthestCentre = 1e7;
+inline CGPoint CICentre(const CIFilterInputs& in)
+{
+    const CIVector c = in.vector("inputCenter");
+    return {std::clamp(c.x, -kCIFarthestCentre, kCIFarthestCentre),
+            std::clamp(c.y, -kCIFarthestCentre, kCIFarthestCentre)};
+}
 inline CIValue CIVectorValue(CGFloat x, CGFloat y) { return CIVector{x, y, 0, 0}; }

@@ -204,6 +204,8 @@ template <typename Mix>
 CIImageRef withBlurredCopy(const CIFilterInputs& in, Mix mix)
 {
     const double radius = in.number("inputRadius");
+    if (radius > kCIWidestBlur)
+        return nullptr;
     const auto k = float(in.number("inputIntensity"));
     const auto blend = [k, mix](const CIPixel& p, const CIPixel& blurred) {
         const CIPixel c = CIUnpremultiply(p), b = CIUnpremultiply(blurred);
@@ -310,6 +312,8 @@ CIImageRef lineOverlay(const CIFilterInputs& in)
 CIImageRef edgeWork(const CIFilterInputs& in)
 {
     const double radius = std::max(0.0, in.number("inputRadius"));
+    if (1 + radius > kCIWidestBlur)
+        return nullptr;
     const CIAreaFilter how{std::max(CIBlurReach(1), CIBlurReach(1 + radius)), false, true};
     return CIAreaImage(in.image("inputImage"), how, [radius](const CIBitmap& band, QRect area) {
         CIBitmap out(area);

@@ -66,6 +66,8 @@ CIImageRef sepiaTone(const CIFilterInputs& in)
 CIImageRef heightFieldFromMask(const CIFilterInputs& in)
 {
     const double sigma = in.number("inputRadius") / 2;
+    if (sigma > kCIWidestBlur)
+        return nullptr;
     return CIAreaImage(in.image("inputImage"), {CIBlurReach(sigma)}, [sigma](const CIBitmap& band, QRect area) {
         CIBitmap mask(band.area());
         CIFillBitmap(mask, [&](int x, int y) {

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -128,6 +129,38 @@ TEST(CoreImageKernels, UnknownFilterLeavesTheBitmapButAnEraseHasHappened)
         applyCoreImageFilter(c, "CINoSuchFilter", {}, CIColor{0, 1, 0, 1});
     };
     EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))), 0);
+}
+
+// Neither the filter runs nor the erase colour is laid down.
+TEST(CoreImageKernels, AnInputThatIsNotFiniteLeavesThePictureAsItWas)
+{
+    const QImage picture = gradientImage(16, 16);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, Kernel> cases[]{
+        {"NaN radius",
+         [=](CGContext* c) {
+             applyCoreImageFilter(c, "CIGaussianBlur", {{"inputRadius", nan}});
+         }},
+        {"radius beyond a float",
+         [](CGContext* c) {
+             applyCoreImageFilter(c, "CIGaussianBlur", {{"inputRadius", 1e39}});
+         }},
+        {"endless centre",
+         [=](CGContext* c) {
+             applyCoreImageFilter(c, "CITwirlDistortion", {{"inputCenter", CIVector{inf, 3}}});
+         }},
+        {"erase variant", [=](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, float(-inf), 0, 0, 1, 1); }},
+        {"erase colour",
+         [=](CGContext* c) {
+             applyCoreImageFilter(c, "CIGaussianBlur", {}, CIColor{0, nan, 0, 1});
+         }},
+        {"halftone angle",
+         [=](CGContext* c) {
+             applyCoreImageFilter(c, "CIDotScreen", {{"inputAngle", nan}});
+         }},
+    };
+    for (const auto& [what, kernel] : cases)
+        EXPECT_EQ(maxChannelDifference(imageAfterKernel(kernel, picture), picture), 0) << what;
 }
 
 TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)

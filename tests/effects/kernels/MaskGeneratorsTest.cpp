@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -103,6 +104,23 @@ TEST(MaskGenerators, OvalOfNoRadiusIsOnePixelWide)
     for (int row = 0; row < 9; ++row)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(level(c, x, row), x == 4 && row == 4 ? 255 : 0) << x << ", " << row;
+}
+
+TEST(MaskGenerators, ValuesThatAreNotFiniteLeaveTheContextAsItWas)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    CGContextRef c = greyMask();
+    CGBitmapContextGetQImage(c)->fill(77);
+    for (const float bad : {nan, inf, -inf}) {
+        UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(c, false, 0, 100, bad, 50, 50, 0);
+        UMASKGENERATORS_COSETUPGRADIENTDUALDIRECTIONALBLEND(c, false, 0, 100, 25, 50, 50, bad);
+        UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(c, false, 100, 0, bad, 50, 50, 30, 50, 0);
+        UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(c, false, 100, 0, 25, 50, 50, bad, 50, 0);
+        UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(c, false, 100, 0, 25, 50, 50, 30, bad, 0);
+    }
+    for (int row = 0; row < H; ++row)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(level(c, x, row), 77) << x << ", " << row;
 }
 
 TEST(MaskGenerators, NilContextIsLeftAlone)

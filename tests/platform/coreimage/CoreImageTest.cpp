@@ -1,11 +1,15 @@
+#include "platform/coreimage/CIBlur.h"
 #include "platform/coreimage/CIColorSpace.h"
 #include "platform/coreimage/CIContext.h"
 #include "platform/coreimage/CIFilter.h"
+#include "platform/coreimage/CIFilterRegistry.h"
 #include "support/testutils.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <set>
 
 using namespace testsupport;
@@ -111,6 +115,52 @@ TEST(CoreImage, UnknownNamesAndMissingInputsGiveNothing)
     CIContext::contextWithCGContext(context)->drawImage(nullptr, CGPointMake(0, 0), CGRectMake(0, 0, 47, 33));
     EXPECT_EQ(maxChannelDifference(*CGBitmapContextGetQImage(context), gradientImage()), 0);
     EXPECT_FALSE(CIContext::contextWithCGContext(nullptr));
+}
+
+// Every built-in filter, for each number, vector and colour among its defaults.
+TEST(CoreImage, AnInputThatIsNotFiniteGivesNothing)
+{
+    const CIImageRef picture = CIImage::imageWithCGImage(CGImageCreateWithQImage(gradientImage(8, 8)));
+    const auto spoilt = [](const CIValue& value, double bad) -> std::optional<CIValue> {
+        if (std::holds_alternative<double>(value))
+            return bad;
+        if (const CIVector* v = std::get_if<CIVector>(&value))
+            return CIVector{v->x, bad, v->z, v->w};
+        if (const CIColor* c = std::get_if<CIColor>(&value))
+            return CIColor{c->red, c->green, bad, c->alpha};
+        return std::nullopt;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    int spoiltInputs = 0;
+    for (const auto& [name, definition] : CIFilterRegistry())
+        for (const auto& [key, value] : definition.defaults)
+            for (const double bad : {nan, inf, -inf}) {
+                const std::optional<CIValue> input = spoilt(value, bad);
+                if (!input)
+                    continue;
+                const auto filter = CIFilter::filterWithName(name);
+                filter->setDefaults();
+                filter->setValue(picture, "inputImage");
+                filter->setValue(*input, key);
+                EXPECT_FALSE(filter->outputImage()) << name.toStdString() << " " << key.toStdString() << " " << bad;
+                ++spoiltInputs;
+            }
+    EXPECT_GT(spoiltInputs, 100);
+}
+
+// Its plan and buffers would not hold; no setting on any picture comes near.
+TEST(CoreImage, ABlurWiderThanTheWidestCannotRun)
+{
+    const CIImageRef picture = CIImage::imageWithCGImage(CGImageCreateWithQImage(gradientImage(8, 8)));
+    for (const char* name :
+         {"CIGaussianBlur", "CIBloom", "CIGloom", "CIUnsharpMask", "CIHeightFieldFromMask", "CIEdgeWork"})
+        for (const double radius : {3.0, 2 * kCIWidestBlur + 2, 1e30}) {
+            const auto filter = CIFilter::filterWithName(name);
+            filter->setDefaults();
+            filter->setValue(picture, "inputImage");
+            filter->setValue(radius, "inputRadius");
+            EXPECT_EQ(bool(filter->outputImage()), radius == 3.0) << name << " " << radius;
+        }
 }
 
 TEST(CoreImage, DistortionsMoveThePixelsTheyShould)
