@@ -22,6 +22,10 @@ const std::array<const char*, TOverlayGeneric::kParameters> kParameterKeys{"s1",
 
 QString colorKey(std::size_t index) { return QStringLiteral("color%1").arg(index + 1); }
 
+// A hundred times the sliders' range: far enough for any look, near enough
+// that the drawing's arithmetic keeps its precision.
+constexpr float kDecodedParameterLimit = 10000;
+
 } // namespace
 
 OverlayRGB overlayRGB(const NSColorRef& color)
@@ -86,12 +90,13 @@ NSCodingRef TOverlayGeneric::decoded(std::shared_ptr<TOverlayGeneric> object, TO
 
 void TOverlayGeneric::keepDrawableValues(TOverlayGeneric& defaults)
 {
-    // The range of the sliders is only nominal: any finite value is kept.
+    // The range of the sliders is only nominal: a value beyond it is held to a wide one.
     const auto mine = parameters();
     const auto theirs = defaults.parameters();
     for (std::size_t i = 0; i < mine.size(); ++i)
-        if (!std::isfinite(*mine[i]))
-            setValueForKey(kParameterKeys[i], *theirs[i]);
+        setValueForKey(kParameterKeys[i], std::isfinite(*mine[i])
+                                              ? std::clamp(*mine[i], -kDecodedParameterLimit, kDecodedParameterLimit)
+                                              : *theirs[i]);
     const auto myColours = colours();
     const auto theirColours = defaults.colours();
     for (std::size_t i = 0; i < myColours.size(); ++i)

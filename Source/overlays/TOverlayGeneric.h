@@ -72,7 +72,8 @@ public:
     void encodeWithCoder(KeyedCoder& coder) const override;
     // The unarchiver's factory for type T: values first, then the interface
     // file; the panel awaits completeLoad. Values that cannot be drawn (a
-    // parameter that is not finite, a colour missing) take the type's defaults.
+    // parameter that is not finite, a colour missing) take the type's defaults;
+    // parameters are held to ±10,000, a hundred times the sliders' range.
     template <class T>
     static NSCodingRef initWithCoder(const KeyedCoder& coder);
 

@@ -111,6 +111,32 @@ TEST_F(BlendTypes, GradientBlendsDrawTheirRampsFromTransparentToOpaque)
     EXPECT_EQ(grey(spot, 0, 0), 0);
 }
 
+// A document may hold any finite number: decoded, it is held to ±10,000, where
+// every gradient still draws its mask.
+TEST_F(BlendTypes, GradientBlendsDecodedWithHugeValuesDrawTheirMasks)
+{
+    const std::shared_ptr<TBlendGeneric> blends[] = {newBlend<TBlendDirectional>(), newBlend<TBlendDualDirectional>(),
+                                                     newBlend<TBlendOvalGradient>()};
+    for (const auto& blend : blends)
+        for (int i = 0; i < TOverlayGeneric::kParameters; ++i)
+            for (const float huge : {1e30f, -1e30f}) {
+                SCOPED_TRACE(::testing::Message()
+                             << blend->myNibName().toStdString() << " s" << i + 1 << " = " << huge);
+                blend->setDefaultValues();
+                OverlayParameters s = testsupport::parametersOf(*blend);
+                s[std::size_t(i)] = huge;
+                testsupport::setParameters(*blend, s);
+                const auto decoded =
+                    std::dynamic_pointer_cast<TBlendGeneric>(testsupport::roundTripOverlay(blend).object);
+                ASSERT_TRUE(decoded);
+                const QImage mask = maskOf(*decoded, 40, 30);
+                EXPECT_NE(mask, uniformMask(40, 30, 77)) << "nothing drawn";
+                s[std::size_t(i)] = huge > 0 ? 10000 : -10000;
+                testsupport::setParameters(*blend, s);
+                EXPECT_EQ(mask, maskOf(*blend, 40, 30));
+            }
+}
+
 TEST_F(BlendTypes, PerspectiveDefaultsLeaveCompositeAndMaskBitForBit)
 {
     auto perspective = newBlend<TBlendPerspectiveProject>();

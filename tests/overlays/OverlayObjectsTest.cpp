@@ -272,6 +272,18 @@ TEST_F(OverlayObjects, DecodingReplacesNonFiniteValuesAndMissingColoursByTheType
     EXPECT_EQ(*blend->color3, *rgb(0, 0, 1));
 }
 
+// Far enough for any look; near enough that every mask still draws.
+TEST_F(OverlayObjects, DecodingHoldsParametersToAHundredTimesTheSlidersRange)
+{
+    MapKeyedCoder coder;
+    const float stored[] = {1e30f, -1e30f, 10000, -10000.5f, 9999.5f, -250, 12345, 3.4e38f};
+    for (int i = 0; i < 8; ++i)
+        coder.encodeFloat(QStringLiteral("s%1").arg(i + 1), stored[i]);
+    auto blend = std::dynamic_pointer_cast<TBlendTest>(TOverlayGeneric::initWithCoder<TBlendTest>(coder));
+    ASSERT_TRUE(blend);
+    EXPECT_EQ(parametersOf(*blend), (OverlayParameters{10000, -10000, 10000, -10000, 9999.5f, -250, 10000, 10000}));
+}
+
 TEST_F(OverlayObjects, AnArchiveNamingATypeOutsideTheListIsRefused)
 {
     auto blend = std::make_shared<TBlendTest>();

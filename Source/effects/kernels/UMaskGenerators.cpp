@@ -29,8 +29,9 @@ void drawRamp(CGContext* context, const CGGradientRef& gradient, float length, f
 {
     const CGFloat w = CGFloat(CGBitmapContextGetWidth(context)), h = CGFloat(CGBitmapContextGetHeight(context));
     const CGFloat diagonal = std::sqrt(w * w + h * h);
-    // A ramp of no length is the hard edge that ever shorter ramps approach.
-    const CGFloat half = std::max(length / 100.0 * diagonal, 1.0 / 1024) / 2;
+    // A ramp of no length is the hard edge that ever shorter ramps approach; a
+    // negative length runs it the other way.
+    const CGFloat half = std::max(std::abs(length / 100.0 * diagonal), 1.0 / 1024) / 2 * (length < 0 ? -1 : 1);
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, s4 * w / 100, s5 * h / 100);
     CGContextRotateCTM(context, s6 / 100.0 * 2 * std::numbers::pi);
@@ -72,12 +73,20 @@ void UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(CGContext* context, bool invert, f
     // The squares are whole numbers; 64 bits, as 32 would overflow past 46340 pixels a side.
     const CGFloat diagonal = std::sqrt(CGFloat(w * w + h * h));
     const CGFloat outer = std::max(s6 / 100.0 * diagonal, 1.0);
+    // An inner radius below zero has no circle: the ramp starts at the centre.
+    const CGFloat inner = std::max(outer / 2 * s3 / 100, 0.0);
     const CGFloat k = 1 + (s7 - 50) / 100.0;
     CGContextSaveGState(context);
-    CGContextTranslateCTM(context, s4 / 100.0 * CGFloat(w), s5 / 100.0 * CGFloat(h));
-    CGContextScaleCTM(context, k, 1 / k);
-    CGContextDrawRadialGradient(context, greyGradient({s1, s2}), CGPointMake(0, 0), outer / 2 * s3 / 100,
-                                CGPointMake(0, 0), outer, kExtendBothWays);
+    if (k == 0) {
+        // An oval of no width and endless height: every pixel lies beyond it.
+        CGContextSetGrayFillColor(context, s2 / 100.0, 1);
+        CGContextFillRect(context, CGRectMake(0, 0, CGFloat(w), CGFloat(h)));
+    } else {
+        CGContextTranslateCTM(context, s4 / 100.0 * CGFloat(w), s5 / 100.0 * CGFloat(h));
+        CGContextScaleCTM(context, k, 1 / k);
+        CGContextDrawRadialGradient(context, greyGradient({s1, s2}), CGPointMake(0, 0), inner, CGPointMake(0, 0), outer,
+                                    kExtendBothWays);
+    }
     CGContextFlush(context);
     CGContextRestoreGState(context);
 }

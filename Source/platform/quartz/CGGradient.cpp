@@ -33,6 +33,15 @@ void setStops(QGradient& brush, const CGGradient& gradient)
         brush.setColorAt(at, colour);
 }
 
+// The same colours from the other end.
+CGGradientRef reversed(const CGGradient& gradient)
+{
+    CGGradient backwards;
+    for (auto stop = gradient.stops.rbegin(); stop != gradient.stops.rend(); ++stop)
+        backwards.stops.emplace_back(1 - stop->first, stop->second);
+    return std::make_shared<const CGGradient>(std::move(backwards));
+}
+
 } // namespace
 
 CGGradientRef CGGradientCreateWithColorComponents(const CGColorSpaceRef& space, const CGFloat* components,
@@ -56,6 +65,15 @@ void CGContextDrawRadialGradient(CGContext* c, const CGGradientRef& gradient, CG
 {
     if (!c || !gradient)
         return;
+    // Qt's gradient runs outwards only: circles shrinking into one another are
+    // the reversed gradient drawn from the inner circle out.
+    if (std::hypot(endCenter.x - startCenter.x, endCenter.y - startCenter.y) + endRadius < startRadius) {
+        const CGGradientDrawingOptions swapped =
+            (options & kCGGradientDrawsBeforeStartLocation ? kCGGradientDrawsAfterEndLocation : 0)
+            | (options & kCGGradientDrawsAfterEndLocation ? kCGGradientDrawsBeforeStartLocation : 0);
+        CGContextDrawRadialGradient(c, reversed(*gradient), endCenter, endRadius, startCenter, startRadius, swapped);
+        return;
+    }
     bool invertible = false;
     const QTransform toUser = c->gstate().ctm.inverted(&invertible);
     if (!invertible)

@@ -37,6 +37,7 @@ void CGContextDrawLinearGradient(CGContext* c, const CGGradientRef& gradient, CG
 // Paints the circles from the start circle to the end circle over the clip area,
 // in user space. Without kCGGradientDrawsBeforeStartLocation nothing is painted
 // inside the start circle, without kCGGradientDrawsAfterEndLocation nothing
-// outside the end circle (exact when one circle lies inside the other).
+// outside the end circle (exact when one circle lies inside the other, either
+// way round).
 void CGContextDrawRadialGradient(CGContext* c, const CGGradientRef& gradient, CGPoint startCenter, CGFloat startRadius,
                                  CGPoint endCenter, CGFloat endRadius, CGGradientDrawingOptions options);

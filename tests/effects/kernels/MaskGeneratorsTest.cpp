@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -104,6 +105,89 @@ TEST(MaskGenerators, OvalOfNoRadiusIsOnePixelWide)
     for (int row = 0; row < 9; ++row)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(level(c, x, row), x == 4 && row == 4 ? 255 : 0) << x << ", " << row;
+}
+
+namespace {
+
+// The slider values of a mask, and the formulas the mask must follow for them,
+// at a point (dx, dy) from the bitmap's centre, y up.
+struct MaskCase {
+    const char* what;
+    std::array<float, 7> s; // s1 … s7
+};
+
+// Where the point lies along a ramp: 0 at its start, 1 at its end.
+double alongRamp(const std::array<float, 7>& s, double dx, double dy)
+{
+    const double x = dx + W / 2.0 - s[3] * W / 100.0, y = dy + H / 2.0 - s[4] * H / 100.0;
+    const double turn = s[5] / 100.0 * 2 * std::numbers::pi;
+    return 0.5 + (x * std::cos(turn) + y * std::sin(turn)) / (s[2] / 100.0 * diagonal);
+}
+
+// Between the two greys; a grey beyond black or white is taken as the nearer of them.
+double between(const std::array<float, 7>& s, double t)
+{
+    const double from = std::clamp(s[0], 0.0f, 100.0f), to = std::clamp(s[1], 0.0f, 100.0f);
+    return (from + (to - from) * std::clamp(t, 0.0, 1.0)) / 100;
+}
+
+double ovalAt(const std::array<float, 7>& s, double dx, double dy)
+{
+    const double k = 1 + (s[6] - 50) / 100.0;
+    const double x = dx + W / 2.0 - s[3] * W / 100.0, y = dy + H / 2.0 - s[4] * H / 100.0;
+    const double r = std::hypot(x / k, y * k);
+    const double outer = std::max(s[5] / 100.0 * diagonal, 1.0), inner = std::max(outer / 2 * s[2] / 100, 0.0);
+    return between(s, (r - inner) / (outer - inner));
+}
+
+} // namespace
+
+// Far beyond the sliders' range (a hundred times it), each mask still follows its formula.
+TEST(MaskGenerators, FollowTheirFormulasFarBeyondTheSliders)
+{
+    const MaskCase ramps[]{
+        {"a negative length runs the ramp backwards", {0, 100, -1000, 50, 50, 0, 0}},
+        {"a short negative length", {10, 90, -60, 50, 50, 0, 0}},
+        {"a centre far to the left of a long ramp", {0, 100, 10000, -3000, 50, 0, 0}},
+        {"a centre far above", {0, 100, 10000, 50, 8000, 25, 0}},
+        {"many turns and an eighth", {0, 100, 200, 50, 50, 9987.5f, 0}},
+        {"turned backwards", {0, 100, 200, 50, 50, -10000 + 12.5f, 0}},
+        {"greys beyond white and black", {-10000, 10000, 10000, 50, 50, 0, 0}},
+    };
+    CGContextRef c = greyMask();
+    for (const MaskCase& m : ramps) {
+        SCOPED_TRACE(m.what);
+        const auto& s = m.s;
+        UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(c, false, s[0], s[1], s[2], s[3], s[4], s[5]);
+        expectGreys(c, [&](double dx, double dy) { return between(s, alongRamp(s, dx, dy)); });
+        UMASKGENERATORS_COSETUPGRADIENTDUALDIRECTIONALBLEND(c, false, s[0], s[1], s[2], s[3], s[4], s[5]);
+        expectGreys(c, [&](double dx, double dy) { return between(s, 1 - std::abs(2 * alongRamp(s, dx, dy) - 1)); });
+    }
+    const MaskCase ovals[]{
+        {"a negative inner radius starts the ramp at the centre", {100, 0, -50, 50, 50, 30, 50}},
+        {"an inner radius beyond the outer one turns the ramp round", {100, 0, 1000, 50, 50, 20, 50}},
+        {"a centre far to the right", {100, 0, 0, 10000, 50, 10000, 50}},
+        {"a centre far below", {100, 0, 50, 50, -10000, 10000, 50}},
+        {"no width at all", {100, 0, 25, 50, 50, 30, -50}},
+        {"mirrored and narrow", {100, 0, 0, 50, 50, 400, -10000}},
+        {"wide and flat", {100, 0, 0, 50, 50, 400, 10000}},
+        {"an outer radius far beyond the bitmap", {0, 100, 0, 50, 50, 10000, 50}},
+    };
+    for (const MaskCase& m : ovals) {
+        SCOPED_TRACE(m.what);
+        const auto& s = m.s;
+        UMASKGENERATORS_COSETUPGRADIENTOVALBLEND(c, false, s[0], s[1], s[2], s[3], s[4], s[5], s[6], 0);
+        expectGreys(c, [&](double dx, double dy) { return ovalAt(s, dx, dy); });
+    }
+}
+
+// As the blend's default ramp on a 400 × 300 picture, a thousand percent long the other way.
+TEST(MaskGenerators, NegativeRampLengthGivesTheReversedRampsGreys)
+{
+    CGContextRef c = greyMask(400, 300);
+    UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(c, false, 0, 100, -1000, 50, 50, 0);
+    EXPECT_NEAR(level(c, 10, 150), 137, 1);
+    EXPECT_NEAR(level(c, 390, 150), 118, 1);
 }
 
 TEST(MaskGenerators, ValuesThatAreNotFiniteLeaveTheContextAsItWas)

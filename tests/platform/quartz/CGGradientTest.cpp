@@ -10,15 +10,17 @@ namespace {
 constexpr CGFloat whiteToBlack[] = {1, 1, 1, 1, 0, 0, 0, 1};
 
 // Grey level of row 10 (the centre row) of a 21 × 21 context at column x,
-// after a white-to-black ring from radius 3 to 7 about the centre over red.
-int ringLevel(CGGradientDrawingOptions options, int x)
+// after a white-to-black ring from radius 3 to 7 (or the given radii) about
+// the centre over red.
+int ringLevel(CGGradientDrawingOptions options, int x, CGFloat startRadius = 3, CGFloat endRadius = 7)
 {
     CGContextRef c = CGBitmapContextCreate(nullptr, 21, 21, 8, 0, CGColorSpaceCreateDeviceRGB(),
                                            kCGImageAlphaPremultipliedFirst);
     CGBitmapContextGetQImage(c)->fill(0xFFFF0000);
     const CGGradientRef gradient =
         CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceRGB(), whiteToBlack, nullptr, 2);
-    CGContextDrawRadialGradient(c, gradient, CGPointMake(10.5, 10.5), 3, CGPointMake(10.5, 10.5), 7, options);
+    CGContextDrawRadialGradient(c, gradient, CGPointMake(10.5, 10.5), startRadius, CGPointMake(10.5, 10.5), endRadius,
+                                options);
     const QRgb p = CGBitmapContextGetQImage(c)->pixel(x, 10);
     return qRed(p) == qBlue(p) ? qBlue(p) : -1; // -1: untouched red
 }
@@ -31,6 +33,19 @@ TEST(CGGradient, RadialRampRunsFromStartToEndCircle)
     EXPECT_EQ(ringLevel(both, 10), 255) << "inside the start circle: the first colour";
     EXPECT_NEAR(ringLevel(both, 15), 128, 20) << "half way along the ramp";
     EXPECT_EQ(ringLevel(both, 20), 0) << "beyond the end circle: the last colour";
+}
+
+// The circles then shrink from the start to the end: the extensions trade places.
+TEST(CGGradient, RadialRampRunsInwardsWhenTheEndCircleLiesInsideTheStartCircle)
+{
+    const CGGradientDrawingOptions both = kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation;
+    EXPECT_EQ(ringLevel(both, 20, 7, 3), 255) << "beyond the start circle: the first colour";
+    EXPECT_NEAR(ringLevel(both, 15, 7, 3), 128, 20) << "half way along the ramp";
+    EXPECT_EQ(ringLevel(both, 10, 7, 3), 0) << "inside the end circle: the last colour";
+    EXPECT_EQ(ringLevel(kCGGradientDrawsAfterEndLocation, 10, 7, 3), 0);
+    EXPECT_EQ(ringLevel(kCGGradientDrawsAfterEndLocation, 20, 7, 3), -1);
+    EXPECT_EQ(ringLevel(kCGGradientDrawsBeforeStartLocation, 10, 7, 3), -1);
+    EXPECT_EQ(ringLevel(kCGGradientDrawsBeforeStartLocation, 20, 7, 3), 255);
 }
 
 TEST(CGGradient, OptionsDecideWhetherTheGradientExtends)
