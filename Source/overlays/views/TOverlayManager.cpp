@@ -73,25 +73,34 @@ void TOverlayManager::setUpShop(TMyDocument* document)
 
 void TOverlayManager::replace(UInt32 oldIndex, UInt32 newIndex)
 {
-    const QList<TOverlayGeneric*> list = objects();
-    if (oldIndex == newIndex || oldIndex >= UInt32(list.size()) || newIndex >= UInt32(list.size()))
+    if (oldIndex == newIndex)
         return;
-    TOverlayGeneric& incoming = *list.at(int(newIndex));
-    TOverlayGeneric& outgoing = *list.at(int(oldIndex));
-    QWidget* in = incoming.view();
-    QWidget* out = outgoing.view();
+    // An index outside the list has no panel: the other one still slides.
+    const QList<TOverlayGeneric*> list = objects();
+    if (newIndex < UInt32(list.size()))
+        slideIn(*list.at(int(newIndex)));
+    if (oldIndex < UInt32(list.size()))
+        slideOut(*list.at(int(oldIndex)));
+}
 
+void TOverlayManager::slideIn(TOverlayGeneric& incoming)
+{
+    QWidget* in = incoming.view();
     in->setGeometry(slideFrame());
     setOpacity(*in, 1);
     in->raise();
-    QParallelAnimationGroup* slideIn = newAnimator(incoming, *in);
-    animate(*slideIn, in, "geometry", rect());
-    slideIn->start(QAbstractAnimation::DeleteWhenStopped);
+    QParallelAnimationGroup* slide = newAnimator(incoming, *in);
+    animate(*slide, in, "geometry", rect());
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
-    QParallelAnimationGroup* slideOut = newAnimator(outgoing, *out);
-    animate(*slideOut, out, "geometry", slideFrame());
-    animate(*slideOut, out, kOpacity, 0.0);
-    slideOut->start(QAbstractAnimation::DeleteWhenStopped);
+void TOverlayManager::slideOut(TOverlayGeneric& outgoing)
+{
+    QWidget* out = outgoing.view();
+    QParallelAnimationGroup* slide = newAnimator(outgoing, *out);
+    animate(*slide, out, "geometry", slideFrame());
+    animate(*slide, out, kOpacity, 0.0);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TOverlayManager::drawRect(CGContext* context)

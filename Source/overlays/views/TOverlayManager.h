@@ -60,12 +60,15 @@ public:
 protected:
     virtual UInt32 currentIndex() const = 0;
     // Slides the new object's panel in and the old one's out; nothing for
-    // equal indexes or an index outside the list.
+    // equal indexes, and no slide for an index outside the list.
     void replace(UInt32 oldIndex, UInt32 newIndex);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void slideIn(TOverlayGeneric& incoming);
+    void slideOut(TOverlayGeneric& outgoing);
+
     const char* notice_;
 };

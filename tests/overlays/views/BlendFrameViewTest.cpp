@@ -68,6 +68,29 @@ void Tool<TFrameView, TFrameControl>::set(UInt32 current)
     setUpFrameTool(view, control, document);
 }
 
+// Runs every panel's slide to its end, as the platform does after its duration.
+template <class List>
+void finishSlides(const List& list)
+{
+    for (const auto& object : list)
+        if (auto* slide = qobject_cast<QAbstractAnimation*>(object->myAnimator.data()))
+            slide->setCurrentTime(slide->totalDuration());
+}
+
+// Whether exactly the panel at index is shown, filling the manager; none for an index outside the list.
+template <class List>
+void expectShownPanel(const List& list, const TOverlayManager& manager, int index)
+{
+    finishSlides(list);
+    for (int i = 0; i < list.size(); ++i) {
+        const QWidget* panel = list.at(i)->view();
+        EXPECT_EQ(TOverlayManager::opacityOf(panel), i == index ? 1 : 0) << i;
+        if (i == index) {
+            EXPECT_EQ(panel->geometry(), manager.rect());
+        }
+    }
+}
+
 using BlendTool = Tool<TBlendView, TBlendControl>;
 using FrameTool = Tool<TFrameView, TFrameControl>;
 
@@ -148,6 +171,25 @@ TEST_F(BlendFrameViews, SwitchingFramesIsOneUndoStepThatTheSelectionFollows)
     choose(tool.control, 3);
     tool.view.switchFrame();
     EXPECT_EQ(tool.undo.count(), 1);
+}
+
+// A document may name an index outside the list; the user then picks an entry.
+TEST_F(BlendFrameViews, AChoiceAfterAnIndexOutsideTheListShowsItsPanel)
+{
+    FrameTool frames(modelWithPicture(), 9);
+    expectShownPanel(frames.model->theFrames, *frames.control.theFrameManager, -1);
+    choose(frames.control, 1);
+    EXPECT_EQ(frames.model->currentFrame, 1u);
+    expectShownPanel(frames.model->theFrames, *frames.control.theFrameManager, 1);
+    // Undone, the index lies outside again and no panel is left showing.
+    frames.undo.undo();
+    EXPECT_EQ(frames.model->currentFrame, 9u);
+    expectShownPanel(frames.model->theFrames, *frames.control.theFrameManager, -1);
+
+    BlendTool blends(modelWithPicture(), 8);
+    choose(blends.control, 2);
+    EXPECT_EQ(blends.model->currentBlend, 2u);
+    expectShownPanel(blends.model->theBlends, *blends.control.theBlendManager, 2);
 }
 
 TEST_F(BlendFrameViews, ViewsHearOnlyTheirOwnDocumentsObjects)

@@ -98,7 +98,7 @@ TEST_F(OverlayManagers, SwitchingSlidesTheNewPanelInAndTheOldOneOut)
     EXPECT_EQ(TOverlayManager::opacityOf(five), 0);
 }
 
-TEST_F(OverlayManagers, EqualOrOutsideIndexesChangeNothing)
+TEST_F(OverlayManagers, EqualIndexesOrTwoOutsideTheListChangeNothing)
 {
     model->currentFrame = 1;
     auto manager = managerOf<TFrameManager>(model);
@@ -106,8 +106,7 @@ TEST_F(OverlayManagers, EqualOrOutsideIndexesChangeNothing)
     for (const TFrameGenericRef& frame : model->theFrames)
         before.emplace_back(frame->view()->geometry(), TOverlayManager::opacityOf(frame->view()));
     manager->replaceFrame(1, 1);
-    manager->replaceFrame(1, 5);
-    manager->replaceFrame(7, 1);
+    manager->replaceFrame(7, 5);
     for (int i = 0; i < model->theFrames.size(); ++i) {
         const TFrameGenericRef& frame = model->theFrames.at(i);
         EXPECT_FALSE(frame->myAnimator) << i;
@@ -115,6 +114,24 @@ TEST_F(OverlayManagers, EqualOrOutsideIndexesChangeNothing)
                   before[std::size_t(i)])
             << i;
     }
+}
+
+// An index outside the list has no panel; the panel of the other index still slides.
+TEST_F(OverlayManagers, AnIndexOutsideTheListLeavesTheOtherPanelToSlide)
+{
+    model->currentFrame = 7;
+    auto manager = managerOf<TFrameManager>(model);
+    QWidget* one = model->theFrames.at(1)->view();
+    manager->replaceFrame(7, 1);
+    EXPECT_EQ(one->geometry(), manager->slideFrame());
+    finishSlides(model->theFrames);
+    EXPECT_EQ(one->geometry(), manager->rect());
+    EXPECT_EQ(TOverlayManager::opacityOf(one), 1);
+
+    manager->replaceFrame(1, 5);
+    finishSlides(model->theFrames);
+    EXPECT_EQ(one->geometry(), manager->slideFrame());
+    EXPECT_EQ(TOverlayManager::opacityOf(one), 0);
 }
 
 TEST_F(OverlayManagers, WithoutADataModelDrawTheirLinesAndNotice)
