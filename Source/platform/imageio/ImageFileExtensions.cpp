@@ -8,25 +8,36 @@ namespace {
 
 // The order is the order of removal.
 constexpr std::array<std::string_view, 52> kImageFileExtensions = {
-    ".png", ".jpg", ".jpeg", ".tiff", ".tif", ".bmp", ".pict", ".pct", ".psd", ".jp2k", ".j2k", ".jp2", ".pdf",
-    ".giff", ".gif", ".sgi", ".crw", ".cr2", ".cap", ".iiq", ".eip", ".3fr", ".ari", ".arw", ".arf", ".sr2",
-    ".bay", ".dcs", ".dcr", ".drf", ".kdc", ".k25", ".dng", ".erf", ".fff", ".mef", ".mos", ".mrw", ".nef",
-    ".nrw", ".orf", ".ptx", ".pef", ".pxn", ".r3d", ".raf", ".raw", ".rw2", ".rw1", ".rwz", ".srw", ".x3f"};
+    ".png",  ".jpg", ".jpeg", ".tiff", ".tif", ".bmp", ".pict", ".pct", ".psd", ".jp2k", ".j2k", ".jp2", ".pdf",
+    ".giff", ".gif", ".sgi",  ".crw",  ".cr2", ".cap", ".iiq",  ".eip", ".3fr", ".ari",  ".arw", ".arf", ".sr2",
+    ".bay",  ".dcs", ".dcr",  ".drf",  ".kdc", ".k25", ".dng",  ".erf", ".fff", ".mef",  ".mos", ".mrw", ".nef",
+    ".nrw",  ".orf", ".ptx",  ".pef",  ".pxn", ".r3d", ".raf",  ".raw", ".rw2", ".rw1",  ".rwz", ".srw", ".x3f"};
 
 // The types that are not simply the extension without its dot, in the order tested.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kNamedTypes = {{
-    {".jpg", "jpg"}, {".jpeg", "jpg"}, {".png", "png"}, {".tif", "tif"}, {".tiff", "tif"}, {".bmp", "bmp"},
-    {".pict", "pct"}, {".psd", "psd"}, {".jp2k", "jp2"}, {".j2k", "jp2"}, {".jp2", "jp2"}, {".pdf", "pdf"},
-    {".giff", "gif"}, {".gif", "gif"}, {".sgi", "sgi"}, {".cr2", "cr2"}, {".crw", "crw"},
+    {".jpg", "jpg"},
+    {".jpeg", "jpg"},
+    {".png", "png"},
+    {".tif", "tif"},
+    {".tiff", "tif"},
+    {".bmp", "bmp"},
+    {".pict", "pct"},
+    {".psd", "psd"},
+    {".jp2k", "jp2"},
+    {".j2k", "jp2"},
+    {".jp2", "jp2"},
+    {".pdf", "pdf"},
+    {".giff", "gif"},
+    {".gif", "gif"},
+    {".sgi", "sgi"},
+    {".cr2", "cr2"},
+    {".crw", "crw"},
 }};
 
 // The raw-camera extensions, from ".cap" on, name their own type.
 constexpr std::size_t kFirstRawExtension = 18;
 
-QString text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 bool endsWithExtension(const QString& name, const QString& extension)
 {
@@ -46,10 +57,7 @@ QString removeExtensions(QString name, bool wholeNameToo)
 
 } // namespace
 
-QString imageFileNameWithoutExtensions(const QString& name)
-{
-    return removeExtensions(name, false);
-}
+QString imageFileNameWithoutExtensions(const QString& name) { return removeExtensions(name, false); }
 
 QString imageFilePathWithoutExtensions(const QString& path)
 {
