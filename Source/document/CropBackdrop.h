@@ -1,13 +1,13 @@
 #pragma once
 // What the crop view shows under its crop, kept at the view's size in device
 // pixels: the background with the display picture on it. While neither
-// changes, a paint during a drag copies its rows instead of filling the view
-// and compositing the picture again.
+// changes, a paint copies its rows instead of filling the view and
+// compositing the picture again.
 
 #include "platform/quartz/CGContext.h"
 
 #include <QImage>
-#include <QRegion>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -25,10 +25,12 @@ public:
     };
 
     bool holds(const Key& key) const { return !pixels_.isNull() && key_ == key; }
-    // Draws it for the key: draw paints into a context of the key's size, scaled by its ratio.
+    // Draws it for the key: draw paints into a context of the key's size,
+    // scaled by its ratio; it is called for several bands of rows at once.
     void build(const Key& key, const std::function<void(CGContext*)>& draw);
-    // Copies its pixels into target within region.
-    void copyInto(QImage& target, const QRegion& region) const;
+    // Copies its pixels within area into the image at into with that stride
+    // (whose rows the caller took once, before any threads).
+    void copyInto(uchar* into, qsizetype intoStride, const QRect& area) const;
     void clear();
 
 private:

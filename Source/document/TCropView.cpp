@@ -256,6 +256,7 @@ void TCropView::didSwitchOut()
     theCGSized.reset();
     renderBuffer_.reset();
     backdrop_.clear();
+    gridLayer_.reset();
 }
 
 // ---- Aspect bookkeeping and coordinates ---------------------------------------

@@ -12,9 +12,13 @@
 // from one step of the rotation slider to the next; a step takes the nearest
 // pixels, and the smooth turn follows once the turning pauses), which painting
 // copies onto whole device pixels, unscaled. Neither ever reads the full picture
-// during a drag. A drag's paints copy the background with theCGRendered on it
-// from a backdrop kept at the view's size (CropBackdrop), made at the drag's
-// first paint, and draw the crop's shading, lines and guides over it.
+// during a drag. Paints draw the background with theCGRendered on it and shade
+// it in bands of rows on the pixel pool (RowBands), copying the background
+// and picture from a backdrop kept at the view's size (CropBackdrop) once the
+// same display picture is painted again; then they draw the crop's lines and
+// the guides over it, and the rotation grid from a layer drawn once for the
+// target bounds. drawRect draws it all afresh on one thread, where the bands
+// cannot be used.
 //
 // Undo: each crop edit pushes one step onto the document's undo stack, holding
 // the aspect pair, code and crop from before and after the edit; undo and redo
@@ -33,6 +37,7 @@
 #include "document/CropBackdrop.h"
 #include "document/CropGeometry.h"
 #include "document/TAbstractView.h"
+#include "document/TCropViewColors.h"
 #include "platform/quartz/CGContext.h"
 
 #include <QAbstractSlider>
@@ -43,6 +48,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -217,9 +223,33 @@ private:
     // drawRect's steps: the background and picture; the handles, guides and grid.
     void drawBackdrop(CGContext* context);
     void drawMarks(CGContext* context);
-    // During a drag: paints as drawRect does, from the backdrop kept for the
-    // display picture; false where it cannot, and nothing is painted.
+    void drawHandlesAndGuides(CGContext* context);
+    // drawCropRect's steps, and the four rects it shades.
+    void fillShading(CGContext* context);
+    void strokeCropLines(CGContext* context);
+    std::array<CGRect, 4> shadingRects() const;
+    // What drawBackdrop and fillShading paint, in plain values that bands on
+    // other threads can hold.
+    struct BackdropScene {
+        CGRect work;
+        CropViewColors colors;
+        CGRect picture;
+        CGImageRef image;
+    };
+    struct ShadingScene {
+        std::array<CGRect, 4> rects;
+        CropViewColors colors;
+    };
+    BackdropScene backdropScene() const;
+    static void drawBackdropScene(CGContext* context, const BackdropScene& scene);
+    static void fillShadingScene(CGContext* context, const ShadingScene& scene);
+    // Paints as drawRect does, from the backdrop kept for the display picture;
+    // false where it cannot, and nothing is painted.
     bool paintFromBackdrop(const NSGraphicsContext& graphics);
+    // The rotation grid from a clear layer of target's size (context's
+    // bitmap) that holds it, drawn once for the target bounds: laid over the
+    // paint, it gives the pixels that drawing the grid there gives.
+    void drawGridLayer(CGContext* context, QImage& target, qreal ratio);
     CGRect guideFrame() const;
     void scheduleInfoUpdate();
     bool infoUpdatePending_ = false;
@@ -267,6 +297,15 @@ private:
     CGContextRef renderBuffer_;
     std::uint64_t renderCount_ = 0; // rises with every display picture made
     CropBackdrop backdrop_;
+    CropBackdrop::Key lastPainted_;
+    struct GridKey {
+        QRectF target;
+        QSize pixels;
+        qreal ratio = 0;
+        friend bool operator==(const GridKey&, const GridKey&) = default;
+    };
+    GridKey gridKey_;
+    CGImageRef gridLayer_;
     QTimer liveResizeEnd_;
     QTimer turnPaused_;
 };

@@ -6,11 +6,13 @@
 #include "document/TCropViewColors.h"
 #include "document/TCropViewInfo.h"
 #include "platform/appkit/NSGraphicsContext.h"
+#include "platform/quartz/RowBands.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CODrawHUD.h"
 
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,23 @@
 namespace {
 
 void setFill(CGContext* context, const CGColor& c) { CGContextSetRGBFillColor(context, c.red, c.green, c.blue, c.alpha); }
+
+// A rect in points, y up, as device pixels of a bitmap of that height, y down.
+QRectF deviceRect(const CGRect& r, qreal ratio, int height)
+{
+    return QRectF(r.origin.x * ratio, height - (r.origin.y + r.size.height) * ratio, r.size.width * ratio,
+                  r.size.height * ratio);
+}
+
+QRectF toQRectF(const CGRect& r) { return QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height); }
+
+// Finite and small enough that its device pixels fit an int.
+bool withinReach(const CGRect& r)
+{
+    constexpr CGFloat kReach = 1e6;
+    return std::fabs(r.origin.x) < kReach && std::fabs(r.origin.y) < kReach && std::fabs(r.size.width) < kReach
+           && std::fabs(r.size.height) < kReach;
+}
 
 // With LUMAVISTA_REPORT_FIRST_PICTURE set, the first paint that shows a
 // picture prints the steady clock's seconds on stderr: the window test times
@@ -64,23 +83,30 @@ void TCropView::drawRect(CGContext* context)
     drawMarks(context);
 }
 
-void TCropView::drawBackdrop(CGContext* context)
+void TCropView::drawBackdrop(CGContext* context) { drawBackdropScene(context, backdropScene()); }
+
+void TCropView::drawBackdropScene(CGContext* context, const BackdropScene& scene)
 {
     // The fill colour stays set: the shading of a scheme without its own colour uses it.
-    setFill(context, cropViewColors(colorScheme).background);
-    CGContextFillRect(context, getWorkBounds());
-    if (theCGRendered)
-        CGContextDrawImage(context, displayPictureRect(), theCGRendered);
+    setFill(context, scene.colors.background);
+    CGContextFillRect(context, scene.work);
+    if (scene.image)
+        CGContextDrawImage(context, scene.picture, scene.image);
 }
 
 void TCropView::drawMarks(CGContext* context)
+{
+    drawHandlesAndGuides(context);
+    if (rotEnable)
+        drawGrid(context);
+}
+
+void TCropView::drawHandlesAndGuides(CGContext* context)
 {
     const UInt32 code = theData->aspectIndex;
     if (code < 25 || code == 26 || code == 27)
         drawHandles(context);
     drawGuides(context);
-    if (rotEnable)
-        drawGrid(context);
 }
 
 bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
@@ -88,25 +114,68 @@ bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
     CGContext* context = graphics.graphicsPort();
     const qreal ratio = graphics.backingScaleFactor();
     QImage* target = CGBitmapContextGetQImage(context);
-    if (!drag_ || !hasPicture() || preview_ || liveResize || !theCGRendered || !target)
+    if (!hasPicture() || preview_ || liveResize || !theCGRendered || !target || !withinReach(theCropRect))
         return false;
-    // The backdrop covers W, which must lie on whole pixels.
-    const CGRect w = getWorkBounds();
-    const QRectF work(w.origin.x * ratio, target->height() - (w.origin.y + w.size.height) * ratio, w.size.width * ratio,
-                      w.size.height * ratio);
-    if (work != QRectF(work.toRect()))
+    // The backdrop covers W, which must lie on whole pixels; the bands paint
+    // whole rows of it, so the paint must take in all of it.
+    const QRectF workF = deviceRect(getWorkBounds(), ratio, target->height());
+    const QRect work = workF.toRect();
+    if (workF != QRectF(work) || !(QRegion(work) - graphics.deviceRegion()).isEmpty())
         return false;
+    // A display picture painted once is kept for the paints after it (a
+    // drag's); a step of a turn paints each of its pictures once, straight.
     const CropBackdrop::Key key{renderCount_, theCGRendered.get(), target->size(), ratio, colorScheme};
-    if (!backdrop_.holds(key))
-        backdrop_.build(key, [this](CGContext* c) { drawBackdrop(c); });
-    if (!backdrop_.holds(key))
-        return false;
-    backdrop_.copyInto(*target, graphics.deviceRegion() & work.toRect());
-    // The context as drawBackdrop leaves it.
-    setFill(context, cropViewColors(colorScheme).background);
-    drawCropRect(context);
-    drawMarks(context);
+    const BackdropScene scene = backdropScene();
+    if (!backdrop_.holds(key) && key == lastPainted_)
+        backdrop_.build(key, [&scene](CGContext* c) { drawBackdropScene(c, scene); });
+    lastPainted_ = key;
+    const bool kept = backdrop_.holds(key);
+    const ShadingScene shading{shadingRects(), scene.colors};
+    uchar* const into = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    drawInRowBands(*target, ratio, work.top(), work.bottom() + 1, [&](CGContext* band, int top, int bottom) {
+        if (kept)
+            backdrop_.copyInto(into, stride, QRect(work.left(), top, work.width(), bottom - top));
+        else
+            drawBackdropScene(band, scene);
+        // The context as drawBackdrop leaves it.
+        setFill(band, scene.colors.background);
+        fillShadingScene(band, shading);
+    });
+    setFill(context, scene.colors.background);
+    strokeCropLines(context);
+    drawHandlesAndGuides(context);
+    if (rotEnable)
+        drawGridLayer(context, *target, ratio);
     return true;
+}
+
+TCropView::BackdropScene TCropView::backdropScene() const
+{
+    return {getWorkBounds(), cropViewColors(colorScheme), theCGRendered ? displayPictureRect() : CGRectZero,
+            theCGRendered};
+}
+
+void TCropView::drawGridLayer(CGContext* context, QImage& target, qreal ratio)
+{
+    const GridKey key{toQRectF(getTargetBounds()), target.size(), ratio};
+    if (!gridLayer_ || gridKey_ != key) {
+        gridLayer_.reset();
+        CGContextRef layer =
+            CGBitmapContextCreate(nullptr, std::size_t(target.width()), std::size_t(target.height()), 8, 0,
+                                  CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+        if (!layer) {
+            drawGrid(context);
+            return;
+        }
+        CGContextScaleCTM(layer, ratio, ratio);
+        drawGrid(layer);
+        gridLayer_ = CGBitmapContextCreateImageAndRelease(layer);
+        gridKey_ = key;
+    }
+    const CGRect all = CGRectMake(0, 0, target.width() / ratio, target.height() / ratio);
+    drawInRowBands(target, ratio, 0, target.height(),
+                   [&](CGContext* band, int, int) { CGContextDrawImage(band, all, gridLayer_); });
 }
 
 CGRect TCropView::displayPictureRect() const
@@ -133,7 +202,42 @@ void TCropView::colorByColorScheme(CGContext* context)
         CGContextSetRGBStrokeColor(context, l->red, l->green, l->blue, l->alpha);
 }
 
+std::array<CGRect, 4> TCropView::shadingRects() const
+{
+    const CGRect w = getWorkBounds();
+    const CGRect c = theCropRect;
+    const CGFloat wTop = w.origin.y + w.size.height, wRight = w.origin.x + w.size.width;
+    const CGFloat cTop = c.origin.y + c.size.height, cRight = c.origin.x + c.size.width;
+    return {CGRectMake(w.origin.x, w.origin.y, w.size.width, c.origin.y - w.origin.y),
+            CGRectMake(w.origin.x, cTop, w.size.width, wTop - cTop),
+            CGRectMake(w.origin.x, c.origin.y, c.origin.x - 1, c.size.height),
+            CGRectMake(cRight, c.origin.y, wRight - cRight, c.size.height)};
+}
+
 void TCropView::drawCropRect(CGContext* context)
+{
+    fillShading(context);
+    strokeCropLines(context);
+}
+
+void TCropView::fillShading(CGContext* context)
+{
+    fillShadingScene(context, {shadingRects(), cropViewColors(colorScheme)});
+}
+
+void TCropView::fillShadingScene(CGContext* context, const ShadingScene& scene)
+{
+    CGContextSaveGState(context);
+    // As colorByColorScheme: a scheme without a shading colour of its own
+    // leaves the fill colour set (drawBackdrop's, the background's).
+    if (scene.colors.shading)
+        setFill(context, *scene.colors.shading);
+    for (const CGRect& r : scene.rects)
+        CGContextFillRect(context, r);
+    CGContextRestoreGState(context);
+}
+
+void TCropView::strokeCropLines(CGContext* context)
 {
     const CGRect w = getWorkBounds();
     const CGRect c = theCropRect;
@@ -141,10 +245,6 @@ void TCropView::drawCropRect(CGContext* context)
     const CGFloat cTop = c.origin.y + c.size.height, cRight = c.origin.x + c.size.width;
     CGContextSaveGState(context);
     colorByColorScheme(context);
-    CGContextFillRect(context, CGRectMake(w.origin.x, w.origin.y, w.size.width, c.origin.y - w.origin.y));
-    CGContextFillRect(context, CGRectMake(w.origin.x, cTop, w.size.width, wTop - cTop));
-    CGContextFillRect(context, CGRectMake(w.origin.x, c.origin.y, c.origin.x - 1, c.size.height));
-    CGContextFillRect(context, CGRectMake(cRight, c.origin.y, wRight - cRight, c.size.height));
     CGCOCOAGLUE_CGADDLINETOCONTEXT(context, c.origin.x, w.origin.y, c.origin.x, wTop);
     CGCOCOAGLUE_CGADDLINETOCONTEXT(context, cRight, w.origin.y, cRight, wTop);
     CGCOCOAGLUE_CGADDLINETOCONTEXT(context, w.origin.x, c.origin.y, wRight, c.origin.y);

@@ -1,6 +1,7 @@
 #include "document/COFibonacci.h"
 #include "document/TCropView.h"
 
+#include "document/cropviewtestutils.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
@@ -216,6 +217,63 @@ TEST_F(CropViewDrawing, DragPaintsWhatTheFullDrawingPaints)
                 const QRgb expect = part.contains(x, y) ? expected.pixel(x - 1, y - 1) : qRgb(255, 0, 255);
                 ASSERT_EQ(frame.pixel(x, y), expect) << "scheme " << c.scheme << " at " << x << ", " << y;
             }
+    }
+}
+
+// Every paint draws in bands of rows on the pixel pool, from a kept backdrop
+// once the display picture has been painted before, the rotation grid from a
+// layer; each must give the pixels drawRect gives on one thread: at either
+// scale, in each scheme, with the grid, for a picture with alpha, and after a
+// step of the rotation slider.
+TEST_F(CropViewDrawing, PaintsWhatTheFullDrawingPaints)
+{
+    struct Case {
+        int scheme;
+        float rotation;
+        bool grid;
+        bool alpha;
+        int scale;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, 1},
+        {1, 6.2f, true, true, 1},
+        {3, -9.7f, true, false, 2},
+        {2, 0, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        CropViewAtScale2 atScale2;
+        TCropView& shown = c.scale == 2 ? atScale2 : view;
+        shown.resize(402, 302);
+        shown.theData = model;
+        shown.setUndoManager(&stack);
+        const QImage picture = c.alpha ? testsupport::gradientImage(400, 300) : testsupport::distinctPicture(400, 300);
+        model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
+        model->theCropRect = CORELRECTS_SETRELRECT(0.13, 0.81, 0.77, 0.22);
+        model->imgRotVal = c.rotation;
+        shown.setUpShop(nullptr);
+        shown.colorScheme = c.scheme;
+        shown.setRotEnable(c.grid);
+        shown.render();
+        const QRect work(c.scale, c.scale, 400 * c.scale, 300 * c.scale);
+        const auto expectAsDrawn = [&](const char* paint) {
+            QImage frame(shown.size() * c.scale, QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(c.scale);
+            frame.fill(Qt::magenta);
+            shown.QWidget::render(&frame);
+            CGContextRef reference = testsupport::whiteContext(frame.width(), frame.height());
+            CGContextScaleCTM(reference, c.scale, c.scale);
+            shown.drawRect(reference);
+            EXPECT_EQ(
+                testsupport::maxChannelDifference(frame.copy(work), CGBitmapContextGetQImage(reference)->copy(work)), 0)
+                << paint << ", scheme " << c.scheme << ", scale " << c.scale;
+        };
+        expectAsDrawn("first paint");
+        expectAsDrawn("second paint");
+        if (c.grid) {
+            model->setProperty("imgRotVal", c.rotation + 3.3f);
+            shown.rotSliderMoved();
+            expectAsDrawn("slider step");
+        }
     }
 }
 

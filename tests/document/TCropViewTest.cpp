@@ -1,5 +1,6 @@
 #include "document/TCropView.h"
 
+#include "document/cropviewtestutils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
@@ -333,19 +334,6 @@ TEST_F(CropView, AnEditDuringADragEndsTheDrag)
 }
 
 namespace {
-
-// A crop view on a screen of scale factor 2.
-class CropViewAtScale2 : public TCropView {
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        if (metric == PdmDevicePixelRatio)
-            return 2;
-        if (metric == PdmDevicePixelRatioScaled)
-            return int(2 * devicePixelRatioFScale());
-        return TCropView::metric(metric);
-    }
-};
 
 // One-pixel black and white squares: any resampling turns them grey.
 CGImageRef checkerboard(int width, int height)
