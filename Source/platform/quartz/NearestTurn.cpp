@@ -59,7 +59,12 @@ bool drawTurnedNearest(QImage& target, const QImage& source, double radians)
     uchar* const into = target.bits();
     const qsizetype intoStride = target.bytesPerLine();
     const int columns = target.width();
-    forEachRowBand(target.height(), columns, [&](int first, int last) {
+    // Many short bands rather than one a core: a core taken by another
+    // program for a while then holds up only a band.
+    constexpr int kBandRows = 32;
+    const int rows = target.height();
+    forEachPixelTask(std::size_t((rows + kBandRows - 1) / kBandRows), [&](std::size_t band) {
+        const int first = int(band) * kBandRows, last = std::min(rows, first + kBandRows);
         for (int left = 0; left < columns; left += kTileColumns) {
             for (int y = first; y < last; ++y) {
                 // The pixel centre turned back by the angle into the source, y
