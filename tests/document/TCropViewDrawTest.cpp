@@ -41,6 +41,19 @@ protected:
         model->theCropRect = crop;
         view.setUpShop(nullptr);
     }
+    // A 400 x 300 picture, opaque with a colour per pixel or a gradient with
+    // alpha, turned and cropped, in a colour scheme, with or without the grid.
+    void showScene(TCropView& shown, bool alpha, relRect crop, float rotation, int scheme, bool grid)
+    {
+        const QImage picture = alpha ? testsupport::gradientImage(400, 300) : testsupport::distinctPicture(400, 300);
+        model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
+        model->theCropRect = crop;
+        model->imgRotVal = rotation;
+        shown.setUpShop(nullptr);
+        shown.colorScheme = scheme;
+        shown.setRotEnable(grid);
+        shown.render();
+    }
     void shoot() { shot = view.grab().toImage(); }
     // The pixel at (x, y) in view points, y up.
     QRgb at(double x, double y) const { return shot.pixel(int(x), shot.height() - 1 - int(y)); }
@@ -182,14 +195,7 @@ TEST_F(CropViewDrawing, DragPaintsWhatTheFullDrawingPaints)
     };
     const QRect work(1, 1, 400, 300);
     for (const Case& c : cases) {
-        const QImage picture = c.alpha ? testsupport::gradientImage(400, 300) : testsupport::distinctPicture(400, 300);
-        model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
-        model->theCropRect = CORELRECTS_SETRELRECT(0.2, 0.85, 0.7, 0.1);
-        model->imgRotVal = c.rotation;
-        view.setUpShop(nullptr);
-        view.colorScheme = c.scheme;
-        view.setRotEnable(c.rotation != 0);
-        view.render();
+        showScene(view, c.alpha, CORELRECTS_SETRELRECT(0.2, 0.85, 0.7, 0.1), c.rotation, c.scheme, c.rotation != 0);
         const CGRect crop = view.theCropRect;
         const CGPoint corner = CGPointMake(crop.origin.x + crop.size.width, crop.origin.y);
         view.mouseDown(corner);
@@ -246,14 +252,7 @@ TEST_F(CropViewDrawing, PaintsWhatTheFullDrawingPaints)
         shown.resize(402, 302);
         shown.theData = model;
         shown.setUndoManager(&stack);
-        const QImage picture = c.alpha ? testsupport::gradientImage(400, 300) : testsupport::distinctPicture(400, 300);
-        model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
-        model->theCropRect = CORELRECTS_SETRELRECT(0.13, 0.81, 0.77, 0.22);
-        model->imgRotVal = c.rotation;
-        shown.setUpShop(nullptr);
-        shown.colorScheme = c.scheme;
-        shown.setRotEnable(c.grid);
-        shown.render();
+        showScene(shown, c.alpha, CORELRECTS_SETRELRECT(0.13, 0.81, 0.77, 0.22), c.rotation, c.scheme, c.grid);
         const QRect work(c.scale, c.scale, 400 * c.scale, 300 * c.scale);
         const auto expectAsDrawn = [&](const char* paint) {
             QImage frame(shown.size() * c.scale, QImage::Format_ARGB32_Premultiplied);

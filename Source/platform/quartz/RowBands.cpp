@@ -26,9 +26,9 @@ void drawInRowBands(QImage& image, qreal ratio, int first, int last,
     const int width = image.width(), height = image.height();
     forEachPixelTask(std::size_t((last - first + kBandRows - 1) / kBandRows), [&](std::size_t band) {
         const int top = first + int(band) * kBandRows, bottom = std::min(last, top + kBandRows);
-        CGContextRef context = CGBitmapContextCreate(bits, std::size_t(width), std::size_t(height), 8,
-                                                     std::size_t(stride), CGColorSpaceCreateDeviceRGB(),
-                                                     kCGImageAlphaPremultipliedFirst);
+        CGContextRef context =
+            CGBitmapContextCreate(bits, std::size_t(width), std::size_t(height), 8, std::size_t(stride),
+                                  CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
         if (!context)
             return;
         // The clip in whole pixels, y up, before the ratio scales what follows.

@@ -51,8 +51,9 @@ TEST(RowBands, BandsPaintWhatTheWholeDrawingPaints)
     const CGImageRef picture = CGImageCreateWithQImage(gradientImage());
     for (const Case& c : cases) {
         const QSize pixels(int(101 * c.ratio), int(38 * c.ratio));
-        CGContextRef whole = CGBitmapContextCreate(nullptr, std::size_t(pixels.width()), std::size_t(pixels.height()),
-                                                   8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+        CGContextRef whole =
+            CGBitmapContextCreate(nullptr, std::size_t(pixels.width()), std::size_t(pixels.height()), 8, 0,
+                                  CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
         CGBitmapContextGetQImage(whole)->fill(kUntouched);
         CGContextScaleCTM(whole, c.ratio, c.ratio);
         drawScene(whole, picture);
