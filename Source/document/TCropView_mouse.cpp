@@ -4,9 +4,9 @@
 #include "toolkit/CGCocoaGlue.h"
 
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include <cmath>
-#include <QUndoStack>
 
 using namespace CropGeometry;
 

@@ -17,6 +17,10 @@ QString WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(const QString& path);
 QString WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(const QString& name);
 
 // ---- Writing an image file -----------------------------------------------------
+// The text of a target the export may not write, misspelling included, with
+// the system's reason (none when empty) after it.
+QString unwritableTargetText(const QString& reason);
+
 // Writes the image at the file URL in the format of the type identifier
 // (platform/imageio/UTCoreTypes.h) with the caller's property dictionary (empty
 // for none; never changed), the two resolutions (vertical first) and, when

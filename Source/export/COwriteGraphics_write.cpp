@@ -31,6 +31,14 @@ bool finish(const CGImageDestinationRef& destination)
 
 } // namespace
 
+QString unwritableTargetText(const QString& reason)
+{
+    return appendingReason(QStringLiteral("I do not have sufficient permissions to write to this file. It may be in "
+                                          "use, locked, write protected, or otherwise not accessibe.\r\rPlease try "
+                                          "again after resolving the access restrictions"),
+                           reason);
+}
+
 bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap& properties, const QString& type,
                                       bool alpha, float verticalResolution, float horizontalResolution,
                                       const QUrl& url)
@@ -38,12 +46,7 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap
     if (url.isEmpty() || !image)
         return false;
     if (QString reason; !EASYFILE_CANCREATEORWRITETOURL(url, &reason)) {
-        COCOAGLUE_CONOTIFYWITHHEADLINE(
-            QStringLiteral("Unable to export"),
-            appendingReason(QStringLiteral("I do not have sufficient permissions to write to this file. It may be in "
-                                           "use, locked, write protected, or otherwise not accessibe.\r\rPlease "
-                                           "try again after resolving the access restrictions"),
-                            reason));
+        COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to export"), unwritableTargetText(reason));
         return false;
     }
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, type, 1);

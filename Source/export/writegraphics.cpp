@@ -100,12 +100,7 @@ bool write(const Writer& writer, const CGImageRef& image, const QString& name, b
         return false;
     }
     if (QString reason; !EASYFILE_CANCREATEORWRITETOURL(url, &reason)) {
-        COMMONPROCS_NOTIFYWITHHEADLINE(
-            QStringLiteral("Unable to export"),
-            appendingReason(QStringLiteral("I do not have sufficient permissions to write to this file. It may be in "
-                                           "use, locked, write protected, or otherwise not accessibe.\r\rPlease try "
-                                           "again after resolving the access restrictions"),
-                            reason));
+        COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Unable to export"), unwritableTargetText(reason));
         return false;
     }
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, writer.typeIdentifier, 1);

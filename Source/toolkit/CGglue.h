@@ -3,9 +3,15 @@
 // (CGRect, y up), image sizes, and the 16-bit colour record to a colour object.
 
 #include "platform/carbon/MacTypes.h"
+#include "platform/carbon/QDOffscreen.h"
+#include "platform/carbon/QDPictToCGContext.h"
+#include "platform/carbon/Quickdraw.h"
 #include "platform/quartz/CGColor.h"
+#include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/quartz/CGImage.h"
+
+#include <memory>
 
 CGRect CGGLUE_CGRECTMAKE(float x, float y, float width, float height);
 // y turned over against the frame: y = frame.bottom − rectangle.bottom.
@@ -30,9 +36,6 @@ CGColorRef CGGLUE_RGBCOLOR2CGCOLORREF(const RGBColor& color, SInt16 alpha, const
 // Rectangles are relative to the target, y down; colours are 0…1 unless said.
 // Port members begin a Quartz context on the port for one call. Members without
 // NoFlush in their name flush before the context ends.
-
-#include "platform/carbon/Quickdraw.h"
-#include "platform/quartz/CGContext.h"
 
 // The image stretched to r, turned by angle (radians, counter-clockwise, y up)
 // about r's centre; clear makes the turned rectangle transparent first.
@@ -134,10 +137,6 @@ CGImageRef CGGLUE_CREATEMASKFROMIMAGE(const CGImageRef& image);
 // ---- Worlds and pixel buffers to images and back ----
 // Buffers hold rows of 32-bit pixels, alpha first, one host-order word each, as worlds do.
 
-#include "platform/carbon/QDOffscreen.h"
-
-#include <memory>
-
 // A snapshot of the port's pixels; an alert and nil when none can be made.
 CGImageRef CGGLUE_GWORLD2CGIMAGE2(CGrafPtr port);
 // The same, opaque whatever the pixels' first byte holds.
@@ -151,8 +150,6 @@ GWorldPtr CGGLUE_BUFFER2GWORLD(std::shared_ptr<unsigned char[]> buffer, const Re
 // The port's image masked by the mask port's pixels as grey (inverted when asked);
 // the unmasked image when there is no mask or it cannot be applied; nil for no port.
 CGImageRef CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(CGrafPtr port, CGrafPtr maskPort, bool invert);
-
-#include "platform/carbon/QDPictToCGContext.h"
 
 // A Quartz picture of the picture, which it shares; nil for no picture.
 QDPictRef CGGLUE_PICTHANDLE2QDPICTREF(const PicHandle& picture);
