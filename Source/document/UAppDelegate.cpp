@@ -179,7 +179,7 @@ int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("qor"));
     QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));
     QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
-    CFPreferencesMoveFromNativeStore();
+    preferencesOpenStore();
     // 100-megapixel photos and 12000 x 12000 pages must open.
     QImageReader::setAllocationLimit(2048);
     TMyDocument::registerDocumentClass();

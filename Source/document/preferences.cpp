@@ -2,6 +2,7 @@
 
 #include "document/prefswriter.h"
 #include "export/FlickrAccount.h"
+#include "platform/foundation/CFPreferences.h"
 #include "platform/foundation/SecKeychain.h"
 #include "toolkit/commonprocs.h"
 
@@ -49,6 +50,14 @@ void writeToken(const QString& token)
                                        "You will need to sign in to Flickr again next time.");
 }
 
+// The file's path and the reason between what happened and what follows.
+void notifyFileFailure(const char* headline, const QString& happened, const CFPreferencesFileFailure& failure,
+                       const QString& follows)
+{
+    COMMONPROCS_NOTIFYWITHHEADLINE(QString::fromLatin1(headline),
+                                   happened.arg(failure.path) + u' ' + failure.reason + u' ' + follows);
+}
+
 // The Flickr part of the global record, handed down to the upload command.
 class PreferencesFlickrKeeper : public FlickrAccountKeeper {
 public:
@@ -70,6 +79,17 @@ public:
 };
 
 } // namespace
+
+void preferencesOpenStore()
+{
+    const QString domain = prefsWriterDomain();
+    if (const auto failure = CFPreferencesStoreFailure(domain)) {
+        notifyFileFailure("Settings Cannot Be Kept", QStringLiteral("I cannot keep your settings in \u201c%1\u201d."),
+                          *failure, QStringLiteral("I start with the default settings and will not write there."));
+        return;
+    }
+    CFPreferencesMoveFromNativeStore(domain);
+}
 
 void PREFERENCES_INITPREFERENCES()
 {

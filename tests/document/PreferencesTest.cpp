@@ -3,12 +3,16 @@
 #include "document/remindrateme.h"
 #include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"
+#include "support/specialfiles.h"
+#include "support/testutils.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -46,10 +50,23 @@ QByteArray storeText()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file an earlier version kept its settings in.
+QString olderFilePath()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(), domain())
+        .fileName();
+}
+
 QString keychainToken()
 {
     return testsupport::keychain().items.value({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)});
 }
+
+// Removes what the path holds when the scope ends, so that no later step opens it.
+struct RemovedAtEnd {
+    QString path;
+    ~RemovedAtEnd() { testsupport::removeSpecialFile(path); }
+};
 
 void storeValidRecord()
 {
@@ -68,10 +85,15 @@ protected:
     {
         testsupport::resetFakes();
         clearStore();
+        QFile::remove(olderFilePath());
         U_PREFERENCES_GTHEPREFS = TPreferences{};
         PREFSWRITER_INITPREFSWRITER();
     }
-    void TearDown() override { clearStore(); }
+    void TearDown() override
+    {
+        clearStore();
+        QFile::remove(olderFilePath());
+    }
 };
 
 } // namespace
@@ -207,6 +229,38 @@ TEST_F(Preferences, ARefusedTokenStillLeavesNoClearTextAndTellsTheUserOnce)
     EXPECT_FALSE(storeText().contains("old-clear-token"));
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(QStringLiteral("sign in to Flickr again")));
+}
+
+TEST_F(Preferences, ASettingsPathHoldingNoRegularFileGivesTheDefaultsOnceToldAndIsNeverWritten)
+{
+    const QString storePath = storeFile().fileName();
+    const QByteArray olderText = "[General]\nauthor=written by qo/r\nfirstrun=false\n";
+    ASSERT_TRUE(testsupport::putFileContents(olderFilePath(), olderText));
+    const testsupport::Sandbox box;
+    for (const testsupport::SpecialFile& file : testsupport::makeSpecialFiles(box.path(), QStringLiteral("ini"))) {
+        if (testsupport::fileType(box.file(file.name)) == S_IFREG)
+            continue;
+        SCOPED_TRACE(file.name.toStdString());
+        std::filesystem::rename(box.file(file.name).toStdString(), storePath.toStdString());
+        const RemovedAtEnd placed{storePath};
+        const mode_t type = testsupport::fileType(storePath);
+        testsupport::alerts().reset();
+
+        preferencesOpenStore();
+        PREFERENCES_INITPREFERENCES();
+        EXPECT_TRUE(U_PREFERENCES_GTHEPREFS.firstrun) << "the defaults";
+        U_PREFERENCES_GTHEPREFS.firstrun = false;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+
+        EXPECT_EQ(testsupport::fileType(storePath), type);
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Settings Cannot Be Kept"));
+        EXPECT_EQ(testsupport::alerts().shown[0].message,
+                  QStringLiteral("I cannot keep your settings in \u201c%1\u201d. %2 I start with the default "
+                                 "settings and will not write there.")
+                      .arg(storePath, file.reason));
+        EXPECT_EQ(testsupport::fileContents(olderFilePath()), olderText) << "the older file is left alone";
+    }
 }
 
 TEST_F(Preferences, BooleansAreReadStrictly)

@@ -50,4 +50,18 @@ BoundSocket::~BoundSocket()
         ::close(descriptor_);
 }
 
+mode_t fileType(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+void removeSpecialFile(const QString& path)
+{
+    if (fileType(path) == S_IFDIR)
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
 } // namespace testsupport

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <vector>
 
 namespace testsupport {
@@ -34,5 +36,12 @@ private:
     int descriptor_ = -1;
     bool bound_ = false;
 };
+
+// The type of what the path holds, a link not followed (S_IFIFO, S_IFLNK,
+// S_IFDIR, S_IFREG); 0 when nothing is there. A file left as it was keeps it.
+mode_t fileType(const QString& path);
+
+// Removes what the path holds, a folder with its contents.
+void removeSpecialFile(const QString& path);
 
 } // namespace testsupport

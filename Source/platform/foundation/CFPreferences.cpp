@@ -1,18 +1,38 @@
 #include "platform/foundation/CFPreferences.h"
 
+#include "platform/foundation/FileContents.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
-QSettings store(const QString& applicationID = QCoreApplication::applicationName())
+// Where QSettings keeps the user's file of a domain in the running organisation.
+QString filePath(const QString& applicationID, QLatin1String suffix)
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                     applicationID);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+           + QCoreApplication::organizationName() + u'/' + applicationID + suffix;
 }
+
+QString storePath(const QString& applicationID) { return filePath(applicationID, QLatin1String(".ini")); }
+
+QString oldFilePath(const QString& applicationID) { return filePath(applicationID, QLatin1String(".conf")); }
+
+// Opened by its path alone, so that QSettings reads no fallback file of the
+// organisation or the system, and only where it cannot block or read without end.
+std::unique_ptr<QSettings> openFile(const QString& path)
+{
+    if (!notRegularFileReason(path).isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> openStore(const QString& applicationID) { return openFile(storePath(applicationID)); }
 
 std::optional<bool> strictBoolean(const QVariant& value)
 {
@@ -58,23 +78,28 @@ bool CFPreferencesAppSynchronize()
 
 QVariant CFPreferencesCopyAppValue(const QString& key, const QString& applicationID)
 {
-    return store(applicationID).value(key);
+    const auto settings = openStore(applicationID);
+    return settings ? settings->value(key) : QVariant();
 }
 
 void CFPreferencesSetAppValue(const QString& key, const QVariant& value, const QString& applicationID)
 {
-    auto settings = store(applicationID);
+    const auto settings = openStore(applicationID);
+    if (!settings)
+        return;
     if (value.isNull())
-        settings.remove(key);
+        settings->remove(key);
     else
-        settings.setValue(key, value);
+        settings->setValue(key, value);
 }
 
 bool CFPreferencesAppSynchronize(const QString& applicationID)
 {
-    auto settings = store(applicationID);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    const auto settings = openStore(applicationID);
+    if (!settings)
+        return false;
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid)
@@ -85,18 +110,28 @@ bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicat
     return value.value_or(false);
 }
 
-void CFPreferencesMoveFromNativeStore()
+std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString& applicationID)
 {
-    QSettings old(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                  QCoreApplication::applicationName());
-    const QString oldFile = old.fileName();
-    if (!QFile::exists(oldFile))
+    const QString path = storePath(applicationID);
+    const QString reason = notRegularFileReason(path);
+    if (reason.isEmpty())
+        return std::nullopt;
+    return CFPreferencesFileFailure{path, reason};
+}
+
+void CFPreferencesMoveFromNativeStore(const QString& applicationID)
+{
+    const QString oldPath = oldFilePath(applicationID);
+    if (!QFileInfo::exists(oldPath))
         return;
-    auto current = store();
-    for (const QString& key : old.allKeys())
-        if (!current.contains(key))
-            current.setValue(key, old.value(key));
-    current.sync();
-    if (current.status() == QSettings::NoError)
-        QFile::remove(oldFile);
+    const auto current = openStore(applicationID);
+    const auto old = openFile(oldPath);
+    if (!current || !old)
+        return;
+    for (const QString& key : old->allKeys())
+        if (!current->contains(key))
+            current->setValue(key, old->value(key));
+    current->sync();
+    if (current->status() == QSettings::NoError)
+        QFile::remove(oldPath);
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The application's preferences store: QSettings in the INI format under the
-// organisation and application names of the running QCoreApplication
-// ("qor", "com.qor.lumavista" in the application).
+// The application's preferences store: one INI file per application domain of
+// the running organisation ("qor", "com.qor.lumavista" in the application),
+// in the user's configuration folder. The file is opened only while its path
+// holds a regular file or nothing: a pipe there would block every call, a
+// device feed it without end. Otherwise reads find nothing and writes are
+// dropped.
 
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // A null QVariant when the key is missing.
 QVariant CFPreferencesCopyAppValue(const QString& key);
@@ -20,8 +25,18 @@ bool CFPreferencesAppSynchronize(const QString& applicationID);
 // Anything else, or a missing key, answers false with valid set to false.
 bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid = nullptr);
 
-// Settings that earlier versions read from Qt's default settings file (the
-// native format under the same names, "com.qor.lumavista.conf") move into this
-// store once: each key not set here takes its old value, then the old file
-// is removed.
-void CFPreferencesMoveFromNativeStore();
+// A settings file that cannot be used, and why, as a sentence for the user.
+struct CFPreferencesFileFailure {
+    QString path;
+    QString reason;
+};
+
+// Present when the domain's file cannot be kept because its path holds a
+// folder, a pipe, a device or a socket.
+std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString& applicationID);
+
+// Settings that earlier versions kept in Qt's default file of the domain (the
+// native format, "<domain>.conf") move into the store: each key not set there
+// takes its old value, then the old file is removed. Nothing is done while the
+// store itself cannot be kept or the old file is not a regular one.
+void CFPreferencesMoveFromNativeStore(const QString& applicationID);

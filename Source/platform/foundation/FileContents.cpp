@@ -39,14 +39,24 @@ FileContents tooLarge(qint64 maxBytes)
                     .arg(QLocale::system().formattedDataSize(maxBytes)), true};
 }
 
+// Empty for a regular file.
+QString reasonForType(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("It is a folder.");
+    if (!S_ISREG(mode))
+        return QStringLiteral("It is not a regular file but a device, a pipe or a socket.");
+    return {};
+}
+
 FileContents failedWithErrno(int error)
 {
     switch (error) {
     case ENOENT: return failed(QStringLiteral("The file does not exist."));
     case EACCES:
     case EPERM: return failed(QStringLiteral("You do not have permission to read it."));
-    case EISDIR: return failed(QStringLiteral("It is a folder."));
-    case ENXIO: return failed(QStringLiteral("It is not a regular file but a device, a pipe or a socket."));
+    case EISDIR: return failed(reasonForType(S_IFDIR));
+    case ENXIO: return failed(reasonForType(S_IFIFO));
     case ELOOP: return failed(QStringLiteral("It is a link that leads round in a circle."));
     default: return failed(QStringLiteral("It could not be read: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
@@ -76,10 +86,8 @@ FileContents readFileContents(const QString& path, qint64 maxBytes)
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
         return failedWithErrno(errno);
-    if (S_ISDIR(status.st_mode))
-        return failed(QStringLiteral("It is a folder."));
-    if (!S_ISREG(status.st_mode))
-        return failed(QStringLiteral("It is not a regular file but a device, a pipe or a socket."));
+    if (const QString reason = reasonForType(status.st_mode); !reason.isEmpty())
+        return failed(reason);
     if (status.st_size > maxBytes)
         return tooLarge(maxBytes);
 
@@ -106,4 +114,12 @@ FileContents readFileContents(const QString& path, qint64 maxBytes)
         return tooLarge(maxBytes);
     data.truncate(filled);
     return {std::move(data), {}, false};
+}
+
+QString notRegularFileReason(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return reasonForType(status.st_mode);
 }

@@ -21,3 +21,9 @@ struct FileContents {
 };
 
 FileContents readFileContents(const QString& path, qint64 maxBytes);
+
+// For a file that another reader opens by its name (the settings): why the
+// path does not lead to a regular file, in the words readFileContents uses;
+// empty when it does, or when nothing can be found there (so nothing can be
+// opened there either). Opens nothing, so a pipe cannot block it.
+QString notRegularFileReason(const QString& path);

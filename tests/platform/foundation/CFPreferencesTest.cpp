@@ -1,10 +1,55 @@
 #include "platform/foundation/CFPreferences.h"
 
+#include "support/specialfiles.h"
+#include "support/testutils.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace testsupport;
+
+namespace {
+
+// The organisation's settings folder, as QSettings names it; made when missing.
+QString settingsFolder()
+{
+    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                          QStringLiteral("probe"));
+    const QString folder = QFileInfo(probe.fileName()).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString settingsFile(const QString& name) { return settingsFolder() + u'/' + name; }
+
+// The special files of makeSpecialFiles in the settings folder, each the file
+// of the domain of its base name ("pipe.ini" for "pipe"); removed at the end.
+class SpecialSettingsFiles {
+public:
+    explicit SpecialSettingsFiles(const char* suffix)
+        : files(makeSpecialFiles(settingsFolder(), QString::fromLatin1(suffix)))
+    {}
+    ~SpecialSettingsFiles()
+    {
+        for (const SpecialFile& file : files)
+            removeSpecialFile(settingsFile(file.name));
+    }
+    SpecialSettingsFiles(const SpecialSettingsFiles&) = delete;
+    SpecialSettingsFiles& operator=(const SpecialSettingsFiles&) = delete;
+
+    static QString domain(const SpecialFile& file) { return QFileInfo(file.name).completeBaseName(); }
+
+    const std::vector<SpecialFile> files;
+};
+
+} // namespace
 
 TEST(CFPreferences, SettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
 {
@@ -16,13 +61,44 @@ TEST(CFPreferences, SettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
     ASSERT_TRUE(QFile::exists(old.fileName()));
     CFPreferencesSetAppValue(QStringLiteral("probe/both"), 5);
 
-    CFPreferencesMoveFromNativeStore();
+    CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName());
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 1234);
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/both")).toInt(), 5) << "the store's own value stays";
     EXPECT_FALSE(QFile::exists(old.fileName()));
 
     CFPreferencesSetAppValue(QStringLiteral("probe/onlyOld"), 7);
-    CFPreferencesMoveFromNativeStore();
+    CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName());
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 7) << "moved only once";
     CFPreferencesSetAppValue(QStringLiteral("probe"), QVariant());
+}
+
+TEST(CFPreferences, AStorePathHoldingNoRegularFileIsNeverOpened)
+{
+    const SpecialSettingsFiles special("ini");
+    const QString key = QStringLiteral("key");
+    for (const SpecialFile& file : special.files) {
+        const QString path = settingsFile(file.name);
+        // A regular file that root may read.
+        if (fileType(path) == S_IFREG)
+            continue;
+        SCOPED_TRACE(file.name.toStdString());
+        const QString domain = SpecialSettingsFiles::domain(file);
+        const mode_t type = fileType(path);
+        const QString oldPath = settingsFile(domain + QStringLiteral(".conf"));
+        ASSERT_TRUE(putFileContents(oldPath, "[General]\nkey=old\n"));
+
+        const auto failure = CFPreferencesStoreFailure(domain);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path, path);
+        EXPECT_EQ(failure->reason, file.reason);
+        EXPECT_FALSE(CFPreferencesCopyAppValue(key, domain).isValid());
+        CFPreferencesSetAppValue(key, 1, domain);
+        EXPECT_FALSE(CFPreferencesAppSynchronize(domain));
+        EXPECT_FALSE(CFPreferencesGetAppBooleanValue(key, domain));
+        CFPreferencesMoveFromNativeStore(domain);
+        EXPECT_EQ(fileType(path), type);
+        EXPECT_EQ(fileContents(oldPath), "[General]\nkey=old\n") << "the older file waits for a usable store";
+        QFile::remove(oldPath);
+    }
+    EXPECT_FALSE(CFPreferencesStoreFailure(QStringLiteral("absent")));
 }
