@@ -88,7 +88,10 @@ void preferencesOpenStore()
                           *failure, QStringLiteral("I start with the default settings and will not write there."));
         return;
     }
-    CFPreferencesMoveFromNativeStore(domain);
+    if (const auto failure = CFPreferencesMoveFromNativeStore(domain))
+        notifyFileFailure("Earlier Settings Not Read",
+                          QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d."),
+                          *failure, QStringLiteral("I left the file where it is."));
 }
 
 void PREFERENCES_INITPREFERENCES()

@@ -33,7 +33,7 @@ inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks
 // Start-up, before PREFERENCES_INITPREFERENCES: says once when the store's
 // file cannot be kept (the run then has the defaults and writes nothing
 // there), else moves in the settings an earlier version kept in Qt's default
-// file.
+// file, or says once that they could not be read.
 void preferencesOpenStore();
 // Reads the global record when the store carries the marker, else gives it the
 // defaults; writes nothing. The upload command keeps its Flickr account there.

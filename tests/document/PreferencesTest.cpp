@@ -5,9 +5,12 @@
 #include "support/fakes.h"
 #include "support/specialfiles.h"
 #include "support/testutils.h"
+#include "support/writefailures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -50,11 +53,14 @@ QByteArray storeText()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The file an earlier version kept its settings in.
+// The file an earlier version kept its settings in, in a folder made when missing.
 QString olderFilePath()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(), domain())
-        .fileName();
+    const QString path =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(), domain())
+            .fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 QString keychainToken()
@@ -229,6 +235,25 @@ TEST_F(Preferences, ARefusedTokenStillLeavesNoClearTextAndTellsTheUserOnce)
     EXPECT_FALSE(storeText().contains("old-clear-token"));
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(QStringLiteral("sign in to Flickr again")));
+}
+
+TEST_F(Preferences, AnOlderFileThatCannotBeReadIsLeftWhereItIsAndToldOnce)
+{
+    const QByteArray olderText = "[General]\nauthor=written by qo/r\nflickerUsername=anna\n";
+    ASSERT_TRUE(testsupport::putFileContents(olderFilePath(), olderText));
+    QFile(olderFilePath()).setPermissions({});
+    {
+        const testsupport::PermissionsEnforced enforced;
+        preferencesOpenStore();
+    }
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Earlier Settings Not Read"));
+    EXPECT_EQ(testsupport::alerts().shown[0].message,
+              QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d. You do not have "
+                             "permission to read it. I left the file where it is.")
+                  .arg(olderFilePath()));
+    EXPECT_EQ(testsupport::fileContents(olderFilePath()), olderText);
+    EXPECT_FALSE(PREFERENCES_PREFSVALID());
 }
 
 TEST_F(Preferences, ASettingsPathHoldingNoRegularFileGivesTheDefaultsOnceToldAndIsNeverWritten)

@@ -12,6 +12,9 @@
 
 namespace {
 
+// An old file larger than this is no settings file of ours.
+constexpr qint64 kMostOldFileBytes = 4 << 20;
+
 // Where QSettings keeps the user's file of a domain in the running organisation.
 QString filePath(const QString& applicationID, QLatin1String suffix)
 {
@@ -119,19 +122,25 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
     return CFPreferencesFileFailure{path, reason};
 }
 
-void CFPreferencesMoveFromNativeStore(const QString& applicationID)
+std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID)
 {
     const QString oldPath = oldFilePath(applicationID);
-    if (!QFileInfo::exists(oldPath))
-        return;
     const auto current = openStore(applicationID);
-    const auto old = openFile(oldPath);
-    if (!current || !old)
-        return;
-    for (const QString& key : old->allKeys())
+    if (!QFileInfo::exists(oldPath) || !current)
+        return std::nullopt;
+    // Read through the checks every file the user names gets, for their reasons.
+    if (const FileContents readable = readFileContents(oldPath, kMostOldFileBytes); !readable.ok())
+        return CFPreferencesFileFailure{oldPath, readable.failure};
+    QSettings old(oldPath, QSettings::IniFormat);
+    if (old.status() != QSettings::NoError)
+        return CFPreferencesFileFailure{oldPath, QStringLiteral("Its text is not in the settings format.")};
+
+    for (const QString& key : old.allKeys())
         if (!current->contains(key))
-            current->setValue(key, old->value(key));
+            current->setValue(key, old.value(key));
     current->sync();
+    // The old file stays whole until the next start tries again.
     if (current->status() == QSettings::NoError)
         QFile::remove(oldPath);
+    return std::nullopt;
 }

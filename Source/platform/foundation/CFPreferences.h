@@ -37,6 +37,8 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
 
 // Settings that earlier versions kept in Qt's default file of the domain (the
 // native format, "<domain>.conf") move into the store: each key not set there
-// takes its old value, then the old file is removed. Nothing is done while the
-// store itself cannot be kept or the old file is not a regular one.
-void CFPreferencesMoveFromNativeStore(const QString& applicationID);
+// takes its old value. The old file is removed only once every key it holds
+// has been read and written. Present when the old file is there but cannot be
+// read (it is then left as it is); nothing is done while the store itself
+// cannot be kept.
+std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID);

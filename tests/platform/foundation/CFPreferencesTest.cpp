@@ -2,6 +2,7 @@
 
 #include "support/specialfiles.h"
 #include "support/testutils.h"
+#include "support/writefailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,15 +62,40 @@ TEST(CFPreferences, SettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
     ASSERT_TRUE(QFile::exists(old.fileName()));
     CFPreferencesSetAppValue(QStringLiteral("probe/both"), 5);
 
-    CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName());
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName()));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 1234);
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/both")).toInt(), 5) << "the store's own value stays";
     EXPECT_FALSE(QFile::exists(old.fileName()));
 
     CFPreferencesSetAppValue(QStringLiteral("probe/onlyOld"), 7);
-    CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName());
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName()));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 7) << "moved only once";
     CFPreferencesSetAppValue(QStringLiteral("probe"), QVariant());
+}
+
+TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
+{
+    const SpecialSettingsFiles special("conf");
+    std::vector<SpecialFile> files = special.files;
+    files.push_back({QStringLiteral("garbled.conf"), QStringLiteral("Its text is not in the settings format.")});
+    ASSERT_TRUE(putFileContents(settingsFile(files.back().name), "[General\nkey=1\n"));
+    PermissionsEnforced enforced;
+    for (const SpecialFile& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QString domain = SpecialSettingsFiles::domain(file);
+        const QString path = settingsFile(file.name);
+        const mode_t type = fileType(path);
+        const qint64 size = QFileInfo(path).size();
+
+        const auto failure = CFPreferencesMoveFromNativeStore(domain);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path, path);
+        EXPECT_EQ(failure->reason, file.reason);
+        EXPECT_EQ(fileType(path), type);
+        EXPECT_EQ(QFileInfo(path).size(), size);
+        EXPECT_FALSE(QFile::exists(settingsFile(domain + QStringLiteral(".ini")))) << "nothing was written";
+    }
+    QFile::remove(settingsFile(files.back().name));
 }
 
 TEST(CFPreferences, AStorePathHoldingNoRegularFileIsNeverOpened)
@@ -95,7 +121,7 @@ TEST(CFPreferences, AStorePathHoldingNoRegularFileIsNeverOpened)
         CFPreferencesSetAppValue(key, 1, domain);
         EXPECT_FALSE(CFPreferencesAppSynchronize(domain));
         EXPECT_FALSE(CFPreferencesGetAppBooleanValue(key, domain));
-        CFPreferencesMoveFromNativeStore(domain);
+        EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain));
         EXPECT_EQ(fileType(path), type);
         EXPECT_EQ(fileContents(oldPath), "[General]\nkey=old\n") << "the older file waits for a usable store";
         QFile::remove(oldPath);
