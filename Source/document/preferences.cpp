@@ -24,6 +24,9 @@ std::optional<QString> lgStoredToken;
 QString service() { return QString::fromLatin1(kTokenService); }
 QString account() { return QString::fromLatin1(kTokenAccount); }
 
+// A token an older version kept in plain text.
+QVariant plainToken() { return CFPreferencesCopyAppValue(QString::fromLatin1(kLegacyTokenKey), prefsWriterDomain()); }
+
 QString readToken()
 {
     const KeychainSecret stored = Keychain::current().read(service(), account());
@@ -32,7 +35,7 @@ QString readToken()
         lgStoredToken = stored.secret;
     else if (stored.status == KeychainStatus::NotFound)
         lgStoredToken = QString();
-    return stored.status == KeychainStatus::Ok ? stored.secret : PREFSWRITER_PREFSREADCFSTRING(kLegacyTokenKey);
+    return stored.status == KeychainStatus::Ok ? stored.secret : plainToken().toString();
 }
 
 // An unknown store is left alone when there is no token to keep.
@@ -50,6 +53,38 @@ void writeToken(const QString& token)
                                        "You will need to sign in to Flickr again next time.");
 }
 
+// The write's token step: a token in the credential store leaves no plain copy behind.
+void keepToken(const QString& token)
+{
+    writeToken(token);
+    prefsWriterRemoveKey(kLegacyTokenKey);
+}
+
+// Reads the token when a Flickr command first needs it. A plain token moves
+// into the credential store then, if the store answered; else the next write
+// tries again.
+void takeToken(TPreferences& prefs)
+{
+    if (!prefs.flickerTokenUnread)
+        return;
+    prefs.flickerToken = readToken();
+    prefs.flickerTokenUnread = false;
+    if (lgStoredToken && plainToken().isValid()) {
+        keepToken(prefs.flickerToken);
+        PREFSWRITER_PREFSSYNCANDFLUSH();
+    }
+}
+
+void readAllButToken(TPreferences& prefs)
+{
+    prefs.version = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER("version"));
+    prefs.neverever = PREFSWRITER_PREFSREADBOOL("neverever");
+    prefs.flickrAuthorized = PREFSWRITER_PREFSREADBOOL("flickrAuthorized");
+    prefs.flickerUsername = PREFSWRITER_PREFSREADCFSTRING("flickerUsername");
+    prefs.flickerView = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER("flickerView"));
+    prefs.firstrun = PREFSWRITER_PREFSREADBOOL("firstrun");
+}
+
 // The file's path and the reason between what happened and what follows.
 void notifyFileFailure(const char* headline, const QString& happened, const CFPreferencesFileFailure& failure,
                        const QString& follows)
@@ -63,12 +98,15 @@ class PreferencesFlickrKeeper : public FlickrAccountKeeper {
 public:
     FlickrAccount account() const override
     {
-        const TPreferences& prefs = U_PREFERENCES_GTHEPREFS;
+        TPreferences& prefs = U_PREFERENCES_GTHEPREFS;
+        takeToken(prefs);
         return {prefs.flickrAuthorized, prefs.flickerToken, prefs.flickerUsername, prefs.flickerView};
     }
     void keep(const FlickrAccount& kept, bool save) override
     {
         TPreferences& prefs = U_PREFERENCES_GTHEPREFS;
+        // What the credential store holds is known before a token replaces it.
+        takeToken(prefs);
         prefs.flickrAuthorized = kept.authorized;
         prefs.flickerToken = kept.token;
         prefs.flickerUsername = kept.userName;
@@ -99,10 +137,13 @@ void PREFERENCES_INITPREFERENCES()
     FlickrAccountKeeper::install(std::make_unique<PreferencesFlickrKeeper>());
     PREFSWRITER_INITPREFSWRITER();
     lgStoredToken.reset();
-    if (PREFERENCES_PREFSVALID())
-        PREFERENCES_READPREFERENCES(U_PREFERENCES_GTHEPREFS);
-    else
+    if (PREFERENCES_PREFSVALID()) {
+        readAllButToken(U_PREFERENCES_GTHEPREFS);
+        U_PREFERENCES_GTHEPREFS.flickerToken.clear();
+        U_PREFERENCES_GTHEPREFS.flickerTokenUnread = true;
+    } else {
         PREFERENCES_DEFAULTPREFS(U_PREFERENCES_GTHEPREFS);
+    }
 }
 
 bool PREFERENCES_PREFSVALID()
@@ -117,13 +158,9 @@ void PREFERENCES_DEFAULTPREFS(TPreferences& prefs)
 
 bool PREFERENCES_READPREFERENCES(TPreferences& prefs)
 {
-    prefs.version = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER("version"));
-    prefs.neverever = PREFSWRITER_PREFSREADBOOL("neverever");
-    prefs.flickrAuthorized = PREFSWRITER_PREFSREADBOOL("flickrAuthorized");
+    readAllButToken(prefs);
     prefs.flickerToken = readToken();
-    prefs.flickerUsername = PREFSWRITER_PREFSREADCFSTRING("flickerUsername");
-    prefs.flickerView = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER("flickerView"));
-    prefs.firstrun = PREFSWRITER_PREFSREADBOOL("firstrun");
+    prefs.flickerTokenUnread = false;
     return true;
 }
 
@@ -136,8 +173,8 @@ void PREFERENCES_WRITEPREFERENCES(const TPreferences& prefs)
     PREFSWRITER_PREFSWRITENUMBER("version", prefs.version);
     PREFSWRITER_PREFSWRITEBOOL("neverever", prefs.neverever);
     PREFSWRITER_PREFSWRITEBOOL("flickrAuthorized", prefs.flickrAuthorized);
-    writeToken(prefs.flickerToken);
-    prefsWriterRemoveKey(kLegacyTokenKey);
+    if (!prefs.flickerTokenUnread)
+        keepToken(prefs.flickerToken);
     PREFSWRITER_PREFSWRITECFSTRING("flickerUsername", prefs.flickerUsername);
     PREFSWRITER_PREFSWRITENUMBER("flickerView", prefs.flickerView);
     PREFSWRITER_PREFSWRITEBOOL("firstrun", prefs.firstrun);

@@ -5,8 +5,11 @@
 // memory and save the whole record with PREFERENCES_WRITEPREFERENCES.
 //
 // The access token lives in the user's credential store (service
-// "com.qor.lumavista", account "flickrToken"); a token an older version left
-// under the preference key "flickerToken" is read once and moved there.
+// "com.qor.lumavista", account "flickrToken"). The store is asked only when a
+// Flickr command first needs the token, never at start-up: a keyring or
+// session bus that does not answer would hold up the first window. A token an
+// older version left in plain text under the key "flickerToken" moves there
+// then, or at the next write after it, and only then leaves the store.
 
 #include "platform/carbon/MacTypes.h"
 
@@ -20,6 +23,10 @@ struct TPreferences {
     SInt16 flickerView = 1;
     bool neverever = false;
     bool firstrun = true;
+    // Set from start-up until the Flickr commands first need the token: the
+    // token is still only where it is kept, flickerToken is empty, and a write
+    // leaves it there.
+    bool flickerTokenUnread = false;
 };
 
 extern TPreferences U_PREFERENCES_GTHEPREFS;
@@ -35,8 +42,10 @@ inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks
 // there), else moves in the settings an earlier version kept in Qt's default
 // file, or says once that they could not be read.
 void preferencesOpenStore();
-// Reads the global record when the store carries the marker, else gives it the
-// defaults; writes nothing. The upload command keeps its Flickr account there.
+// Reads the global record, all but the token, when the store carries the
+// marker, else gives it the defaults; writes nothing and leaves the credential
+// store alone. The upload command keeps its Flickr account there and takes the
+// token when it first asks for it.
 void PREFERENCES_INITPREFERENCES();
 // True when "author" holds exactly "written by qo/r".
 bool PREFERENCES_PREFSVALID();
@@ -44,6 +53,7 @@ void PREFERENCES_DEFAULTPREFS(TPreferences& prefs);
 // Missing keys read as empty text, 0 or false, not as the defaults. Always true.
 bool PREFERENCES_READPREFERENCES(TPreferences& prefs);
 // Writes every key, the token into the credential store (an empty token removes
-// it), removes "flickerToken", and synchronises. When the credential store
+// it), removes the plain key "flickerToken", and synchronises; a record whose
+// token is unread leaves the token where it is. When the credential store
 // refuses the token the user is told that Flickr sign-in will be needed again.
 void PREFERENCES_WRITEPREFERENCES(const TPreferences& prefs);

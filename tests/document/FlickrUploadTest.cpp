@@ -368,6 +368,29 @@ TEST_F(FlickrUpload, AValueThatCannotBeKeptAsSentIsRefusedSayingWhy)
     }
 }
 
+TEST_F(FlickrUpload, AStoredSignInIsTakenFromTheKeyringWhenTheUploadFirstAsks)
+{
+    TPreferences signedIn;
+    signedIn.firstrun = false;
+    signedIn.flickrAuthorized = true;
+    signedIn.flickerUsername = QStringLiteral("old");
+    signedIn.flickerToken = QStringLiteral("tok-0");
+    PREFERENCES_WRITEPREFERENCES(signedIn);
+    PREFERENCES_INITPREFERENCES();
+    testsupport::keychain().calls.clear();
+    DialogScript script({QStringLiteral("publish:ok")});
+
+    FLICKRUPLOAD_UPLOADTOFLICKR(smallImage(), QStringLiteral("Beach"));
+
+    EXPECT_TRUE(script.finished());
+    QStringList methods = service.methods();
+    methods.replaceInStrings(QStringLiteral("flickr.auth."), QString());
+    EXPECT_EQ(methods.join(QLatin1Char(' ')), QStringLiteral("checkToken upload"));
+    ASSERT_FALSE(service.requests.isEmpty());
+    EXPECT_EQ(service.requests.first().fields.value(QStringLiteral("auth_token")), QStringLiteral("tok-0"));
+    EXPECT_EQ(testsupport::keychain().calls, QStringList(QStringLiteral("read")));
+}
+
 TEST_F(FlickrUpload, SignInOpensASignedPageAndStoresTheProvenAccount)
 {
     DialogScript script({"setup:ok", "wait:ok", "publish:ok"});

@@ -1,6 +1,7 @@
 #include "document/preferences.h"
 #include "document/prefswriter.h"
 #include "document/remindrateme.h"
+#include "export/FlickrAccount.h"
 #include "platform/foundation/CFPreferences.h"
 #include "support/fakes.h"
 #include "support/specialfiles.h"
@@ -63,6 +64,9 @@ QString olderFilePath()
     return path;
 }
 
+// The token as the Flickr commands get it.
+QString flickrToken() { return FlickrAccountKeeper::current().account().token; }
+
 QString keychainToken()
 {
     return testsupport::keychain().items.value({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)});
@@ -74,15 +78,21 @@ struct RemovedAtEnd {
     ~RemovedAtEnd() { testsupport::removeSpecialFile(path); }
 };
 
+QList<std::pair<const char*, QVariant>> validRecord()
+{
+    return {{"author", QStringLiteral("written by qo/r")},
+            {"version", QStringLiteral("7")},
+            {"neverever", true},
+            {"flickrAuthorized", true},
+            {"flickerUsername", QStringLiteral("anna")},
+            {"flickerView", QStringLiteral("4")},
+            {"firstrun", false}};
+}
+
 void storeValidRecord()
 {
-    store("author", QStringLiteral("written by qo/r"));
-    store("version", QStringLiteral("7"));
-    store("neverever", true);
-    store("flickrAuthorized", true);
-    store("flickerUsername", QStringLiteral("anna"));
-    store("flickerView", QStringLiteral("4"));
-    store("firstrun", false);
+    for (const auto& [key, value] : validRecord())
+        store(key, value);
 }
 
 class Preferences : public ::testing::Test {
@@ -194,7 +204,7 @@ TEST_F(Preferences, ATokenLeftInThePreferencesIsReadOnceAndMovedToTheCredentialS
     storeValidRecord();
     store("flickerToken", QStringLiteral("old-clear-token"));
     PREFERENCES_INITPREFERENCES();
-    EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerToken, QStringLiteral("old-clear-token"));
+    EXPECT_EQ(flickrToken(), QStringLiteral("old-clear-token"));
 
     PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
     EXPECT_FALSE(stored("flickerToken").isValid());
@@ -203,7 +213,7 @@ TEST_F(Preferences, ATokenLeftInThePreferencesIsReadOnceAndMovedToTheCredentialS
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 
     PREFERENCES_INITPREFERENCES();
-    EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerToken, QStringLiteral("old-clear-token"));
+    EXPECT_EQ(flickrToken(), QStringLiteral("old-clear-token"));
 }
 
 TEST_F(Preferences, TheCredentialStoreWinsOverALeftoverKeyAndAnEmptyTokenRemovesIt)
@@ -213,7 +223,7 @@ TEST_F(Preferences, TheCredentialStoreWinsOverALeftoverKeyAndAnEmptyTokenRemoves
     testsupport::keychain().items.insert({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)},
                                          QStringLiteral("current"));
     PREFERENCES_INITPREFERENCES();
-    EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerToken, QStringLiteral("current"));
+    EXPECT_EQ(flickrToken(), QStringLiteral("current"));
 
     U_PREFERENCES_GTHEPREFS.flickerToken.clear();
     PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
@@ -227,7 +237,7 @@ TEST_F(Preferences, ARefusedTokenStillLeavesNoClearTextAndTellsTheUserOnce)
     store("flickerToken", QStringLiteral("old-clear-token"));
     testsupport::keychain().unavailable = true;
     PREFERENCES_INITPREFERENCES();
-    EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerToken, QStringLiteral("old-clear-token"));
+    EXPECT_EQ(flickrToken(), QStringLiteral("old-clear-token"));
 
     PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
     PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
@@ -235,6 +245,57 @@ TEST_F(Preferences, ARefusedTokenStillLeavesNoClearTextAndTellsTheUserOnce)
     EXPECT_FALSE(storeText().contains("old-clear-token"));
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(QStringLiteral("sign in to Flickr again")));
+}
+
+// Where a token was left, and what the Flickr commands find when they first need it.
+TEST_F(Preferences, StartUpLeavesTheTokenWhereItIsUntilFlickrNeedsItThenOnlyTheKeyringKeepsIt)
+{
+    const struct {
+        const char* where;
+        const char* inKeyring;
+        const char* inStore;
+        const char* inOlderFile;
+        const char* token;
+        const char* keyringCalls; // when Flickr first asks
+    } cases[] = {
+        {"the keyring", "kept", nullptr, nullptr, "kept", "read"},
+        {"the store in plain text", nullptr, "plain", nullptr, "plain", "read write"},
+        {"a plain copy beside the keyring", "kept", "stale", nullptr, "kept", "read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        testsupport::resetFakes();
+        clearStore();
+        {
+            QSettings older(olderFilePath(), QSettings::IniFormat);
+            for (const auto& [key, value] : validRecord())
+                older.setValue(QString::fromLatin1(key), value);
+            if (c.inOlderFile)
+                older.setValue(QStringLiteral("flickerToken"), QString::fromLatin1(c.inOlderFile));
+        }
+        if (c.inStore)
+            store("flickerToken", QString::fromLatin1(c.inStore));
+        if (c.inKeyring)
+            testsupport::keychain().items.insert(
+                {QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)},
+                QString::fromLatin1(c.inKeyring));
+
+        // Start-up, and a write as agreeing or turning the welcome off makes.
+        preferencesOpenStore();
+        PREFERENCES_INITPREFERENCES();
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+        EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerUsername, QStringLiteral("anna")) << "the older file moved in";
+        EXPECT_TRUE(testsupport::keychain().calls.isEmpty()) << testsupport::keychain().calls.join(u' ').toStdString();
+        EXPECT_EQ(stored("flickerToken").toString(), QString::fromLatin1(c.inStore));
+        EXPECT_EQ(QFile::exists(olderFilePath()), c.inOlderFile != nullptr);
+
+        EXPECT_EQ(flickrToken(), QString::fromLatin1(c.token));
+        EXPECT_EQ(testsupport::keychain().calls.join(u' '), QString::fromLatin1(c.keyringCalls));
+        EXPECT_EQ(keychainToken(), QString::fromLatin1(c.token));
+        EXPECT_FALSE(stored("flickerToken").isValid());
+        EXPECT_FALSE(QFile::exists(olderFilePath()));
+        EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    }
 }
 
 TEST_F(Preferences, AnOlderFileThatCannotBeReadIsLeftWhereItIsAndToldOnce)

@@ -171,6 +171,26 @@ TEST_F(AppDelegate, TheWelcomeWindowShowsUnlessTurnedOffAndCanTurnItselfOff)
     EXPECT_EQ(welcome.count, 1);
 }
 
+// A keyring or session bus that does not answer would hold up the first window.
+TEST_F(AppDelegate, StartingUpNeverAsksTheKeyring)
+{
+    storeAgreedPreferences(false);
+    const std::pair<QString, QString> item{QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)};
+    testsupport::keychain().items.insert(item, QStringLiteral("kept"));
+    testsupport::keychain().calls.clear();
+    WhenShown welcome("qorWelcome", [](QWidget* window) {
+        window->findChild<QCheckBox*>(QStringLiteral("neverEver"))->click();
+        click(window, "done");
+    });
+
+    delegate.awakeFromNib();
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_EQ(welcome.count, 1) << "the welcome window wrote its choice";
+    EXPECT_TRUE(testsupport::keychain().calls.isEmpty()) << testsupport::keychain().calls.join(u' ').toStdString();
+    EXPECT_EQ(testsupport::keychain().items.value(item), QStringLiteral("kept"));
+}
+
 TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
 {
     testsupport::Sandbox box;
