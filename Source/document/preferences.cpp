@@ -23,9 +23,14 @@ std::optional<QString> lgStoredToken;
 
 QString service() { return QString::fromLatin1(kTokenService); }
 QString account() { return QString::fromLatin1(kTokenAccount); }
+QString legacyTokenKey() { return QString::fromLatin1(kLegacyTokenKey); }
 
-// A token an older version kept in plain text.
-QVariant plainToken() { return CFPreferencesCopyAppValue(QString::fromLatin1(kLegacyTokenKey), prefsWriterDomain()); }
+// A token an older version kept in plain text: the store's first, else the older file's.
+QVariant plainToken()
+{
+    const QVariant inStore = CFPreferencesCopyAppValue(legacyTokenKey(), prefsWriterDomain());
+    return inStore.isValid() ? inStore : CFPreferencesCopyNativeStoreValue(legacyTokenKey(), prefsWriterDomain());
+}
 
 QString readToken()
 {
@@ -58,6 +63,7 @@ void keepToken(const QString& token)
 {
     writeToken(token);
     prefsWriterRemoveKey(kLegacyTokenKey);
+    CFPreferencesRemoveNativeStoreValue(legacyTokenKey(), prefsWriterDomain());
 }
 
 // Reads the token when a Flickr command first needs it. A plain token moves
@@ -126,7 +132,7 @@ void preferencesOpenStore()
                           *failure, QStringLiteral("I start with the default settings and will not write there."));
         return;
     }
-    if (const auto failure = CFPreferencesMoveFromNativeStore(domain))
+    if (const auto failure = CFPreferencesMoveFromNativeStore(domain, {legacyTokenKey()}))
         notifyFileFailure("Earlier Settings Not Read",
                           QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d."),
                           *failure, QStringLiteral("I left the file where it is."));

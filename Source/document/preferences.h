@@ -8,8 +8,9 @@
 // "com.qor.lumavista", account "flickrToken"). The store is asked only when a
 // Flickr command first needs the token, never at start-up: a keyring or
 // session bus that does not answer would hold up the first window. A token an
-// older version left in plain text under the key "flickerToken" moves there
-// then, or at the next write after it, and only then leaves the store.
+// older version left in plain text under the key "flickerToken" (of the store
+// or of the older settings file) moves there then, or at the next write after
+// it, and only then leaves the file that kept it.
 
 #include "platform/carbon/MacTypes.h"
 
@@ -40,7 +41,7 @@ inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks
 // Start-up, before PREFERENCES_INITPREFERENCES: says once when the store's
 // file cannot be kept (the run then has the defaults and writes nothing
 // there), else moves in the settings an earlier version kept in Qt's default
-// file, or says once that they could not be read.
+// file, all but a plain token, or says once that they could not be read.
 void preferencesOpenStore();
 // Reads the global record, all but the token, when the store carries the
 // marker, else gives it the defaults; writes nothing and leaves the credential
@@ -53,7 +54,7 @@ void PREFERENCES_DEFAULTPREFS(TPreferences& prefs);
 // Missing keys read as empty text, 0 or false, not as the defaults. Always true.
 bool PREFERENCES_READPREFERENCES(TPreferences& prefs);
 // Writes every key, the token into the credential store (an empty token removes
-// it), removes the plain key "flickerToken", and synchronises; a record whose
+// it), removes every plain "flickerToken", and synchronises; a record whose
 // token is unread leaves the token where it is. When the credential store
 // refuses the token the user is told that Flickr sign-in will be needed again.
 void PREFERENCES_WRITEPREFERENCES(const TPreferences& prefs);

@@ -260,7 +260,8 @@ TEST_F(Preferences, StartUpLeavesTheTokenWhereItIsUntilFlickrNeedsItThenOnlyTheK
     } cases[] = {
         {"the keyring", "kept", nullptr, nullptr, "kept", "read"},
         {"the store in plain text", nullptr, "plain", nullptr, "plain", "read write"},
-        {"a plain copy beside the keyring", "kept", "stale", nullptr, "kept", "read"},
+        {"the older file in plain text", nullptr, nullptr, "older", "older", "read write"},
+        {"plain copies beside the keyring", "kept", "stale", "stale-older", "kept", "read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -287,6 +288,7 @@ TEST_F(Preferences, StartUpLeavesTheTokenWhereItIsUntilFlickrNeedsItThenOnlyTheK
         EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerUsername, QStringLiteral("anna")) << "the older file moved in";
         EXPECT_TRUE(testsupport::keychain().calls.isEmpty()) << testsupport::keychain().calls.join(u' ').toStdString();
         EXPECT_EQ(stored("flickerToken").toString(), QString::fromLatin1(c.inStore));
+        EXPECT_FALSE(storeText().contains("older")) << "a token never moves into the store in plain text";
         EXPECT_EQ(QFile::exists(olderFilePath()), c.inOlderFile != nullptr);
 
         EXPECT_EQ(flickrToken(), QString::fromLatin1(c.token));

@@ -37,6 +37,16 @@ std::unique_ptr<QSettings> openFile(const QString& path)
 
 std::unique_ptr<QSettings> openStore(const QString& applicationID) { return openFile(storePath(applicationID)); }
 
+// Takes the keys out of the old file, and the file away once it holds nothing.
+void removeFromOldFile(QSettings& old, const QStringList& keys)
+{
+    for (const QString& key : keys)
+        old.remove(key);
+    old.sync();
+    if (old.allKeys().isEmpty())
+        QFile::remove(old.fileName());
+}
+
 std::optional<bool> strictBoolean(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -122,7 +132,8 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
     return CFPreferencesFileFailure{path, reason};
 }
 
-std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID)
+std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
+                                                                         const QStringList& keysLeftBehind)
 {
     const QString oldPath = oldFilePath(applicationID);
     const auto current = openStore(applicationID);
@@ -135,12 +146,29 @@ std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const Q
     if (old.status() != QSettings::NoError)
         return CFPreferencesFileFailure{oldPath, QStringLiteral("Its text is not in the settings format.")};
 
-    for (const QString& key : old.allKeys())
+    QStringList moved;
+    for (const QString& key : old.allKeys()) {
+        if (keysLeftBehind.contains(key))
+            continue;
         if (!current->contains(key))
             current->setValue(key, old.value(key));
+        moved.append(key);
+    }
     current->sync();
     // The old file stays whole until the next start tries again.
     if (current->status() == QSettings::NoError)
-        QFile::remove(oldPath);
+        removeFromOldFile(old, moved);
     return std::nullopt;
+}
+
+QVariant CFPreferencesCopyNativeStoreValue(const QString& key, const QString& applicationID)
+{
+    const auto old = openFile(oldFilePath(applicationID));
+    return old ? old->value(key) : QVariant();
+}
+
+void CFPreferencesRemoveNativeStoreValue(const QString& key, const QString& applicationID)
+{
+    if (const auto old = openFile(oldFilePath(applicationID)); old && old->contains(key))
+        removeFromOldFile(*old, {key});
 }

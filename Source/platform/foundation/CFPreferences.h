@@ -7,6 +7,7 @@
 // dropped.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -38,7 +39,13 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
 // Settings that earlier versions kept in Qt's default file of the domain (the
 // native format, "<domain>.conf") move into the store: each key not set there
 // takes its old value. The old file is removed only once every key it holds
-// has been read and written. Present when the old file is there but cannot be
-// read (it is then left as it is); nothing is done while the store itself
-// cannot be kept.
-std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID);
+// has been read and written, except that keys in keysLeftBehind are not
+// copied: the file keeps them alone until they are removed. Present when the
+// old file is there but cannot be read (it is then left as it is); nothing
+// is done while the store itself cannot be kept.
+std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
+                                                                         const QStringList& keysLeftBehind = {});
+// A key left behind in the old file; null when there is none.
+QVariant CFPreferencesCopyNativeStoreValue(const QString& key, const QString& applicationID);
+// Removes a key left behind, and the old file once it holds nothing else.
+void CFPreferencesRemoveNativeStoreValue(const QString& key, const QString& applicationID);

@@ -73,6 +73,37 @@ TEST(CFPreferences, SettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
     CFPreferencesSetAppValue(QStringLiteral("probe"), QVariant());
 }
 
+TEST(CFPreferences, KeysLeftBehindKeepTheOlderFileUntilTheyAreRemoved)
+{
+    const QString domain = QStringLiteral("leftbehind");
+    const QString oldPath = settingsFile(domain + QStringLiteral(".conf"));
+    {
+        QSettings old(oldPath, QSettings::IniFormat);
+        old.setValue(QStringLiteral("author"), QStringLiteral("someone"));
+        old.setValue(QStringLiteral("secret"), QStringLiteral("tok-old"));
+        old.setValue(QStringLiteral("group/key"), 1);
+    }
+
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, {QStringLiteral("secret")}));
+    EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("author"), domain), QVariant(QStringLiteral("someone")));
+    EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("group/key"), domain).toInt(), 1);
+    EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("secret"), domain).isValid());
+    EXPECT_FALSE(fileContents(settingsFile(domain + QStringLiteral(".ini"))).contains("tok-old"));
+    EXPECT_EQ(QSettings(oldPath, QSettings::IniFormat).allKeys(), QStringList(QStringLiteral("secret")))
+        << "what moved leaves the older file";
+    EXPECT_EQ(CFPreferencesCopyNativeStoreValue(QStringLiteral("secret"), domain), QVariant(QStringLiteral("tok-old")));
+
+    // A key removed from the store since is not brought back by the next start.
+    CFPreferencesSetAppValue(QStringLiteral("group"), QVariant(), domain);
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, {QStringLiteral("secret")}));
+    EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("group/key"), domain).isValid());
+
+    CFPreferencesRemoveNativeStoreValue(QStringLiteral("secret"), domain);
+    EXPECT_FALSE(QFile::exists(oldPath));
+    EXPECT_FALSE(CFPreferencesCopyNativeStoreValue(QStringLiteral("secret"), domain).isValid());
+    QFile::remove(settingsFile(domain + QStringLiteral(".ini")));
+}
+
 TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
 {
     const SpecialSettingsFiles special("conf");
