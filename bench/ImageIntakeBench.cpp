@@ -3,24 +3,27 @@
 // and the same for a camera's portrait shot, stored on its side (orientation 6)
 // with camera metadata and a thumbnail, which both turn upright.
 // The ratio of the two times is what to compare across machines.
-// Also the way to the first picture on screen: from opening the file to the
-// display-size picture, read reduced, at the pixel sizes of common screens,
-// for the 24-megapixel photo and a 12000 x 12000 one. (A 3840 x 2160 screen
-// needs a little more than half the photo's size: the half is read.)
-// And the same road for the other formats, a 12000 x 12000 PNG, a 24-megapixel
-// TIFF (uncompressed, as exported) and JPEG 2000 (lossless, as exported): the
-// first picture is the reduced one, or the full picture where the format has
-// no reduced read, both from the background load; the counter ui_ms is the
-// part that holds the caller's thread. BM_WholeAtOnce is the road without a
-// background load, where the caller's thread waits for the whole picture.
+// Also the way to the first picture on screen, along the road a document
+// takes (openPictureFile, then its load): from opening the file to the first
+// picture the load hands back, the display-size one where the format reads
+// one cheaply, else the full picture. For the camera's shot at the pixel
+// sizes of common screens (a 3840 x 2160 screen needs a little more than half
+// the photo's size: the half is read), beside its full decode and turn; for a
+// 12000 x 12000 JPEG; and for the other formats, a 12000 x 12000 PNG, a
+// 24-megapixel TIFF (uncompressed, as exported) and JPEG 2000 (lossless, as
+// exported). The counter ui_ms is the part that holds the caller's thread; the
+// CPU column of these rows and of the full decodes counts every thread of the
+// process. BM_WholeAtOnce is the road without a background load, where the
+// caller's thread waits for the whole picture.
 
+#include "document/PictureIntake.h"
 #include "platform/imageio/CGImageSource.h"
-#include "platform/imageio/ImageSourceLoad.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "toolkit/COAlphaOps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -115,21 +118,6 @@ void vipsCopy(benchmark::State& state, const QString& input)
         }
     }
 }
-// What opening a picture does before the window can show it: the file, its
-// properties and the reduced picture (the full decode then runs on its own thread).
-void firstDisplayPicture(benchmark::State& state, const QString& path)
-{
-    const QUrl url = QUrl::fromLocalFile(path);
-    const QSize display(int(state.range(0)), int(state.range(1)));
-    for (auto _ : state) {
-        const CGImageSourceRef source = CGImageSourceCreateWithURL(url);
-        benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
-        const CGImageRef preview = CGImageSourceCreateReducedImageAtIndex(source, 0, display);
-        if (!preview)
-            state.SkipWithError("no reduced picture");
-    }
-}
-
 // A picture with detail written by Qt's writer of that format, or by ours for JPEG 2000.
 QString writtenPicture(const QTemporaryDir& dir, QSize size, const char* format)
 {
@@ -164,68 +152,87 @@ QString pathFor(int format)
     return jp2;
 }
 
-// The open as the documents do it: the file and its properties on the
-// caller's thread, then the load, whose first picture is the reduced one or,
-// where the format has none, the full picture. The rest of the load, stopped
-// or waited for, is not timed.
-void BM_FirstDisplayPicture(benchmark::State& state)
+// The open as a document does it, up to the first picture of the load (or
+// the whole picture where there is no load); the rest of the load is stopped
+// untimed.
+void firstPictureAlongTheRoad(benchmark::State& state, const QString& path, QSize display)
 {
-    const QUrl url = QUrl::fromLocalFile(pathFor(int(state.range(0))));
-    const QSize display(1920, 1080);
+    FSRef file;
+    if (path.isEmpty() || FSPathMakeRef(path, &file) != noErr) {
+        state.SkipWithError("no input (exiftool makes the camera's)");
+        return;
+    }
     double uiSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer ui;
         ui.start();
-        CGImageSourceRef source = CGImageSourceCreateWithURL(url);
-        benchmark::DoNotOptimize(CGImageSourceCopyPropertiesAtIndex(source, 0));
+        PictureFile read = openPictureFile(file, display);
         uiSeconds += ui.nsecsElapsed() / 1e9;
         QObject context;
-        CGImageRef picture;
-        bool ended = false;
-        auto load = std::make_unique<ImageSourceLoad>(std::move(source), display);
-        load->start(
-            &context,
-            [&](CGImageRef image, const QString&) {
-                ended = true;
-                if (!picture)
-                    picture = std::move(image);
-            },
-            [&](CGImageRef preview) { picture = std::move(preview); });
+        CGImageRef picture = read.image;
+        bool ended = !read.load;
+        if (read.load)
+            read.load->start(
+                &context,
+                [&](CGImageRef image, const QString&) {
+                    ended = true;
+                    if (!picture)
+                        picture = std::move(image);
+                },
+                [&](CGImageRef preview) { picture = std::move(preview); });
         while (!picture && !ended)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
-        load.reset();
+        read.load.reset();
         if (!picture)
             state.SkipWithError("decoding failed");
         state.ResumeTiming();
     }
     state.counters["ui_ms"] = benchmark::Counter(uiSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+void BM_FirstDisplayPicture(benchmark::State& state)
+{
+    firstPictureAlongTheRoad(state, pathFor(int(state.range(0))), QSize(1920, 1080));
 }
 // 0: 12000 x 12000 PNG, 1: 24 MP TIFF, 2: 24 MP JPEG 2000.
-BENCHMARK(BM_FirstDisplayPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstDisplayPicture)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_WholeAtOnce(benchmark::State& state) { decodeWithPropertiesAndMask(state, pathFor(int(state.range(0)))); }
-BENCHMARK(BM_WholeAtOnce)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeAtOnce)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-void BM_FirstDisplayPicture24MP(benchmark::State& state) { firstDisplayPicture(state, photoPath()); }
-BENCHMARK(BM_FirstDisplayPicture24MP)
-    ->Args({1920, 1080})
-    ->Args({2560, 1440})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-void BM_FirstDisplayPicture144MP(benchmark::State& state) { firstDisplayPicture(state, hugePhotoPath()); }
-BENCHMARK(BM_FirstDisplayPicture144MP)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FirstDisplayPicture144MP(benchmark::State& state)
+{
+    firstPictureAlongTheRoad(state, hugePhotoPath(), QSize(1920, 1080));
+}
+BENCHMARK(BM_FirstDisplayPicture144MP)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_DecodeWithPropertiesAndMask(benchmark::State& state) { decodeWithPropertiesAndMask(state, photoPath()); }
-BENCHMARK(BM_DecodeWithPropertiesAndMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeWithPropertiesAndMask)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_VipsCopy(benchmark::State& state) { vipsCopy(state, photoPath()); }
 BENCHMARK(BM_VipsCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The camera's shot: its first picture on screens of those pixels, and its whole picture.
+void BM_FirstDisplayPictureCamera24MP(benchmark::State& state)
+{
+    firstPictureAlongTheRoad(state, turnedPhotoPath(), QSize(int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_FirstDisplayPictureCamera24MP)
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 void BM_DecodeTurnedWithMetadata(benchmark::State& state) { decodeWithPropertiesAndMask(state, turnedPhotoPath()); }
-BENCHMARK(BM_DecodeTurnedWithMetadata)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeTurnedWithMetadata)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // vips turns the pixels upright only when asked.
 void BM_VipsCopyTurned(benchmark::State& state)

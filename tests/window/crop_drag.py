@@ -4,9 +4,10 @@ drags the crop's lower right handle with xdotool, checks from screenshots
 that the crop follows the mouse, exports the crop to a PNG file through
 the export sheet and the save panel by keyboard, and checks the file's size
 against the crop on screen. First it prints how long the program takes from
-its start with a 24-megapixel JPEG on its command line to the first paint
-that shows the picture (a figure to watch, not checked; where vips is there
-to make the JPEG).
+its start to the first paint that shows the picture, with a camera's
+24-megapixel JPEG on its command line and with a small PNG, whose time is
+mostly the program's start (figures to watch, not checked; where vips and
+exiftool are there to make the JPEG).
 
 Usage: crop_drag.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool or
 ImageMagick's import is missing."""
@@ -14,6 +15,7 @@ ImageMagick's import is missing."""
 import os
 import queue
 import shutil
+import statistics
 import subprocess
 import sys
 import threading
@@ -25,6 +27,8 @@ import smoke  # noqa: E402
 DRAG = (-80, -60)
 TOLERANCE = 3
 DEADLINE_SECONDS = 90
+# Launches with each picture whose first paints are timed.
+ROUNDS = 3
 # What the program prints, before the steady clock's seconds, at its first paint showing a picture.
 FIRST_PICTURE = "first picture painted at "
 
@@ -129,28 +133,35 @@ def xdotool(*arguments):
 
 def make_photo(path):
     """A 6000 x 4000 JPEG of fine grain, about as costly to decode as a photo
-    of that size; False where vips is missing or fails."""
-    if not shutil.which("vips"):
+    of that size, stored on its side with a thumbnail and camera tags as a
+    camera writes a portrait shot; False where vips or exiftool is missing or
+    fails."""
+    if not shutil.which("vips") or not shutil.which("exiftool"):
         return False
     folder = os.path.dirname(path)
     noise, grey = os.path.join(folder, "noise.v"), os.path.join(folder, "grey.v")
+    thumbnail = os.path.join(folder, "thumbnail.jpg")
     steps = [["vips", "gaussnoise", noise, "6000", "4000", "--mean", "128", "--sigma", "12"],
              ["vips", "cast", noise, grey, "uchar"],
              ["vips", "bandjoin", f"{grey} {grey} {grey}", path + ".v"],
-             ["vips", "jpegsave", path + ".v", path, "--Q", "90", "--strip"]]
+             ["vips", "jpegsave", path + ".v", path, "--Q", "90", "--strip"],
+             ["vips", "thumbnail", path, thumbnail, "160"],
+             ["exiftool", "-q", "-overwrite_original", "-n", "-Orientation=6", "-Make=Test Camera",
+              "-Model=TC-24", "-DateTimeOriginal=2026:05:01 10:20:30", "-FNumber=5.6", "-ISO=200",
+              f"-ThumbnailImage<={thumbnail}", path]]
     made = all(subprocess.run(step, capture_output=True).returncode == 0 for step in steps)
-    for scratch in (noise, grey, path + ".v"):
+    for scratch in (noise, grey, path + ".v", thumbnail):
         if os.path.exists(scratch):
             os.remove(scratch)
     return made
 
 
-def time_first_picture(program, photo, what):
-    """Prints the time from starting the program with the photo on its command
-    line to its first paint showing the picture, as the program reports it on
-    the steady clock (the one time.monotonic reads)."""
+def first_picture_ms(program, picture):
+    """The time from starting the program with the picture on its command line
+    to its first paint showing the picture, as the program reports it on the
+    steady clock (the one time.monotonic reads); None when not reported."""
     started = time.monotonic()
-    app = subprocess.Popen([program, photo], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                            env=dict(os.environ, LUMAVISTA_REPORT_FIRST_PICTURE="1"), cwd=os.environ["HOME"])
     lines = queue.Queue()
     threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
@@ -162,23 +173,40 @@ def time_first_picture(program, photo, what):
             except queue.Empty:
                 break
             if line.startswith(FIRST_PICTURE):
-                painted = float(line[len(FIRST_PICTURE):])
-                print(f"first paint with {what} {1000 * (painted - started):.0f} ms after the start")
-                return
-        print(f"the first paint with {what} was not reported")
+                return 1000 * (float(line[len(FIRST_PICTURE):]) - started)
+        return None
     finally:
         app.kill()
         app.wait()
 
 
+def time_first_pictures(program, photo, small):
+    """Prints the times to the first paint with the camera's JPEG and with the
+    small PNG, in alternating rounds so that both see the same load, and what
+    the JPEG takes beyond the PNG: the start of the program taken out."""
+    times = {photo: [], small: []}
+    for _ in range(ROUNDS):
+        for picture in times:
+            painted = first_picture_ms(program, picture)
+            if painted is not None:
+                times[picture].append(painted)
+    if not all(times.values()):
+        print("the first paint with a picture was not reported")
+        return
+    median = {picture: statistics.median(found) for picture, found in times.items()}
+    for picture, what in ((photo, "the camera's 24-megapixel JPEG"), (small, "a 400 x 300 PNG")):
+        print(f"first paint with {what}: {median[picture]:.0f} ms after the start (median of "
+              + ", ".join(f"{t:.0f}" for t in times[picture]) + ")")
+    print(f"the JPEG's first paint comes {median[photo] - median[small]:.0f} ms after the PNG's"
+          f" (load average {os.getloadavg()[0]:.1f})")
+
+
 def inside(program, picture):
-    photo = os.path.join(os.path.dirname(picture), "photo24.jpg")
+    photo = os.path.join(os.path.dirname(picture), "camera24.jpg")
     if make_photo(photo):
-        time_first_picture(program, photo, "the 24-megapixel JPEG")
-        # What starting the program costs alone.
-        time_first_picture(program, picture, "a 400 x 300 PNG")
+        time_first_pictures(program, photo, picture)
     else:
-        print("no 24-megapixel JPEG could be made (vips): its first paint is not timed")
+        print("no camera JPEG could be made (vips, exiftool): the first paint is not timed")
     # The save panel opens in the working folder.
     app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                            cwd=os.environ["HOME"])
