@@ -10,12 +10,15 @@
 #include "document/globalImages.h"
 #include "document/globals.h"
 #include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/IntakeLimits.h"
 #include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
@@ -59,6 +62,23 @@ QList<QAction*> actionsNamed(const TMyDocument& document, const QStringList& tex
         if (texts.contains(action->text()))
             found << action;
     return found;
+}
+
+// A camera's portrait shot as it stores it: on its side (orientation 6, from
+// the fixture's EXIF segment), with fine grain, many times larger than its
+// header and metadata.
+QByteArray cameraJpeg()
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !testsupport::grainyPicture(600, 400).save(&buffer, "jpeg"))
+        return {};
+    const QByteArray fixture = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("orient6.jpg")));
+    const auto segmentEnd = [](const QByteArray& data, qsizetype at) {
+        return at + 2 + (qsizetype(uchar(data[at + 2])) << 8 | uchar(data[at + 3]));
+    };
+    const qsizetype exif = segmentEnd(fixture, 2);
+    return jpeg.insert(segmentEnd(jpeg, 2), fixture.mid(exif, segmentEnd(fixture, exif) - exif));
 }
 
 const QStringList kPictureCommands{
@@ -230,6 +250,58 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
         EXPECT_TRUE(document->theCropView->isEnabled());
         EXPECT_EQ(document->theCropView->theCGRendered->qimage().size(), QSize(20, 10));
     }
+}
+
+// A camera's JPEG opens from its header: its properties and upright size at
+// once, as the whole file gives them; then its picture from the load, as the
+// whole file read at once gives it.
+TEST_F(DocumentIntakeTest, ACameraJpegOpensFromItsHeaderAndLoadsWhatTheWholeFileGives)
+{
+    const QByteArray stored = cameraJpeg();
+    const QString path = box.file(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(testsupport::putFileContents(path, stored));
+    FSRef file;
+    ASSERT_EQ(FSPathMakeRef(path, &file), noErr);
+    const CGImageSourceRef whole = CGImageSourceCreateWithData(stored);
+
+    PictureFile read = openPictureFile(file, QSize(200, 150));
+    ASSERT_TRUE(read.load);
+    EXPECT_EQ(read.properties, CGImageSourceCopyPropertiesAtIndex(whole, 0));
+    EXPECT_EQ(read.fullSize, QSize(400, 600));
+    TMyDocument* document = newDocument();
+    document->takePicture(std::move(read), file, true);
+    finishDecode(*document);
+
+    ASSERT_TRUE(document->theData->theImage);
+    EXPECT_TRUE(document->theData->theImage->qimage() == CGImageSourceCreateImageAtIndex(whole, 0)->qimage());
+    EXPECT_FALSE(document->theData->theExifInfo.isEmpty());
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+// A file that changes between its opening and the read of its pixels fails
+// late, with what a read at once would say of it: here, grown past the cap.
+// The document made for it closes, and the alert tells why.
+TEST_F(DocumentIntakeTest, AFileGrownPastTheCapOnceOpenedFailsLateAndSaysWhy)
+{
+    const testsupport::AllocationLimit limit(1);
+    const QString path = box.file(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(testsupport::putFileContents(path, cameraJpeg()));
+    FSRef file;
+    ASSERT_EQ(FSPathMakeRef(path, &file), noErr);
+    PictureFile read = openPictureFile(file, QSize(200, 150));
+    ASSERT_TRUE(read.load);
+    ASSERT_TRUE(QFile::resize(path, ImageIntakeAllocationLimit() + 1));
+
+    TMyDocument* document = newDocument();
+    document->takePicture(std::move(read), file, true);
+    finishDecode(*document);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("The file \u201c"
+                                                              "camera.jpg\u201d could not be opened."));
+    EXPECT_EQ(alerts().shown.first().message, readFileContents(path, ImageIntakeAllocationLimit()).failure);
+    EXPECT_TRUE(controller.documents().isEmpty());
 }
 
 // A picture that fits the display arrives whole at once; a larger one gives

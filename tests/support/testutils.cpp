@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,13 @@ bool putFileContents(const QString& path, const QByteArray& bytes)
 }
 
 Sandbox::Sandbox() = default;
+
+AllocationLimit::AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit())
+{
+    QImageReader::setAllocationLimit(megabytes);
+}
+
+AllocationLimit::~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
 
 XdgSandbox::XdgSandbox()
     : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
@@ -119,6 +127,19 @@ QImage distinctPicture(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1),
                                       60 + (x * 7 + y * 13) % 100));
+    return image;
+}
+
+QImage grainyPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 hash = (quint32(x) * 2654435761u) ^ (quint32(y) * 40503u + 0x9e3779b9u);
+            row[x] = qRgb(int(hash >> 24), int((hash >> 16) & 255), int((hash >> 8) & 255));
+        }
+    }
     return image;
 }
 

@@ -48,6 +48,19 @@ private:
     QByteArray oldCache_;
 };
 
+// Qt's reader allocation limit, which every image intake keeps, for one
+// test; restored however it ends.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int megabytes);
+    ~AllocationLimit();
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int saved_;
+};
+
 // An odd-sized gradient whose alpha varies along x (premultiplied working format).
 QImage gradientImage(int width = 47, int height = 33);
 
@@ -70,6 +83,8 @@ std::vector<QRgb> kernelApplied(const std::function<void(CGContext*)>& kernel, c
 
 // An opaque picture whose every pixel has a colour of its own (red along x, green along y).
 QImage distinctPicture(int width = 16, int height = 16);
+// An opaque picture of fine grain, which no coder packs small.
+QImage grainyPicture(int width, int height);
 // A premultiplied ARGB picture of one colour (0xAARRGGBB, premultiplied).
 QImage solidImage(int width, int height, QRgb colour);
 

@@ -9,31 +9,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 FileContents failed(const QString& reason)
 {
     return {{}, reason, false};
 }
 
-FileContents tooLarge(qint64 maxBytes)
+FileContents largerThan(qint64 maxBytes)
 {
     return {{}, QStringLiteral("It is larger than %1, the most this program reads.")
                     .arg(QLocale::system().formattedDataSize(maxBytes)), true};
@@ -62,45 +47,99 @@ FileContents failedWithErrno(int error)
     }
 }
 
+// The resource's bytes, or why there are none.
 FileContents readResource(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("The file does not exist."));
     if (file.size() > maxBytes)
-        return tooLarge(maxBytes);
+        return largerThan(maxBytes);
     return {file.readAll(), {}, false};
 }
 
-} // namespace
-
-FileContents readFileContents(const QString& path, qint64 maxBytes)
+// Opens path when it is a regular file within the cap: its descriptor and
+// size, or why not.
+FileContents openRegularFile(const QString& path, qint64 maxBytes, int& descriptor, qint64& size)
 {
-    if (path.startsWith(QLatin1String(":/")))
-        return readResource(path, maxBytes);
     // Opening a pipe for reading waits for a writer unless it does not block;
     // what was opened is then checked, not what the name was before.
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
+    descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return failedWithErrno(errno);
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
+    if (::fstat(descriptor, &status) != 0)
         return failedWithErrno(errno);
     if (const QString reason = reasonForType(status.st_mode); !reason.isEmpty())
         return failed(reason);
     if (status.st_size > maxBytes)
-        return tooLarge(maxBytes);
+        return largerThan(maxBytes);
+    size = status.st_size;
+    return {};
+}
 
-    QByteArray data(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
+} // namespace
+
+FileContents readFileContents(const QString& path, qint64 maxBytes) { return OpenedFile(path, maxBytes).readOn({}); }
+
+OpenedFile::OpenedFile(const QString& path, qint64 maxBytes) : maxBytes_(maxBytes)
+{
+    FileContents opened;
+    if (path.startsWith(QLatin1String(":/"))) {
+        opened = readResource(path, maxBytes);
+        resource_ = std::move(opened.data);
+        size_ = resource_.size();
+    } else {
+        opened = openRegularFile(path, maxBytes, descriptor_, size_);
+    }
+    failure_ = std::move(opened.failure);
+    tooLarge_ = opened.tooLarge;
+}
+
+OpenedFile::~OpenedFile()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), resource_(std::move(other.resource_)), size_(other.size_),
+      maxBytes_(other.maxBytes_), failure_(std::move(other.failure_)), tooLarge_(other.tooLarge_)
+{}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept
+{
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(resource_, other.resource_);
+    std::swap(size_, other.size_);
+    std::swap(maxBytes_, other.maxBytes_);
+    std::swap(failure_, other.failure_);
+    std::swap(tooLarge_, other.tooLarge_);
+    return *this;
+}
+
+FileContents OpenedFile::readOn(QByteArray data, qint64 end) const
+{
+    if (!ok())
+        return {{}, failure_, tooLarge_};
+    // One byte past the cap shows a file that grew beyond it.
+    const qint64 most = end < 0 ? maxBytes_ + 1 : std::min(end, maxBytes_ + 1);
+    qsizetype filled = data.size();
+    if (descriptor_ < 0) {
+        data.append(resource_.mid(filled, qsizetype(std::max<qint64>(0, most - filled))));
+        return {std::move(data), {}, false};
+    }
+    // Room for the size measured and one byte more, to see whether it grew;
+    // for all of it at once, as a file read in parts would be copied at each.
+    data.reserve(qsizetype(std::max<qint64>(filled, std::min(maxBytes_, size_) + 1)));
+    data.resize(qsizetype(std::max<qint64>(filled, std::min(most, size_ + 1))));
     for (;;) {
         if (filled == data.size()) {
-            // The file grew after it was measured.
-            if (filled > maxBytes)
-                return tooLarge(maxBytes);
-            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, qint64(data.size()) * 2)));
+            if (filled >= most)
+                break;
+            data.resize(qsizetype(std::min<qint64>(most, qint64(data.size()) * 2)));
         }
-        const ssize_t got = ::read(file.get(), data.data() + filled, size_t(data.size() - filled));
+        const ssize_t got = ::pread(descriptor_, data.data() + filled, size_t(data.size() - filled), off_t(filled));
         if (got == 0)
             break;
         if (got < 0) {
@@ -110,8 +149,8 @@ FileContents readFileContents(const QString& path, qint64 maxBytes)
         }
         filled += got;
     }
-    if (filled > maxBytes)
-        return tooLarge(maxBytes);
+    if (filled > maxBytes_)
+        return largerThan(maxBytes_);
     data.truncate(filled);
     return {std::move(data), {}, false};
 }

@@ -4,6 +4,7 @@
 // picture or a document would otherwise block the program for good or feed it
 // without end. The read stops at a cap, so a file cannot exhaust memory by
 // growing while it is read. Built-in resources (":/x") are read as they are.
+// A file may also be opened first and read later, in parts, on another thread.
 
 #include <QByteArray>
 #include <QString>
@@ -27,3 +28,34 @@ FileContents readFileContents(const QString& path, qint64 maxBytes);
 // empty when it does, or when nothing can be found there (so nothing can be
 // opened there either). Opens nothing, so a pipe cannot block it.
 QString notRegularFileReason(const QString& path);
+
+// A file opened as readFileContents opens it, checked and measured, whose
+// bytes are read later; by one thread at a time. The file stays open as long
+// as the object.
+class OpenedFile {
+public:
+    OpenedFile(const QString& path, qint64 maxBytes);
+    ~OpenedFile();
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&& other) noexcept;
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    // False when it did not open: each read then says why, as readFileContents would.
+    bool ok() const { return failure_.isEmpty(); }
+    // Its size when it was opened.
+    qint64 size() const { return size_; }
+
+    // data followed by the file's bytes from offset data.size() on, up to end
+    // bytes in all or to the end of the file when end is negative; under the
+    // cap as readFileContents reads, also when the file grew since it opened.
+    FileContents readOn(QByteArray data, qint64 end = -1) const;
+
+private:
+    int descriptor_ = -1;
+    QByteArray resource_;
+    qint64 size_ = 0;
+    qint64 maxBytes_ = 0;
+    QString failure_;
+    bool tooLarge_ = false;
+};

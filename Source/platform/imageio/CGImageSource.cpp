@@ -11,13 +11,46 @@
 #include <QColorSpace>
 #include <QFileInfo>
 
+namespace {
+
+// A JPEG's header and metadata lie before its pixels: of a file larger than
+// them, only they are read at first, where they end within the most here.
+constexpr qint64 kFirstHeadBytes = 64 * 1024;
+constexpr qint64 kMostHeadBytes = 1024 * 1024;
+// The rest is read in steps, between which a stop takes effect.
+constexpr qint64 kReadStepBytes = 8 * 1024 * 1024;
+
+// The file's bytes, all of them or, where whole comes back false, its first
+// ones up to the end of the header and metadata.
+FileContents readHeadOrWhole(const OpenedFile& file, const QString& suffix, bool& whole)
+{
+    whole = false;
+    FileContents read = file.readOn({}, kFirstHeadBytes);
+    while (read.ok() && read.data.size() < file.size()) {
+        const qint64 end = ImageDataHeaderEnd(read.data, suffix);
+        if (end >= 0 && end <= read.data.size())
+            return read;
+        if (end < 0 || end > kMostHeadBytes)
+            break;
+        read = file.readOn(std::move(read.data), std::min(kMostHeadBytes, std::max(end, 2 * read.data.size())));
+    }
+    whole = true;
+    return read.ok() ? file.readOn(std::move(read.data)) : read;
+}
+
+} // namespace
+
 class CGImageSource {
 public:
-    CGImageSource(QByteArray data, const QString& suffix)
-        : data_(std::move(data)), decoder_(ImageDecoderCreate(data_, suffix))
+    // rest, when given, is the file whose first bytes data holds, to be read
+    // on with the pixels; at once where the header is not in data, so that
+    // a file is refused on the whole file's evidence.
+    CGImageSource(QByteArray data, QString suffix, std::optional<OpenedFile> rest = std::nullopt)
+        : data_(std::move(data)), suffix_(std::move(suffix)), rest_(std::move(rest))
     {
-        if (decoder_)
-            header_ = decoder_->header();
+        readHeader();
+        if (rest_ && !header_)
+            readRest(nullptr);
     }
 
     const std::optional<ImageHeader>& header() const { return header_; }
@@ -37,6 +70,10 @@ public:
     // A null image with the reason in failure.
     QImage read(QString& failure, const std::atomic<bool>* stop)
     {
+        if (!readRest(stop)) {
+            failure = readFailure_;
+            return {};
+        }
         failure = refusal();
         if (!failure.isEmpty())
             return {};
@@ -52,7 +89,7 @@ public:
     // cheaper read of a smaller one.
     QImage readReduced(QSize display, const std::atomic<bool>* stop)
     {
-        if (!exceeds(display))
+        if (!readRest(stop) || !exceeds(display))
             return {};
         const ImageOrientation stored = storedOrientation();
         const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
@@ -73,9 +110,40 @@ public:
     }
 
 private:
+    void readHeader()
+    {
+        decoder_ = ImageDecoderCreate(data_, suffix_);
+        header_ = decoder_ ? decoder_->header() : std::nullopt;
+    }
+
+    // Reads the rest of a file of which only the head was read, and its
+    // header again from the whole, as the file may have changed meanwhile.
+    // False when stopped, or when the read failed: then the source holds no
+    // picture and says why.
+    bool readRest(const std::atomic<bool>* stop)
+    {
+        while (rest_) {
+            if (stop && *stop)
+                return false;
+            const qint64 end = qint64(data_.size()) + kReadStepBytes;
+            FileContents read = rest_->readOn(std::move(data_), end);
+            data_ = std::move(read.data);
+            if (read.ok() && data_.size() == end)
+                continue;
+            rest_.reset();
+            readFailure_ = read.failure;
+            readHeader();
+        }
+        return readFailure_.isEmpty();
+    }
+
+    qint64 fileBytes() const { return rest_ ? rest_->size() : data_.size(); }
+
     // Why the stored picture is not decoded at all; empty when it may be.
     QString refusal() const
     {
+        if (!readFailure_.isEmpty())
+            return readFailure_;
         if (data_.isEmpty())
             return QStringLiteral("The file is empty.");
         if (!header_)
@@ -85,7 +153,7 @@ private:
         const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels").arg(size.width()).arg(size.height());
         if (ImageIntakePixelBytes(size) > ImageIntakeAllocationLimit())
             return QStringLiteral("The picture is too large: %1 is more than this program opens.").arg(pixels);
-        if (!ImageIntakeAllowed(size, data_.size(), header_->exemptFromDensityCheck))
+        if (!ImageIntakeAllowed(size, fileBytes(), header_->exemptFromDensityCheck))
             return QStringLiteral("The picture is damaged: it claims %1, more than its data can hold.").arg(pixels);
         return {};
     }
@@ -123,6 +191,9 @@ private:
     }
 
     QByteArray data_;
+    QString suffix_;
+    std::optional<OpenedFile> rest_;
+    QString readFailure_;
     std::unique_ptr<ImageDecoder> decoder_;
     std::optional<ImageHeader> header_;
     std::optional<ImageMetadata> metadata_;
@@ -167,7 +238,9 @@ CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure)
         return nullptr;
     }
     // No picture file we read can usefully hold more than the largest decode we allow.
-    FileContents contents = readFileContents(path, ImageIntakeAllocationLimit());
+    OpenedFile file(path, ImageIntakeAllocationLimit());
+    bool whole = false;
+    FileContents contents = readHeadOrWhole(file, QFileInfo(path).suffix(), whole);
     if (!contents.ok()) {
         if (failure)
             *failure = contents.failure;
@@ -175,7 +248,10 @@ CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure)
     }
     if (failure)
         failure->clear();
-    return std::make_shared<CGImageSource>(std::move(contents.data), QFileInfo(path).suffix());
+    std::optional<OpenedFile> rest;
+    if (!whole)
+        rest.emplace(std::move(file));
+    return std::make_shared<CGImageSource>(std::move(contents.data), QFileInfo(path).suffix(), std::move(rest));
 }
 
 CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data)

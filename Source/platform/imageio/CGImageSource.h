@@ -35,7 +35,10 @@ using CGImageSourceRef = std::shared_ptr<CGImageSource>;
 
 // Null when the URL is not a readable local file or built-in resource
 // ("qrc:/x"), with the reason in failure when asked; a source of count 0 when
-// the file is not an image. Only a regular file is read.
+// the file is not an image. Only a regular file is read. Of a JPEG, whose
+// header and metadata come before its pixels, only they are read here: the
+// rest is read with the pixels, by the thread that decodes them, from the
+// file as it is then (a read that fails then is that decode's failure).
 CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure = nullptr);
 // Null for null data.
 CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data);

@@ -36,6 +36,11 @@ bool ImageDataStartsLikeAPicture(const QByteArray& data)
     return data.startsWith("RIFF") && data.mid(8, 4) == "WEBP";
 }
 
+qsizetype ImageDataHeaderEnd(const QByteArray& data, const QString& nameSuffix)
+{
+    return looksLikeCameraRaw(data, nameSuffix) ? -1 : JpegHeaderEnd(data);
+}
+
 std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix)
 {
     if (data.isEmpty())

@@ -70,6 +70,15 @@ std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const Q
 // than something else.
 bool ImageDataStartsLikeAPicture(const QByteArray& data);
 
+// How many leading bytes of the data hold all that its header and metadata
+// are read from, where its format keeps them together before the pixels
+// (JPEG, not named as camera raw): a count past data.size() asks for that many
+// bytes to tell; -1 where they may lie anywhere or the data is not so laid out.
+qsizetype ImageDataHeaderEnd(const QByteArray& data, const QString& nameSuffix);
+// For a JPEG: the bytes up to the end of the first scan's header, where the
+// library and the metadata reader stop reading them.
+qsizetype JpegHeaderEnd(const QByteArray& data);
+
 // Each format's decoder; null when the data is not of its format.
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data);

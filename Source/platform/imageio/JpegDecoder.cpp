@@ -271,3 +271,35 @@ std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data)
     header.dpi = JpegJfifDpi(data);
     return std::make_unique<JpegDecoder>(data, std::move(header));
 }
+
+qsizetype JpegHeaderEnd(const QByteArray& data)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype size = data.size();
+    if (size >= 2 && (bytes[0] != 0xFF || bytes[1] != 0xD8))
+        return -1;
+    qsizetype at = 2;
+    for (;;) {
+        // A marker may be preceded by fill bytes.
+        while (at + 1 < size && bytes[at] == 0xFF && bytes[at + 1] == 0xFF)
+            ++at;
+        if (at + 2 > size)
+            return at + 2;
+        const unsigned marker = bytes[at + 1];
+        // Anything the library would have to skip or stop on is left to it, with the whole file.
+        if (bytes[at] != 0xFF || marker == 0x00 || marker == 0xD8 || marker == 0xD9)
+            return -1;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size)
+            return at + 4;
+        const qsizetype length = (qsizetype(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length < 2)
+            return -1;
+        at += 2 + length;
+        if (marker == 0xDA)
+            return at;
+    }
+}

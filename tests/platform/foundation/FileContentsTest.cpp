@@ -50,3 +50,36 @@ TEST(FileContents, ReadsWholeFilesUpToTheCap)
     }
     EXPECT_TRUE(readFileContents(QStringLiteral(":/texts/README.txt"), 1 << 20).ok());
 }
+
+// An opened file is read later, in parts, as it is by then: grown within the
+// cap or cut short, it gives what it holds; grown past the cap, it is refused
+// as a whole read would refuse it.
+TEST(FileContents, ReadsAnOpenedFileLaterAsItIsThen)
+{
+    Sandbox box;
+    const QString path = box.file(QStringLiteral("file"));
+    ASSERT_TRUE(putFileContents(path, "0123456789"));
+    const OpenedFile file(path, 12);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.size(), 10);
+    const QByteArray head = file.readOn({}, 4).data;
+    ASSERT_EQ(head, "0123");
+    const auto append = [&path](const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::Append) && out.write(bytes) == bytes.size();
+    };
+    EXPECT_EQ(file.readOn(head).data, "0123456789");
+    EXPECT_EQ(file.readOn(head, 6).data, "012345");
+    ASSERT_TRUE(append("ab"));
+    EXPECT_EQ(file.readOn(head).data, "0123456789ab");
+    ASSERT_TRUE(append("c"));
+    const FileContents grown = file.readOn(head);
+    EXPECT_TRUE(grown.tooLarge);
+    EXPECT_EQ(grown.failure, readFileContents(path, 12).failure);
+    ASSERT_TRUE(QFile::resize(path, 6));
+    EXPECT_EQ(file.readOn(head).data, "012345");
+
+    const OpenedFile gone(box.file(QStringLiteral("gone")), 12);
+    EXPECT_FALSE(gone.ok());
+    EXPECT_EQ(gone.readOn({}).failure, QStringLiteral("The file does not exist."));
+}

@@ -1,6 +1,8 @@
 #include "platform/imageio/CGImageSource.h"
+#include "platform/foundation/FileContents.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/imageio/Orientation.h"
 #include "platform/imageio/UTType.h"
@@ -19,6 +21,7 @@
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <functional>
 
 using testsupport::fixturePath;
 
@@ -158,6 +161,18 @@ QByteArray withOrientation(QByteArray jpeg, int code)
     return jpeg.insert(at, fixture.mid(exif, segmentEnd(fixture, exif) - exif));
 }
 
+// A JPEG of fine grain, many times larger than its header and metadata.
+QByteArray grainyJpeg() { return jpegOf(testsupport::grainyPicture(600, 400)); }
+
+// The JPEG with its frame header claiming that size and sample precision.
+QByteArray withFrame(QByteArray jpeg, QSize claimed, int precision)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    const char fields[] = {char(precision), char(claimed.height() >> 8), char(claimed.height() & 255),
+                           char(claimed.width() >> 8), char(claimed.width() & 255)};
+    return jpeg.replace(frame + 4, qsizetype(sizeof fields), fields, qsizetype(sizeof fields));
+}
+
 } // namespace
 
 // A picture to be turned is turned in bands of rows as it is decoded; it must
@@ -258,6 +273,11 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
     testsupport::Sandbox sandbox;
     ASSERT_TRUE(testsupport::putFileContents(sandbox.file("empty.jpg"), {}));
     ASSERT_TRUE(testsupport::putFileContents(sandbox.file("text.jpg"), "This is not a picture.\n"));
+    // Large JPEGs, whose headers are read before their pixels.
+    ASSERT_TRUE(
+        testsupport::putFileContents(sandbox.file("precision0.jpg"), withFrame(grainyJpeg(), QSize(600, 400), 0)));
+    ASSERT_TRUE(testsupport::putFileContents(sandbox.file("claims-60000x60000.jpg"),
+                                             withFrame(grainyJpeg(), QSize(60000, 60000), 8)));
     const struct {
         QString file;
         QString reason;
@@ -273,6 +293,9 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
         {fixturePath("claims-2147483647x2147483647.tif"),
          QStringLiteral(
              "The picture is too large: 2147483647 \u00d7 2147483647 pixels is more than this program opens.")},
+        {sandbox.file("precision0.jpg"), QStringLiteral("The picture is damaged or incomplete.")},
+        {sandbox.file("claims-60000x60000.jpg"),
+         QStringLiteral("The picture is too large: 60000 \u00d7 60000 pixels is more than this program opens.")},
         {sandbox.file("missing.png"), QStringLiteral("The file does not exist.")},
         {sandbox.path(), QStringLiteral("It is a folder.")},
     };
@@ -289,6 +312,58 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
     QString failure = QStringLiteral("unset");
     EXPECT_TRUE(CGImageSourceCreateImageAtIndex(sourceFor(QStringLiteral("format.gif")), 0, &failure));
     EXPECT_TRUE(failure.isEmpty()) << "a sound picture gives no reason";
+}
+
+// A JPEG larger than its header and metadata opens from those alone and
+// gives what the whole file gives; its pixels are read from the file when
+// they are decoded, as the file is by then, under the same cap. A format
+// whose header may lie anywhere is read whole at once.
+TEST(CGImageSource, ReadsAJpegsPixelsFromTheFileWhenTheyAreDecoded)
+{
+    testsupport::Sandbox box;
+    const testsupport::AllocationLimit limit(1);
+    const QByteArray jpeg = withOrientation(grainyJpeg(), 6);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && testsupport::grainyPicture(600, 400).save(&buffer, "png"));
+    const QString path = box.file(QStringLiteral("picture.jpg"));
+    const QSize display(100, 100);
+    const struct {
+        const char* what;
+        const QByteArray& stored;
+        // What becomes of the file once the source is made.
+        std::function<bool()> change;
+        bool sameAsWhole;
+        bool refusedAsTooLarge;
+    } cases[] = {
+        {"a JPEG left as it was", jpeg, [] { return true; }, true, false},
+        {"a JPEG cut short", jpeg, [&] { return QFile::resize(path, jpeg.size() / 2); }, false, false},
+        {"a JPEG grown past the cap", jpeg, [&] { return QFile::resize(path, ImageIntakeAllocationLimit() + 1); },
+         false, true},
+        {"a PNG cut short", png, [&] { return QFile::resize(path, png.size() / 2); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGImageSourceRef whole = CGImageSourceCreateWithData(c.stored);
+        ASSERT_TRUE(testsupport::putFileContents(path, c.stored));
+        const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(CGImageSourceCopyPropertiesAtIndex(source, 0), CGImageSourceCopyPropertiesAtIndex(whole, 0));
+        EXPECT_TRUE(CGImageSourceExceedsDisplay(source, 0, display));
+        QString failure;
+        const CGImageRef image = CGImageSourceCreateImageAtIndex(source, 0, &failure);
+        const QImage expected = CGImageSourceCreateImageAtIndex(whole, 0)->qimage();
+        EXPECT_EQ(image && image->qimage() == expected, c.sameAsWhole);
+        EXPECT_EQ(failure,
+                  c.refusedAsTooLarge ? readFileContents(path, ImageIntakeAllocationLimit()).failure : QString());
+    }
+    // The reduced picture too comes from the file read on.
+    ASSERT_TRUE(testsupport::putFileContents(path, jpeg));
+    const CGImageRef reduced =
+        CGImageSourceCreateReducedImageAtIndex(CGImageSourceCreateWithURL(QUrl::fromLocalFile(path)), 0, display);
+    ASSERT_TRUE(reduced);
+    EXPECT_TRUE(reduced->qimage()
+                == CGImageSourceCreateReducedImageAtIndex(CGImageSourceCreateWithData(jpeg), 0, display)->qimage());
 }
 
 TEST(CGImageSource, ReadsContentsWhateverTheExtension)

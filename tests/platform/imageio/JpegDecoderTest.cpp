@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::AllocationLimit;
 using testsupport::fixturePath;
 
 namespace {
@@ -65,21 +66,6 @@ void expectSameHeader(const ImageHeader& actual, const ImageHeader& expected)
     EXPECT_EQ(actual.exemptFromDensityCheck, expected.exemptFromDensityCheck);
     EXPECT_EQ(actual.upright, expected.upright);
 }
-
-// Qt's reader allocation limit for one test, restored however it ends.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit())
-    {
-        QImageReader::setAllocationLimit(megabytes);
-    }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-
-private:
-    int saved_;
-};
 
 QImage withProfile(QImage image, QColorSpace::NamedColorSpace space)
 {
@@ -182,4 +168,40 @@ TEST(JpegDecoder, KeepsQtsAllocationLimit)
         EXPECT_EQ(!read.isNull(), c.read);
         EXPECT_EQ(!readByQt(data).isNull(), c.read);
     }
+}
+
+// A JPEG's header and metadata lie in the bytes up to the end of its first
+// scan's header: its header reads from those alone. Fewer ask for more;
+// anything the library would skip or stop on is not measured.
+TEST(JpegDecoder, MeasuresTheBytesBeforeThePixels)
+{
+    const QByteArray jpeg = writtenByQt(testsupport::gradientImage(64, 48));
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    const qsizetype end = scan + 2 + (qsizetype(uchar(jpeg[scan + 2])) << 8 | uchar(jpeg[scan + 3]));
+    const qsizetype afterJfif = 4 + (qsizetype(uchar(jpeg[4])) << 8 | uchar(jpeg[5]));
+    const struct {
+        const char* what;
+        QByteArray data;
+        qsizetype end;
+    } cases[] = {
+        {"the whole file", jpeg, end},
+        {"its header alone", jpeg.left(end), end},
+        {"a byte short", jpeg.left(end - 1), end},
+        {"cut inside the scan's length", jpeg.left(scan + 3), scan + 4},
+        {"cut inside the scan's marker", jpeg.left(scan + 1), scan + 2},
+        {"fill bytes before a marker", QByteArray(jpeg).insert(afterJfif, "\xFF\xFF"), end + 2},
+        {"other bytes between segments", QByteArray(jpeg).insert(afterJfif, "xy"), -1},
+        {"a segment shorter than its length field", jpeg.left(afterJfif) + QByteArray("\xFF\xE1\x00\x01", 4), -1},
+        {"the end before any scan", jpeg.left(afterJfif) + "\xFF\xD9", -1},
+        {"a PNG", fixture("format-alpha.png"), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JpegHeaderEnd(c.data), c.end);
+    }
+    auto whole = JpegDecoderCreate(jpeg);
+    auto head = JpegDecoderCreate(jpeg.left(end));
+    ASSERT_TRUE(whole && head);
+    expectSameHeader(*head->header(), *whole->header());
 }
