@@ -32,7 +32,8 @@ void GRADUALBWCTX_GRADUALBWFX(CGContext* context, double amount, SInt16 mode)
     fxForEachPixel(context, [&](pixRec& p) {
         const int grey = greyLevel(p, mode);
         auto mix = [&](unsigned char c) {
-            return static_cast<unsigned char>(std::clamp(int((grey - c) * f + c), 0, int(p.a)));
+            // Clamped before the conversion: a huge amount lies beyond any int.
+            return static_cast<unsigned char>(std::clamp((grey - c) * f + c, 0.0f, float(p.a)));
         };
         p.r = mix(p.r);
         p.g = mix(p.g);
