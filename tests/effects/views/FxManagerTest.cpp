@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class StackDocument : public NSDocument {
@@ -295,7 +297,7 @@ TEST_F(FxManager, EachPresetSetAddsAllOfItsEffects)
     };
     for (const auto& preset : presets) {
         model.theFxList.clear();
-        (manager->*preset.set)(nullptr);
+        std::invoke(preset.set, *manager, nullptr);
         EXPECT_EQ(classNames(), preset.classes);
     }
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
