@@ -36,7 +36,7 @@ QImage photoLike()
     QImage picture(48, 36, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
-            const int grain = int((std::uint32_t(x * 73856093) ^ std::uint32_t(y * 19349663)) % 17) - 8;
+            const int grain = int((std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u) % 17) - 8;
             const double sun = std::max(0.0, 1 - std::hypot(x - 34, y - 9) / 7);
             const auto channel = [&](double sky, double ground) {
                 const double base = y < 22 ? sky - y * 3 : ground + (y - 22) * 2;
