@@ -2,10 +2,10 @@
 
 #include "platform/appkit/NSColor.h"
 
-const TypeRegistry<TOverlayGeneric>& overlayRegistry()
+const TypeRegistry<OverlayTypeRow>& overlayRegistry()
 {
-    static const TypeRegistry<TOverlayGeneric> registry(withFamily(kBlendFamily, blendTypes())
-                                                        + withFamily(kFrameFamily, frameTypes()));
+    static const TypeRegistry<OverlayTypeRow> registry(withFamily(kBlendFamily, blendTypes())
+                                                       + withFamily(kFrameFamily, frameTypes()));
     return registry;
 }
 

@@ -17,11 +17,11 @@ inline const QString kFrameFamily = QStringLiteral("Frame");
 template <class T>
 OverlayTypeRow overlayType(FxPanelRow panel, TypeDefaults defaults)
 {
-    return typeRow<T, TOverlayGeneric>({}, std::move(panel), std::move(defaults));
+    return typeRow<T, TOverlayGeneric>(std::move(panel), std::move(defaults));
 }
 
 // The blend rows, then the frame rows.
-const TypeRegistry<TOverlayGeneric>& overlayRegistry();
+const TypeRegistry<OverlayTypeRow>& overlayRegistry();
 QList<OverlayTypeRow> blendTypes();
 QList<OverlayTypeRow> frameTypes();
 

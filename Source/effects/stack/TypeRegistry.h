@@ -1,8 +1,9 @@
 #pragma once
 // One row per object type of a panel-and-sliders family (effects; blends and
 // frames take the same shape): everything else about a type (its panel, its
-// archive class, its add action, its defaults) is read from its row, so that a
-// new type is its class, its kernel and one row in its family's table.
+// archive class, its defaults, and what a family adds to its rows) is read from
+// its row, so that a new type is its class, its kernel and one row in its
+// family's table.
 
 #include "effects/stack/FxPanelBuilder.h"
 #include "platform/foundation/NSKeyedUnarchiver.h"
@@ -37,8 +38,6 @@ struct TypeDefaults {
 
 template <class Base>
 struct TypeRow {
-    // The selector of the stack manager's add action; empty for none.
-    QString addAction{};
     // Its nibName is what the type's myNibName answers; its title is the type's readable name.
     FxPanelRow panel{};
     TypeDefaults defaults{};
@@ -53,9 +52,9 @@ struct TypeRow {
 
 // The row of type T; its class name is also its archive class name.
 template <class T, class Base>
-TypeRow<Base> typeRow(QString addAction, FxPanelRow panel, TypeDefaults defaults)
+TypeRow<Base> typeRow(FxPanelRow panel, TypeDefaults defaults)
 {
-    TypeRow<Base> row{std::move(addAction), std::move(panel), std::move(defaults)};
+    TypeRow<Base> row{std::move(panel), std::move(defaults)};
     row.className = QString::fromLatin1(T::staticMetaObject.className());
     row.make = [nibName = row.panel.nibName] {
         auto object = std::make_shared<T>();
@@ -66,18 +65,19 @@ TypeRow<Base> typeRow(QString addAction, FxPanelRow panel, TypeDefaults defaults
     return row;
 }
 
-template <class Base>
-QList<TypeRow<Base>> withFamily(const QString& family, QList<TypeRow<Base>> rows)
+template <class Row>
+QList<Row> withFamily(const QString& family, QList<Row> rows)
 {
-    for (TypeRow<Base>& row : rows)
+    for (Row& row : rows)
         row.family = family;
     return rows;
 }
 
-template <class Base>
+// Row is TypeRow<Base> or a family's row derived from it.
+template <class RowType>
 class TypeRegistry {
 public:
-    using Row = TypeRow<Base>;
+    using Row = RowType;
 
     explicit TypeRegistry(QList<Row> rows) : rows_(std::move(rows)) {}
 
@@ -90,10 +90,6 @@ public:
     const Row* byNibName(const QString& name) const
     {
         return name.isEmpty() ? nullptr : findIf([&](const Row& r) { return r.panel.nibName == name; });
-    }
-    const Row* byAddAction(const QString& selector) const
-    {
-        return selector.isEmpty() ? nullptr : findIf([&](const Row& r) { return r.addAction == selector; });
     }
     // The row of the class or of its nearest ancestor that has one.
     const Row* byClass(const QMetaObject* type) const
@@ -112,7 +108,7 @@ public:
         return classes;
     }
 
-private:
+protected:
     template <class Predicate>
     const Row* findIf(Predicate matches) const
     {
@@ -120,5 +116,6 @@ private:
         return row == rows_.end() ? nullptr : &*row;
     }
 
+private:
     QList<Row> rows_;
 };

@@ -1,6 +1,6 @@
-// The registry rows of the UColorFx effect types: add action, panel
-// (interface file, title, slider labels, colour wells, own controls), defaults
-// (product word, s1 …, colours, size dependence).
+// The registry rows of the UColorFx effect types: menu position
+// and add action, panel (interface file, title, slider labels, colour wells,
+// own controls), defaults (product word, s1 …, colours, size dependence).
 
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorFx.h"
@@ -46,42 +46,41 @@ const QStringList kSineLabels{"Frequency", "Phase", "Low", "High"};
 
 QList<FxTypeRow> fxColorTypes()
 {
-    return withFamily<TFxGeneric>(
+    return withFamily<FxTypeRow>(
         "Color",
         {
-            fxType<TFxGradualBW>("addGradualBW", {"fxGradualBW", "Gradual B&W", {"Amount"}, 0, addConversionMenu},
+            fxType<TFxGradualBW>(1, "addGradualBW", {"fxGradualBW", "Gradual B&W", {"Amount"}, 0, addConversionMenu},
                                  {"gradualBW", {100}}),
-            fxType<TFxChannelAdjust>("addChannelAdjustFX",
+            fxType<TFxChannelAdjust>(2, "addChannelAdjustFX",
                                      {"fxChannelAdjust", "Channel Adjust", {"Red", "Green", "Blue"}},
                                      {"channelAdjust", {100, 100, 100}}),
-            fxType<TFxColorAdjust>("addColorAdjustFX",
+            fxType<TFxColorAdjust>(3, "addColorAdjustFX",
                                    {"fxColorAdjust", "Color Adjust", {"Saturation", "Brightness", "Contrast"}},
                                    {"colorAdjust", {50, 50, 20}}),
-            fxType<TFxExposureAdjust>("addExposureAdjustFX", {"fxExposureAdjust", "Exposure", {"Exposure"}},
+            fxType<TFxExposureAdjust>(4, "addExposureAdjustFX", {"fxExposureAdjust", "Exposure", {"Exposure"}},
                                       {"exposureAdjust", {50}}),
-            fxType<TFxGammaAdjust>("addGammaAdjustFX", {"fxGammaAdjust", "Gamma", {"Gamma"}}, {"gammaAdjust", {31}}),
-            fxType<TFxHueAdjust>("addHueAdjustFX", {"fxHueAdjust", "Hue", {"Angle"}}, {"hueAdjust", {0}}),
-            fxType<TFxHSL>("addHSLFx",
-                           {"fxHSL", "Hue, Saturation, Lightness", {"Hue", "Saturation", "Lightness"}},
+            fxType<TFxGammaAdjust>(5, "addGammaAdjustFX", {"fxGammaAdjust", "Gamma", {"Gamma"}}, {"gammaAdjust", {31}}),
+            fxType<TFxHueAdjust>(6, "addHueAdjustFX", {"fxHueAdjust", "Hue", {"Angle"}}, {"hueAdjust", {0}}),
+            fxType<TFxHSL>(7, "addHSLFx", {"fxHSL", "Hue, Saturation, Lightness", {"Hue", "Saturation", "Lightness"}},
                            {"HSL", {50, 50, 50}}),
-            fxType<TFxWhitePoint>("addWhitePointFx", {"fxWhitePoint", "White Point", {}, 1},
+            fxType<TFxWhitePoint>(8, "addWhitePointFx", {"fxWhitePoint", "White Point", {}, 1},
                                   {"whitePoint", {}, {{1, 1, 1}}}),
-            fxType<TFxColorSpaceOptimize>("addColorSpaceOptimizeFx",
+            fxType<TFxColorSpaceOptimize>(9, "addColorSpaceOptimizeFx",
                                           {"fxColorSpaceOptimize", "Color Space Optimize", {"Black", "White"}},
                                           {"colorSpaceOptimize", {0, 100}}),
-            fxType<TFxSinBrt>("addSinBrtFx", {"fxSinBrt", "Sine Brightness", kSineLabels},
+            fxType<TFxSinBrt>(29, "addSinBrtFx", {"fxSinBrt", "Sine Brightness", kSineLabels},
                               {"sinBrightness", {50, 0, 0, 100}}),
-            fxType<TFxSinColor>("addSinColorFx", {"fxSinColor", "Sine Color", kSineLabels},
+            fxType<TFxSinColor>(30, "addSinColorFx", {"fxSinColor", "Sine Color", kSineLabels},
                                 {"sinColor", {50, 0, 0, 100}}),
             // The curve shape gives the sliders.
-            fxType<TFxColorCurves>("addColorCurvesFx",
-                                   {"fxColorCurves",
-                                    "Color Curves",
-                                    {"Darkness Deepness", "Minimal Darkness", "Brightness Intensity",
-                                     "Maximal Brightness"},
-                                    0,
-                                    addCurveControls},
-                                   {"colorCurves"}),
-            fxType<TFxFauxIR>("addFauxIRFx", {"fxFauxIR", "Faux Infrared"}, {"fauxIR"}),
+            fxType<TFxColorCurves>(
+                31, "addColorCurvesFx",
+                {"fxColorCurves",
+                 "Color Curves",
+                 {"Darkness Deepness", "Minimal Darkness", "Brightness Intensity", "Maximal Brightness"},
+                 0,
+                 addCurveControls},
+                {"colorCurves"}),
+            fxType<TFxFauxIR>(32, "addFauxIRFx", {"fxFauxIR", "Faux Infrared"}, {"fauxIR"}),
         });
 }

@@ -1,6 +1,6 @@
-// The registry rows of the UCombinedFx effect types: add action, panel
-// (interface file, title, slider labels, colour wells, own controls), defaults
-// (product word, s1 …, colours, size dependence).
+// The registry rows of the UCombinedFx effect types: menu position
+// and add action, panel (interface file, title, slider labels, colour wells,
+// own controls), defaults (product word, s1 …, colours, size dependence).
 
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UCombinedFx.h"
@@ -24,41 +24,43 @@ const QStringList kSharpSpot{"Sharp Core", "Size", "Across", "Down"};
 
 QList<FxTypeRow> fxCombinedTypes()
 {
-    return withFamily<TFxGeneric>(
+    return withFamily<FxTypeRow>(
         "Looks",
         {
-            fxType<TFxInstantColorFilm>("addInstantColorFilmFx", {"fxInstantColorFilm", "Instant Color Film"},
+            fxType<TFxInstantColorFilm>(72, "addInstantColorFilmFx", {"fxInstantColorFilm", "Instant Color Film"},
                                         {"instantColorFilm"}),
-            fxType<TFx1970sColorFilm>("add1970sColorFilmFx", {"fx1970sColorFilm", "1970s Color Film"},
+            fxType<TFx1970sColorFilm>(73, "add1970sColorFilmFx", {"fx1970sColorFilm", "1970s Color Film"},
                                       {"1970sColorFilm"}),
             fxType<TFxSculpt>(
-                "addSulptFx",
+                74, "addSulptFx",
                 {"fxSculpt", "Sculpt", {"Depth", "Light Angle", "Radius"}, 0, TFxShadedMaterial::addMaterialMenu},
                 {"sculpt", {50, 0, 50}}),
-            fxType<TFxVogue>("addVogueFx", {"fxVogue", "Vogue", {"Contrast"}}, {"vogue", {0}}),
-            fxType<TFxSpongeArt>("addSpongeArtFx", {"fxSpongeArt", "Sponge Art", {"Softness", "Strength"}},
+            fxType<TFxVogue>(75, "addVogueFx", {"fxVogue", "Vogue", {"Contrast"}}, {"vogue", {0}}),
+            fxType<TFxSpongeArt>(76, "addSpongeArtFx", {"fxSpongeArt", "Sponge Art", {"Softness", "Strength"}},
                                  {"spongeArt", {80, 50}}),
-            fxType<TFxColorEnhance>("addColorEnhanceFx", {"fxColorEnhance", "Color Enhance", {"Radius", "Strength"}},
+            fxType<TFxColorEnhance>(77, "addColorEnhanceFx",
+                                    {"fxColorEnhance", "Color Enhance", {"Radius", "Strength"}},
                                     {"colorEnhance", {50, 50}}),
             // The product word is the colour enhancement's, as the type has always stored it.
-            fxType<TFxVignette>("addVignetteFx", {"fxVignette", "Vignette", {"Start", "Width", "Strength"}},
+            fxType<TFxVignette>(78, "addVignetteFx", {"fxVignette", "Vignette", {"Start", "Width", "Strength"}},
                                 {"colorEnhance", {26, 50, 100}}),
-            fxType<TFxFilmGrain>("addFilmGrainFx", {"fxFilmGrain", "Film Grain", {"Strength"}}, {"filmGrain", {100}}),
-            fxType<TFxTexture>("addTextureFx", {"fxTexture", "Texture", {"Strength"}}, {"texture", {100}}),
-            fxType<TFxTiltShift>("addTiltShiftFx",
+            fxType<TFxFilmGrain>(79, "addFilmGrainFx", {"fxFilmGrain", "Film Grain", {"Strength"}},
+                                 {"filmGrain", {100}}),
+            fxType<TFxTexture>(80, "addTextureFx", {"fxTexture", "Texture", {"Strength"}}, {"texture", {100}}),
+            fxType<TFxTiltShift>(81, "addTiltShiftFx",
                                  {"fxTiltShift", "Tilt-Shift", {"Angle", "Height", "Width", "Blur", "Color"}},
                                  {"tiltShift", {50, 50, 25, 80, 80}}),
-            fxType<TFxLensBaby>("addLensBabyFx", {"fxLensBaby", "Lens Baby", QStringList{"Blur"} + kSharpSpot},
+            fxType<TFxLensBaby>(82, "addLensBabyFx", {"fxLensBaby", "Lens Baby", QStringList{"Blur"} + kSharpSpot},
                                 {"lensBaby", {80, 50, 10, 50, 50}}),
-            fxType<TFxRaceZoom>("addRaceZoomFx", {"fxRaceZoom", "Race Zoom", QStringList{"Zoom"} + kSharpSpot},
+            fxType<TFxRaceZoom>(83, "addRaceZoomFx", {"fxRaceZoom", "Race Zoom", QStringList{"Zoom"} + kSharpSpot},
                                 {"raceZoom", {20, 50, 10, 50, 50}}),
             // s3 to s5 are set but not read, so the panel offers the first two only.
-            fxType<TFxLomoHolga>("addHolgaLomaFx", {"fxLomaHolga", "Lomo / Holga", {"Contrast", "Fade"}},
+            fxType<TFxLomoHolga>(84, "addHolgaLomaFx", {"fxLomaHolga", "Lomo / Holga", {"Contrast", "Fade"}},
                                  {"lomoHolga", {50, 40, 10, 50, 50}}),
-            fxType<TFxThermal>("addThermalFx", {"fxThermal", "Thermal", {"Hue", "Blue", "Shadows"}},
+            fxType<TFxThermal>(85, "addThermalFx", {"fxThermal", "Thermal", {"Hue", "Blue", "Shadows"}},
                                {"thermal", {50, 30, 30}}),
             fxType<TFxMovie>(
-                "addMovieFx",
+                86, "addMovieFx",
                 {"fxMovie", "Movie", {"Vignette", "Blur Size", "Blur Shape", "Letterbox"}, 0, addGrainSwitch},
                 {"movie", {15, 50, 50, 20}}),
         });

@@ -1,6 +1,6 @@
-// The registry rows of the UDistortFx effect types: add action, panel
-// (interface file, title, slider labels, colour wells, own controls), defaults
-// (product word, s1 …, colours, size dependence).
+// The registry rows of the UDistortFx effect types: menu position
+// and add action, panel (interface file, title, slider labels, colour wells,
+// own controls), defaults (product word, s1 …, colours, size dependence).
 
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UDistortFx.h"
@@ -28,33 +28,33 @@ void addDisplaceControls(QVBoxLayout* panel)
 
 QList<FxTypeRow> fxDistortTypes()
 {
-    return withFamily<TFxGeneric>(
+    return withFamily<FxTypeRow>(
         "Distort",
         {
-            fxType<TFxBend>("addBendFx", {"fxBend", "Bend", {"Across", "Up", "Radius", "Angle"}},
+            fxType<TFxBend>(61, "addBendFx", {"fxBend", "Bend", {"Across", "Up", "Radius", "Angle"}},
                             {"bend", {50, 50, 10, 0}, {}, kSizeDependent}),
-            fxType<TFxBump>("addBumpFx", {"fxBump", "Bump", {"Across", "Up", "Radius", "Scale"}},
+            fxType<TFxBump>(62, "addBumpFx", {"fxBump", "Bump", {"Across", "Up", "Radius", "Scale"}},
                             {"bump", {50, 50, 50, 0}, {}, kSizeDependent}),
-            fxType<TFxHole>("addHoleFx", {"fxHole", "Hole", {"Across", "Up", "Radius"}, 1},
+            fxType<TFxHole>(63, "addHoleFx", {"fxHole", "Hole", {"Across", "Up", "Radius"}, 1},
                             {"hole", {50, 50, 50}, {kOpaqueBlack}}),
-            fxType<TFxLinearBump>("addLinearBumpFx",
+            fxType<TFxLinearBump>(64, "addLinearBumpFx",
                                   {"fxLinearBump", "Linear Bump", {"Across", "Up", "Radius", "Scale", "Angle"}},
                                   {"linearBump", {50, 50, 50, 50, 0}}),
-            fxType<TFxPinch>("addPinchFx", {"fxPinch", "Pinch", {"Across", "Up", "Radius", "Scale"}},
+            fxType<TFxPinch>(65, "addPinchFx", {"fxPinch", "Pinch", {"Across", "Up", "Radius", "Scale"}},
                              {"pinch", {50, 50, 50, 30}}),
-            fxType<TFxSplash>("addSplashFx", {"fxSplash", "Splash", {"Across", "Up", "Radius"}},
+            fxType<TFxSplash>(66, "addSplashFx", {"fxSplash", "Splash", {"Across", "Up", "Radius"}},
                               {"splash", {50, 50, 50}}),
-            fxType<TFxTwirl>("addTwirlFx", {"fxTwirl", "Twirl", {"Across", "Up", "Radius", "Angle"}},
+            fxType<TFxTwirl>(67, "addTwirlFx", {"fxTwirl", "Twirl", {"Across", "Up", "Radius", "Angle"}},
                              {"twirl", {50, 50, 50, 30}}),
-            fxType<TFxVortex>("addVortexFx", {"fxVortex", "Vortex", {"Across", "Up", "Radius", "Angle"}},
+            fxType<TFxVortex>(68, "addVortexFx", {"fxVortex", "Vortex", {"Across", "Up", "Radius", "Angle"}},
                               {"vortex", {50, 50, 50, 30}}),
-            fxType<TFxKaleidoscope>("addKaleidoscopeFx",
+            fxType<TFxKaleidoscope>(69, "addKaleidoscopeFx",
                                     {"fxKaleidoscope", "Kaleidoscope", {"Across", "Up", "Count", "Angle"}},
                                     {"kaleidoscope", {50, 50, 50, 30}}),
-            fxType<TFxOpArt>("addOpArtFx", {"fxOpArt", "Op Art", {"Across", "Up", "Scale", "Angle"}},
+            fxType<TFxOpArt>(70, "addOpArtFx", {"fxOpArt", "Op Art", {"Across", "Up", "Scale", "Angle"}},
                              {"opArt", {50, 50, 50, 30}, {}, kSizeDependent}),
             // The map comes with the defaults too.
-            fxType<TFxDisplace>("addDisplaceFx", {"fxDisplace", "Displace", {"Scale"}, 0, addDisplaceControls},
+            fxType<TFxDisplace>(71, "addDisplaceFx", {"fxDisplace", "Displace", {"Scale"}, 0, addDisplaceControls},
                                 {"displace", {100, 50, 50, 30}, {}, kSizeDependent}),
         });
 }

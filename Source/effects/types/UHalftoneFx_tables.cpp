@@ -1,28 +1,29 @@
-// The registry rows of the UHalftoneFx effect types: add action, panel
-// (interface file, title, slider labels, colour wells, own controls), defaults
-// (product word, s1 …, colours, size dependence). Every screen is size-dependent.
+// The registry rows of the UHalftoneFx effect types: menu position
+// and add action, panel (interface file, title, slider labels, colour wells,
+// own controls), defaults (product word, s1 …, colours, size dependence).
+// Every screen is size-dependent.
 
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UHalftoneFx.h"
 
 QList<FxTypeRow> fxHalftoneTypes()
 {
-    return withFamily<TFxGeneric>(
+    return withFamily<FxTypeRow>(
         "Halftone",
         {
-            fxType<TFxHalftoneCYMK>("addHalftoneCYMKFx",
+            fxType<TFxHalftoneCYMK>(56, "addHalftoneCYMKFx",
                                     {"fxHalftoneCYMK", "CMYK Halftone", {"Width", "Angle", "Sharpness", "GCR", "UCR"}},
                                     {"halftoneCYMK", {10, 0, 70, 100, 50}, {}, kSizeDependent}),
-            fxType<TFxDotScreen>("addDotScreenFx",
+            fxType<TFxDotScreen>(57, "addDotScreenFx",
                                  {"fxDotScreen", "Dot Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
                                  {"dotScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
-            fxType<TFxCircleScreen>("addCircleScreenFx",
+            fxType<TFxCircleScreen>(58, "addCircleScreenFx",
                                     {"fxCircleScreen", "Circle Screen", {"Across", "Up", "Width", "Sharpness"}},
                                     {"circleScreen", {50, 50, 10, 0}, {}, kSizeDependent}),
-            fxType<TFxHatchScreen>("addHatchScreenFx",
+            fxType<TFxHatchScreen>(59, "addHatchScreenFx",
                                    {"fxHatchScreen", "Hatch Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
                                    {"hatchScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
-            fxType<TFxLineScreen>("addLineScreenFx",
+            fxType<TFxLineScreen>(60, "addLineScreenFx",
                                   {"fxLineScreen", "Line Screen", {"Across", "Up", "Width", "Angle", "Sharpness"}},
                                   {"lineScreen", {50, 50, 10, 0, 70}, {}, kSizeDependent}),
         });

@@ -1,7 +1,8 @@
 // The registry rows of the UOtherFx effect types and of the generic effect
 // (the base class as a type of its own, added by the manager's addGenericFX):
-// add action, panel (interface file, title, slider labels, colour wells, own
-// controls), defaults (product word, s1 …, colours, size dependence).
+// menu position and add action, panel (interface file, title, slider labels,
+// colour wells, own controls), defaults (product word, s1 …, colours, size
+// dependence).
 
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UOtherFx.h"
@@ -34,11 +35,10 @@ void addHistogramControls(QVBoxLayout* panel)
 
 QList<FxTypeRow> fxOtherTypes()
 {
-    return withFamily<TFxGeneric>(
-        "Other",
-        {
-            fxType<TFxGeneric>({}, {"fxGeneric", "Generic", {"Grey"}}, {"generic", {20}}),
-            fxType<TFxHistogram>("addHistogramFx", {"fxHistogram", "Histogram", {}, 0, addHistogramControls},
-                                 {"histogram"}),
-        });
+    return withFamily<FxTypeRow>(
+        "Other", {
+                     fxType<TFxGeneric>({"fxGeneric", "Generic", {"Grey"}}, {"generic", {20}}),
+                     fxType<TFxHistogram>(87, "addHistogramFx",
+                                          {"fxHistogram", "Histogram", {}, 0, addHistogramControls}, {"histogram"}),
+                 });
 }

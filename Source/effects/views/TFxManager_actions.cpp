@@ -1,37 +1,10 @@
 // The add actions, one per effect type of the menu, and the preset sets; the
-// registry makes the types.
+// registry makes the types and orders the menu.
 #include "effects/stack/FxRegistry.h"
 #include "effects/views/TFxManager.h"
 #include "toolkit/commonprocs.h"
 
-namespace {
-
-// The menu's add actions in order.
-const QStringList kAddActions{
-    "addGradualBW", "addChannelAdjustFX", "addColorAdjustFX", "addExposureAdjustFX", "addGammaAdjustFX",
-    "addHueAdjustFX", "addHSLFx", "addWhitePointFx", "addColorSpaceOptimizeFx", "addBwPlusOneFx",
-    "addColoredFilterFx", "addDarkenBrightenFx", "addTwoTonesFx", "addHardContrastFx", "addInvertFx",
-    "addMonochromeFx", "addPosterizeFx", "addSepiaFx", "addShiftChannelFx", "addShiftColorFx", "addRelightFx",
-    "addBrtMagnifyFx", "addColorMagnifyFx", "addBrtPointFx", "addColorPointFx", "addShadedMaterialFx",
-    "addEmbossFx", "addSkinToneFx", "addSinBrtFx", "addSinColorFx", "addColorCurvesFx", "addFauxIRFx",
-    "addGaussBlurFx", "addMotionBlurFx", "addZoomBlurFx", "addNoiseReduceFx", "addLuminanceSharpenFx",
-    "addUnsharpenMaskFx", "addComicFx", "addCrystallizeFx", "addDampenFx", "addEdgeDetectFx", "addEdgeColorFx",
-    "addGlowFx", "addHexagonFx", "addLithographFx", "addPencilFx", "addPhotoPaperFx", "addQuickSilverFx",
-    "addQuickGoldFx", "addFunkyFx", "addPixellateFx", "addCIPixellateFx", "addPointillizeFx", "addWoodCutFx",
-    "addHalftoneCYMKFx", "addDotScreenFx", "addCircleScreenFx", "addHatchScreenFx", "addLineScreenFx",
-    "addBendFx", "addBumpFx", "addHoleFx", "addLinearBumpFx", "addPinchFx", "addSplashFx", "addTwirlFx",
-    "addVortexFx", "addKaleidoscopeFx", "addOpArtFx", "addDisplaceFx", "addInstantColorFilmFx",
-    "add1970sColorFilmFx", "addSulptFx", "addVogueFx", "addSpongeArtFx", "addColorEnhanceFx", "addVignetteFx",
-    "addFilmGrainFx", "addTextureFx", "addTiltShiftFx", "addLensBabyFx", "addRaceZoomFx", "addHolgaLomaFx",
-    "addThermalFx", "addMovieFx", "addHistogramFx",
-};
-
-} // namespace
-
-QStringList TFxManager::addActionNames()
-{
-    return kAddActions;
-}
+QStringList TFxManager::addActionNames() { return fxRegistry().addMenu(); }
 
 bool TFxManager::performAddAction(const QString& action)
 {

@@ -7,8 +7,10 @@
 #include "support/fxtestutils.h"
 #include "support/testutils.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QSet>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,25 @@ TEST_P(FxTypeLaw, KeepsColourWithinAlphaAndGivesTheSamePixelsOnASecondRun)
             expectColourWithinAlpha(once);
             EXPECT_EQ(testsupport::maxChannelDifference(applied(*picture), once), 0);
         }
+    }
+}
+
+// The add menu lists the actions by the rows' positions: two rows at one
+// position would leave their order to the order of the tables.
+TEST(FxRegistryLaw, EveryAddActionHasAMenuPositionOfItsOwn)
+{
+    QHash<int, QString> atPosition;
+    QSet<QString> actions;
+    for (const FxTypeRow& row : fxRegistry().rows()) {
+        if (row.addAction.isEmpty())
+            continue;
+        SCOPED_TRACE(row.className.toStdString());
+        EXPECT_GT(row.menuPosition, 0);
+        EXPECT_FALSE(atPosition.contains(row.menuPosition))
+            << "shares it with " << atPosition.value(row.menuPosition).toStdString();
+        atPosition.insert(row.menuPosition, row.className);
+        EXPECT_FALSE(actions.contains(row.addAction));
+        actions.insert(row.addAction);
     }
 }
 

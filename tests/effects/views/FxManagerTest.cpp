@@ -20,6 +20,97 @@
 
 namespace {
 
+// The stack manager's add actions in their menu order.
+const QStringList kAddMenu{
+    "addGradualBW",
+    "addChannelAdjustFX",
+    "addColorAdjustFX",
+    "addExposureAdjustFX",
+    "addGammaAdjustFX",
+    "addHueAdjustFX",
+    "addHSLFx",
+    "addWhitePointFx",
+    "addColorSpaceOptimizeFx",
+    "addBwPlusOneFx",
+    "addColoredFilterFx",
+    "addDarkenBrightenFx",
+    "addTwoTonesFx",
+    "addHardContrastFx",
+    "addInvertFx",
+    "addMonochromeFx",
+    "addPosterizeFx",
+    "addSepiaFx",
+    "addShiftChannelFx",
+    "addShiftColorFx",
+    "addRelightFx",
+    "addBrtMagnifyFx",
+    "addColorMagnifyFx",
+    "addBrtPointFx",
+    "addColorPointFx",
+    "addShadedMaterialFx",
+    "addEmbossFx",
+    "addSkinToneFx",
+    "addSinBrtFx",
+    "addSinColorFx",
+    "addColorCurvesFx",
+    "addFauxIRFx",
+    "addGaussBlurFx",
+    "addMotionBlurFx",
+    "addZoomBlurFx",
+    "addNoiseReduceFx",
+    "addLuminanceSharpenFx",
+    "addUnsharpenMaskFx",
+    "addComicFx",
+    "addCrystallizeFx",
+    "addDampenFx",
+    "addEdgeDetectFx",
+    "addEdgeColorFx",
+    "addGlowFx",
+    "addHexagonFx",
+    "addLithographFx",
+    "addPencilFx",
+    "addPhotoPaperFx",
+    "addQuickSilverFx",
+    "addQuickGoldFx",
+    "addFunkyFx",
+    "addPixellateFx",
+    "addCIPixellateFx",
+    "addPointillizeFx",
+    "addWoodCutFx",
+    "addHalftoneCYMKFx",
+    "addDotScreenFx",
+    "addCircleScreenFx",
+    "addHatchScreenFx",
+    "addLineScreenFx",
+    "addBendFx",
+    "addBumpFx",
+    "addHoleFx",
+    "addLinearBumpFx",
+    "addPinchFx",
+    "addSplashFx",
+    "addTwirlFx",
+    "addVortexFx",
+    "addKaleidoscopeFx",
+    "addOpArtFx",
+    "addDisplaceFx",
+    "addInstantColorFilmFx",
+    "add1970sColorFilmFx",
+    "addSulptFx",
+    "addVogueFx",
+    "addSpongeArtFx",
+    "addColorEnhanceFx",
+    "addVignetteFx",
+    "addFilmGrainFx",
+    "addTextureFx",
+    "addTiltShiftFx",
+    "addLensBabyFx",
+    "addRaceZoomFx",
+    "addHolgaLomaFx",
+    "addThermalFx",
+    "addMovieFx",
+    "addHistogramFx",
+};
+
 class StackDocument : public NSDocument {
 public:
     QByteArray dataOfType(const QString&, NSError*) override { return {}; }
@@ -243,11 +334,7 @@ TEST_F(FxManager, SetUpShopPlacesAnExistingListWithoutDefaultsOrNotices)
 
 TEST_F(FxManager, AddActionsFollowTheMenuAndSkipUnknownNames)
 {
-    const QStringList names = TFxManager::addActionNames();
-    ASSERT_EQ(names.size(), 87);
-    EXPECT_EQ(names.first(), QStringLiteral("addGradualBW"));
-    EXPECT_EQ(names.last(), QStringLiteral("addHistogramFx"));
-    EXPECT_TRUE(names.contains(QStringLiteral("add1970sColorFilmFx")));
+    EXPECT_EQ(TFxManager::addActionNames(), kAddMenu);
 
     EXPECT_TRUE(manager->performAddAction(QStringLiteral("addGradualBW")));
     EXPECT_FALSE(manager->performAddAction(QStringLiteral("addNothingFx")));
@@ -281,7 +368,7 @@ TEST_F(FxManager, EveryAddActionAddsTheClassItIsNamedAfter)
         EXPECT_EQ(model.theFxList.last()->archiveClassName(), expected) << action.toStdString();
         EXPECT_FALSE(model.theFxList.last()->view()->findChildren<QWidget*>().isEmpty()) << action.toStdString();
     }
-    EXPECT_EQ(model.theFxList.size(), 87);
+    EXPECT_EQ(model.theFxList.size(), kAddMenu.size());
 }
 
 TEST_F(FxManager, EachPresetSetAddsAllOfItsEffects)
