@@ -18,6 +18,7 @@
 #include "platform/foundation/CFPreferences.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "platform/services/SessionBus.h"
 #include "platform/services/Terminator.h"
 #include "toolkit/CocoaGlue.h"
 #include "toolkit/EasyFile.h"
@@ -51,6 +52,10 @@ TMyDocument* newDocument()
 {
     return static_cast<TMyDocument*>(controller().newDocument());
 }
+
+// A bus that answers does so within a millisecond; making the application
+// object takes about this long anyway, so a silent bus costs the start little.
+constexpr std::chrono::milliseconds kSessionBusDeadline{150};
 
 QString webSite()
 {
@@ -175,10 +180,16 @@ void TApplicationDelegate::addMenuTo(QMenuBar* bar)
 
 int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
 {
+    SessionBusCheck sessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS"), kSessionBusDeadline);
     const std::unique_ptr<QApplication> application = NSApplicationCreate(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qor"));
     QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));
     QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
+    // Before the first widget, whose accessibility bridge connects to the bus.
+    if (!sessionBus.answered()) {
+        qWarning("The session bus did not answer; going on without it.");
+        sessionBusTurnOff();
+    }
     preferencesOpenStore();
     // 100-megapixel photos and 12000 x 12000 pages must open.
     QImageReader::setAllocationLimit(2048);
