@@ -6,11 +6,13 @@ Usage: smoke.py PROGRAM. Exits 77 (skipped) where Xvfb or ImageMagick's
 import is missing."""
 
 import os
+import queue
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -20,6 +22,8 @@ SCREEN = (1280, 900)
 # The width of the picture the window tests open.
 PICTURE_WIDTH = 400
 DEADLINE_SECONDS = 90
+# What the program prints, before the steady clock's seconds, at its first paint showing a picture.
+FIRST_PICTURE = "first picture painted at "
 
 
 def write_png(path, width, height, rgb):
@@ -39,6 +43,31 @@ def write_png(path, width, height, rgb):
 def magenta_pixels():
     shot = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
     return sum(1 for i in range(0, len(shot) - 2, 3) if shot[i] == 255 and shot[i + 1] == 0 and shot[i + 2] == 255)
+
+
+def first_picture_seconds(program, picture, env=None):
+    """Seconds from starting the program with the picture on its command line
+    to its first paint showing the picture, as the program reports it on the
+    steady clock (the one time.monotonic reads); None when no report came
+    before the deadline. The program is ended then."""
+    started = time.monotonic()
+    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           env=dict(env or os.environ, LUMAVISTA_REPORT_FIRST_PICTURE="1"), cwd=os.environ["HOME"])
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
+    try:
+        deadline = started + DEADLINE_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                line = lines.get(timeout=max(0.0, deadline - time.monotonic())).decode(errors="replace")
+            except queue.Empty:
+                break
+            if line.startswith(FIRST_PICTURE):
+                return float(line[len(FIRST_PICTURE):]) - started
+        return None
+    finally:
+        app.kill()
+        app.wait()
 
 
 def inside(program, picture):

@@ -13,12 +13,10 @@ Usage: crop_drag.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool or
 ImageMagick's import is missing."""
 
 import os
-import queue
 import shutil
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
@@ -29,8 +27,6 @@ TOLERANCE = 3
 DEADLINE_SECONDS = 90
 # Launches with each picture whose first paints are timed.
 ROUNDS = 3
-# What the program prints, before the steady clock's seconds, at its first paint showing a picture.
-FIRST_PICTURE = "first picture painted at "
 
 
 def screen_rows():
@@ -156,30 +152,6 @@ def make_photo(path):
     return made
 
 
-def first_picture_ms(program, picture):
-    """The time from starting the program with the picture on its command line
-    to its first paint showing the picture, as the program reports it on the
-    steady clock (the one time.monotonic reads); None when not reported."""
-    started = time.monotonic()
-    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                           env=dict(os.environ, LUMAVISTA_REPORT_FIRST_PICTURE="1"), cwd=os.environ["HOME"])
-    lines = queue.Queue()
-    threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
-    try:
-        deadline = started + DEADLINE_SECONDS
-        while time.monotonic() < deadline:
-            try:
-                line = lines.get(timeout=max(0.0, deadline - time.monotonic())).decode(errors="replace")
-            except queue.Empty:
-                break
-            if line.startswith(FIRST_PICTURE):
-                return 1000 * (float(line[len(FIRST_PICTURE):]) - started)
-        return None
-    finally:
-        app.kill()
-        app.wait()
-
-
 def time_first_pictures(program, photo, small):
     """Prints the times to the first paint with the camera's JPEG and with the
     small PNG, in alternating rounds so that both see the same load, and what
@@ -187,9 +159,9 @@ def time_first_pictures(program, photo, small):
     times = {photo: [], small: []}
     for _ in range(ROUNDS):
         for picture in times:
-            painted = first_picture_ms(program, picture)
-            if painted is not None:
-                times[picture].append(painted)
+            seconds = smoke.first_picture_seconds(program, picture)
+            if seconds is not None:
+                times[picture].append(1000 * seconds)
     if not all(times.values()):
         print("the first paint with a picture was not reported")
         return

@@ -14,7 +14,6 @@ Usage: start_conditions.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool,
 ImageMagick's import or dbus-daemon is missing."""
 
 import os
-import queue
 import shutil
 import socket
 import stat
@@ -27,9 +26,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import smoke  # noqa: E402
 
 ROUNDS = 3
-DEADLINE_SECONDS = 90
-# What the program prints, before the steady clock's seconds, at its first paint showing a picture.
-FIRST_PICTURE = "first picture painted at "
 
 
 def silent_bus(path):
@@ -47,30 +43,6 @@ def silent_bus(path):
     return server
 
 
-def first_paint(program, picture, bus_address):
-    """Seconds from the start to the first paint showing the picture; None
-    when it did not come before the deadline."""
-    env = dict(os.environ, LUMAVISTA_REPORT_FIRST_PICTURE="1", DBUS_SESSION_BUS_ADDRESS=bus_address)
-    started = time.monotonic()
-    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env,
-                           cwd=os.environ["HOME"])
-    lines = queue.Queue()
-    threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
-    try:
-        deadline = started + DEADLINE_SECONDS
-        while time.monotonic() < deadline:
-            try:
-                line = lines.get(timeout=max(0.0, deadline - time.monotonic())).decode(errors="replace")
-            except queue.Empty:
-                break
-            if line.startswith(FIRST_PICTURE):
-                return float(line[len(FIRST_PICTURE):]) - started
-        return None
-    finally:
-        app.kill()
-        app.wait()
-
-
 def silent_bus_start(program, picture):
     home = os.environ["HOME"]
     silent_path = os.path.join(home, "silent-bus")
@@ -83,7 +55,8 @@ def silent_bus_start(program, picture):
         for turn in range(ROUNDS):
             order = list(buses) if turn % 2 == 0 else list(reversed(buses))
             for name in order:
-                times[name].append(first_paint(program, picture, buses[name]))
+                env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=buses[name])
+                times[name].append(smoke.first_picture_seconds(program, picture, env))
             if None in times["a silent bus"]:
                 break
     finally:
@@ -104,7 +77,7 @@ def window_names(app):
 
 
 def wait_for_window(app, shown):
-    deadline = time.monotonic() + DEADLINE_SECONDS
+    deadline = time.monotonic() + smoke.DEADLINE_SECONDS
     while time.monotonic() < deadline and app.poll() is None:
         if shown(window_names(app)):
             return True

@@ -84,7 +84,8 @@ TEST(SessionBus, OnlyABusThatTakesTheConnectionAndSaysNothingFailsTheCheck)
         bool answered;
     } cases[] = {
         {"a silent bus", FakeBus::Kind::Silent, path, bus, false},
-        {"a silent bus at an abstract name", FakeBus::Kind::Silent, '\0' + abstract, "unix:abstract=" + abstract, false},
+        {"a silent bus at an abstract name", FakeBus::Kind::Silent, '\0' + abstract, "unix:abstract=" + abstract,
+         false},
         {"a bus that refuses the handshake", FakeBus::Kind::Answering, path, bus, true},
         {"a bus that hangs up", FakeBus::Kind::HangingUp, path, bus, true},
         {"no bus at the path", std::nullopt, path, bus, true},
