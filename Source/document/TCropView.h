@@ -263,6 +263,8 @@ private:
     bool fixedSizeFits(float h, float v);
     void placeFixedSize(float h, float v);
     void zeroAspectSheet();
+    void refuseFixedSizeWithoutPicture();
+    void applyAspectChoice(SInt16 code);
     void aspectSheet(const QString& headline, const QString& text);
 
     // The display-size copy of the picture (the model's or the preview) at the size of T.

@@ -76,16 +76,12 @@ void TCropView::aspectChosen()
 
 void TCropView::chooseAspect()
 {
-    theData->hAspect = hText ? aspectFieldValue(hText->text()) : 0;
-    theData->vAspect = vText ? aspectFieldValue(vText->text()) : 0;
+    // The menu's choice starts from what the fields show.
+    setModelAspect(hText ? aspectFieldValue(hText->text()) : 0, vText ? aspectFieldValue(vText->text()) : 0);
     SInt16 i = AspectPopUp ? SInt16(AspectPopUp->currentIndex()) : 0;
     clearFixedSizes();
     if (!hasPicture() && i == kFixedSize) {
-        aspectSheet(QStringLiteral("No Image"),
-                    QStringLiteral("Please choose an image before setting up a fixed-size crop area"));
-        setModelAspectIndex(0);
-        setUseAspectRatio(false);
-        setPortraitEnable(false);
+        refuseFixedSizeWithoutPicture();
         return;
     }
     float h = theData->hAspect, v = theData->vAspect;
@@ -116,8 +112,23 @@ void TCropView::chooseAspect()
         setModelAspectIndex(i);
     setModelAspect(h, v);
     saveAspect();
-    setUseAspectRatio(i > 0);
-    setPortraitEnable(i >= 2 && i <= kOutputSize);
+    applyAspectChoice(i);
+}
+
+void TCropView::refuseFixedSizeWithoutPicture()
+{
+    aspectSheet(QStringLiteral("No Image"),
+                QStringLiteral("Please choose an image before setting up a fixed-size crop area"));
+    setModelAspectIndex(0);
+    setUseAspectRatio(false);
+    setPortraitEnable(false);
+}
+
+// The controls follow the choice, and the crop takes its shape.
+void TCropView::applyAspectChoice(SInt16 code)
+{
+    setUseAspectRatio(code > 0);
+    setPortraitEnable(code >= 2 && code <= kOutputSize);
     if (useAspectRatio && hasPicture()) {
         theCropRect = CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(theData->AdjustCrop(theCropRect, 5), getTargetBounds());
         cropToModel();

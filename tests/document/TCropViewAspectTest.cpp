@@ -3,6 +3,7 @@
 #include "support/fakes.h"
 #include "support/testutils.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,19 @@ TEST_F(AspectControls, RefusalsShowTheirSheets)
     EXPECT_EQ(headlines(), QStringList{"Unable to turn crop area"});
     EXPECT_EQ(model->hAspect, 300);
     EXPECT_EQ(model->fixWid, 300u);
+}
+
+// Views and bindings that follow the model hear of the pair the menu starts
+// from, even when the choice itself is refused.
+TEST_F(AspectControls, MenuChoiceSetsTheFieldsPairThroughTheModel)
+{
+    QSignalSpy h(model.get(), &TDataModel::hAspectChanged), v(model.get(), &TDataModel::vAspectChanged);
+    choose(25, "300", "200");
+    EXPECT_EQ(headlines(), QStringList{"No Image"});
+    EXPECT_EQ(model->hAspect, 300);
+    EXPECT_EQ(model->vAspect, 200);
+    EXPECT_EQ(h.count(), 1);
+    EXPECT_EQ(v.count(), 1);
 }
 
 TEST_F(AspectControls, TypingZeroUnderAFixedSizeFreesTheCrop)
