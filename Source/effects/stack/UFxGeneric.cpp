@@ -1,6 +1,5 @@
 #include "effects/stack/UFxGeneric.h"
 
-#include "effects/kernels/gradualbwCtx.h"
 #include "effects/stack/FxPanelBuilder.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/stack/TFxBackground.h"
@@ -22,9 +21,6 @@
 namespace {
 
 const std::array<const char*, 6> kParameterKeys{"s1", "s2", "s3", "s4", "s5", "s6"};
-
-// Grey mixed in by the average of red, green and blue.
-constexpr SInt16 kAverageGrey = 1;
 
 // A damaged archive's values are held to the sliders' range; NaN reads as 0.
 float sliderValue(float decoded) { return std::isnan(decoded) ? 0.0f : std::clamp(decoded, 0.0f, 100.0f); }
@@ -166,7 +162,8 @@ void TFxGeneric::postProcess(CGContext*) {}
 
 void TFxGeneric::applyFxToContext(CGContext* context)
 {
-    GRADUALBWCTX_GRADUALBWFX(context, s1, kAverageGrey);
+    if (const FxTypeRow* row = fxRegistry().byClass(metaObject()); row && row->kernel)
+        row->kernel(context, *this);
     postProcess(context);
 }
 

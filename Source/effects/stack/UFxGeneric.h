@@ -6,10 +6,11 @@
 // stack as a list of these.
 //
 // An effect type derives from TFxGeneric or TFxGenericColor, declares Q_OBJECT
-// (its class name is its archive name), overrides applyFxToContext, which ends
-// with postProcess, and has one row in its family's table of the registry
-// (FxRegistry.h): its add action, panel, readable name and defaults. Panels
-// connect by object name: sliders "slider1" … "slider6" follow
+// (its class name is its archive name) and has one row in its family's table
+// of the registry (FxRegistry.h): its menu position and add action, panel,
+// readable name, defaults and kernel. A type whose drawing is more than a
+// kernel names none and overrides applyFxToContext, ending with postProcess.
+// Panels connect by object name: sliders "slider1" … "slider6" follow
 // "s1" … "s6" and send fxSettingChanged; labels "fxName", "sName1" … "sName6";
 // buttons "moveFxUp", "moveFxDown", "removeFX" and "resetFX" send those actions.
 
@@ -86,7 +87,8 @@ public:
     // Posts "fxHasChanged" with the effect as object.
     void postChange();
     virtual void postProcess(CGContext* context);
-    // Applies the effect in place; nothing for nil.
+    // Applies the effect in place; nothing for nil. Runs the kernel of the
+    // type's registry row (its nearest ancestor's), then postProcess.
     virtual void applyFxToContext(CGContext* context);
     // The type's panel interface file, from its registry row; null for the
     // generic effect (the manager names its panel) and for types without a row.

@@ -2,6 +2,14 @@
 // and add action, panel (interface file, title, slider labels, colour wells,
 // own controls), defaults (product word, s1 …, colours, size dependence).
 
+#include "effects/kernels/channelAdjustCtx.h"
+#include "effects/kernels/colorAdjustCtx.h"
+#include "effects/kernels/exposureAdjustCtx.h"
+#include "effects/kernels/gammaAdjustCtx.h"
+#include "effects/kernels/gradualbwCtx.h"
+#include "effects/kernels/hslCtx.h"
+#include "effects/kernels/hueAdjustCtx.h"
+#include "effects/kernels/matrixCtx.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorFx.h"
 #include "platform/appkit/IKImageView.h"
@@ -42,6 +50,9 @@ void addCurveControls(QVBoxLayout* panel)
 
 const QStringList kSineLabels{"Frequency", "Phase", "Low", "High"};
 
+// The mode-7 grey at full strength.
+constexpr SInt16 kInfraredGrey = 7;
+
 } // namespace
 
 QList<FxTypeRow> fxColorTypes()
@@ -51,27 +62,40 @@ QList<FxTypeRow> fxColorTypes()
         {
             fxType<TFxGradualBW>(1, "addGradualBW", {"fxGradualBW", "Gradual B&W", {"Amount"}, 0, addConversionMenu},
                                  {"gradualBW", {100}}),
-            fxType<TFxChannelAdjust>(2, "addChannelAdjustFX",
-                                     {"fxChannelAdjust", "Channel Adjust", {"Red", "Green", "Blue"}},
-                                     {"channelAdjust", {100, 100, 100}}),
+            fxType<TFxChannelAdjust>(
+                2, "addChannelAdjustFX", {"fxChannelAdjust", "Channel Adjust", {"Red", "Green", "Blue"}},
+                {"channelAdjust", {100, 100, 100}}, sliderKernel<CHANNELADJUSTCTX_CHANNELADJUSTCTXWITHDELTA>),
             fxType<TFxColorAdjust>(3, "addColorAdjustFX",
                                    {"fxColorAdjust", "Color Adjust", {"Saturation", "Brightness", "Contrast"}},
-                                   {"colorAdjust", {50, 50, 20}}),
+                                   {"colorAdjust", {50, 50, 20}}, sliderKernel<COLORADJUSTCTX_COLORADJUSTFX>),
             fxType<TFxExposureAdjust>(4, "addExposureAdjustFX", {"fxExposureAdjust", "Exposure", {"Exposure"}},
-                                      {"exposureAdjust", {50}}),
-            fxType<TFxGammaAdjust>(5, "addGammaAdjustFX", {"fxGammaAdjust", "Gamma", {"Gamma"}}, {"gammaAdjust", {31}}),
-            fxType<TFxHueAdjust>(6, "addHueAdjustFX", {"fxHueAdjust", "Hue", {"Angle"}}, {"hueAdjust", {0}}),
+                                      {"exposureAdjust", {50}}, sliderKernel<EXPOSUREADJUSTCTX_EXPOSUREADJUSTFX>),
+            fxType<TFxGammaAdjust>(5, "addGammaAdjustFX", {"fxGammaAdjust", "Gamma", {"Gamma"}}, {"gammaAdjust", {31}},
+                                   sliderKernel<GAMMAADJUSTCTX_GAMMAADJUSTFX>),
+            fxType<TFxHueAdjust>(6, "addHueAdjustFX", {"fxHueAdjust", "Hue", {"Angle"}}, {"hueAdjust", {0}},
+                                 sliderKernel<HUEADJUSTCTX_HUEADJUSTFX>),
             fxType<TFxHSL>(7, "addHSLFx", {"fxHSL", "Hue, Saturation, Lightness", {"Hue", "Saturation", "Lightness"}},
-                           {"HSL", {50, 50, 50}}),
+                           {"HSL", {50, 50, 50}}, sliderKernel<HSLCTX_HSLFX>),
             fxType<TFxWhitePoint>(8, "addWhitePointFx", {"fxWhitePoint", "White Point", {}, 1},
                                   {"whitePoint", {}, {{1, 1, 1}}}),
             fxType<TFxColorSpaceOptimize>(9, "addColorSpaceOptimizeFx",
                                           {"fxColorSpaceOptimize", "Color Space Optimize", {"Black", "White"}},
-                                          {"colorSpaceOptimize", {0, 100}}),
-            fxType<TFxSinBrt>(29, "addSinBrtFx", {"fxSinBrt", "Sine Brightness", kSineLabels},
-                              {"sinBrightness", {50, 0, 0, 100}}),
+                                          {"colorSpaceOptimize", {0, 100}},
+                                          [](CGContext* context, const TFxGeneric& fx) {
+                                              const TColorArray t = MATRIXCTX_CREATECAPPEDMATRIX(100, fx.s1, 15, fx.s2);
+                                              MATRIXCTX_MATRIXFX(context, t, t, t);
+                                          }),
+            fxType<TFxSinBrt>(
+                29, "addSinBrtFx", {"fxSinBrt", "Sine Brightness", kSineLabels}, {"sinBrightness", {50, 0, 0, 100}},
+                [](CGContext* context, const TFxGeneric& fx) {
+                    MATRIXCTX_MATRIXBRTFX(context, MATRIXCTX_CREATEUPPERSINMATRIX(fx.s1, fx.s2, fx.s3, fx.s4));
+                }),
             fxType<TFxSinColor>(30, "addSinColorFx", {"fxSinColor", "Sine Color", kSineLabels},
-                                {"sinColor", {50, 0, 0, 100}}),
+                                {"sinColor", {50, 0, 0, 100}},
+                                [](CGContext* context, const TFxGeneric& fx) {
+                                    const TColorArray t = MATRIXCTX_CREATEUPPERSINMATRIX(fx.s1, fx.s2, fx.s3, fx.s4);
+                                    MATRIXCTX_MATRIXFX(context, t, t, t);
+                                }),
             // The curve shape gives the sliders.
             fxType<TFxColorCurves>(
                 31, "addColorCurvesFx",
@@ -81,6 +105,8 @@ QList<FxTypeRow> fxColorTypes()
                  0,
                  addCurveControls},
                 {"colorCurves"}),
-            fxType<TFxFauxIR>(32, "addFauxIRFx", {"fxFauxIR", "Faux Infrared"}, {"fauxIR"}),
+            fxType<TFxFauxIR>(
+                32, "addFauxIRFx", {"fxFauxIR", "Faux Infrared"}, {"fauxIR"},
+                [](CGContext* context, const TFxGeneric&) { GRADUALBWCTX_GRADUALBWFX(context, 100, kInfraredGrey); }),
         });
 }

@@ -1,23 +1,11 @@
 #include "effects/types/UColorSpecialFx.h"
 
-#include "effects/kernels/brtMagnifyCtx.h"
-#include "effects/kernels/brtPointCtx.h"
 #include "effects/kernels/bwPlusOneCtx.h"
-#include "effects/kernels/colorMagnifyCtx.h"
-#include "effects/kernels/colorPointCtx.h"
 #include "effects/kernels/coloredFilterCtx.h"
-#include "effects/kernels/darkenBrightenCtx.h"
-#include "effects/kernels/embossCtx.h"
 #include "effects/kernels/hardContrastCtx.h"
-#include "effects/kernels/invertCtx.h"
 #include "effects/kernels/monochromeCtx.h"
-#include "effects/kernels/posterizeCtx.h"
-#include "effects/kernels/relightCtx.h"
-#include "effects/kernels/sepiaCtx.h"
 #include "effects/kernels/shadedMaterial.h"
 #include "effects/kernels/shadermanager.h"
-#include "effects/kernels/shiftChannelCtx.h"
-#include "effects/kernels/shiftColorCtx.h"
 #include "effects/kernels/skinToneCtx.h"
 #include "effects/kernels/twoTonesCtx.h"
 #include "platform/foundation/KeyedCoder.h"
@@ -55,12 +43,6 @@ void TFxColoredFilter::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxDarkenBrighten::applyFxToContext(CGContext* context)
-{
-    DARKENBRIGHTENCTX_DARKENBRIGHTENFX(context, s1, s2);
-    postProcess(context);
-}
-
 void TFxTwoTones::applyFxToContext(CGContext* context)
 {
     const KernelRgb dark = rgbOf(color1), light = rgbOf(color2);
@@ -76,12 +58,6 @@ void TFxHardContrast::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxInvert::applyFxToContext(CGContext* context)
-{
-    INVERTCTX_INVERTFX(context);
-    postProcess(context);
-}
-
 void TFxMonochrome::applyFxToContext(CGContext* context)
 {
     const KernelRgb tint = rgbOf(color1);
@@ -89,61 +65,7 @@ void TFxMonochrome::applyFxToContext(CGContext* context)
     postProcess(context);
 }
 
-void TFxPosterize::applyFxToContext(CGContext* context)
-{
-    POSTERIZECTX_POSTERIZEFX(context, s1);
-    postProcess(context);
-}
-
-void TFxSepia::applyFxToContext(CGContext* context)
-{
-    SEPIACTX_SEPIAFX(context, s1);
-    postProcess(context);
-}
-
-void TFxShiftChannel::applyFxToContext(CGContext* context)
-{
-    SHIFTCHANNELCTX_SHIFTCHANNELFX(context, s1, s2, s3);
-    postProcess(context);
-}
-
-void TFxShiftColor::applyFxToContext(CGContext* context)
-{
-    SHIFTCOLORCTX_SHIFTCOLORFX(context, s1);
-    postProcess(context);
-}
-
 // ---- the tonal kernels
-
-void TFxRelight::applyFxToContext(CGContext* context)
-{
-    RELIGHTCTX_RELIGHTFX(context, s1, s2);
-    postProcess(context);
-}
-
-void TFxBrtMagnify::applyFxToContext(CGContext* context)
-{
-    BRTMAGNIFYCTX_BRTMAGNIFYFX(context, s1, s2);
-    postProcess(context);
-}
-
-void TFxColorMagnify::applyFxToContext(CGContext* context)
-{
-    COLORMAGNIFYCTX_COLORMAGNIFYFX(context, s1, s2, s3, s4, s5, s6);
-    postProcess(context);
-}
-
-void TFxBrtPoint::applyFxToContext(CGContext* context)
-{
-    BRTPOINTCTX_BRTPOINTFX(context, s1, s2);
-    postProcess(context);
-}
-
-void TFxColorPoint::applyFxToContext(CGContext* context)
-{
-    COLORPOINTCTX_COLORPOINTFX(context, s1, s2, s3, s4, s5, s6);
-    postProcess(context);
-}
 
 // ---- shaded material
 
@@ -225,12 +147,6 @@ void TFxShadedMaterial::viewDidLoad()
     theShader = outlet<QComboBox>(QStringLiteral("theShader"));
     if (QComboBox* menu = theShader)
         connect(menu, &QComboBox::activated, this, [this, menu] { shaderChanged(menu); });
-}
-
-void TFxEmboss::applyFxToContext(CGContext* context)
-{
-    EMBOSSCTX_EMBOSSFX(context, s1);
-    postProcess(context);
 }
 
 void TFxSkinTone::applyFxToContext(CGContext* context)

@@ -28,9 +28,6 @@ public:
 
 class TFxDarkenBrighten : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxTwoTones : public TFxGenericColor {
@@ -49,9 +46,6 @@ public:
 
 class TFxInvert : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxMonochrome : public TFxGenericColor {
@@ -63,65 +57,38 @@ public:
 
 class TFxPosterize : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxSepia : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxShiftChannel : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxShiftColor : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxRelight : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxBrtMagnify : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxColorMagnify : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxBrtPoint : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxColorPoint : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A material image, turned by s2, shaded over the picture's relief by s1. The
@@ -161,9 +128,6 @@ private:
 
 class TFxEmboss : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxSkinTone : public TFxGenericColor {

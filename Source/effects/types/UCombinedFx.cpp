@@ -11,7 +11,6 @@
 #include "effects/kernels/gaussBlurCtx.h"
 #include "effects/kernels/gradualbwCtx.h"
 #include "effects/kernels/hueAdjustCtx.h"
-#include "effects/kernels/instantColorFilmCtx.h"
 #include "effects/kernels/luminanceSharpenCtx.h"
 #include "effects/kernels/matrixCtx.h"
 #include "effects/kernels/motionBlurCtx.h"
@@ -66,18 +65,6 @@ void blendTreatedCopy(CGContext* context, Treat treat, SInt16 mode, double alpha
 
 } // namespace
 
-void TFxInstantColorFilm::applyFxToContext(CGContext* context)
-{
-    INSTANTCOLORFILMCTX_INSTANTCOLORFILMFX(context);
-    postProcess(context);
-}
-
-void TFx1970sColorFilm::applyFxToContext(CGContext* context)
-{
-    NINETEEN70SCOLORCTX_NINETEEN70SCOLORFX(context);
-    postProcess(context);
-}
-
 void TFxSculpt::applyFxToContext(CGContext* context)
 {
     if (context) {
@@ -110,18 +97,6 @@ void TFxColorEnhance::applyFxToContext(CGContext* context)
     blendTreatedCopy(
         context, [this](CGContext* copy) { GAUSSBLURCTX_GAUSSBLURFX(copy, s1 / 100 * 10 + 1); }, kCGBlendModeOverlay,
         s2 * 0.3 / 100 + 0.3);
-    postProcess(context);
-}
-
-void TFxVignette::applyFxToContext(CGContext* context)
-{
-    VIGNETTECTX_VIGNETTEFX(context, s1, s2, s3);
-    postProcess(context);
-}
-
-void TFxFilmGrain::applyFxToContext(CGContext* context)
-{
-    FILMGRAINCTX_FILMGRAINFX(context, s1);
     postProcess(context);
 }
 

@@ -8,16 +8,10 @@
 
 class TFxInstantColorFilm : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFx1970sColorFilm : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Embossed by s3, then the material turned by s2 shaded over that relief by
@@ -56,16 +50,10 @@ public:
 // The vignette: s1 where it starts, s2 its ramp, s3 its strength.
 class TFxVignette : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxFilmGrain : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A dot-screened copy laid over the brightened picture, by s1.

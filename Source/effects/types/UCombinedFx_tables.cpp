@@ -2,6 +2,10 @@
 // and add action, panel (interface file, title, slider labels, colour wells,
 // own controls), defaults (product word, s1 …, colours, size dependence).
 
+#include "effects/kernels/filmGrainCtx.h"
+#include "effects/kernels/instantColorFilmCtx.h"
+#include "effects/kernels/nineteen70sColorCtx.h"
+#include "effects/kernels/vignetteCtx.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UCombinedFx.h"
 
@@ -28,9 +32,9 @@ QList<FxTypeRow> fxCombinedTypes()
         "Looks",
         {
             fxType<TFxInstantColorFilm>(72, "addInstantColorFilmFx", {"fxInstantColorFilm", "Instant Color Film"},
-                                        {"instantColorFilm"}),
+                                        {"instantColorFilm"}, sliderKernel<INSTANTCOLORFILMCTX_INSTANTCOLORFILMFX>),
             fxType<TFx1970sColorFilm>(73, "add1970sColorFilmFx", {"fx1970sColorFilm", "1970s Color Film"},
-                                      {"1970sColorFilm"}),
+                                      {"1970sColorFilm"}, sliderKernel<NINETEEN70SCOLORCTX_NINETEEN70SCOLORFX>),
             fxType<TFxSculpt>(
                 74, "addSulptFx",
                 {"fxSculpt", "Sculpt", {"Depth", "Light Angle", "Radius"}, 0, TFxShadedMaterial::addMaterialMenu},
@@ -43,9 +47,9 @@ QList<FxTypeRow> fxCombinedTypes()
                                     {"colorEnhance", {50, 50}}),
             // The product word is the colour enhancement's, as the type has always stored it.
             fxType<TFxVignette>(78, "addVignetteFx", {"fxVignette", "Vignette", {"Start", "Width", "Strength"}},
-                                {"colorEnhance", {26, 50, 100}}),
+                                {"colorEnhance", {26, 50, 100}}, sliderKernel<VIGNETTECTX_VIGNETTEFX>),
             fxType<TFxFilmGrain>(79, "addFilmGrainFx", {"fxFilmGrain", "Film Grain", {"Strength"}},
-                                 {"filmGrain", {100}}),
+                                 {"filmGrain", {100}}, sliderKernel<FILMGRAINCTX_FILMGRAINFX>),
             fxType<TFxTexture>(80, "addTextureFx", {"fxTexture", "Texture", {"Strength"}}, {"texture", {100}}),
             fxType<TFxTiltShift>(81, "addTiltShiftFx",
                                  {"fxTiltShift", "Tilt-Shift", {"Angle", "Height", "Width", "Blur", "Color"}},

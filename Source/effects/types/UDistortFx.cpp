@@ -1,16 +1,7 @@
 #include "effects/types/UDistortFx.h"
 
-#include "effects/kernels/bendCtx.h"
-#include "effects/kernels/bumpCtx.h"
 #include "effects/kernels/displaceCtx.h"
 #include "effects/kernels/holeCtx.h"
-#include "effects/kernels/kaleidoscopeCtx.h"
-#include "effects/kernels/linearBumpCtx.h"
-#include "effects/kernels/opArtCtx.h"
-#include "effects/kernels/pinchCtx.h"
-#include "effects/kernels/splashCtx.h"
-#include "effects/kernels/twirlCtx.h"
-#include "effects/kernels/vortexCtx.h"
 #include "effects/stack/FxImages.h"
 #include "platform/appkit/NSImageView.h"
 #include "platform/appkit/NSKeyValueBinding.h"
@@ -25,66 +16,12 @@
 CGImageRef U_UDISTORTFX_LGTHEPATTERNIMAGE;
 float U_UDISTORTFX_LGSCALEFACTOR = 1;
 
-void TFxBend::applyFxToContext(CGContext* context)
-{
-    BENDCTX_BENDFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
-void TFxBump::applyFxToContext(CGContext* context)
-{
-    BUMPCTX_BUMPFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
 void TFxHole::applyFxToContext(CGContext* context)
 {
     // Without a colour (an archive that lacks it) the hole is left transparent.
     const NSColorRef colour = color1 ? color1 : NSColor::colorWithDeviceRed(0, 0, 0, 0);
     HOLECTX_HOLEFX(context, true, s1, s2, s3, colour->redComponent(), colour->greenComponent(),
         colour->blueComponent(), colour->alphaComponent());
-    postProcess(context);
-}
-
-void TFxLinearBump::applyFxToContext(CGContext* context)
-{
-    LINEARBUMPCTX_LINEARBUMPFX(context, s1, s2, s3, s4, s5);
-    postProcess(context);
-}
-
-void TFxPinch::applyFxToContext(CGContext* context)
-{
-    PINCHCTX_PINCHFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
-void TFxSplash::applyFxToContext(CGContext* context)
-{
-    SPLASHCTX_SPLASHFX(context, s1, s2, s3);
-    postProcess(context);
-}
-
-void TFxTwirl::applyFxToContext(CGContext* context)
-{
-    TWIRLCTX_TWIRLFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
-void TFxVortex::applyFxToContext(CGContext* context)
-{
-    VORTEXCTX_VORTEXFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
-void TFxKaleidoscope::applyFxToContext(CGContext* context)
-{
-    KALEIDOSCOPECTX_KALEIDOSCOPEFX(context, s1, s2, s3, s4);
-    postProcess(context);
-}
-
-void TFxOpArt::applyFxToContext(CGContext* context)
-{
-    OPARTCTX_OPARTFX(context, s1, s2, s3, s4);
     postProcess(context);
 }
 

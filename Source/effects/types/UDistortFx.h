@@ -12,16 +12,10 @@ class NSImageView;
 
 class TFxBend : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxBump : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // The hole shows color1.
@@ -34,51 +28,30 @@ public:
 
 class TFxLinearBump : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxPinch : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxSplash : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxTwirl : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxVortex : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxKaleidoscope : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 class TFxOpArt : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Shifts the picture by a grey displacement map: the image its well shows,

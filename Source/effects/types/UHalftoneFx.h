@@ -7,40 +7,25 @@
 // A four-colour halftone: cell width, angle, sharpness, grey component replacement, under colour removal.
 class TFxHalftoneCYMK : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A dot screen: centre, cell width, angle, sharpness.
 class TFxDotScreen : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Concentric circles: centre, ring width, sharpness.
 class TFxCircleScreen : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Hatching: centre, line spacing, angle, sharpness. The sharpness starts as the
 // dot screen's, since a screen without sharpness shows only the grey tones.
 class TFxHatchScreen : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Lines: centre, line spacing, angle, sharpness, starting as the hatching does.
 class TFxLineScreen : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };

@@ -4,6 +4,7 @@
 // colour wells, own controls), defaults (product word, s1 …, colours, size
 // dependence).
 
+#include "effects/kernels/gradualbwCtx.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UOtherFx.h"
 #include "platform/appkit/IKImageView.h"
@@ -13,6 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Grey mixed in by the average of red, green and blue.
+constexpr SInt16 kAverageGrey = 1;
 
 // The histogram's view and the boxes that choose its channels, all ticked.
 void addHistogramControls(QVBoxLayout* panel)
@@ -37,7 +41,10 @@ QList<FxTypeRow> fxOtherTypes()
 {
     return withFamily<FxTypeRow>(
         "Other", {
-                     fxType<TFxGeneric>({"fxGeneric", "Generic", {"Grey"}}, {"generic", {20}}),
+                     fxType<TFxGeneric>({"fxGeneric", "Generic", {"Grey"}}, {"generic", {20}},
+                                        [](CGContext* context, const TFxGeneric& fx) {
+                                            GRADUALBWCTX_GRADUALBWFX(context, fx.s1, kAverageGrey);
+                                        }),
                      fxType<TFxHistogram>(87, "addHistogramFx",
                                           {"fxHistogram", "Histogram", {}, 0, addHistogramControls}, {"histogram"}),
                  });

@@ -6,25 +6,16 @@
 // Comic-book inking and flat colours; no parameters.
 class TFxComic : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Crystal cells: centre across and up, cell radius.
 class TFxCrystallize : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A gloomy softening: radius, intensity.
 class TFxDampen : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Paints edges in color1: threshold, share of the untouched pixel kept.
@@ -38,33 +29,21 @@ public:
 // Coloured edges on black: intensity.
 class TFxEdgeColor : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A bloom: radius in pixels, intensity.
 class TFxGlow : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Hexagonal cells: centre across and up, scale.
 class TFxHexagons : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A line overlay: noise, sharpness, edge intensity, threshold, contrast.
 class TFxLithograph : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // A pencil drawing: color2 lines on color1 paper; threshold (a tenth of the
@@ -79,57 +58,36 @@ public:
 // Brightness printed through black to white: dissolve.
 class TFxPhotoPaper : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Alternating black and white bands: dissolve, brightness offset.
 class TFxQuickSilver : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Alternating black and gold bands: dissolve, brightness offset.
 class TFxQuickGold : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Rainbow bands: dissolve, brightness offset.
 class TFxFunky : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Our own blocks: width and height in tenths of the picture, share of the untouched pixel.
 class TFxPixellate : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // The platform's square pixellate: centre across and up, scale.
 class TFxCIPixellate : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Dots: centre across and up, radius.
 class TFxPointillize : public TFxGeneric {
     Q_OBJECT
-
-public:
-    void applyFxToContext(CGContext* context) override;
 };
 
 // Light strokes of the untouched picture over color1: stroke thickness.
