@@ -2,7 +2,6 @@
 
 #include "platform/carbon/QDCGContext.h"
 #include "toolkit/commonprocs.h"
-#include "toolkit/CGglue_shadow.h"
 #include "toolkit/commonprocs_gworlds.h"
 
 #include <cmath>
@@ -88,6 +87,18 @@ struct Shadow {
     double dx = 0, dy = 0, blur = 0;
 };
 
+// The drawing casts one shadow as a whole, a shape's fill and stroke together;
+// the shadow is this drawing's only.
+void paintWithShadow(CGContext* c, const Shadow& shadow, const std::function<void(CGContext*)>& paint)
+{
+    CGContextSaveGState(c);
+    CGContextSetShadow(c, CGSizeMake(shadow.dx, shadow.dy), shadow.blur);
+    CGContextBeginTransparencyLayer(c);
+    paint(c);
+    CGContextEndTransparencyLayer(c);
+    CGContextRestoreGState(c);
+}
+
 struct ImageState {
     const Rect* clip = nullptr;
     double alpha = 1;
@@ -116,8 +127,8 @@ void drawImageInPort(CGrafPtr port, const CGImageRef& image, const Rect& rect, f
         // The target is cleared here: in the shadow's layer clearing would change nothing.
         if (clear)
             CGContextClearRect(context.get(), r);
-        CGGLUE_PAINTWITHSHADOW(context.get(), state.shadow->dx, state.shadow->dy, state.shadow->blur,
-                               [&](CGContext* c) { CGGLUE_DRAWROTATEDIMAGEINCGRECT(c, image, r, angle, false); });
+        paintWithShadow(context.get(), *state.shadow,
+                        [&](CGContext* c) { CGGLUE_DRAWROTATEDIMAGEINCGRECT(c, image, r, angle, false); });
     } else {
         CGGLUE_DRAWROTATEDIMAGEINCGRECT(context.get(), image, r, angle, clear);
     }
@@ -176,7 +187,7 @@ void drawShapeInPort(CGrafPtr port, const ShapeStyle& style, const std::function
         CGContextSetShouldAntialias(c, *style.antialias);
     }
     if (style.shadow)
-        CGGLUE_PAINTWITHSHADOW(c, style.shadow->dx, style.shadow->dy, style.shadow->blur, paint);
+        paintWithShadow(c, *style.shadow, paint);
     else
         paint(c);
     if (style.flush)

@@ -79,6 +79,7 @@ public:
     bool drawsIntoOwnBuffer() const { return buffer_ != nullptr; }
 
     bool ownsPixels() const { return ownsPixels_ && !buffer_; }
+    // The pixels drawn into; inside a transparency layer, the layer's.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
@@ -86,6 +87,12 @@ public:
     struct FillPattern {
         QImage cell;
         QTransform cellToBase;
+    };
+
+    // In the platform's default shadow colour, black at one third alpha.
+    struct Shadow {
+        CGSize offset; // y-up device space, whatever the CTM
+        CGFloat blur = 0;
     };
 
     struct GState {
@@ -99,6 +106,7 @@ public:
         CGLineJoin lineJoin = kCGLineJoinMiter;
         CGFloat alpha = 1;
         CGBlendMode blendMode = kCGBlendModeNormal;
+        std::optional<Shadow> shadow; // cast by transparency layers
         bool shouldAntialias = true;
         bool allowsAntialiasing = true;
         CGInterpolationQuality interpolation = kCGInterpolationDefault;
@@ -107,52 +115,29 @@ public:
         CGFloat characterSpacing = 0;
         CGTextDrawingMode textMode = kCGTextFill;
     };
-    GState& gstate() { return state_; }
+    // Only the CGContext... procedures change the state.
     const GState& gstate() const { return state_; }
-    void saveGState() { savedStates_.push_back(state_); }
-    // False when nothing was saved.
-    bool restoreGState();
-    // y-up device space, fixed when added.
-    QPainterPath& path() { return path_; }
-    const QPainterPath& path() const { return path_; }
-    // Not part of the saved state. Its translation is the text position.
-    CGAffineTransform& textMatrix() { return textMatrix_; }
-    const CGAffineTransform& textMatrix() const { return textMatrix_; }
-
-    // Ends a painter of userPainter(). Under the blend modes Qt lacks (hue,
-    // saturation, colour, luminosity) the painter drew into a layer, which is
-    // blended onto the bitmap when it ends.
-    class PainterEnd {
-    public:
-        PainterEnd() = default;
-        PainterEnd(QImage* target, std::unique_ptr<QImage> layer, CGBlendMode mode, CGFloat alpha);
-        void operator()(QPainter* painter) const;
-
-    private:
-        QImage* target_ = nullptr;
-        std::unique_ptr<QImage> layer_;
-        CGBlendMode mode_ = kCGBlendModeNormal;
-        CGFloat alpha_ = 1;
-    };
-    using Painter = std::unique_ptr<QPainter, PainterEnd>;
-
-    // A painter set up for drawing in user space (y-up, CTM, clip, alpha, blend).
-    Painter userPainter();
-    // Maps y-up device space to the image's y-down pixels.
-    QTransform flip() const;
-    // The fill colour, or the tile pattern laid in base space, for a painter whose transform is painterTransform.
-    QBrush fillBrush(const QTransform& painterTransform) const;
-    // Fills in device space, strokes in user space so that the line width follows the CTM.
-    void paintDevicePath(const QPainterPath& devicePath, CGPathDrawingMode mode);
 
 private:
+    friend class CGContextInternal;
+
+    // A transparency layer begun and not yet ended: the bitmap it will be laid
+    // on (null when the drawings go straight onto it), the state and the
+    // number of saved states at its beginning.
+    struct Layer {
+        QImage backdrop;
+        GState state;
+        std::size_t savedBefore = 0;
+    };
+
     QImage image_;
     bool ownsPixels_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
     GState state_;
     std::vector<GState> savedStates_;
-    QPainterPath path_;
-    CGAffineTransform textMatrix_ = CGAffineTransformIdentity;
+    std::vector<Layer> layers_;
+    QPainterPath path_;                                        // y-up device space, fixed when added
+    CGAffineTransform textMatrix_ = CGAffineTransformIdentity; // not saved; its translation is the text position
 };
 
 class CGContextRef {
@@ -219,7 +204,19 @@ void CGContextSetStrokeColorWithColor(CGContext* c, const CGColorRef& color);
 void CGContextSetLineWidth(CGContext* c, CGFloat width);
 void CGContextSetLineCap(CGContext* c, CGLineCap cap);
 void CGContextSetLineJoin(CGContext* c, CGLineJoin join);
+// Part of the saved state. Only a transparency layer casts the shadow, as one
+// drawing: the layer's coverage, moved by the offset and blurred by about the blur.
+void CGContextSetShadow(CGContext* c, CGSize offset, CGFloat blur);
 void CGContextFlush(CGContext* c);
+
+// Transparency layers: what is drawn between begin and end is laid on the
+// bitmap as one image when the layer ends, in the clip, alpha, blend mode and
+// shadow in force at the beginning, which the state inside the layer starts
+// without. Ending restores the state as it was at the beginning. A grey bitmap
+// has no alpha to hold a layer: there (and when no memory can be had) the
+// drawings go straight onto the bitmap in the state as it was, with no shadow.
+void CGContextBeginTransparencyLayer(CGContext* c);
+void CGContextEndTransparencyLayer(CGContext* c);
 
 // Transformation of user space.
 CGAffineTransform CGContextGetCTM(const CGContext* c);

@@ -1,10 +1,13 @@
 #include "platform/carbon/MacRoman.h"
+#include "platform/quartz/CGContextInternal.h"
 #include "platform/quartz/CGContextUnicodeText.h"
 
 #include <QFont>
 #include <QHash>
 
 #include <cstring>
+
+using namespace cgcontext;
 
 namespace {
 
@@ -40,7 +43,7 @@ GlyphData glyphData(const QRawFont& font, quint32 glyph)
     return *found;
 }
 
-QTransform textSpace(const CGContext* c) { return CGAffineTransformToQTransform(c->textMatrix()) * c->gstate().ctm; }
+QTransform textSpace(const CGContext* c) { return CGAffineTransformToQTransform(textMatrix(c)) * c->gstate().ctm; }
 
 } // namespace
 
@@ -48,44 +51,44 @@ void CGContextSelectFont(CGContext* c, const char* name, CGFloat size, CGTextEnc
 {
     if (!c || !name)
         return;
-    c->gstate().font = fontNamed(MacRomanToQString(name, std::strlen(name)));
-    c->gstate().fontSize = size;
+    state(c).font = fontNamed(MacRomanToQString(name, std::strlen(name)));
+    state(c).fontSize = size;
 }
 
 void CGContextSetFontSize(CGContext* c, CGFloat size)
 {
     if (c)
-        c->gstate().fontSize = size;
+        state(c).fontSize = size;
 }
 void CGContextSetCharacterSpacing(CGContext* c, CGFloat spacing)
 {
     if (c)
-        c->gstate().characterSpacing = spacing;
+        state(c).characterSpacing = spacing;
 }
 void CGContextSetTextDrawingMode(CGContext* c, CGTextDrawingMode mode)
 {
     if (c)
-        c->gstate().textMode = mode;
+        state(c).textMode = mode;
 }
 void CGContextSetTextMatrix(CGContext* c, const CGAffineTransform& t)
 {
     if (c)
-        c->textMatrix() = t;
+        textMatrix(c) = t;
 }
 
-CGAffineTransform CGContextGetTextMatrix(const CGContext* c) { return c ? c->textMatrix() : CGAffineTransformIdentity; }
+CGAffineTransform CGContextGetTextMatrix(const CGContext* c) { return c ? textMatrix(c) : CGAffineTransformIdentity; }
 
 void CGContextSetTextPosition(CGContext* c, CGFloat x, CGFloat y)
 {
     if (!c)
         return;
-    c->textMatrix().tx = x;
-    c->textMatrix().ty = y;
+    textMatrix(c).tx = x;
+    textMatrix(c).ty = y;
 }
 
 CGPoint CGContextGetTextPosition(const CGContext* c)
 {
-    return c ? CGPoint{c->textMatrix().tx, c->textMatrix().ty} : CGPointZero;
+    return c ? CGPoint{textMatrix(c).tx, textMatrix(c).ty} : CGPointZero;
 }
 
 void CGContextShowText(CGContext* c, const char* bytes, std::size_t length)
@@ -117,11 +120,11 @@ void CGContextShowUnicodeText(CGContext* c, const QString& text)
         const bool stroke = mode == kCGTextStroke || mode == kCGTextFillStroke || mode == kCGTextStrokeClip || mode == kCGTextFillStrokeClip;
         const QPainterPath devicePath = textSpace(c).map(outline);
         const CGPathDrawingMode pathMode = fill && stroke ? kCGPathFillStroke : fill ? kCGPathFill : kCGPathStroke;
-        c->paintDevicePath(devicePath, pathMode);
+        CGContextInternal::paintDevicePath(c, devicePath, pathMode);
     }
-    const CGPoint moved = CGPointApplyAffineTransform({pen, 0}, c->textMatrix());
-    c->textMatrix().tx = moved.x;
-    c->textMatrix().ty = moved.y;
+    const CGPoint moved = CGPointApplyAffineTransform({pen, 0}, textMatrix(c));
+    textMatrix(c).tx = moved.x;
+    textMatrix(c).ty = moved.y;
 }
 
 void CGContextShowTextAtPoint(CGContext* c, CGFloat x, CGFloat y, const char* bytes, std::size_t length)

@@ -1,5 +1,7 @@
 #include "platform/quartz/CGGradient.h"
 
+#include "platform/quartz/CGContextInternal.h"
+
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -92,7 +94,7 @@ void CGContextDrawRadialGradient(CGContext* c, const CGGradientRef& gradient, CG
     QRadialGradient brush(QPointF(endCenter.x, endCenter.y), std::max(0.0, endRadius),
                           QPointF(startCenter.x, startCenter.y), std::max(0.0, startRadius));
     setStops(brush, *gradient);
-    auto painter = c->userPainter();
+    auto painter = CGContextInternal::userPainter(c);
     if (options & kCGGradientDrawsBeforeStartLocation)
         painter->fillPath(before, gradient->stops.front().second);
     painter->fillPath(area, brush);
@@ -130,5 +132,5 @@ void CGContextDrawLinearGradient(CGContext* c, const CGGradientRef& gradient, CG
     setStops(brush, *gradient);
     QPainterPath path;
     path.addPolygon(area);
-    c->userPainter()->fillPath(path, brush);
+    CGContextInternal::userPainter(c)->fillPath(path, brush);
 }

@@ -1,6 +1,6 @@
 #include "platform/quartz/CGPattern.h"
 
-#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGContextInternal.h"
 #include "platform/quartz/ImageBuffer.h"
 
 #include <QPainter>
@@ -57,7 +57,7 @@ CGColorSpaceRef CGColorSpaceCreatePattern(const CGColorSpaceRef& baseSpace)
 void CGContextSetFillColorSpace(CGContext* c, const CGColorSpaceRef& space)
 {
     if (c && !(space && space->model == CGColorSpaceModel::Pattern))
-        c->gstate().fillPattern.reset();
+        cgcontext::state(c).fillPattern.reset();
 }
 
 void CGContextSetFillPattern(CGContext* c, const CGPatternRef& pattern, const CGFloat* components)
@@ -65,12 +65,12 @@ void CGContextSetFillPattern(CGContext* c, const CGPatternRef& pattern, const CG
     if (!c)
         return;
     if (!pattern) {
-        c->gstate().fillPattern.reset();
+        cgcontext::state(c).fillPattern.reset();
         return;
     }
     const QImage cell = pattern->drawCell(components ? components[0] : 1);
     // A cell's top row is the pattern's y = step; the matrix then places it in y-up base space.
     const QTransform cellToBase = QTransform(1, 0, 0, -1, 0, pattern->step().height) *
                                   CGAffineTransformToQTransform(pattern->matrix());
-    c->gstate().fillPattern = CGContext::FillPattern{cell, cellToBase};
+    cgcontext::state(c).fillPattern = CGContext::FillPattern{cell, cellToBase};
 }

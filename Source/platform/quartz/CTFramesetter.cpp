@@ -1,5 +1,7 @@
 #include "platform/quartz/CTFramesetter.h"
 
+#include "platform/quartz/CGContextInternal.h"
+
 #include <QTextCharFormat>
 #include <QTextOption>
 
@@ -177,7 +179,7 @@ void CTFrameDraw(const CTFrameRef& frame, CGContext* context)
 {
     if (!frame || !context || frame->lines.empty())
         return;
-    auto painter = context->userPainter();
+    auto painter = CGContextInternal::userPainter(context);
     // Lines were laid out downwards from the box's top edge.
     painter->translate(frame->bounds.origin.x, frame->bounds.origin.y + frame->bounds.size.height);
     painter->scale(1, -1);
