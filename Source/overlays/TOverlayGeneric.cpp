@@ -6,7 +6,6 @@
 #include "platform/foundation/KeyedCoder.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/quartz/CGContext.h"
-#include "toolkit/CocoaGlue.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -63,17 +62,6 @@ void TOverlayGeneric::loadView()
     }
     setView(buildPanel(row->panel, overlayPanelChrome(QString::fromLatin1(side().nameOutlet),
                                                       QString::fromLatin1(side().resetAction), side().makeRoot)));
-}
-
-QString TOverlayGeneric::archiveClassName() const { return QString::fromLatin1(metaObject()->className()); }
-
-void TOverlayGeneric::encodeWithCoder(KeyedCoder& coder) const
-{
-    if (myNibName().isNull())
-        COCOAGLUE_CONOTIFYSHEET(QStringLiteral("Effect does not know itself"),
-                                QStringLiteral("This effect requires the myNibName proc to be overriden."),
-                                viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
-    encodeAllValues(coder);
 }
 
 NSCodingRef TOverlayGeneric::decoded(std::shared_ptr<TOverlayGeneric> object, TOverlayGeneric& defaults,
@@ -177,12 +165,6 @@ void TOverlayGeneric::colorChanged(NSColorRef& color, NSColorWell* sender)
     postChange();
 }
 
-void TOverlayGeneric::completeInit()
-{
-    if (requiresLoadCompletion)
-        completeLoad();
-}
-
 void TOverlayGeneric::completeLoad()
 {
     const auto held = colours();
@@ -197,10 +179,6 @@ void TOverlayGeneric::postChange()
 {
     NSNotificationCenter::defaultCenter().post(QString::fromLatin1(side().changeNotification), this);
 }
-
-void TOverlayGeneric::postProcess(CGContext*) {}
-
-void TOverlayGeneric::setValueForKey(const char* key, const QVariant& value) { setProperty(key, value); }
 
 std::array<float*, TOverlayGeneric::kParameters> TOverlayGeneric::parameters()
 {

@@ -12,11 +12,8 @@
 // setting action; wells "color1Well" … "color3Well" send color1changed …
 // color3changed; the side's reset button resets; labels "sName1" … "sName6".
 
+#include "effects/stack/TSliderObject.h"
 #include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSViewController.h"
-#include "platform/carbon/MacTypes.h"
-#include "platform/foundation/NSCoding.h"
-#include "platform/quartz/CGTypes.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,8 +22,6 @@
 #include <memory>
 
 class NSColorWell;
-class QLabel;
-class QSlider;
 struct PanelChrome;
 struct TypeDefaults;
 
@@ -37,17 +32,10 @@ struct OverlayRGB {
 };
 OverlayRGB overlayRGB(const NSColorRef& color);
 
-class TOverlayGeneric : public NSViewController, public NSCoding {
+class TOverlayGeneric : public TSliderObject {
     Q_OBJECT
-    Q_PROPERTY(float s1 MEMBER s1 NOTIFY s1Changed)
-    Q_PROPERTY(float s2 MEMBER s2 NOTIFY s2Changed)
-    Q_PROPERTY(float s3 MEMBER s3 NOTIFY s3Changed)
-    Q_PROPERTY(float s4 MEMBER s4 NOTIFY s4Changed)
-    Q_PROPERTY(float s5 MEMBER s5 NOTIFY s5Changed)
-    Q_PROPERTY(float s6 MEMBER s6 NOTIFY s6Changed)
     Q_PROPERTY(float s7 MEMBER s7 NOTIFY s7Changed)
     Q_PROPERTY(float s8 MEMBER s8 NOTIFY s8Changed)
-    Q_PROPERTY(bool isSizeDependent MEMBER isSizeDependent)
 
 public:
     static constexpr int kParameters = 8;
@@ -65,11 +53,6 @@ public:
     // when no type has it.
     void loadView() override;
 
-    // The "$classname" of the object's type.
-    QString archiveClassName() const override;
-    // Warns by a sheet when the type does not name its interface file, then
-    // encodes the values in every case.
-    void encodeWithCoder(KeyedCoder& coder) const override;
     // The unarchiver's factory for type T: values first, then the interface
     // file; the panel awaits completeLoad. Values that cannot be drawn (a
     // parameter that is not finite, a colour missing) take the type's defaults;
@@ -77,50 +60,33 @@ public:
     template <class T>
     static NSCodingRef initWithCoder(const KeyedCoder& coder);
 
-    virtual void encodeAllValues(KeyedCoder& coder) const;
-    virtual void decodeAllValues(const KeyedCoder& coder);
+    void encodeAllValues(KeyedCoder& coder) const override;
+    void decodeAllValues(const KeyedCoder& coder) override;
     // The defaults of the type's registry row (its nearest ancestor's); for the
     // base classes the product word "generic" and s1 = 20. Parameters are set
     // by key, so that bound controls follow; colours are also shown in their wells.
     virtual void setDefaultValues();
-    UInt32 getProductID() const { return 1402; }
-    virtual void setUpMyInterface() {}
 
     // The well's colour becomes the object's, then the change is posted.
     void color1changed(NSColorWell* sender);
     void color2changed(NSColorWell* sender);
     void color3changed(NSColorWell* sender);
 
-    // After the manager has placed the panel: completeLoad when the values were decoded.
-    virtual void completeInit();
     // Shows color1 … color3 in their wells.
-    virtual void completeLoad();
+    void completeLoad() override;
     // Posts the side's change notification with the object.
     void postChange();
-    // Run after every drawing and transformation; empty.
-    virtual void postProcess(CGContext* context);
     // Whether the object reshapes the composite before its mask is drawn.
     virtual bool requiresImageTransformation() const { return false; }
     // The type's panel interface file, from its registry row; null for the base classes.
-    virtual QString myNibName() const;
+    QString myNibName() const override;
 
-    QPointer<QSlider> slider1, slider2, slider3, slider4, slider5, slider6, slider7, slider8;
+    QPointer<QSlider> slider7, slider8;
     QPointer<NSColorWell> color1Well, color2Well, color3Well;
-    QPointer<QLabel> sName1, sName2, sName3, sName4, sName5, sName6;
-    float s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0, s8 = 0;
+    float s7 = 0, s8 = 0;
     NSColorRef color1, color2, color3;
-    QString myProductname;
-    QPointer<QObject> myAnimator;
-    bool isSizeDependent = false;
-    bool requiresLoadCompletion = false;
 
 signals:
-    void s1Changed();
-    void s2Changed();
-    void s3Changed();
-    void s4Changed();
-    void s5Changed();
-    void s6Changed();
     void s7Changed();
     void s8Changed();
 
@@ -142,8 +108,6 @@ protected:
     // The side's reset action: the defaults, then the change.
     void reset(QObject* sender);
     void viewDidLoad() override;
-    // Sets a parameter or field by key, as a bound control would see it.
-    void setValueForKey(const char* key, const QVariant& value);
 
 private:
     static NSCodingRef decoded(std::shared_ptr<TOverlayGeneric> object, TOverlayGeneric& defaults,

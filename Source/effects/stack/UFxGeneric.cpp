@@ -8,7 +8,6 @@
 #include "platform/foundation/KeyedCoder.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/quartz/CGContext.h"
-#include "toolkit/CocoaGlue.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -51,20 +50,6 @@ void TFxGeneric::loadView()
 {
     std::unique_ptr<QWidget> panel = buildFxPanel(nibName());
     setView(panel ? std::move(panel) : std::make_unique<TFxBackground>());
-}
-
-QString TFxGeneric::archiveClassName() const
-{
-    return QString::fromLatin1(metaObject()->className());
-}
-
-void TFxGeneric::encodeWithCoder(KeyedCoder& coder) const
-{
-    if (myNibName().isNull())
-        COCOAGLUE_CONOTIFYSHEET(QStringLiteral("Effect does not know itself"),
-                                QStringLiteral("This effect requires the myNibName proc to be overriden."),
-                                viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
-    encodeAllValues(coder);
 }
 
 NSCodingRef TFxGeneric::decoded(std::shared_ptr<TFxGeneric> fx, TFxGeneric& probe, const KeyedCoder& coder)
@@ -142,12 +127,6 @@ void TFxGeneric::removeFX(QObject*)
         stack->removeFX(this);
 }
 
-void TFxGeneric::completeInit()
-{
-    if (requiresLoadCompletion)
-        completeLoad();
-}
-
 void TFxGeneric::completeLoad()
 {
     requiresLoadCompletion = false;
@@ -158,18 +137,11 @@ void TFxGeneric::postChange()
     NSNotificationCenter::defaultCenter().post(QStringLiteral("fxHasChanged"), this);
 }
 
-void TFxGeneric::postProcess(CGContext*) {}
-
 void TFxGeneric::applyFxToContext(CGContext* context)
 {
     if (const FxTypeRow* row = fxRegistry().byClass(metaObject()); row && row->kernel)
         row->kernel(context, *this);
     postProcess(context);
-}
-
-void TFxGeneric::setValueForKey(const char* key, const QVariant& value)
-{
-    setProperty(key, value);
 }
 
 void TFxGeneric::viewDidLoad()

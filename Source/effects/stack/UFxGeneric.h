@@ -14,11 +14,8 @@
 // "s1" … "s6" and send fxSettingChanged; labels "fxName", "sName1" … "sName6";
 // buttons "moveFxUp", "moveFxDown", "removeFX" and "resetFX" send those actions.
 
+#include "effects/stack/TSliderObject.h"
 #include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSViewController.h"
-#include "platform/carbon/MacTypes.h"
-#include "platform/foundation/NSCoding.h"
-#include "platform/quartz/CGTypes.h"
 
 #include <QList>
 #include <QPointer>
@@ -28,19 +25,10 @@
 #include <utility>
 
 class NSColorWell;
-class QLabel;
-class QSlider;
 struct TypeDefaults;
 
-class TFxGeneric : public NSViewController, public NSCoding {
+class TFxGeneric : public TSliderObject {
     Q_OBJECT
-    Q_PROPERTY(float s1 MEMBER s1 NOTIFY s1Changed)
-    Q_PROPERTY(float s2 MEMBER s2 NOTIFY s2Changed)
-    Q_PROPERTY(float s3 MEMBER s3 NOTIFY s3Changed)
-    Q_PROPERTY(float s4 MEMBER s4 NOTIFY s4Changed)
-    Q_PROPERTY(float s5 MEMBER s5 NOTIFY s5Changed)
-    Q_PROPERTY(float s6 MEMBER s6 NOTIFY s6Changed)
-    Q_PROPERTY(bool isSizeDependent MEMBER isSizeDependent)
 
 public:
     // Every field zero, nil or false; no panel yet.
@@ -55,23 +43,16 @@ public:
     // empty panel (a bare TFxBackground) when no type has it.
     void loadView() override;
 
-    // The "$classname" of the effect's type.
-    QString archiveClassName() const override;
-    // Warns by a sheet when the type does not name its interface file, then
-    // encodes the values in every case.
-    void encodeWithCoder(KeyedCoder& coder) const override;
     // The unarchiver's factory for type T: values first, then the panel, then
     // the size dependence of the type; the panel awaits completeLoad.
     template <class T>
     static NSCodingRef initWithCoder(const KeyedCoder& coder);
 
-    virtual void encodeAllValues(KeyedCoder& coder) const;
-    virtual void decodeAllValues(const KeyedCoder& coder);
+    void encodeAllValues(KeyedCoder& coder) const override;
+    void decodeAllValues(const KeyedCoder& coder) override;
     // The defaults of the type's registry row (its nearest ancestor's when it
     // has none). Parameters are set by key, so that bound controls follow.
     virtual void setDefaultValues();
-    UInt32 getProductID() const { return 1402; }
-    virtual void setUpMyInterface() {}
 
     // Actions of the panel's controls.
     virtual void fxSettingChanged(QObject* sender = nullptr);
@@ -81,40 +62,20 @@ public:
     void moveFxDown(QObject* sender = nullptr);
     void removeFX(QObject* sender = nullptr);
 
-    // After the manager has placed the panel: completeLoad when the values were decoded.
-    virtual void completeInit();
-    virtual void completeLoad();
+    void completeLoad() override;
     // Posts "fxHasChanged" with the effect as object.
     void postChange();
-    virtual void postProcess(CGContext* context);
     // Applies the effect in place; nothing for nil. Runs the kernel of the
     // type's registry row (its nearest ancestor's), then postProcess.
     virtual void applyFxToContext(CGContext* context);
     // The type's panel interface file, from its registry row; null for the
     // generic effect (the manager names its panel) and for types without a row.
-    virtual QString myNibName() const;
+    QString myNibName() const override;
 
     QPointer<QLabel> fxName;
-    QPointer<QSlider> slider1, slider2, slider3, slider4, slider5, slider6;
-    QPointer<QLabel> sName1, sName2, sName3, sName4, sName5, sName6;
-    float s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0;
-    QString myProductname;
-    QPointer<QObject> myAnimator;
-    bool isSizeDependent = false;
-    bool requiresLoadCompletion = false;
-
-signals:
-    void s1Changed();
-    void s2Changed();
-    void s3Changed();
-    void s4Changed();
-    void s5Changed();
-    void s6Changed();
 
 protected:
     void viewDidLoad() override;
-    // Sets a parameter or field by key, as a bound control would see it.
-    void setValueForKey(const char* key, const QVariant& value);
     // The product word, the sliders in order and the size dependence.
     virtual void applyDefaults(const TypeDefaults& defaults);
 
