@@ -20,16 +20,12 @@ endfunction()
 
 # One static library per folder of Source/, made of every source file in it,
 # so that adding a unit needs no edit here.
-#   luma_library(name folder... [EXCLUDE path...] [FILES file...])
-# A library may take several folders; EXCLUDE leaves out subfolders or files
-# that another library is built from, FILES adds single files of another folder.
+#   luma_library(name folder... [EXCLUDE path...])
+# A library may take several folders; EXCLUDE leaves out the subfolders that
+# another library is built from.
 function(luma_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   luma_glob(sources "${arg_UNPARSED_ARGUMENTS}" "${arg_EXCLUDE}" *.cpp *.h *.ui *.qrc)
-  foreach(path IN LISTS arg_FILES)
-    cmake_path(ABSOLUTE_PATH path NORMALIZE OUTPUT_VARIABLE added)
-    list(APPEND sources ${added})
-  endforeach()
   if(NOT sources)
     # A folder whose units are not written yet still gives a library to link.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -4,7 +4,7 @@
 // the division turning a quarter each time so that the arcs join into a spiral.
 // Stateless; draws into the given context.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
 

@@ -7,8 +7,8 @@
 // (y down) they are measured from the top edge, so top < bottom. Fractions are
 // not limited to 0..1 except by CORELRECTS_CLAMPRELRECT.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGGeometry.h"
 
 class KeyedCoder;

@@ -13,7 +13,7 @@
 
 #include "document/UDataModel.h"
 #include "platform/appkit/NSViewAlphaFade.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"

@@ -3,7 +3,7 @@
 // shading outside the crop and the crop lines. A scheme without shading or
 // line colours leaves the context's own.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGColor.h"
 
 #include <optional>

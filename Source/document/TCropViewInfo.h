@@ -4,7 +4,7 @@
 // can compute them whenever the model changes.
 
 #include "document/UDataModel.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGGeometry.h"
 
 #include <QString>

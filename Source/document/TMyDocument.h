@@ -15,7 +15,7 @@
 #include "document/UDataModel.h"
 #include "platform/appkit/NSDocument.h"
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QList>

@@ -15,7 +15,7 @@
 #include "overlays/UBlendObjects.h"
 #include "overlays/UFrameObjects.h"
 #include "platform/appkit/NSAttributedString.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"

@@ -6,8 +6,8 @@
 // presets (code i uses preset type i + 1), 25 fixed pixel size, 26 custom
 // ratio, 27 output size in pixels.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGGeometry.h"
 
 // Anchors of ASPECTRATIO_KEEPASPECTFORCGRECT: the point that stays put

@@ -12,7 +12,7 @@
 // or of the older settings file) moves there then, or at the next write after
 // it, and only then leaves the file that kept it.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // booleans as booleans. No writer synchronises: a group of writes ends with
 // PREFSWRITER_PREFSSYNCANDFLUSH.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 #include <QUrl>

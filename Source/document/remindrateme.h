@@ -3,7 +3,7 @@
 // shows nothing.
 
 #include "platform/carbon/CarbonEvents.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 // The item that ended the reminder dialog: 1 "ok  ", 2 "not!", 3 "Feed",
 // 4 "Bugr"; -1 after any other command.

@@ -3,7 +3,7 @@
 // changes. The application keeps them in its preferences record and hands its
 // keeper down at start-up; until then they live in memory for the session.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -17,7 +17,7 @@
 // or in the Desktop Images folder.
 
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QDialog>

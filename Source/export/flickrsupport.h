@@ -10,9 +10,9 @@
 // Every request is signed with the MD5 of the shared secret followed by the
 // parameters' names and raw values, sorted by name; values travel percent-encoded.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/QDOffscreen.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "toolkit/CFNetwork.h"
 
 #include <QByteArray>

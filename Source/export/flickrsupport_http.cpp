@@ -1,6 +1,6 @@
 #include "export/flickrsupport.h"
 
-#include "platform/foundation/WriteFailure.h"
+#include "platform/core/WriteFailure.h"
 #include "toolkit/CFNetwork_transfer.h"
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_windows.h"

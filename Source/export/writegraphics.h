@@ -11,8 +11,8 @@
 // leaves an old file as it was. PICT, BMP and camera-raw (CR2) data cannot be
 // written here: those writers end in their failure message.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/QDOffscreen.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "toolkit/CFDataUtils.h"
 
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 #include "platform/imageio/CGImageProperties.h"
-#include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/ImageDestination.h"
 #include "toolkit/commonprocs.h"
 
 #include <QStringDecoder>

@@ -14,8 +14,8 @@
 // Replies are every byte the server sent, status line and headers included; a
 // chunked body is handed out decoded. Null buffers stand for "no reply".
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QByteArray>
 #include <QHostInfo>

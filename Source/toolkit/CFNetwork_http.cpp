@@ -1,5 +1,5 @@
+#include "platform/core/WriteFailure.h"
 #include "platform/foundation/CFPreferences.h"
-#include "platform/foundation/WriteFailure.h"
 #include "toolkit/CFNetwork.h"
 #include "toolkit/CFNetwork_transfer.h"
 #include "toolkit/commonprocs.h"

@@ -3,7 +3,7 @@
 // (CFDATAUTILS_POINTER2CFDATA). The list neither keeps nor frees the memory
 // the pointers point to.
 
-#include "platform/foundation/CFBase.h"
+#include "platform/core/CFBase.h"
 
 #include <QByteArray>
 #include <QList>

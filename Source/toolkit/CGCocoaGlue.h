@@ -4,7 +4,7 @@
 // handles, turned and cut images, and text fitted to a width.
 // Images and contexts handed back are the caller's; nil in gives nil out.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/quartz/CGImage.h"

@@ -1,6 +1,6 @@
 #include "toolkit/CGCocoaGlue.h"
 
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 // assertion), their description, device-RGB colours, one-colour images, rounded
 // rectangles and regular polygons.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"

@@ -2,10 +2,10 @@
 // Conversions between the older drawing world (16-bit Rect, y down) and Quartz
 // (CGRect, y up), image sizes, and the 16-bit colour record to a colour object.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/QDOffscreen.h"
 #include "platform/carbon/QDPictToCGContext.h"
 #include "platform/carbon/Quickdraw.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"

@@ -5,9 +5,9 @@
 // at its first NUL byte. Colours are RGBColor (each component's high byte is
 // used) with a separate alpha from 0 to 1.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Quickdraw.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 
 // The largest size, in steps of 0.5 from 1.0, at which the text's advance does

@@ -2,8 +2,8 @@
 // General procedures written for the Cocoa side.
 
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/NSGeometry.h"
 
 #include <QString>

@@ -4,9 +4,9 @@
 // an optional bold first line, at a given size or at the largest size that
 // fits. Every object made for the work is released before returning.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Quickdraw.h"
-#include "platform/foundation/CFBase.h"
+#include "platform/core/CFBase.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CFAttributedString.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The Cocoa side's alerts, sheet, assertion and mail opener, and its string glue.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/quartz/CGGeometry.h"
 

@@ -6,9 +6,9 @@
 // files here carry none.
 
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Navigation.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 // they return belongs to the caller, and nil means the file gave nothing.
 
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/QDOffscreen.h"
 #include "platform/carbon/Quickdraw.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 
 #include "platform/carbon/CarbonEvents.h"
 #include "platform/carbon/Fonts.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

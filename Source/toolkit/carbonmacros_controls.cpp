@@ -1,7 +1,7 @@
 #include "toolkit/carbonmacros.h"
 
 #include "platform/carbon/Controls.h"
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 #include "toolkit/commonprocs.h"
 
 #include <algorithm>

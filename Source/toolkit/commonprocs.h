@@ -7,10 +7,10 @@
 // is taken byte for byte, so literals stay ASCII.
 
 #include "platform/carbon/Icons.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Processes.h"
 #include "platform/carbon/Str255.h"
-#include "platform/foundation/CFBase.h"
+#include "platform/core/CFBase.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/CFDate.h"
 #include "toolkit/commonprocs_files.h"
 #include "toolkit/commonprocs_geometry.h"

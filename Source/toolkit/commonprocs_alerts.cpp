@@ -2,7 +2,7 @@
 
 #include "LumaVersion.h"
 #include "platform/appkit/AlertPresenter.h"
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 #include "platform/services/Terminator.h"
 
 #include <cstdlib>

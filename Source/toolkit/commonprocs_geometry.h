@@ -4,7 +4,7 @@
 // quarter turns inside a frame, and the size check for oversized pictures.
 // Results that leave the 16-bit range are held at its limits, never wrapped.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 // ---- Basics ----
 

@@ -5,10 +5,10 @@
 // Procedures that draw into a world make it current and restore the previous
 // port afterwards.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/QDOffscreen.h"
 #include "platform/carbon/Quickdraw.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "toolkit/commonprocs.h"
 
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 #include "platform/foundation/CFUUID.h"
 
 #include <QUuid>

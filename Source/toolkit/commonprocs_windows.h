@@ -12,9 +12,9 @@
 // QuitAppModalLoopForWindow; read the controls and DisposeWindow.
 
 #include "platform/carbon/Events.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/MacWindows.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "document/globalImages.h"
 #include "document/globals.h"
 #include "platform/appkit/NSDocumentController.h"
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "support/documents.h"

@@ -2,11 +2,10 @@
 // Shared test helpers: fixture paths, a sandbox folder, image comparison and
 // generated test images.
 
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 
 #include <QByteArray>
-#include "platform/carbon/MacTypes.h"
-
 #include <QImage>
 #include <QRect>
 #include <QString>

@@ -3,7 +3,7 @@
 // composite helpers (colour panes, the vignette, blended drawing). No state.
 // Images and contexts handed back are the caller's; nil in gives nil out.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"

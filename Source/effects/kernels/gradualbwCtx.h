@@ -1,7 +1,7 @@
 #pragma once
 // The grey conversion shared by the generic, black-and-white and sponge-art effects.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGTypes.h"
 
 // Moves every pixel of a working bitmap amount percent (0 to 100) of the way to

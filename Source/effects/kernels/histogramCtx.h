@@ -2,7 +2,7 @@
 // Histograms of a working bitmap: the counts of each red, green, blue and
 // brightness level, and their drawing as filled curves.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
 

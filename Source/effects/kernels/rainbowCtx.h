@@ -3,7 +3,7 @@
 // interpolated between a few colour stops, with a share held solid at each stop.
 
 #include "effects/kernels/fxUtils.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGTypes.h"
 
 #include <array>

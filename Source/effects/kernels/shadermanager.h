@@ -6,7 +6,7 @@
 
 #include "platform/carbon/CarbonEvents.h"
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QList>

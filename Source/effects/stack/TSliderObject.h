@@ -6,7 +6,7 @@
 // own class; this class adds no key of its own.
 
 #include "platform/appkit/NSViewController.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/NSCoding.h"
 #include "platform/quartz/CGTypes.h"
 

@@ -10,7 +10,7 @@
 // the visible panel, and the view passes the old and new index on a switch.
 
 #include "document/UDataModel.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 
 #include <QList>

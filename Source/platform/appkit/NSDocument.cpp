@@ -4,7 +4,7 @@
 #include "platform/appkit/FilePanels.h"
 #include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/appkit/NSDocumentController.h"
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // passes the event on. What a target leaves unhandled goes on to its container:
 // a control's window, then the application.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // yellow (each the complement of its channel), and hue, saturation and
 // lightness (each 0 … 65535; hue 0 is red, a full turn is 65536).
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 using SmallFract = UInt16;
 

@@ -7,7 +7,7 @@
 // errDataNotSupported; getters answer 0 or an empty text.
 
 #include "platform/carbon/CarbonEvents.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // key presses and releases the application receives; it starts when the
 // application does and empties when the application loses the focus.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <array>
 #include <cstdint>

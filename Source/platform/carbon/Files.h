@@ -11,7 +11,7 @@
 // New files and folders are made exclusively: an item already there, a link
 // included, gives dupFNErr and is never followed.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/foundation/CFDate.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // Font family numbers of the older toolkit: a family's position among the
 // families installed, stable while the application runs.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The system-version selectors of the platform's Gestalt, answered from the
 // running kernel's release ("6.1.0-18-amd64" gives 6, 1 and 0).
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 inline constexpr OSType gestaltSystemVersionMajor = FOUR_CHAR_CODE("sys1");
 inline constexpr OSType gestaltSystemVersionMinor = FOUR_CHAR_CODE("sys2");

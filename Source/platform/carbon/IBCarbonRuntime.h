@@ -8,8 +8,8 @@
 // then on to the window and the application; Escape and the close box send
 // "not!", and a form's accept() sends "ok  ": the window's handlers decide.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/MacWindows.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Icons come from the desktop's icon theme.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QIcon>
 #include <QString>

@@ -6,7 +6,7 @@
 // a later command still reaches it, and the next wait can run on it again.
 
 #include "platform/carbon/CarbonEvents.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QRect>
 #include <QWidget>

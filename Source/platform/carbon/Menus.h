@@ -2,7 +2,7 @@
 // The menu manager: appending items to a menu.
 
 #include "platform/carbon/CarbonEvents.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

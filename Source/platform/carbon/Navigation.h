@@ -5,7 +5,7 @@
 // creator codes, so the codes a dialog is given are kept and select nothing.
 
 #include "platform/carbon/AEDataModel.h"
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QString>
 

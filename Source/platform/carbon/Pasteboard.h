@@ -8,7 +8,7 @@
 // pasteboard's promise keeper the first time a receiver asks for it, and kept;
 // putting it costs nothing.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 
 #include <QByteArray>
 #include <QString>

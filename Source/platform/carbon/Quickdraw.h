@@ -4,8 +4,8 @@
 // pictures. A port's pixels are 32-bit xRGB (QImage::Format_RGB32, alpha always
 // 0xFF). The drawing calls act on the current port and do nothing when there is none.
 
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/carbon/Str255.h"
 
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/foundation/CFPreferences.h"
 
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 
 #include <QCoreApplication>
 #include <QFile>

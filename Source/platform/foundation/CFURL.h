@@ -2,7 +2,7 @@
 // URLs of file references; the path conversions are in CFURLPath.h.
 
 #include "platform/carbon/Files.h"
-#include "platform/foundation/CFURLPath.h"
+#include "platform/core/CFURLPath.h"
 
 // An empty URL for a reference that names no item.
 QUrl CFURLCreateFromFSRef(const FSRef& ref);

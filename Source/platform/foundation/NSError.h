@@ -2,7 +2,7 @@
 // An error handed back through an out-parameter: a domain, a code and, where
 // the user can act on it, the reason.
 
-#include "platform/foundation/WriteFailure.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QString>
 

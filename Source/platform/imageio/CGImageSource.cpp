@@ -1,7 +1,7 @@
 #include "platform/imageio/CGImageSource.h"
 
-#include "platform/foundation/CFURLPath.h"
-#include "platform/foundation/FileContents.h"
+#include "platform/core/CFURLPath.h"
+#include "platform/core/FileContents.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/ImageMetadataReader.h"

@@ -1,7 +1,7 @@
 #include "platform/imageio/CGPDFDocument.h"
 
-#include "platform/foundation/CFURLPath.h"
-#include "platform/foundation/FileContents.h"
+#include "platform/core/CFURLPath.h"
+#include "platform/core/FileContents.h"
 #include "platform/imageio/IntakeLimits.h"
 
 #include <poppler-qt6.h>

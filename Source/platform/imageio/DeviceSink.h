@@ -3,7 +3,7 @@
 // After the first failure nothing touches the device again: a later seek that
 // worked would clear the device's error, which says why the write failed.
 
-#include "platform/foundation/WriteFailure.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QIODevice>
 

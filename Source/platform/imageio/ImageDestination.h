@@ -12,7 +12,7 @@
 // A file destination writes atomically: the file appears at the URL, replacing
 // any old one, only when finalizing succeeds; otherwise an old file is untouched.
 
-#include "platform/foundation/WriteFailure.h"
+#include "platform/core/WriteFailure.h"
 #include "platform/quartz/CGImage.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 // not know gets a dynamic identifier ("dyn.mime.image/x-foo") that still
 // conforms to "public.image" when its MIME type is an image.
 
-#include "platform/carbon/MacTypes.h"
+#include "platform/core/MacTypes.h"
 #include "platform/imageio/UTCoreTypes.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // ranges of its UTF-16 characters. A later attribute over a range replaces an
 // earlier one of the same key there.
 
-#include "platform/foundation/CFBase.h"
+#include "platform/core/CFBase.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CTFont.h"
 #include "platform/quartz/CTParagraphStyle.h"

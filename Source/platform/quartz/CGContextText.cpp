@@ -1,4 +1,4 @@
-#include "platform/carbon/MacRoman.h"
+#include "platform/core/MacRoman.h"
 #include "platform/quartz/CGContextInternal.h"
 #include "platform/quartz/CGContextUnicodeText.h"
 

@@ -5,7 +5,7 @@
 // path's bounding box from its top; the frame holds the lines that fit
 // whole. Paths are taken as their bounding boxes.
 
-#include "platform/foundation/CFBase.h"
+#include "platform/core/CFBase.h"
 #include "platform/quartz/CFAttributedString.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"

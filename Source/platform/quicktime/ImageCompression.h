@@ -3,8 +3,8 @@
 // file's first image, upright (see CGImageSource.h), as an image or as a picture.
 
 #include "platform/carbon/Files.h"
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Quickdraw.h"
+#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 
 #include <memory>

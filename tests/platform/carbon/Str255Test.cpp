@@ -1,5 +1,5 @@
-#include "platform/carbon/MacTypes.h"
 #include "platform/carbon/Str255.h"
+#include "platform/core/MacTypes.h"
 
 #include <gtest/gtest.h>
 

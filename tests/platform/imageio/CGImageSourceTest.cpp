@@ -1,5 +1,5 @@
 #include "platform/imageio/CGImageSource.h"
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/IntakeLimits.h"

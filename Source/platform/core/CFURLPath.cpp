@@ -1,4 +1,4 @@
-#include "platform/foundation/CFURLPath.h"
+#include "platform/core/CFURLPath.h"
 
 #include <QDir>
 

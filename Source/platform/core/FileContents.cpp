@@ -1,4 +1,4 @@
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 
 #include <QFile>
 #include <QLocale>
@@ -13,15 +13,14 @@
 
 namespace {
 
-FileContents failed(const QString& reason)
-{
-    return {{}, reason, false};
-}
+FileContents failed(const QString& reason) { return {{}, reason, false}; }
 
 FileContents largerThan(qint64 maxBytes)
 {
-    return {{}, QStringLiteral("It is larger than %1, the most this program reads.")
-                    .arg(QLocale::system().formattedDataSize(maxBytes)), true};
+    return {{},
+            QStringLiteral("It is larger than %1, the most this program reads.")
+                .arg(QLocale::system().formattedDataSize(maxBytes)),
+            true};
 }
 
 // Empty for a regular file.
@@ -43,7 +42,8 @@ FileContents failedWithErrno(int error)
     case EISDIR: return failed(reasonForType(S_IFDIR));
     case ENXIO: return failed(reasonForType(S_IFIFO));
     case ELOOP: return failed(QStringLiteral("It is a link that leads round in a circle."));
-    default: return failed(QStringLiteral("It could not be read: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
+    default:
+        return failed(QStringLiteral("It could not be read: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/WriteFailure.h"
+#include "platform/core/WriteFailure.h"
 
 #include "support/testutils.h"
 #include "support/writefailures.h"

@@ -1,4 +1,4 @@
-#include "platform/foundation/FileContents.h"
+#include "platform/core/FileContents.h"
 
 #include "support/specialfiles.h"
 #include "support/testutils.h"
