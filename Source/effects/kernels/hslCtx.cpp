@@ -9,9 +9,10 @@
 
 namespace {
 
+// Held to 0 … 65535 before the conversion: a negative or huge factor lies beyond the fraction's range.
 SmallFract scaled(SmallFract value, float factor)
 {
-    return SmallFract(std::min(std::trunc(double(value) * factor), 65535.0));
+    return SmallFract(std::clamp(std::trunc(double(value) * factor), 0.0, 65535.0));
 }
 
 } // namespace
@@ -29,9 +30,8 @@ void HSLCTX_APPLYHSLFX(CGContext* context, float hue, float saturation, float li
     fxForEachPixel(context, [fh, fs, fl](pixRec& px) {
         HSLColor hsl;
         RGB2HSL(RGBColor{UInt16(px.r * 256), UInt16(px.g * 256), UInt16(px.b * 256)}, hsl);
-        double turned = hsl.hue + double(fh) * 65535;
-        if (turned > 65535)
-            turned -= 65536;
+        // Turned round the circle as a float first, so that a huge turn still fits the integer.
+        const double turned = std::fmod(hsl.hue + double(fh) * 65535, 65536);
         hsl.hue = SmallFract(std::int64_t(std::trunc(turned)) & 0xFFFF);
         hsl.saturation = scaled(hsl.saturation, fs);
         hsl.lightness = scaled(hsl.lightness, fl);

@@ -3,9 +3,12 @@
 #include "effects/kernels/fxPixelBytes.h"
 #include "platform/quartz/CGContext.h"
 
+#include <cmath>
+
 namespace {
 
-int shiftOf(float percent) { return int(percent / 100 * 255); }
+// Only the shift modulo 256 counts; taken first, a huge one still fits an int.
+int shiftOf(float percent) { return int(std::fmod(percent / 100 * 255, 256.0f)); }
 
 } // namespace
 
