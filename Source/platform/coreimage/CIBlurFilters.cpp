@@ -285,6 +285,8 @@ CIImageRef kernelImage(const CIImageRef& input, std::vector<KernelTap> kernel)
 CIImageRef motionBlur(const CIFilterInputs& in)
 {
     const double r = std::max(0.0, in.number("inputRadius")), angle = in.number("inputAngle");
+    if (r > kCIWidestBlur)
+        return nullptr;
     const int n = std::min(int(std::ceil(r)), kMostStreakSamples / 2);
     if (n <= 0)
         return in.image("inputImage");

@@ -50,12 +50,16 @@ CIBitmap cellAverages(const CIBitmap& in, QRect area, int cells, CellOf cellOf)
 }
 
 // The cells of the picture only: a band reads as far as the cells it touches reach.
+// Cells wider than the widest blur would read beyond what a band can hold, so
+// such a filter cannot run.
 CIAreaFilter cellBands(double cellSpan) { return {int(std::ceil(cellSpan)) + 1, true}; }
 
 CIImageRef pixellate(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double s = std::max(1.0, in.number("inputScale"));
+    if (s > kCIWidestBlur)
+        return nullptr;
     return CIAreaImage(in.image("inputImage"), cellBands(s), [c, s](const CIBitmap& band, QRect area) {
         const QRect a = band.area();
         const auto column = [&](int x) { return int(std::floor((x + 0.5 - c.x) / s)); };
@@ -72,6 +76,8 @@ CIImageRef hexagonalPixellate(const CIFilterInputs& in)
 {
     const CGPoint c = CICentre(in);
     const double s = std::max(1.0, in.number("inputScale"));
+    if (1.16 * s > kCIWidestBlur)
+        return nullptr;
     return CIAreaImage(in.image("inputImage"), cellBands(1.16 * s), [c, s](const CIBitmap& band, QRect area) {
         const double rowStep = s * std::sqrt(3.0) / 2;
         const QRect a = band.area();

@@ -149,17 +149,29 @@ TEST(CoreImage, AnInputThatIsNotFiniteGivesNothing)
 }
 
 // Its plan and buffers would not hold; no setting on any picture comes near.
-TEST(CoreImage, ABlurWiderThanTheWidestCannotRun)
+// Streaks and cells read as far as blurs do.
+TEST(CoreImage, ABlurStreakOrCellWiderThanTheWidestCannotRun)
 {
     const CIImageRef picture = CIImage::imageWithCGImage(CGImageCreateWithQImage(gradientImage(8, 8)));
-    for (const char* name :
-         {"CIGaussianBlur", "CIBloom", "CIGloom", "CIUnsharpMask", "CIHeightFieldFromMask", "CIEdgeWork"})
-        for (const double radius : {3.0, 2 * kCIWidestBlur + 2, 1e30}) {
+    const struct {
+        const char* name;
+        const char* width;
+    } filters[] = {{"CIGaussianBlur", "inputRadius"},
+                   {"CIBloom", "inputRadius"},
+                   {"CIGloom", "inputRadius"},
+                   {"CIUnsharpMask", "inputRadius"},
+                   {"CIHeightFieldFromMask", "inputRadius"},
+                   {"CIEdgeWork", "inputRadius"},
+                   {"CIMotionBlur", "inputRadius"},
+                   {"CIPixellate", "inputScale"},
+                   {"CIHexagonalPixellate", "inputScale"}};
+    for (const auto& [name, width] : filters)
+        for (const double value : {3.0, 2 * kCIWidestBlur + 2, 1e30}) {
             const auto filter = CIFilter::filterWithName(name);
             filter->setDefaults();
             filter->setValue(picture, "inputImage");
-            filter->setValue(radius, "inputRadius");
-            EXPECT_EQ(bool(filter->outputImage()), radius == 3.0) << name << " " << radius;
+            filter->setValue(value, width);
+            EXPECT_EQ(bool(filter->outputImage()), value == 3.0) << name << " " << value;
         }
 }
 
