@@ -18,10 +18,10 @@
 #include "document/globals.h"
 #include "overlays/OverlayRegistry.h"
 #include "overlays/UBlendObjects.h"
-#include "overlays/views/OverlayToolSetup.h"
-#include "overlays/views/TBlendControl.h"
-#include "overlays/views/TBlendView.h"
 #include "toolkit/CGCocoaGlue.h"
+#include "tools/overlays/OverlayToolSetup.h"
+#include "tools/overlays/TBlendControl.h"
+#include "tools/overlays/TBlendView.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 //   build/bench/bench_copyright_tool
 
 #include "document/globals.h"
-#include "overlays/views/TCopyrightView.h"
+#include "tools/overlays/TCopyrightView.h"
 
 #include "gradientPicture.h"
 #include "stepTimes.h"

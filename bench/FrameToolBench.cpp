@@ -8,10 +8,10 @@
 #include "document/TMyDocument.h"
 #include "document/UDataModel.h"
 #include "document/globals.h"
-#include "overlays/views/OverlayToolSetup.h"
-#include "overlays/views/TFrameControl.h"
-#include "overlays/views/TFrameView.h"
 #include "platform/quartz/CGContext.h"
+#include "tools/overlays/OverlayToolSetup.h"
+#include "tools/overlays/TFrameControl.h"
+#include "tools/overlays/TFrameView.h"
 
 #include "gradientPicture.h"
 #include "stepTimes.h"

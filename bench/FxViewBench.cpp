@@ -17,8 +17,8 @@
 #include "document/globalImages.h"
 #include "effects/kernels/shadermanager.h"
 #include "effects/stack/FxRegistry.h"
-#include "effects/views/TFxView.h"
 #include "toolkit/EasyFile.h"
+#include "tools/fx/TFxView.h"
 
 #include <QApplication>
 

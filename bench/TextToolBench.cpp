@@ -7,8 +7,8 @@
 //   build/bench/bench_text_tool
 
 #include "document/globals.h"
-#include "overlays/views/TTxtView.h"
 #include "toolkit/CGCocoaGlue.h"
+#include "tools/overlays/TTxtView.h"
 
 #include "gradientPicture.h"
 #include "stepTimes.h"
