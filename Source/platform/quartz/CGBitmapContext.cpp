@@ -46,7 +46,7 @@ CGImageRef CGBitmapContextCreateImage(CGContext* c)
 {
     // A deep copy: the context may draw on, or its pixels be written through a
     // pointer the caller holds, without touching the image.
-    return c ? CGImageCreateWithQImage(c->image().copy()) : nullptr;
+    return c ? CGImageCreateWithQImage(std::as_const(*c).image().copy()) : nullptr;
 }
 
 CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context)
@@ -56,7 +56,7 @@ CGImageRef CGBitmapContextCreateImageAndRelease(CGContextRef& context)
         context.reset();
         return image;
     }
-    QImage pixels = std::move(context->image());
+    QImage pixels = context->exchangePixels(QImage());
     context.reset();
     return CGImageCreateWithQImage(pixels);
 }
@@ -65,15 +65,15 @@ CGImageRef CGBitmapContextTakeImage(CGContext* c)
 {
     if (!c || !c->ownsPixels())
         return nullptr;
-    QImage& pixels = c->image();
+    const QImage& pixels = std::as_const(*c).image();
     QImage fresh = newImageBuffer(pixels.size(), pixels.format());
     if (fresh.isNull() || fresh.bytesPerLine() != pixels.bytesPerLine())
         return nullptr;
-    return CGImageCreateWithQImage(std::exchange(pixels, std::move(fresh)));
+    return CGImageCreateWithQImage(c->exchangePixels(std::move(fresh)));
 }
 
 void CGBitmapContextPutBackImage(CGContext* c, const CGImageRef& taken)
 {
     if (c && taken)
-        c->image() = taken->qimage();
+        c->exchangePixels(taken->qimage());
 }

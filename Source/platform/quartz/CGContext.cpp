@@ -1,8 +1,13 @@
 #include "platform/quartz/CGBlendModes.h"
 #include "platform/quartz/CGContextInternal.h"
 #include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
+#include <QColorSpace>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -30,10 +35,71 @@ QPainter::CompositionMode compositionMode(CGBlendMode mode)
     return index < modes.size() ? modes[index] : QPainter::CompositionMode_SourceOver;
 }
 
+// The rows of one image over those of another of the same size and format, on all cores.
+void copyRows(const QImage& from, QImage& to)
+{
+    const uchar* const in = from.constBits();
+    uchar* const out = to.bits();
+    const qsizetype inStride = from.bytesPerLine(), outStride = to.bytesPerLine();
+    const auto rowBytes = std::size_t(std::min(inStride, outStride));
+    forEachRowBand(from.height(), from.width(), [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            std::memcpy(out + y * outStride, in + y * inStride, rowBytes);
+    });
+}
+
 } // namespace
 
-CGContext::CGContext(QImage image, bool ownsPixels) : image_(std::move(image)), ownsPixels_(ownsPixels) {}
+CGContext::CGContext(QImage image, bool ownsPixels)
+    : image_(std::move(image)), ownsPixels_(ownsPixels), untouched_(ownsPixels)
+{}
 CGContext::~CGContext() = default;
+
+QImage& CGContext::image()
+{
+    untouched_ = false;
+    if (sharesPixels_) {
+        QImage own = newImageBuffer(image_.size(), image_.format());
+        if (!own.isNull()) {
+            copyRows(image_, own);
+            own.setDotsPerMeterX(image_.dotsPerMeterX());
+            own.setDotsPerMeterY(image_.dotsPerMeterY());
+            own.setColorSpace(image_.colorSpace());
+            image_ = std::move(own);
+        } // else Qt copies them when they are written
+        sharesPixels_ = false;
+    }
+    return image_;
+}
+
+QImage CGContext::exchangePixels(QImage replacement)
+{
+    untouched_ = false;
+    sharesPixels_ = false;
+    return std::exchange(image_, std::move(replacement));
+}
+
+bool CGContext::sharePixels(const QImage& opaque)
+{
+    if (!(untouched_ || sharesPixels_) || !ownsPixels() || !layers_.empty() || opaque.size() != image_.size()
+        || opaque.format() != image_.format() || opaque.bytesPerLine() != image_.bytesPerLine())
+        return false;
+    // A view of the pixels that keeps them alive and carries the bitmap's own resolution and colour space.
+    auto owner = std::make_unique<QImage>(opaque);
+    QImage view(
+        owner->constBits(), opaque.width(), opaque.height(), opaque.bytesPerLine(), opaque.format(),
+        [](void* image) { delete static_cast<QImage*>(image); }, owner.get());
+    if (view.isNull())
+        return false;
+    owner.release();
+    view.setDotsPerMeterX(image_.dotsPerMeterX());
+    view.setDotsPerMeterY(image_.dotsPerMeterY());
+    view.setColorSpace(image_.colorSpace());
+    image_ = std::move(view);
+    untouched_ = false;
+    sharesPixels_ = true;
+    return true;
+}
 
 QTransform CGContextInternal::flip(const CGContext* c) { return QTransform(1, 0, 0, -1, 0, c->image_.height()); }
 
@@ -64,7 +130,7 @@ void CGContextInternal::PainterEnd::operator()(QPainter* painter) const
 CGContextInternal::Painter CGContextInternal::userPainter(CGContext* c)
 {
     const GState& state = c->state_;
-    QImage& image = c->image_;
+    QImage& image = c->image();
     Painter painter;
     if (CGBlendModeIsNonSeparable(state.blendMode) && image.format() == QImage::Format_ARGB32_Premultiplied) {
         auto layer = std::make_unique<QImage>(newImageBuffer(image.size(), image.format()));

@@ -79,9 +79,19 @@ public:
     bool drawsIntoOwnBuffer() const { return buffer_ != nullptr; }
 
     bool ownsPixels() const { return ownsPixels_ && !buffer_; }
-    // The pixels drawn into; inside a transparency layer, the layer's.
-    QImage& image() { return image_; }
+    // The pixels drawn into; inside a transparency layer, the layer's. Pixels
+    // shared with an image (sharePixels) become the context's own first;
+    // reading needs only the const one.
+    QImage& image();
     const QImage& image() const { return image_; }
+    // The pixels handed over as they are, shared or own, for these.
+    QImage exchangePixels(QImage replacement);
+    // Holds the pixels of an opaque image of its size and format instead of its
+    // own, until they are written: what drawing the image over the whole
+    // bitmap would give, without the copy. Only outside transparency layers
+    // and while nobody has been given the pixels or a way to them, so that no
+    // pointer into the old memory is left; false otherwise.
+    bool sharePixels(const QImage& opaque);
 
     // A tile pattern fill (CGPattern.h): one cell and its place in y-up base space.
     struct FillPattern {
@@ -132,6 +142,10 @@ private:
 
     QImage image_;
     bool ownsPixels_ = false;
+    // Its own fresh pixels, of which nothing has been handed out since it was made.
+    bool untouched_ = false;
+    // image_ reads another image's pixels (sharePixels).
+    bool sharesPixels_ = false;
     std::unique_ptr<unsigned char[]> buffer_;
     GState state_;
     std::vector<GState> savedStates_;

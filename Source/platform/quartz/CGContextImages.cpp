@@ -20,6 +20,14 @@ std::optional<QTransform> pixelExact(const QTransform& t)
     return snapped;
 }
 
+// Drawn in place of every pixel, the opaque image leaves nothing of what was there.
+bool coversWholly(const CGContext* c, const CGImageRef& image)
+{
+    const CGContext::GState& s = c->gstate();
+    return image->alphaInfo() == kCGImageAlphaNoneSkipFirst && !s.clip && s.alpha == 1
+           && s.blendMode == kCGBlendModeNormal && image->qimage().size() == c->image().size();
+}
+
 } // namespace
 
 void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
@@ -33,9 +41,12 @@ void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
     // Image rows run downward: row 0 goes to the rect's top edge.
     const QTransform place(rect.size.width / pixels.width(), 0, 0, -rect.size.height / pixels.height(), rect.origin.x,
                            rect.origin.y + rect.size.height);
-    auto painter = CGContextInternal::userPainter(c);
     const QTransform full = place * c->gstate().ctm * CGContextInternal::flip(c);
-    if (const auto exact = pixelExact(full)) {
+    const auto exact = pixelExact(full);
+    if (exact && exact->isIdentity() && coversWholly(c, image) && c->sharePixels(pixels))
+        return;
+    auto painter = CGContextInternal::userPainter(c);
+    if (exact) {
         // Whole pixels onto whole pixels: copy them exactly, without resampling.
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->setRenderHint(QPainter::Antialiasing, false);

@@ -66,6 +66,7 @@ void layOver(CGContext* c, const QImage& image, CGFloat dx, CGFloat dy)
 void CGContextInternal::beginLayer(CGContext* c)
 {
     CGContext::Layer layer{QImage(), c->state_, c->savedStates_.size()};
+    c->image(); // shared pixels become the bitmap's own: the layer is laid on them
     if (c->image_.format() == QImage::Format_ARGB32_Premultiplied)
         layer.backdrop = newImageBuffer(c->image_.size(), QImage::Format_ARGB32_Premultiplied);
     if (!layer.backdrop.isNull()) {

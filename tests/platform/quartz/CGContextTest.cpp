@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -433,4 +436,106 @@ TEST(CGContext, ImageAndReleaseHandsOverThePixels)
     const CGImageRef grey = CGBitmapContextCreateImageAndRelease(borrowed);
     buffer[0] = 99;
     EXPECT_EQ(grey->qimage().constBits()[0], 0);
+}
+
+namespace {
+
+// An opaque photo-like image with a colour space and a resolution of its own.
+CGImageRef opaquePhoto(int width = 40, int height = 30)
+{
+    QImage photo = testsupport::distinctPicture(width, height).convertToFormat(QImage::Format_RGB32);
+    photo.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    photo.setDotsPerMeterX(11811);
+    photo.setDotsPerMeterY(11811);
+    return CGImageCreateWithQImage(photo);
+}
+
+void drawWhole(CGContext* c, const CGImageRef& image)
+{
+    CGContextDrawImage(c, CGRectMake(0, 0, double(CGImageGetWidth(image)), double(CGImageGetHeight(image))), image);
+}
+
+} // namespace
+
+// An opaque image drawn over a whole new bitmap is not copied into it until
+// the bitmap is written; however it is written then, the image stays as it
+// was and the bitmap holds what drawing and writing give.
+TEST(CGContext, SharesAnOpaqueImageDrawnOverTheWholeBitmapUntilWritten)
+{
+    const struct {
+        const char* road;
+        std::function<void(CGContext*)> write;
+    } writes[] = {
+        {"fill", [](CGContext* c) { CGContextFillRect(c, CGRectMake(3, 4, 5, 6)); }},
+        {"clear", [](CGContext* c) { CGContextClearRect(c, CGRectMake(1, 1, 7, 2)); }},
+        {"data", [](CGContext* c) { static_cast<QRgb*>(CGBitmapContextGetData(c))[5] = red; }},
+        {"image", [](CGContext* c) { CGBitmapContextGetQImage(c)->setPixel(2, 9, blue); }},
+        {"another image", [](CGContext* c) { drawWhole(c, opaquePhoto(40, 30)); }},
+        {"a transparency layer",
+         [](CGContext* c) {
+             CGContextBeginTransparencyLayer(c);
+             CGContextFillRect(c, CGRectMake(2, 2, 9, 9));
+             CGContextEndTransparencyLayer(c);
+         }},
+    };
+    const CGImageRef photo = opaquePhoto();
+    const QImage before = photo->qimage().copy();
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.road);
+        CGContextRef shared = rgbContext(40, 30);
+        drawWhole(shared, photo);
+        EXPECT_EQ(std::as_const(*shared).image().constBits(), photo->qimage().constBits()) << "copied";
+        w.write(shared);
+        // The same drawing on a bitmap whose pixels were handed out first, which is never shared.
+        CGContextRef copied = rgbContext(40, 30);
+        CGBitmapContextGetData(copied);
+        drawWhole(copied, photo);
+        w.write(copied);
+        EXPECT_EQ(photo->qimage(), before);
+        EXPECT_EQ(*CGBitmapContextGetQImage(shared), *CGBitmapContextGetQImage(copied));
+        const QImage snapshot = CGBitmapContextCreateImage(shared)->qimage();
+        EXPECT_EQ(snapshot.colorSpace(), CGBitmapContextCreateImage(copied)->qimage().colorSpace());
+        EXPECT_EQ(snapshot.dotsPerMeterX(), CGBitmapContextCreateImage(copied)->qimage().dotsPerMeterX());
+    }
+}
+
+// The image is drawn into the bitmap's own memory wherever a pointer to it is
+// held, or a part of it stays uncovered, or it would not simply replace it.
+TEST(CGContext, DrawsIntoTheBitmapWhereSharingWouldNotGiveTheSame)
+{
+    const CGImageRef photo = opaquePhoto();
+    CGContextRef handedOut = rgbContext(40, 30);
+    const auto* data = static_cast<const QRgb*>(CGBitmapContextGetData(handedOut));
+    drawWhole(handedOut, photo);
+    EXPECT_EQ(data[0], photo->qimage().pixel(0, 0)) << "drawn elsewhere than the memory handed out";
+    EXPECT_EQ(data[40 * 30 - 1], photo->qimage().pixel(39, 29));
+
+    std::vector<QRgb> buffer(40 * 30, 0);
+    CGContextRef callers = CGBitmapContextCreate(buffer.data(), 40, 30, 8, 160, CGColorSpaceCreateDeviceRGB(),
+                                                 kCGImageAlphaPremultipliedFirst);
+    drawWhole(callers, photo);
+    EXPECT_EQ(buffer[5], photo->qimage().pixel(5, 0)) << "not drawn into the caller's memory";
+
+    CGContextRef halfAlpha = rgbContext(40, 30);
+    CGContextSetRGBFillColor(halfAlpha, 0, 0, 1, 1);
+    CGContextSetAlpha(halfAlpha, 0.5);
+    drawWhole(halfAlpha, photo);
+    EXPECT_NE(qAlpha(userPixel(halfAlpha, 0, 0)), 255);
+}
+
+// A filter takes the shared pixels as they are and leaves the bitmap on memory of its own.
+TEST(CGContext, HandsSharedPixelsOverWithoutACopy)
+{
+    const CGImageRef photo = opaquePhoto();
+    CGContextRef context = rgbContext(40, 30);
+    drawWhole(context, photo);
+    const CGImageRef taken = CGBitmapContextTakeImage(context);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->qimage().constBits(), photo->qimage().constBits());
+    EXPECT_EQ(userPixel(context, 0, 0), clear);
+    const QImage before = photo->qimage().copy();
+    CGContextFillRect(context, CGRectMake(0, 0, 40, 30));
+    EXPECT_EQ(photo->qimage(), before);
+    // The bitmap's own colour space and resolution, as a drawn image has them.
+    EXPECT_FALSE(taken->qimage().colorSpace().isValid());
 }
