@@ -101,5 +101,5 @@ int main(int argc, char** argv)
     const CGImageRef image = CGBitmapContextCreateImageAndRelease(context);
     const bool written = COWRITEGRAPHICS_WRITEIMAGETOFILE(image, {}, options.png ? kUTTypePNG : kUTTypeJPEG, false, 72,
                                                           72, QUrl::fromLocalFile(arguments.at(3)));
-    return written ? 0 : 1;
+    endJob(written);
 }

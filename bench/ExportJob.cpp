@@ -109,5 +109,5 @@ int main(int argc, char** argv)
     const bool written =
         COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, options.png ? kUTTypePNG : type, type != kUTTypeJPEG,
                                          kResolution, kResolution, QUrl::fromLocalFile(arguments.at(3)));
-    return written ? 0 : 1;
+    endJob(written);
 }

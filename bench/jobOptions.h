@@ -9,6 +9,9 @@
 
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 struct JobOptions {
     bool png = false;
 };
@@ -28,4 +31,14 @@ inline JobOptions takeJobOptions(QStringList& arguments)
             return options;
         arguments.removeAt(1);
     }
+}
+
+// Ends the job's process once its file is written, with its status, without
+// tearing down the application: on its way out Qt's offscreen font database
+// loads the whole font configuration, which no job needs and which took
+// 0.1-0.7 s on a busy machine.
+[[noreturn]] inline void endJob(bool written)
+{
+    std::fflush(nullptr);
+    std::_Exit(written ? 0 : 1);
 }
