@@ -1,4 +1,4 @@
-#include "document/UAppDelegate.h"
+#include "document/app/UAppDelegate.h"
 
 int main(int argc, char* argv[])
 {

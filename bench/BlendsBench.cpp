@@ -13,9 +13,9 @@
 #include "photoLike.h"
 #include "stepTimes.h"
 
-#include "document/TMyDocument.h"
-#include "document/UDataModel.h"
-#include "document/globals.h"
+#include "document/model/UDataModel.h"
+#include "document/model/globals.h"
+#include "document/window/TMyDocument.h"
 #include "overlays/OverlayRegistry.h"
 #include "overlays/UBlendObjects.h"
 #include "toolkit/CGCocoaGlue.h"

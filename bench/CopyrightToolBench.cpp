@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_copyright_tool
 
-#include "document/globals.h"
+#include "document/model/globals.h"
 #include "tools/overlays/TCopyrightView.h"
 
 #include "gradientPicture.h"

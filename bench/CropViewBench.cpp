@@ -17,7 +17,7 @@
 //   build/bench/bench_crop_view
 //   QT_SCALE_FACTOR=2 build/bench/bench_crop_view    (a screen of scale factor 2)
 
-#include "document/TCropView.h"
+#include "document/crop/TCropView.h"
 
 #include "gradientPicture.h"
 #include "stepTimes.h"

@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_export_image
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 
 #include "toolkit/COAlphaOps.h"
 

@@ -13,7 +13,7 @@
 //   quarter  the whole picture turned a quarter clockwise, as JPEG
 //   rotate   the whole picture turned by 7.5 degrees, as JPEG
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "export/COwriteGraphics.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTCoreTypes.h"

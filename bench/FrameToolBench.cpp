@@ -5,9 +5,9 @@
 //
 //   build/bench/bench_frame_tool
 
-#include "document/TMyDocument.h"
-#include "document/UDataModel.h"
-#include "document/globals.h"
+#include "document/model/UDataModel.h"
+#include "document/model/globals.h"
+#include "document/window/TMyDocument.h"
 #include "platform/quartz/CGContext.h"
 #include "tools/overlays/OverlayToolSetup.h"
 #include "tools/overlays/TFrameControl.h"

@@ -13,8 +13,8 @@
 // and any look under 250 ms (displacement at its largest scale and zoom blur
 // at its largest amount: 500 ms).
 
-#include "document/COrelrects.h"
-#include "document/globalImages.h"
+#include "document/model/COrelrects.h"
+#include "document/model/globalImages.h"
 #include "effects/kernels/shadermanager.h"
 #include "effects/stack/FxRegistry.h"
 #include "toolkit/EasyFile.h"

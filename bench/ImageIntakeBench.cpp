@@ -16,7 +16,7 @@
 // process. BM_WholeAtOnce is the road without a background load, where the
 // caller's thread waits for the whole picture.
 
-#include "document/PictureIntake.h"
+#include "document/window/PictureIntake.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "toolkit/COAlphaOps.h"

@@ -6,7 +6,7 @@
 //
 //   build/bench/bench_text_tool
 
-#include "document/globals.h"
+#include "document/model/globals.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "tools/overlays/TTxtView.h"
 

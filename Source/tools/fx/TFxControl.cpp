@@ -1,6 +1,6 @@
 #include "tools/fx/TFxControl.h"
 
-#include "document/TMyDocument.h"
+#include "document/window/TMyDocument.h"
 #include "effects/stack/FxRegistry.h"
 #include "platform/appkit/NSGraphicsContext.h"
 #include "toolkit/CGglue_text.h"

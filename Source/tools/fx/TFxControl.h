@@ -4,7 +4,7 @@
 // shorter than it. The menu lists every effect type of the registry by its
 // readable name, one submenu per family, then the preset sets.
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "platform/quartz/CGContext.h"
 
 #include <QPointer>

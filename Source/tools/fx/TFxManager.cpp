@@ -1,5 +1,5 @@
 #include "tools/fx/TFxManager.h"
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "effects/stack/TFxBackground.h"
 #include "platform/appkit/NSDocument.h"
 #include "platform/appkit/NSGraphicsContext.h"

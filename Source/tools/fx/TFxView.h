@@ -17,7 +17,7 @@
 // another size than the export's, a half-size warning sign sits 5 points
 // inside its top-right corner and explains itself when clicked.
 
-#include "document/TPictureToolView.h"
+#include "document/toolview/TPictureToolView.h"
 #include "platform/coreimage/CIBandMemory.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"

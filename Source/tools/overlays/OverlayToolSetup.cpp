@@ -1,7 +1,7 @@
 #include "tools/overlays/OverlayToolSetup.h"
 
-#include "document/TMyDocument.h"
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
+#include "document/window/TMyDocument.h"
 #include "tools/overlays/TBlendControl.h"
 #include "tools/overlays/TBlendView.h"
 #include "tools/overlays/TFrameControl.h"

@@ -1,6 +1,6 @@
 #include "tools/overlays/TBatchView.h"
 
-#include "document/ToolViewDrawing.h"
+#include "document/toolview/ToolViewDrawing.h"
 #include "toolkit/CGglue_text.h"
 
 TBatchView::TBatchView(QWidget* parent) : TOverlayView(parent) {}

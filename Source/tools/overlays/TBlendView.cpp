@@ -1,6 +1,6 @@
 #include "tools/overlays/TBlendView.h"
 
-#include "document/ToolViewDrawing.h"
+#include "document/toolview/ToolViewDrawing.h"
 #include "platform/quartz/CGPattern.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "tools/overlays/TBlendManager.h"

@@ -1,6 +1,6 @@
 #include "tools/overlays/TCopyrightControl.h"
 
-#include "document/PictureIntake.h"
+#include "document/window/PictureIntake.h"
 #include "platform/appkit/FilePanels.h"
 #include "platform/appkit/IKImageView.h"
 #include "platform/appkit/NSColorWell.h"

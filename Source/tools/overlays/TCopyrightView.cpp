@@ -1,6 +1,6 @@
 #include "tools/overlays/TCopyrightView.h"
 
-#include "document/CopyrightLayout.h"
+#include "document/model/CopyrightLayout.h"
 #include "platform/appkit/UndoStep.h"
 #include "toolkit/CGCocoaGlue.h"
 

@@ -4,7 +4,7 @@
 // bottom edge. An opaque panel fills its bounds with black first; the text
 // panel is not opaque and lets its window show through.
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "platform/quartz/CGContext.h"
 
 #include <QString>

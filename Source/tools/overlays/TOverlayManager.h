@@ -9,7 +9,7 @@
 // The manager keeps no index of its own: the data model's current index names
 // the visible panel, and the view passes the old and new index on a switch.
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 

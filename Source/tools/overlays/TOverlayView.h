@@ -4,6 +4,6 @@
 // view names its pictures, its hint ("Drop Image Here" unless it says
 // otherwise) and its own overlay.
 
-#include "document/TPictureToolView.h"
+#include "document/toolview/TPictureToolView.h"
 
 using TOverlayView = TPictureToolView;

@@ -1,6 +1,6 @@
 #include "tools/overlays/TTxtView.h"
 
-#include "document/TextBoxLayout.h"
+#include "document/model/TextBoxLayout.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/COCommonprocs.h"
 #include "toolkit/DebugSupport.h"

@@ -1,7 +1,7 @@
 #include "tools/fx/TFxManager.h"
 
-#include "document/UDataModel.h"
-#include "document/globalImages.h"
+#include "document/model/UDataModel.h"
+#include "document/model/globalImages.h"
 #include "effects/stack/FxRegistry.h"
 #include "effects/types/UColorFx.h"
 #include "effects/types/UOtherFx.h"

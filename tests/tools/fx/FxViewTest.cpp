@@ -3,8 +3,8 @@
 
 #include "tools/fx/TFxView.h"
 
-#include "document/TMyDocument.h"
-#include "document/globalImages.h"
+#include "document/model/globalImages.h"
+#include "document/window/TMyDocument.h"
 #include "effects/stack/FxRegistry.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "support/fakes.h"

@@ -1,8 +1,8 @@
 // The blend and frame views with their control panels, set up as whoever
 // installs the tools does: rebuilds, what a change redraws, the undoable switch.
 
-#include "document/TMyDocument.h"
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
+#include "document/window/TMyDocument.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "tools/overlays/OverlayToolSetup.h"

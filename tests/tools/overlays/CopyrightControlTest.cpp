@@ -1,7 +1,7 @@
 #include "tools/overlays/TCopyrightControl.h"
 #include "tools/overlays/TCopyrightView.h"
 
-#include "document/globals.h"
+#include "document/model/globals.h"
 #include "platform/appkit/NSColorWell.h"
 #include "support/fakes.h"
 #include "support/testutils.h"

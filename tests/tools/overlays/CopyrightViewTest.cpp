@@ -1,7 +1,7 @@
 #include "tools/overlays/TCopyrightView.h"
 
-#include "document/CopyrightLayout.h"
-#include "document/globals.h"
+#include "document/model/CopyrightLayout.h"
+#include "document/model/globals.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 

@@ -1,6 +1,6 @@
 // The managers of the blend and frame panels: stacking, sliding, the notice.
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "support/fakes.h"
 #include "tools/overlays/OverlayToolSetup.h"
 #include "tools/overlays/TBlendManager.h"

@@ -1,6 +1,6 @@
 #include "tools/overlays/OverlayToolSetup.h"
 
-#include "document/UDataModel.h"
+#include "document/model/UDataModel.h"
 #include "overlays/UBlendObjects.h"
 #include "overlays/UFrameObjects.h"
 #include "support/fakes.h"

@@ -2,9 +2,9 @@
 #include "tools/overlays/TTxtControl.h"
 #include "tools/overlays/TTxtView.h"
 
-#include "document/TMyDocument.h"
-#include "document/globalImages.h"
-#include "document/globals.h"
+#include "document/model/globalImages.h"
+#include "document/model/globals.h"
+#include "document/window/TMyDocument.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "support/documents.h"
 #include "support/fakes.h"

@@ -1,0 +1,207 @@
+#include "document/app/UAppDelegate.h"
+
+#include "LumaVersion.h"
+#include "document/app/UQorAbout.h"
+#include "document/app/UQorEULA.h"
+#include "document/app/UQorWelcome.h"
+#include "document/app/preferences.h"
+#include "document/model/globalImages.h"
+#include "document/model/globals.h"
+#include "document/window/PictureIntake.h"
+#include "document/window/TMyDocument.h"
+#include "effects/kernels/shadermanager.h"
+#include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/FileOpenReport.h"
+#include "platform/appkit/NSApplication.h"
+#include "platform/appkit/NSApplicationStart.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/CFPreferences.h"
+#include "platform/foundation/CFURL.h"
+#include "platform/imageio/UTCoreTypes.h"
+#include "platform/services/SessionBus.h"
+#include "platform/services/Terminator.h"
+#include "toolkit/CocoaGlue.h"
+#include "toolkit/EasyFile.h"
+#include "toolkit/EasyFile_files.h"
+#include "toolkit/commonprocs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+NSDocumentController& controller()
+{
+    return NSDocumentController::sharedDocumentController();
+}
+
+TMyDocument* currentOrNewDocument()
+{
+    if (!controller().currentDocument())
+        controller().newDocument();
+    return static_cast<TMyDocument*>(controller().currentDocument());
+}
+
+TMyDocument* newDocument()
+{
+    return static_cast<TMyDocument*>(controller().newDocument());
+}
+
+// A bus that answers does so within a millisecond; making the application
+// object takes about this long anyway, so a silent bus costs the start little.
+constexpr std::chrono::milliseconds kSessionBusDeadline{150};
+
+QString webSite()
+{
+    return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed();
+}
+
+} // namespace
+
+void TApplicationDelegate::awakeFromNib()
+{
+    PREFERENCES_INITPREFERENCES();
+    GLOBALS_INITGLOBALS();
+    GLOBALIMAGES_INITGLOBALIMAGES();
+    U_SHADERMANAGER_GSHADERS = SHADERMANAGER_INITSHADERS(U_SHADERMANAGER_GSHADERNAMES);
+    if (U_PREFERENCES_GTHEPREFS.firstrun) {
+        TQorEULA agreement;
+        if (!agreement.runEULA())
+            Terminator::current().terminate(0);
+        U_PREFERENCES_GTHEPREFS.firstrun = false;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    }
+    NSApplicationSetMainMenuBuilder([self = QPointer<TApplicationDelegate>(this)](QMenuBar* bar) {
+        if (self)
+            self->addMenuTo(bar);
+    });
+    if (!controller().currentDocument())
+        controller().newDocument();
+}
+
+void TApplicationDelegate::applicationDidFinishLaunching()
+{
+    if (U_PREFERENCES_GTHEPREFS.neverever)
+        return;
+    TQorWelcome welcome;
+    welcome.runWelcome();
+    if (welcome.neverEver()) {
+        U_PREFERENCES_GTHEPREFS.neverever = true;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    }
+}
+
+void TApplicationDelegate::processFolder(const FSRef& folder)
+{
+    TMyDocument::processFolder(folder);
+}
+
+void TApplicationDelegate::openFiles(const QStringList& paths)
+{
+    FileOpenReport report;
+    bool pictureTaken = false;
+    for (const QString& path : paths) {
+        FSRef file;
+        if (FSPathMakeRef(QFileInfo(path).absoluteFilePath(), &file) != noErr)
+            continue;
+        if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF) || EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
+            PictureFile read = openPictureFile(file, pictureDisplayPixels());
+            if (!read.image && !read.load) {
+                report.add(QFileInfo(path).fileName(), read.failure);
+                continue;
+            }
+            // Each further picture gets a document of its own, which a late failure closes again.
+            TMyDocument* document = pictureTaken ? newDocument() : currentOrNewDocument();
+            if (document) {
+                document->takePicture(std::move(read), file, pictureTaken);
+                pictureTaken = true;
+            }
+        } else if (COMMONPROCS_ISFILEAFOLDER(file, false)) {
+            TMyDocument::processFolder(file, report);
+        } else if (EASYFILE_FILECONFORMSTOCFSTRING(file, controller().documentType().identifier)) {
+            NSError error;
+            if (!controller().openDocumentWithContentsOfURL(CFURLCreateFromFSRef(file), true, &error))
+                report.addDocument(QFileInfo(path).fileName(), error);
+        }
+    }
+    report.present();
+}
+
+void TApplicationDelegate::someMenuAction()
+{
+    AlertRequest request;
+    request.style = AlertStyle::Informational;
+    request.headline = QStringLiteral("dis be da headline!");
+    request.message = QStringLiteral("And dis be da much more betta message, mon!");
+    AlertPresenter::current().present(request);
+}
+
+void TApplicationDelegate::showAboutWindow()
+{
+    TQorAbout about;
+    about.runAbout();
+}
+
+void TApplicationDelegate::sendFeedbackToQor()
+{
+    COCOAGLUE_COSENDMAIL(feedbackRecipient(), LUMAVISTA_NAME_AND_VERSION " feedback",
+                         "Dear qo/r, \r\r    here is some feedback for qo/r luma vista:");
+}
+
+void TApplicationDelegate::qorSoftware()
+{
+    const QUrl site(webSite(), QUrl::StrictMode);
+    if (site.isValid() && (site.scheme() == QLatin1String("https") || site.scheme() == QLatin1String("http")))
+        EASYFILE_LAUNCHURLFROMCFURL(site);
+}
+
+void TApplicationDelegate::showManual()
+{
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("manual"), QStringLiteral("pdf"), QString());
+}
+
+void TApplicationDelegate::addMenuTo(QMenuBar* bar)
+{
+    QMenu* help = bar->addMenu(QObject::tr("&Help"));
+    help->addAction(QObject::tr("&About qo/r luma vista"), this, &TApplicationDelegate::showAboutWindow);
+    help->addAction(QObject::tr("qo/r luma vista &Manual"), this, &TApplicationDelegate::showManual);
+    help->addSeparator();
+    QAction* feedback = help->addAction(QObject::tr("Send &Feedback\u2026"), this, &TApplicationDelegate::sendFeedbackToQor);
+    feedback->setEnabled(!feedbackRecipient().empty());
+    QAction* site = help->addAction(QObject::tr("qo/r &Web Site"), this, &TApplicationDelegate::qorSoftware);
+    site->setEnabled(!webSite().isEmpty());
+}
+
+int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
+{
+    SessionBusCheck sessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS"), kSessionBusDeadline);
+    const std::unique_ptr<QApplication> application = NSApplicationCreate(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("qor"));
+    QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));
+    QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
+    // Before the first widget, whose accessibility bridge connects to the bus.
+    if (!sessionBus.answered()) {
+        qWarning("The session bus did not answer; going on without it.");
+        sessionBusTurnOff();
+    }
+    preferencesOpenStore();
+    // 100-megapixel photos and 12000 x 12000 pages must open.
+    QImageReader::setAllocationLimit(2048);
+    TMyDocument::registerDocumentClass();
+
+    TApplicationDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.awakeFromNib();
+    delegate.openFiles(QApplication::arguments().mid(1));
+    QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QTimer::singleShot(0, &delegate, &TApplicationDelegate::applicationDidFinishLaunching);
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return status;
+}

@@ -1,0 +1,86 @@
+#include "document/crop/TCropViewInfo.h"
+
+#include "document/model/aspectratio.h"
+#include "toolkit/commonprocs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Sizes reach these texts through 32-bit floats, so an exact size comes back a
+// hair short (2399.9998 for 2400), and the writers truncate: a value that close
+// to a whole number of units (a millionth of it) counts as that number.
+double nearlyWhole(double units)
+{
+    const double nearest = std::round(units);
+    return std::fabs(units - nearest) < 1e-6 * std::max(1.0, std::fabs(units)) ? nearest : units;
+}
+
+SInt32 wholeUnits(double units) { return SInt32(std::trunc(nearlyWhole(units))); }
+
+QString num(SInt32 n) { return COMMONPROCS_NUM2TEXT(n).toQString(); }
+
+QString oneDecimal(double x)
+{
+    const double tenths = nearlyWhole(x * 10);
+    // Just above the tenth, so that truncating to one decimal keeps it.
+    const double shown = tenths == std::round(tenths) ? (tenths + 0.01) / 10 : x;
+    return COMMONPROCS_REAL2STRINGWITHPRECISION(shown, 1, false).toQString();
+}
+
+// A crop side scaled from view points to picture pixels.
+double picturePixels(double pictureSide, double cropSide, double targetSide)
+{
+    return targetSide > 0 ? pictureSide * cropSide / targetSide : 0;
+}
+
+} // namespace
+
+QString cropInfoText(const TDataModel* model, CGRect crop, CGRect target)
+{
+    if (!model)
+        return QStringLiteral("Initializing...");
+    if (!model->theImage)
+        return QStringLiteral("No Image.");
+    const auto W = SInt32(CGImageGetWidth(model->theImage));
+    const auto H = SInt32(CGImageGetHeight(model->theImage));
+    const bool fixed = model->aspectIndex == 25;
+    const SInt32 w = wholeUnits(fixed ? model->hAspect : picturePixels(W, crop.size.width, target.size.width));
+    const SInt32 h = wholeUnits(fixed ? model->vAspect : picturePixels(H, crop.size.height, target.size.height));
+    return QStringLiteral("Source: ") + num(W) + QStringLiteral("x") + num(H) + QStringLiteral("\nCrop: ") + num(w)
+         + QStringLiteral("x") + num(h) + (fixed ? QStringLiteral(" (fixed)") : QString())
+         + QStringLiteral("\nAspect: ") + ASPECTRATIO_ASPECT2TEXT(float(w), float(h)).toQString();
+}
+
+QString pptInfoText(const TDataModel* model, float h, float v)
+{
+    if (!model)
+        return QStringLiteral("Margin: Initializing...");
+    if (!model->theImage)
+        return QStringLiteral("Margins: No Image.");
+    if (!model->passePartoutActive)
+        return QStringLiteral("Margins OFF.");
+    if (!(h > 0 && v > 0 && model->pptWid > 0 && model->pptHig > 0))
+        return QStringLiteral("Margins active, not yet fully defined.");
+    const CGRect region = model->calculatePasspartout(CGRectMake(0, 0, h, v));
+    return QStringLiteral("Using ") + oneDecimal(h) + QStringLiteral(" x ") + oneDecimal(v)
+         + QStringLiteral(" size, passe partout region is ") + oneDecimal(region.size.width) + QStringLiteral(" x ")
+         + oneDecimal(region.size.height);
+}
+
+float aspectFieldValue(const QString& text)
+{
+    double value = 0;
+    COMMONPROCS_STRING2REAL(Str255::fromQString(text.trimmed().left(int(Str255::kCapacity))), value);
+    return float(std::max(value, 0.0));
+}
+
+UInt32 wholePixels(double size)
+{
+    constexpr double kLargest = std::numeric_limits<UInt32>::max();
+    if (!(size > 0))
+        return 0;
+    return size >= kLargest ? std::numeric_limits<UInt32>::max() : UInt32(size);
+}

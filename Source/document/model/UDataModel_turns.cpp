@@ -1,0 +1,97 @@
+// Quarter turns and mirrors of the picture together with its mask and crop.
+#include "document/model/UDataModel.h"
+
+#include "toolkit/CGCocoaGlue.h"
+#include "toolkit/CGMirror.h"
+
+#include <utility>
+
+namespace {
+
+// The crop after the picture turned a quarter (fractions measured from the bottom edge).
+relRect turnedCrop(const relRect& r, bool clockwise)
+{
+    if (clockwise)
+        return {r.bottom, r.top, 1 - r.left, 1 - r.right};
+    return {1 - r.top, 1 - r.bottom, r.right, r.left};
+}
+
+// Copies for a picture and its mask made by one image procedure (a missing mask
+// stays missing). When a copy cannot be made the picture stays as it was.
+template <class Make>
+bool replacePicture(TDataModel& model, Make make)
+{
+    CGImageRef image = make(model.theImage);
+    CGImageRef alpha = model.theAlpha ? make(model.theAlpha) : nullptr;
+    if (!image || (model.theAlpha && !alpha))
+        return false;
+    model.setImage(std::move(image), std::move(alpha), model.theURL);
+    return true;
+}
+
+// The aspect pair, the ratio and the crop follow the picture's quarter turn.
+void turnAspect(TDataModel& model, bool clockwise)
+{
+    const float h = model.hAspect;
+    model.setProperty("hAspect", model.vAspect);
+    model.setProperty("vAspect", h);
+    if (model.aspectRatio != 0)
+        model.aspectRatio = 1 / model.aspectRatio;
+    model.theCropRect = turnedCrop(model.theCropRect, clockwise);
+}
+
+void turnAndSwapSizes(TDataModel& model, bool clockwise)
+{
+    if (!model.theImage)
+        return;
+    model.setWorking(true);
+    const CGImageRef before = model.theImage;
+    if (clockwise)
+        model.turnImageCW();
+    else
+        model.turnImageCCW();
+    if (model.theImage != before) {
+        std::swap(model.xOut, model.yOut);
+        std::swap(model.fixWid, model.fixHig);
+    }
+    model.setWorking(false);
+}
+
+} // namespace
+
+void TDataModel::turnImageCW()
+{
+    if (!theImage)
+        return;
+    if (replacePicture(*this, CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE))
+        turnAspect(*this, true);
+}
+
+void TDataModel::turnImageCCW()
+{
+    if (!theImage)
+        return;
+    if (replacePicture(*this, CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE))
+        turnAspect(*this, false);
+}
+
+void TDataModel::turnRight() { turnAndSwapSizes(*this, true); }
+void TDataModel::turnLeft() { turnAndSwapSizes(*this, false); }
+
+void TDataModel::mirrorImageH(bool h, bool V)
+{
+    if (!theImage)
+        return;
+    setWorking(true);
+    if (h && replacePicture(*this, CGMIRROR_CGCREATEHMIRRORIMAGE)) {
+        theCropRect = {1 - theCropRect.right, 1 - theCropRect.left, theCropRect.top, theCropRect.bottom};
+        hMirror = !hMirror;
+    }
+    if (V && replacePicture(*this, CGMIRROR_CGCREATEVMIRRORIMAGE)) {
+        theCropRect = {theCropRect.left, theCropRect.right, 1 - theCropRect.bottom, 1 - theCropRect.top};
+        vMirror = !vMirror;
+    }
+    setWorking(false);
+}
+
+void TDataModel::mirrorH(bool h, bool V) { mirrorImageH(h, V); }

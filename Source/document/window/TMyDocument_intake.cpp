@@ -1,0 +1,259 @@
+#include "document/window/TMyDocument.h"
+
+#include "document/crop/TCropControl.h"
+#include "document/crop/TCropView.h"
+#include "document/toolview/TAbstractView.h"
+#include "document/window/PictureIntake.h"
+#include "platform/appkit/FileOpenReport.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/CFURL.h"
+#include "platform/imageio/CGPDFDocument.h"
+#include "toolkit/CFDataUtils.h"
+#include "toolkit/CGCocoaGlueOpenPanel.h"
+#include "toolkit/CGglue_pdf.h"
+#include "toolkit/COAlphaOps.h"
+#include "toolkit/CocoaGlue.h"
+#include "toolkit/commonprocs_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The pasteboard's contents as one picture: bitmap data, the first page of
+// PDF data, or a bitmap without data.
+CGImageRef pasteboardPicture(const NSPasteboard& pasteboard)
+{
+    if (CGImageRef image = CFDATAUTILS_CONVERTCFDATATOIMAGE(pasteboard.dataForType(NSTIFFPboardType)))
+        return image;
+    if (const QByteArray pdf = pasteboard.dataForType(NSPDFPboardType); !pdf.isNull())
+        if (CGImageRef image = CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithData(pdf), 1)))
+            return image;
+    if (const QImage image = pasteboard.image(); !image.isNull())
+        return CGImageCreateWithQImage(image);
+    return nullptr;
+}
+
+bool isFolder(FSRef ref)
+{
+    COMMONPROCS_RESOLVEIFALIASFSREF(ref);
+    return COMMONPROCS_ISFILEAFOLDER(ref, false);
+}
+
+// The file's picture, or its preview and load; when a file named like one
+// gives neither, the report learns why.
+PictureFile readPicture(const FSRef& file, const QString& shownName, FileOpenReport& report)
+{
+    PictureFile read = openPictureFile(file, pictureDisplayPixels());
+    if (!read.image && !read.load && !read.failure.isEmpty())
+        report.add(shownName, read.failure);
+    return read;
+}
+
+bool gavePicture(const PictureFile& read) { return read.image || read.load; }
+
+// A new untitled document, shown, with the file's picture.
+bool openPictureInNewDocument(const FSRef& file, const QString& shownName, FileOpenReport& report)
+{
+    PictureFile read = readPicture(file, shownName, report);
+    if (!gavePicture(read))
+        return false;
+    if (auto* document = qobject_cast<TMyDocument*>(NSDocumentController::sharedDocumentController().newDocument()))
+        document->takePicture(std::move(read), file, true);
+    return true;
+}
+
+QString fileName(const FSRef& file)
+{
+    return QFileInfo(file.path).fileName();
+}
+
+} // namespace
+
+void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name)
+{
+    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
+    theData->reSetWithImage(std::move(image), std::move(alpha), properties, url, false);
+    // A picture still decoding gives way to this one.
+    pictureLoad_.reset();
+    showPictureLoading(nullptr, {});
+    theData->theName = name;
+    undoManager()->clear();
+    if (TAbstractView* view = currentToolView()) {
+        view->recalcFromScratch();
+        view->update();
+    }
+    if (window())
+        window()->setTitle(name);
+}
+
+void TMyDocument::setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties)
+{
+    installPicture(std::move(image), Properties, CFURLCreateFromFSRef(WithFile), COMMONPROCS_GETNAMEFROMFSREF(WithFile));
+}
+
+void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForIt)
+{
+    if (!read.load) {
+        if (read.image)
+            setNewImage(std::move(read.image), file, read.properties);
+        return;
+    }
+    pictureLoad_ = std::move(read.load);
+    const CGSize size = CGSizeMake(read.fullSize.width(), read.fullSize.height());
+    showPictureLoading(read.preview, size);
+    pictureLoad_->start(
+        this,
+        [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
+            pictureDecoded(std::move(image), failure, file, properties, madeForIt);
+        },
+        [this, size](CGImageRef preview) { showPictureLoading(preview, size); });
+}
+
+void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file,
+                                 const QVariantMap& properties, bool madeForIt)
+{
+    if (image) {
+        setNewImage(std::move(image), file, properties);
+        return;
+    }
+    pictureLoad_.reset();
+    showPictureLoading(nullptr, {});
+    FileOpenReport report;
+    report.add(fileName(file), failure);
+    if (madeForIt && !theData->theImage) {
+        close();
+        report.present();
+        return;
+    }
+    report.present(window());
+}
+
+void TMyDocument::showPictureLoading(const CGImageRef& preview, CGSize pictureSize)
+{
+    const bool loading = pictureLoad_ != nullptr;
+    if (theCropView)
+        theCropView->showPreview(preview, pictureSize);
+    // No crop edits on a picture not there yet.
+    for (QWidget* panel : std::initializer_list<QWidget*>{theCropView, theCropControl})
+        if (panel)
+            panel->setEnabled(!loading);
+    for (const QPointer<QAction>& action : pictureActions_)
+        if (action)
+            action->setEnabled(!loading);
+    if (!window())
+        return;
+    if (loading)
+        window()->setCursor(Qt::BusyCursor);
+    else
+        window()->unsetCursor();
+}
+
+void TMyDocument::documentWillClose() { pictureLoad_.reset(); }
+
+QAction* TMyDocument::needsPicture(QAction* action)
+{
+    pictureActions_.append(action);
+    return action;
+}
+
+unsigned TMyDocument::draggingEntered(const NSPasteboard& pasteboard)
+{
+    if (pasteboard.availableTypeFromArray({NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType}).isNull())
+        return NSDragOperationNone;
+    return NSDragOperationCopy | NSDragOperationLink | NSDragOperationGeneric | NSDragOperationPrivate;
+}
+
+bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
+{
+    const QStringList paths = pasteboard.filenames();
+    if (paths.isEmpty()) {
+        CGImageRef image = pasteboardPicture(pasteboard);
+        if (!image)
+            return false;
+        installPicture(std::move(image), {}, {}, QStringLiteral("Dragged Image"));
+        return true;
+    }
+    FileOpenReport report;
+    bool tookIn = false;
+    bool pictureHere = false;
+    for (const QString& path : paths) {
+        FSRef file;
+        if (FSPathMakeRef(path, &file) != noErr)
+            continue;
+        if (isFolder(file)) {
+            processFolder(file, report);
+            tookIn = true;
+            continue;
+        }
+        if (pictureHere) {
+            tookIn = openPictureInNewDocument(file, fileName(file), report) || tookIn;
+            continue;
+        }
+        PictureFile read = readPicture(file, fileName(file), report);
+        if (gavePicture(read)) {
+            takePicture(std::move(read), file, false);
+            pictureHere = tookIn = true;
+        }
+    }
+    report.present(window());
+    return tookIn;
+}
+
+void TMyDocument::processFolder(const FSRef& ref)
+{
+    FileOpenReport report;
+    processFolder(ref, report);
+    report.present();
+}
+
+void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report)
+{
+    FSRef item = ref;
+    COMMONPROCS_RESOLVEIFALIASFSREF(item);
+    if (!COMMONPROCS_ISFILEAFOLDER(item, false)) {
+        openPictureInNewDocument(item, fileName(item), report);
+        return;
+    }
+    // Files below the folder are named by their path inside it: two folders may hold the same name.
+    const QDir top(item.path);
+    FSWalkFolder(
+        item, [](const FSRef&) { return true; },
+        [&](const FSRef& file) {
+            openPictureInNewDocument(file, top.relativeFilePath(file.path), report);
+            return true;
+        });
+}
+
+void TMyDocument::importImage()
+{
+    CGImageRef image;
+    FSRef file;
+    std::optional<QVariantMap> properties;
+    if (CGCOCOAGLUE_COGETIMAGE(window(), image, true, file, properties))
+        setNewImage(std::move(image), file, properties.value_or(QVariantMap()));
+}
+
+void TMyDocument::pasteImage()
+{
+    const NSPasteboard pasteboard = NSPasteboard::generalPasteboard();
+    if (const QStringList paths = pasteboard.filenames(); !paths.isEmpty()) {
+        FSRef file;
+        if (FSPathMakeRef(paths.first(), &file) != noErr)
+            return;
+        PictureFile read = openPictureFile(file, pictureDisplayPixels());
+        if (gavePicture(read)) {
+            takePicture(std::move(read), file, false);
+            return;
+        }
+    }
+    CGImageRef image = pasteboardPicture(pasteboard);
+    if (!image) {
+        COCOAGLUE_CONOTIFYSHEET(QStringLiteral("No Image on Clipbard"),
+                                QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, "
+                                               "photos, even rainbows) that I could interpret as an image. Sorry."),
+                                window());
+        return;
+    }
+    installPicture(std::move(image), {}, {}, QStringLiteral("Clipboard"));
+}

@@ -1,0 +1,385 @@
+// The document: pictures taken in by drop, paste, import and folder search,
+// and the document file saved and read back.
+
+#include "document/window/TMyDocument.h"
+
+#include "document/crop/TCropControl.h"
+#include "document/crop/TCropView.h"
+#include "document/model/globalImages.h"
+#include "document/model/globals.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/foundation/NSKeyedArchiver.h"
+#include "support/documents.h"
+#include "support/fakes.h"
+#include "support/testutils.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUndoCommand>
+
+#include <gtest/gtest.h>
+
+using testsupport::alerts;
+
+namespace {
+
+class Step : public QUndoCommand {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+QSize pictureSize(const TMyDocument& document)
+{
+    const CGImageRef& image = document.theData->theImage;
+    return image ? QSize(int(CGImageGetWidth(image)), int(CGImageGetHeight(image))) : QSize();
+}
+
+std::unique_ptr<QMimeData> fileDrag(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class MyDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakes();
+        testsupport::closeAllDocumentsNow();
+        GLOBALS_INITGLOBALS();
+        GLOBALIMAGES_INITGLOBALIMAGES();
+        TMyDocument::registerDocumentClass();
+        controller.clearRecentDocuments();
+        QDir(box.path()).mkpath(QStringLiteral("sub"));
+        testsupport::gradientImage(47, 33).save(path(QStringLiteral("a.png")));
+        testsupport::gradientImage(20, 10).save(path(QStringLiteral("sub/b.png")));
+        ASSERT_TRUE(testsupport::putFileContents(path(QStringLiteral("notes.txt")), "not a picture"));
+    }
+    void TearDown() override { testsupport::closeAllDocumentsNow(); }
+
+    QString path(const QString& name) const { return box.file(name); }
+    TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller.newDocument()); }
+    // The documents other than this one, in the order they were made.
+    QList<TMyDocument*> others(const TMyDocument* document) const
+    {
+        QList<TMyDocument*> list;
+        for (NSDocument* open : controller.documents())
+            if (open != document)
+                list << static_cast<TMyDocument*>(open);
+        return list;
+    }
+
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    testsupport::Sandbox box;
+};
+
+TEST_F(MyDocumentTest, DroppedFilesGiveTheFirstPictureHereAndEachFurtherOneANewDocument)
+{
+    const QString odd = QStringLiteral("Ωmega 日本 [*].png");
+    testsupport::gradientImage(12, 12).save(path(odd));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")), path(QStringLiteral("page.pdf")));
+    struct Case {
+        const char* what;
+        QStringList dropped;
+        QString nameHere;
+        QStringList namesElsewhere;
+    };
+    const Case cases[] = {
+        {"image, text, image", {"a.png", "notes.txt", "sub/b.png"}, "a.png", {"b.png"}},
+        {"a leading text file is skipped", {"notes.txt", "sub/b.png", "a.png"}, "b.png", {"a.png"}},
+        {"a missing file is skipped", {"gone.png", "a.png"}, "a.png", {}},
+        {"a name outside Mac OS Roman", {odd}, odd, {}},
+        {"the first page of a PDF", {"page.pdf"}, "page.pdf", {}},
+    };
+    for (const Case& c : cases) {
+        testsupport::closeAllDocumentsNow();
+        TMyDocument* document = newDocument();
+        document->undoManager()->push(new Step);
+        QStringList paths;
+        for (const QString& name : c.dropped)
+            paths << path(name);
+        const auto drag = fileDrag(paths);
+
+        EXPECT_NE(document->draggingEntered(NSPasteboard(drag.get())), unsigned(NSDragOperationNone)) << c.what;
+        EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get()))) << c.what;
+        // A picture larger than the screen arrives from its load.
+        if (ImageSourceLoad* load = document->pictureLoad()) {
+            load->wait();
+            QCoreApplication::sendPostedEvents(document);
+        }
+        EXPECT_EQ(document->theData->theName, c.nameHere) << c.what;
+        EXPECT_EQ(document->window()->title(), c.nameHere) << c.what;
+        EXPECT_EQ(document->theData->theURL.fileName(), c.nameHere) << c.what;
+        EXPECT_EQ(document->undoManager()->count(), 0) << c.what;
+        QStringList elsewhere;
+        for (const TMyDocument* other : others(document)) {
+            elsewhere << other->theData->theName;
+            EXPECT_TRUE(other->window()->isVisible()) << c.what;
+        }
+        EXPECT_EQ(elsewhere, c.namesElsewhere) << c.what;
+    }
+}
+
+TEST_F(MyDocumentTest, ADropWithoutAnyPictureChangesNothing)
+{
+    TMyDocument* document = newDocument();
+    const auto drag = fileDrag({path(QStringLiteral("notes.txt")), path(QStringLiteral("gone.png"))});
+    EXPECT_FALSE(document->performDragOperation(NSPasteboard(drag.get())));
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_EQ(document->window()->title(), QStringLiteral("Untitled"));
+    EXPECT_EQ(controller.documents().size(), 1);
+
+    QMimeData words;
+    words.setText(QStringLiteral("hello"));
+    EXPECT_EQ(document->draggingEntered(NSPasteboard(&words)), unsigned(NSDragOperationNone));
+    EXPECT_FALSE(document->performDragOperation(NSPasteboard(&words)));
+}
+
+TEST_F(MyDocumentTest, AFolderDropOpensOneDocumentPerPictureAndLeavesThisOneAlone)
+{
+    // A link back up must not make the search loop.
+    ASSERT_TRUE(QFile::link(box.path(), path(QStringLiteral("sub/up"))));
+    TMyDocument* document = newDocument();
+    const auto drag = fileDrag({box.path()});
+
+    EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_TRUE(document->theData->theName.isNull());
+    EXPECT_EQ(document->window()->title(), QStringLiteral("Untitled"));
+    QStringList opened;
+    for (const TMyDocument* other : others(document))
+        opened << other->theData->theName;
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
+}
+
+TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
+{
+    QDir(box.path()).mkpath(QStringLiteral("sub/deeper"));
+    ASSERT_TRUE(testsupport::putFileContents(path(QStringLiteral("sub/deeper/empty.png")), {}));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), path(QStringLiteral("sub/cut.png")));
+    QFile::copy(testsupport::fixturePath(QStringLiteral("corrupted.pdf")), path(QStringLiteral("broken.pdf")));
+    TMyDocument* document = newDocument();
+    const auto drag = fileDrag({path(QStringLiteral("broken.pdf")), path(QStringLiteral("sub")), path(QStringLiteral("a.png"))});
+
+    EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
+    EXPECT_EQ(document->theData->theName, QStringLiteral("a.png"));
+    QStringList opened;
+    for (const TMyDocument* other : others(document))
+        opened << other->theData->theName;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("b.png")});
+    ASSERT_EQ(alerts().shown.size(), 1);
+    const AlertRequest& sheet = alerts().shown.first();
+    EXPECT_EQ(sheet.sheetWindow, document->window());
+    EXPECT_EQ(sheet.headline, QStringLiteral("3 files could not be opened."));
+    QStringList lines = sheet.message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("\u201c" "broken.pdf\u201d: It is not a PDF document this program can read."));
+    // The walk's order within a folder is the file system's.
+    lines.removeFirst();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("\u201c" "cut.png\u201d: The picture is damaged or incomplete."),
+                                  QStringLiteral("\u201c" "deeper/empty.png\u201d: The file is empty.")}));
+}
+
+TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirrors)
+{
+    struct Case {
+        const char* what;
+        QString type;
+        QByteArray data;
+        QSize size;
+    };
+    const QByteArray pdf = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
+    const Case cases[] = {
+        {"TIFF data", NSTIFFPboardType, encoded(testsupport::gradientImage(31, 17), "TIFF"), {31, 17}},
+        {"PNG data", QStringLiteral("image/png"), encoded(testsupport::gradientImage(9, 5), "PNG"), {9, 5}},
+        {"PDF data", NSPDFPboardType, pdf, {842, 595}},
+    };
+    for (const Case& c : cases) {
+        testsupport::closeAllDocumentsNow();
+        TMyDocument* document = newDocument();
+        document->theData->imgRotVal = 4.5f;
+        document->theData->hMirror = true;
+        QMimeData data;
+        data.setData(c.type, c.data);
+
+        EXPECT_TRUE(document->performDragOperation(NSPasteboard(&data))) << c.what;
+        EXPECT_EQ(pictureSize(*document), c.size) << c.what;
+        EXPECT_EQ(document->theData->theName, QStringLiteral("Dragged Image")) << c.what;
+        EXPECT_TRUE(document->theData->theURL.isEmpty()) << c.what;
+        EXPECT_EQ(document->theData->imgRotVal, 4.5f) << c.what;
+        EXPECT_TRUE(document->theData->hMirror) << c.what;
+    }
+}
+
+TEST_F(MyDocumentTest, PastingWithoutAPictureShowsTheSheetAndChangesNothing)
+{
+    TMyDocument* document = newDocument();
+    auto* words = new QMimeData; // the clipboard owns it
+    words->setText(QStringLiteral("just words"));
+    QGuiApplication::clipboard()->setMimeData(words);
+
+    document->pasteImage();
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("No Image on Clipbard"));
+    EXPECT_EQ(alerts().shown.first().message,
+              QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, photos, even "
+                             "rainbows) that I could interpret as an image. Sorry."));
+    EXPECT_EQ(alerts().shown.first().sheetWindow, document->window());
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_EQ(document->window()->title(), QStringLiteral("Untitled"));
+}
+
+TEST_F(MyDocumentTest, PastedPicturesComeFromFilesOrImageData)
+{
+    TMyDocument* document = newDocument();
+    auto* image = new QMimeData;
+    image->setImageData(testsupport::gradientImage(8, 6));
+    QGuiApplication::clipboard()->setMimeData(image);
+    document->pasteImage();
+    EXPECT_EQ(pictureSize(*document), QSize(8, 6));
+    EXPECT_EQ(document->window()->title(), QStringLiteral("Clipboard"));
+    EXPECT_TRUE(document->theData->theURL.isEmpty());
+
+    QGuiApplication::clipboard()->setMimeData(fileDrag({path(QStringLiteral("sub/b.png"))}).release());
+    document->pasteImage();
+    EXPECT_EQ(pictureSize(*document), QSize(20, 10));
+    EXPECT_EQ(document->theData->theName, QStringLiteral("b.png"));
+    EXPECT_EQ(document->theData->theURL, QUrl::fromLocalFile(path(QStringLiteral("sub/b.png"))));
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+TEST_F(MyDocumentTest, ImportTakesThePanelsChoiceAndCancelChangesNothing)
+{
+    TMyDocument* document = newDocument();
+    document->importImage();
+    EXPECT_FALSE(document->theData->theImage);
+
+    testsupport::filePanels().answers.push_back({QUrl::fromLocalFile(path(QStringLiteral("a.png")))});
+    document->importImage();
+    EXPECT_EQ(pictureSize(*document), QSize(47, 33));
+    EXPECT_EQ(document->window()->title(), QStringLiteral("a.png"));
+    EXPECT_EQ(testsupport::filePanels().shown.last().window, document->window());
+}
+
+TEST_F(MyDocumentTest, SavedDocumentsReopenWithCropNameAndFlags)
+{
+    TMyDocument* document = newDocument();
+    const auto drag = fileDrag({path(QStringLiteral("a.png"))});
+    ASSERT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
+    document->theData->theCropRect = CORELRECTS_SETRELRECT(0.25, 0.125, 0.75, 0.5);
+    document->theData->hMirror = true;
+    document->theData->useAdvancedMode = true;
+    document->theData->xOut = 640;
+    document->theData->yOut = 480;
+    document->undoManager()->push(new Step);
+    const QString file = path(QStringLiteral("kept.lumavista"));
+    testsupport::filePanels().saveAnswers.push_back(QUrl::fromLocalFile(file));
+
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(document->window()->title(), QStringLiteral("kept"));
+    document->performClose();
+    EXPECT_TRUE(alerts().shown.isEmpty()) << "a saved document closes without a question";
+    testsupport::closeAllDocumentsNow();
+
+    auto* reopened = static_cast<TMyDocument*>(controller.openDocumentReportingErrors(QUrl::fromLocalFile(file)));
+    ASSERT_NE(reopened, nullptr);
+    const TDataModel& model = *reopened->theData;
+    EXPECT_EQ(model.theCropRect, CORELRECTS_SETRELRECT(0.25, 0.125, 0.75, 0.5));
+    EXPECT_EQ(model.theName, QStringLiteral("a.png"));
+    EXPECT_TRUE(model.hMirror);
+    EXPECT_FALSE(model.vMirror);
+    EXPECT_TRUE(model.useAdvancedMode);
+    EXPECT_EQ(model.xOut, 640u);
+    EXPECT_EQ(pictureSize(*reopened), QSize(47, 33));
+    EXPECT_EQ(reopened->window()->title(), QStringLiteral("kept"));
+    EXPECT_EQ(reopened->theCropView->theData, reopened->theData);
+    EXPECT_FALSE(reopened->isDocumentEdited());
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+TEST_F(MyDocumentTest, ACorruptFileGivesAnErrorAndNoWindow)
+{
+    TMyDocument* source = newDocument();
+    const ArchiveResult sound = archiveDataModel(source->theData);
+    ASSERT_FALSE(sound.data.isEmpty());
+    struct Case {
+        const char* what;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray("")},
+        {"not a property list", QByteArray("this is not a document at all")},
+        {"cut short", sound.data.left(sound.data.size() / 2)},
+        {"a text as the root", NSKeyedArchiver::archivedDataWithRootObject(QStringLiteral("text")).data},
+    };
+    testsupport::closeAllDocumentsNow();
+    for (const Case& c : cases) {
+        alerts().reset();
+        const QString file = path(QStringLiteral("bad.lumavista"));
+        ASSERT_TRUE(testsupport::putFileContents(file, c.data));
+
+        NSError error;
+        EXPECT_EQ(controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(file), true, &error), nullptr) << c.what;
+        EXPECT_EQ(error.domain, NSOSStatusErrorDomain) << c.what;
+        EXPECT_EQ(error.code, -4) << c.what;
+        EXPECT_FALSE(error.localizedFailureReason.isEmpty()) << c.what;
+        EXPECT_TRUE(controller.documents().isEmpty()) << c.what;
+        EXPECT_TRUE(controller.recentDocumentURLs().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(MyDocumentTest, TheWindowInstallsTheCropToolWithItsControlsAndCommands)
+{
+    TMyDocument* document = newDocument();
+    TCropView* view = document->theCropView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->window(), document->window());
+    EXPECT_EQ(view->myMaster, document);
+    EXPECT_EQ(view->theData, document->theData);
+    EXPECT_EQ(view->undoManager(), document->undoManager());
+    EXPECT_EQ(document->currentToolView(), view);
+    ASSERT_NE(document->theCropControl, nullptr);
+    EXPECT_EQ(document->theCropControl->myMaster, document);
+    EXPECT_EQ(view->theCropText, document->theCropText);
+    EXPECT_NE(view->AspectPopUp, nullptr);
+    EXPECT_FALSE(document->theData->isWorking);
+
+    auto* rotation = document->window()->findChild<QCheckBox*>(QStringLiteral("rotationSwitch"));
+    ASSERT_NE(rotation, nullptr);
+    rotation->click();
+    EXPECT_TRUE(view->rotEnable);
+
+    EXPECT_EQ(document->window()->registeredDraggedTypes(),
+              (QStringList{NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType}));
+    QStringList shortcuts;
+    for (const QAction* action : document->window()->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty())
+            shortcuts << action->shortcut().toString();
+    for (const QKeySequence& key : {QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::Open),
+                                   QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Undo)})
+        EXPECT_TRUE(shortcuts.contains(key.toString())) << key.toString().toStdString();
+}
