@@ -86,15 +86,47 @@ void addTypeCases(const FxTypeRow& row, std::vector<Case>& cases)
     }
 }
 
-const char* const kFilters[] = {
-    "CIColorControls", "CIExposureAdjust", "CIGammaAdjust", "CIHueAdjust", "CIWhitePointAdjust", "CIFalseColor",
-    "CIColorMonochrome", "CIColorPosterize", "CISepiaTone", "CIHeightFieldFromMask", "CIGaussianBlur",
-    "CIMotionBlur", "CIZoomBlur", "CINoiseReduction", "CISharpenLuminance", "CIUnsharpMask", "CIComicEffect",
-    "CICrystallize", "CIGloom", "CIEdges", "CIBloom", "CIHexagonalPixellate", "CILineOverlay", "CIPixellate",
-    "CIPointillize", "CIEdgeWork", "CICircularWrap", "CIBumpDistortion", "CIHoleDistortion",
-    "CIBumpDistortionLinear", "CIPinchDistortion", "CICircleSplashDistortion", "CITwirlDistortion",
-    "CIVortexDistortion", "CIKaleidoscope", "CIOpTile", "CIDotScreen", "CICircularScreen", "CIHatchedScreen",
-    "CILineScreen", "CICMYKHalftone"};
+const char* const kFilters[] = {"CIColorControls",
+                                "CIExposureAdjust",
+                                "CIGammaAdjust",
+                                "CIHueAdjust",
+                                "CIWhitePointAdjust",
+                                "CIFalseColor",
+                                "CIColorMonochrome",
+                                "CIColorPosterize",
+                                "CISepiaTone",
+                                "CIHeightFieldFromMask",
+                                "CIGaussianBlur",
+                                "CIMotionBlur",
+                                "CIZoomBlur",
+                                "CINoiseReduction",
+                                "CISharpenLuminance",
+                                "CIUnsharpMask",
+                                "CIComicEffect",
+                                "CICrystallize",
+                                "CIGloom",
+                                "CIEdges",
+                                "CIBloom",
+                                "CIHexagonalPixellate",
+                                "CILineOverlay",
+                                "CIPixellate",
+                                "CIPointillize",
+                                "CIEdgeWork",
+                                "CICircularWrap",
+                                "CIBumpDistortion",
+                                "CIHoleDistortion",
+                                "CIBumpDistortionLinear",
+                                "CIPinchDistortion",
+                                "CICircleSplashDistortion",
+                                "CITwirlDistortion",
+                                "CIVortexDistortion",
+                                "CIKaleidoscope",
+                                "CIOpTile",
+                                "CIDotScreen",
+                                "CICircularScreen",
+                                "CIHatchedScreen",
+                                "CILineScreen",
+                                "CICMYKHalftone"};
 
 std::vector<Case> allCases()
 {
@@ -109,8 +141,8 @@ std::vector<Case> allCases()
 
 QImage rendered(const Case& c, const QImage& input)
 {
-    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(input.width()), std::size_t(input.height()), 8,
-                                                 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(input.width()), std::size_t(input.height()), 8, 0,
+                                                 CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     *CGBitmapContextGetQImage(context) = input.copy();
     c.apply(context);
     return CGBitmapContextGetQImage(context)->copy();
@@ -160,9 +192,8 @@ int main(int argc, char** argv)
     if (write)
         QDir().mkpath(folder.path());
     loadEffectImages();
-    const std::pair<QString, QImage> pictures[] = {{"small", picture(97, 61, false)},
-                                                   {"large", picture(331, 221, false)},
-                                                   {"translucent", picture(97, 61, true)}};
+    const std::pair<QString, QImage> pictures[] = {
+        {"small", picture(97, 61, false)}, {"large", picture(331, 221, false)}, {"translucent", picture(97, 61, true)}};
     int opaqueDrift = 0, translucentDrift = 0, missing = 0, total = 0;
     std::map<int, int> histogram;
     for (const Case& c : allCases())

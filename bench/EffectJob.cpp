@@ -49,8 +49,7 @@ void colour(CGContext* context) { COLORADJUSTCTX_COLORADJUSTFX(context, 50, 55, 
 void vignette(CGContext* context)
 {
     const CGImageRef ramp = FXUTILS_CREATEVIGNETTEIMAGE(
-        CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)), double(CGBitmapContextGetHeight(context))), 30,
-        50);
+        CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)), double(CGBitmapContextGetHeight(context))), 30, 50);
     FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(context, ramp, kCGBlendModeMultiply, 1);
 }
 

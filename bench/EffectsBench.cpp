@@ -53,18 +53,50 @@ void runOn(benchmark::State& state, const QImage& picture, const std::function<v
     // The CPU column is the calling thread's alone; this is every thread's.
     state.counters["cpu_ms_all"] = benchmark::Counter(1e3 * cpuSeconds, benchmark::Counter::kAvgIterations);
     state.counters["Mpx_per_s"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e6,
-                                                      benchmark::Counter::kIsIterationInvariantRate);
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-const char* const kFilters[] = {
-    "CIColorControls", "CIExposureAdjust", "CIGammaAdjust", "CIHueAdjust", "CIWhitePointAdjust", "CIFalseColor",
-    "CIColorMonochrome", "CIColorPosterize", "CISepiaTone", "CIHeightFieldFromMask", "CIGaussianBlur",
-    "CIMotionBlur", "CIZoomBlur", "CINoiseReduction", "CISharpenLuminance", "CIUnsharpMask", "CIComicEffect",
-    "CICrystallize", "CIGloom", "CIEdges", "CIBloom", "CIHexagonalPixellate", "CILineOverlay", "CIPixellate",
-    "CIPointillize", "CIEdgeWork", "CICircularWrap", "CIBumpDistortion", "CIHoleDistortion",
-    "CIBumpDistortionLinear", "CIPinchDistortion", "CICircleSplashDistortion", "CITwirlDistortion",
-    "CIVortexDistortion", "CIKaleidoscope", "CIOpTile", "CIDotScreen", "CICircularScreen", "CIHatchedScreen",
-    "CILineScreen", "CICMYKHalftone"};
+const char* const kFilters[] = {"CIColorControls",
+                                "CIExposureAdjust",
+                                "CIGammaAdjust",
+                                "CIHueAdjust",
+                                "CIWhitePointAdjust",
+                                "CIFalseColor",
+                                "CIColorMonochrome",
+                                "CIColorPosterize",
+                                "CISepiaTone",
+                                "CIHeightFieldFromMask",
+                                "CIGaussianBlur",
+                                "CIMotionBlur",
+                                "CIZoomBlur",
+                                "CINoiseReduction",
+                                "CISharpenLuminance",
+                                "CIUnsharpMask",
+                                "CIComicEffect",
+                                "CICrystallize",
+                                "CIGloom",
+                                "CIEdges",
+                                "CIBloom",
+                                "CIHexagonalPixellate",
+                                "CILineOverlay",
+                                "CIPixellate",
+                                "CIPointillize",
+                                "CIEdgeWork",
+                                "CICircularWrap",
+                                "CIBumpDistortion",
+                                "CIHoleDistortion",
+                                "CIBumpDistortionLinear",
+                                "CIPinchDistortion",
+                                "CICircleSplashDistortion",
+                                "CITwirlDistortion",
+                                "CIVortexDistortion",
+                                "CIKaleidoscope",
+                                "CIOpTile",
+                                "CIDotScreen",
+                                "CICircularScreen",
+                                "CIHatchedScreen",
+                                "CILineScreen",
+                                "CICMYKHalftone"};
 
 void registerAll(const QImage& picture, const char* size)
 {

@@ -102,10 +102,10 @@ int main(int argc, char** argv)
     }
     const CGImageRef image = model.CreateExortImage();
     // As the export sheet writes them: alpha allowed in every format but JPEG.
-    const QString type = job == QLatin1String("png") ? kUTTypePNG
-        : job == QLatin1String("tiff")               ? kUTTypeTIFF
-        : job == QLatin1String("jp2")                ? kUTTypeJPEG2000
-                                                     : kUTTypeJPEG;
+    const QString type = job == QLatin1String("png")    ? kUTTypePNG
+                         : job == QLatin1String("tiff") ? kUTTypeTIFF
+                         : job == QLatin1String("jp2")  ? kUTTypeJPEG2000
+                                                        : kUTTypeJPEG;
     const bool written =
         COWRITEGRAPHICS_WRITEIMAGETOFILE(image, model.theExifInfo, options.png ? kUTTypePNG : type, type != kUTTypeJPEG,
                                          kResolution, kResolution, QUrl::fromLocalFile(arguments.at(3)));

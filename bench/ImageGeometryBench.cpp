@@ -45,7 +45,8 @@ void subImage(benchmark::State& state)
 {
     const bool toWorkingFormat = state.range(0) != 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(photo(), CGRectMake(0.1, 0.1, 0.8, 0.8), toWorkingFormat));
+        benchmark::DoNotOptimize(
+            CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(photo(), CGRectMake(0.1, 0.1, 0.8, 0.8), toWorkingFormat));
 }
 BENCHMARK(subImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

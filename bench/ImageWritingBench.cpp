@@ -99,8 +99,8 @@ void writeThroughDestination(benchmark::State& state, const QString& type, const
 {
     Fixture& f = fixture();
     const QString path = f.dir.filePath(name);
-    const QVariantMap properties{{kCGImagePropertyDPIWidth, 98.0}, {kCGImagePropertyDPIHeight, 98.0},
-                                 {kCGImagePropertyHasAlpha, alpha}};
+    const QVariantMap properties{
+        {kCGImagePropertyDPIWidth, 98.0}, {kCGImagePropertyDPIHeight, 98.0}, {kCGImagePropertyHasAlpha, alpha}};
     for (auto _ : state) {
         auto destination = CGImageDestinationCreateWithURL(QUrl::fromLocalFile(path), type, 1);
         CGImageDestinationAddImage(destination, f.image, properties);
@@ -120,10 +120,7 @@ void writeThroughVips(benchmark::State& state, const QStringList& arguments, con
     state.counters["MB"] = QFileInfo(f.dir.filePath(output)).size() / 1e6;
 }
 
-void JpegDestination(benchmark::State& state)
-{
-    writeThroughDestination(state, kUTTypeJPEG, "ours.jpg", false);
-}
+void JpegDestination(benchmark::State& state) { writeThroughDestination(state, kUTTypeJPEG, "ours.jpg", false); }
 
 void JpegVips(benchmark::State& state)
 {
@@ -131,10 +128,7 @@ void JpegVips(benchmark::State& state)
     writeThroughVips(state, {"jpegsave", f.rgb, f.dir.filePath("vips.jpg"), "--Q", "75"}, "vips.jpg");
 }
 
-void PngDestination(benchmark::State& state)
-{
-    writeThroughDestination(state, kUTTypePNG, "ours.png", true);
-}
+void PngDestination(benchmark::State& state) { writeThroughDestination(state, kUTTypePNG, "ours.png", true); }
 
 // With libpng's adaptive row filters, as Qt's writer leaves them.
 void PngVips(benchmark::State& state)
@@ -151,10 +145,7 @@ void PngVipsUnfiltered(benchmark::State& state)
     writeThroughVips(state, {"pngsave", f.rgba, f.dir.filePath("vips-none.png")}, "vips-none.png");
 }
 
-void TiffDestination(benchmark::State& state)
-{
-    writeThroughDestination(state, kUTTypeTIFF, "ours.tif", true);
-}
+void TiffDestination(benchmark::State& state) { writeThroughDestination(state, kUTTypeTIFF, "ours.tif", true); }
 
 void TiffVips(benchmark::State& state)
 {
@@ -162,18 +153,15 @@ void TiffVips(benchmark::State& state)
     writeThroughVips(state, {"tiffsave", f.rgb, f.dir.filePath("vips.tif"), "--compression", "none"}, "vips.tif");
 }
 
-void Jpeg2000Destination(benchmark::State& state)
-{
-    writeThroughDestination(state, kUTTypeJPEG2000, "ours.j2k", true);
-}
+void Jpeg2000Destination(benchmark::State& state) { writeThroughDestination(state, kUTTypeJPEG2000, "ours.j2k", true); }
 
 void Jpeg2000Vips(benchmark::State& state)
 {
     Fixture& f = fixture();
-    writeThroughVips(state,
-                     {"jp2ksave", f.rgb, f.dir.filePath("vips.j2k"), "--lossless", "--tile-width", "1024",
-                      "--tile-height", "1024"},
-                     "vips.j2k");
+    writeThroughVips(
+        state,
+        {"jp2ksave", f.rgb, f.dir.filePath("vips.j2k"), "--lossless", "--tile-width", "1024", "--tile-height", "1024"},
+        "vips.j2k");
 }
 
 void VipsStartUp(benchmark::State& state)

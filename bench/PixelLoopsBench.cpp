@@ -22,7 +22,8 @@ void BM_HandOff(benchmark::State& state)
 {
     const QImage image = bitmap(state);
     for (auto _ : state)
-        forEachRowBand(image.height(), image.width(), [](int first, int last) { benchmark::DoNotOptimize(first + last); });
+        forEachRowBand(image.height(), image.width(),
+                       [](int first, int last) { benchmark::DoNotOptimize(first + last); });
 }
 BENCHMARK(BM_HandOff)->Args({1202, 802})->Args({6000, 4000})->Unit(benchmark::kMicrosecond);
 

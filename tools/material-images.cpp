@@ -20,10 +20,7 @@ struct Material {
     double reflection; // 0 matte to 1 mirror-like: a horizon band reflected in the sphere
 };
 
-double clamp01(double v)
-{
-    return std::clamp(v, 0.0, 1.0);
-}
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // One lit sphere filling the square; the light comes from the upper left.
 QImage sphere(const Material& m, int size)
@@ -54,7 +51,8 @@ QImage sphere(const Material& m, int size)
                 const double mirrored = base[c] * (0.25 + 0.9 * horizon);
                 channel[c] = clamp01((1.0 - m.reflection) * lit + m.reflection * mirrored + high[c] * specular);
             }
-            line[col] = qRgb(int(channel[0] * 255.0 + 0.5), int(channel[1] * 255.0 + 0.5), int(channel[2] * 255.0 + 0.5));
+            line[col] =
+                qRgb(int(channel[0] * 255.0 + 0.5), int(channel[1] * 255.0 + 0.5), int(channel[2] * 255.0 + 0.5));
         }
     }
     return image;

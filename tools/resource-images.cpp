@@ -138,9 +138,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const std::pair<const char*, QImage> images[] = {
-        {"qor logo full", qorLogo()}, {"warning-1", warningSign()}, {"nodata", noData()},
-        {"samplelogo", sampleLogo()}, {"QOR DISPLACE MASK", displaceMask()}};
+    const std::pair<const char*, QImage> images[] = {{"qor logo full", qorLogo()},
+                                                     {"warning-1", warningSign()},
+                                                     {"nodata", noData()},
+                                                     {"samplelogo", sampleLogo()},
+                                                     {"QOR DISPLACE MASK", displaceMask()}};
     for (const auto& [name, image] : images) {
         const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!image.save(path, "PNG")) {

@@ -7,8 +7,7 @@
 
 namespace {
 
-QVariantMap writtenProperties(QVariantMap properties, bool alpha, float verticalResolution,
-                              float horizontalResolution)
+QVariantMap writtenProperties(QVariantMap properties, bool alpha, float verticalResolution, float horizontalResolution)
 {
     properties.insert(kCGImagePropertyDPIHeight, verticalResolution);
     properties.insert(kCGImagePropertyDPIWidth, horizontalResolution);
@@ -40,8 +39,7 @@ QString unwritableTargetText(const QString& reason)
 }
 
 bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap& properties, const QString& type,
-                                      bool alpha, float verticalResolution, float horizontalResolution,
-                                      const QUrl& url)
+                                      bool alpha, float verticalResolution, float horizontalResolution, const QUrl& url)
 {
     if (url.isEmpty() || !image)
         return false;
@@ -56,8 +54,7 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap
 }
 
 bool COWRITEGRAPHICS_WRITEIMAGETOFORK(const CGImageRef& image, const QVariantMap& properties, const QString& type,
-                                      bool alpha, float verticalResolution, float horizontalResolution,
-                                      FSIORefNum fork)
+                                      bool alpha, float verticalResolution, float horizontalResolution, FSIORefNum fork)
 {
     if (!image)
         return false;

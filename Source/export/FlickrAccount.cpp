@@ -19,10 +19,7 @@ std::unique_ptr<FlickrAccountKeeper>& slot()
 
 } // namespace
 
-FlickrAccountKeeper& FlickrAccountKeeper::current()
-{
-    return *slot();
-}
+FlickrAccountKeeper& FlickrAccountKeeper::current() { return *slot(); }
 
 std::unique_ptr<FlickrAccountKeeper> FlickrAccountKeeper::install(std::unique_ptr<FlickrAccountKeeper> keeper)
 {

@@ -9,10 +9,7 @@ TPrintImageObject::TPrintImageObject(CGRect frame, QWidget* parent) : QWidget(pa
     setGeometry(int(frame.origin.x), int(frame.origin.y), int(frame.size.width), int(frame.size.height));
 }
 
-CGRect TPrintImageObject::getWorkBounds() const
-{
-    return CGRectInset(CGRectMake(0, 0, width(), height()), 1, 1);
-}
+CGRect TPrintImageObject::getWorkBounds() const { return CGRectInset(CGRectMake(0, 0, width(), height()), 1, 1); }
 
 CGRect TPrintImageObject::getTargetBounds() const
 {
@@ -20,8 +17,8 @@ CGRect TPrintImageObject::getTargetBounds() const
         return CGRectZero;
     const CGRect imageRect = CGRectMake(0, 0, CGImageGetWidth(theImage), CGImageGetHeight(theImage));
     const CGRect work = getWorkBounds();
-    return CGCOCOAGLUE_CGCENTERRECTINRECT(CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(imageRect, work, scaleMe != 0),
-                                          work);
+    return CGCOCOAGLUE_CGCENTERRECTINRECT(
+        CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(imageRect, work, scaleMe != 0), work);
 }
 
 void TPrintImageObject::drawRect(CGContext* context) const

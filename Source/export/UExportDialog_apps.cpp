@@ -51,7 +51,4 @@ void TExportDialog::exportToMail()
     COCOAGLUE_COSWITCHTOPROCESS(QStringLiteral("Mail"));
 }
 
-void TExportDialog::exportToFlickr()
-{
-    FLICKRUPLOAD_UPLOADTOFLICKR(theImage, theImageName);
-}
+void TExportDialog::exportToFlickr() { FLICKRUPLOAD_UPLOADTOFLICKR(theImage, theImageName); }

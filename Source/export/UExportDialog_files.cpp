@@ -27,8 +27,8 @@ struct FileFormat {
 
 // By destination 1 to 7.
 const FileFormat kFileFormats[] = {
-    {".jpg", kUTTypeJPEG, false},    {".j2k", kUTTypeJPEG2000, true}, {".png", kUTTypePNG, true},
-    {".pdf", kUTTypePDF, true},      {".psd", kUTTypePhotoshop, true}, {".tif", kUTTypeTIFF, true},
+    {".jpg", kUTTypeJPEG, false}, {".j2k", kUTTypeJPEG2000, true},  {".png", kUTTypePNG, true},
+    {".pdf", kUTTypePDF, true},   {".psd", kUTTypePhotoshop, true}, {".tif", kUTTypeTIFF, true},
     {".gif", kUTTypeGIF, true},
 };
 
@@ -90,8 +90,7 @@ bool TExportDialog::exportToFileFormat(SInt16 k, const QString& Name)
         return false;
     const QString confirmed = expandTilde(chosen.toLocalFile());
     lastSaveFolder() = QFileInfo(confirmed).path();
-    const QString path =
-        WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(confirmed) + QLatin1String(format.extension);
+    const QString path = WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(confirmed) + QLatin1String(format.extension);
     // The panel confirmed replacing only the name that was typed.
     if (path != confirmed && QFileInfo::exists(path) && !confirmReplacing(path))
         return false;
@@ -152,8 +151,8 @@ QString TExportDialog::writeHandOffFile(const FSRef& folder, FSRef& file)
                                        "privileges.");
         return {};
     }
-    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFORK(theImage, theProperties, kUTTypePNG, false,
-                                                          kExportResolution, kExportResolution, fork);
+    const bool written = COWRITEGRAPHICS_WRITEIMAGETOFORK(theImage, theProperties, kUTTypePNG, false, kExportResolution,
+                                                          kExportResolution, fork);
     FSCloseFork(fork);
     if (!written) {
         FSDeleteObject(made);

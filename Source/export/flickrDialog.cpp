@@ -26,8 +26,7 @@ WindowPtr openFlickrDialog(const QString& name, const Str255& failure, EventHand
     WindowPtr window = COMMONPROCS_OPENNIBWINDOW(name, name);
     COMMONPROCS_ASSERT(window.get(), failure);
     static constexpr EventTypeSpec kCommandEvents[] = {{kEventClassCommand, kEventCommandProcess}};
-    CARBONMACROS_INSTALLWINDOWEVENTHANDLER(window.get(), std::move(handler), 1, kCommandEvents, window.get(),
-                                           nullptr);
+    CARBONMACROS_INSTALLWINDOWEVENTHANDLER(window.get(), std::move(handler), 1, kCommandEvents, window.get(), nullptr);
     return window;
 }
 
@@ -40,10 +39,9 @@ void runFlickrDialog(WindowRef window)
 
 OSStatus handleFlickrConfirmCommand(EventRef event, WindowRef window, SInt16& itemHit)
 {
-    return handleFlickrDialogCommand(event, window, itemHit,
-                                     {{FOUR_CHAR_CODE("ok  "), 1, true},
-                                      {FOUR_CHAR_CODE("not!"), 2, true},
-                                      {FOUR_CHAR_CODE("xxxx"), -1, false}});
+    return handleFlickrDialogCommand(
+        event, window, itemHit,
+        {{FOUR_CHAR_CODE("ok  "), 1, true}, {FOUR_CHAR_CODE("not!"), 2, true}, {FOUR_CHAR_CODE("xxxx"), -1, false}});
 }
 
 bool showFlickrConfirmDialog(WindowPtr& window, SInt16& itemHit, const QString& name, const Str255& failure,

@@ -31,10 +31,7 @@ void notifyInsufficientPrivileges()
                                    "You may need to re-authorize.");
 }
 
-FlickrAccountKeeper& keeper()
-{
-    return FlickrAccountKeeper::current();
-}
+FlickrAccountKeeper& keeper() { return FlickrAccountKeeper::current(); }
 
 // Signed out, in memory and, with save, for good.
 void forgetSignIn(bool save)
@@ -96,10 +93,7 @@ bool signIn(QString& token, QString& userName, QString& permission)
 
 } // namespace
 
-bool FLICKRUPLOAD_ISBUSY()
-{
-    return gBusy;
-}
+bool FLICKRUPLOAD_ISBUSY() { return gBusy; }
 
 bool FLICKRUPLOAD_GETFLICKERTOKEN(QString& token, QString& userName, QString& permission)
 {

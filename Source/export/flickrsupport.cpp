@@ -46,10 +46,7 @@ std::optional<FlickrEndpoint> flickrEndpoint(const char* which)
     return endpoint;
 }
 
-QString flickrApiKey()
-{
-    return setting(QStringLiteral("apiKey"));
-}
+QString flickrApiKey() { return setting(QStringLiteral("apiKey")); }
 
 bool flickrIsConfigured()
 {

@@ -62,8 +62,8 @@ bool FLICKRSUPPORT_GETTOKEN(const QString& frob, QString& token, QString& permis
                             QString& userName, SInt32& code);
 // False with code -1 when no reply arrived.
 bool FLICKRSUPPORT_VERIFYTOKEN(const QString& token, QString& permission, SInt32& code);
-void FLICKRSUPPORT_UPLOADGWORLDTOFLICKR(CGrafPtr world, const QString& token, const QString& title,
-                                        SInt16 privacyLevel, SInt32& code);
+void FLICKRSUPPORT_UPLOADGWORLDTOFLICKR(CGrafPtr world, const QString& token, const QString& title, SInt16 privacyLevel,
+                                        SInt32& code);
 // Levels 1 private, 2 family, 3 friends, 4 family and friends, 5 public; any
 // other as private.
 void FLICKRSUPPORT_VIEW2BOOLS(SInt16 privacyLevel, bool& isFamily, bool& isFriend, bool& isPublic);

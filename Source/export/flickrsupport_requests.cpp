@@ -46,10 +46,7 @@ SInt32 errorCode(const QByteArray& xml)
 
 // A value the service hands back for use in later requests; refused when it
 // carries control characters.
-QString cleanValue(const QString& value)
-{
-    return flickrHasControlCharacter(value) ? QString() : value;
-}
+QString cleanValue(const QString& value) { return flickrHasControlCharacter(value) ? QString() : value; }
 
 // The signed request: the parameters, then api_sig.
 QString signedQuery(const FlickrParameters& parameters)
@@ -98,10 +95,10 @@ QString FLICKRSUPPORT_GETFROB()
     }
     if (frob.isEmpty()) {
         const SInt32 code = errorCode(xml);
-        COMMONPROCS_NOTIFYWITHHEADLINE(
-            "Flickr Sign-In Failed",
-            code != 0 ? Str255("Flickr responded with error ") + COMMONPROCS_NUM2TEXT(code) + " to the sign-in request."
-                      : Str255("Flickr did not answer the sign-in request as expected."));
+        COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Failed",
+                                       code != 0 ? Str255("Flickr responded with error ") + COMMONPROCS_NUM2TEXT(code)
+                                                       + " to the sign-in request."
+                                                 : Str255("Flickr did not answer the sign-in request as expected."));
     }
     return frob;
 }
@@ -162,8 +159,8 @@ bool FLICKRSUPPORT_VERIFYTOKEN(const QString& token, QString& permission, SInt32
     return true;
 }
 
-void FLICKRSUPPORT_UPLOADGWORLDTOFLICKR(CGrafPtr world, const QString& token, const QString& title,
-                                        SInt16 privacyLevel, SInt32& code)
+void FLICKRSUPPORT_UPLOADGWORLDTOFLICKR(CGrafPtr world, const QString& token, const QString& title, SInt16 privacyLevel,
+                                        SInt32& code)
 {
     code = 0;
     bool isFamily = false, isFriend = false, isPublic = false;
@@ -182,16 +179,18 @@ void FLICKRSUPPORT_UPLOADGWORLDTOFLICKR(CGrafPtr world, const QString& token, co
     const QByteArray jpeg = CFDATAUTILS_CONVERTGWTOJPEGINCFDATA(world);
     const auto upload = flickrEndpoint("upload");
     if (jpeg.isNull() || !upload) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to convert image", "qo/r was unable to package the GWorld for upload to Flickr");
+        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to convert image",
+                                       "qo/r was unable to package the GWorld for upload to Flickr");
         code = -1;
         return;
     }
     const Str255 boundary = Str255("--------") + FLICKRSUPPORT_MAKEUUIDNODASH();
-    const QByteArray reply = CFNETWORK_DOHTTPPOST(Str255::fromQString(upload->host), static_cast<SInt16>(upload->port),
-                                                  "/services/upload/", flickrUploadBody(boundary, fields, title, jpeg),
-                                                  boundary, upload->transport());
+    const QByteArray reply =
+        CFNETWORK_DOHTTPPOST(Str255::fromQString(upload->host), static_cast<SInt16>(upload->port), "/services/upload/",
+                             flickrUploadBody(boundary, fields, title, jpeg), boundary, upload->transport());
     if (reply.isNull()) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Upload Failed", "Upload to Flickr failed for unknown reasons. Server did not respond");
+        COMMONPROCS_NOTIFYWITHHEADLINE("Upload Failed",
+                                       "Upload to Flickr failed for unknown reasons. Server did not respond");
         return;
     }
     const QByteArray xml = CFNETWORK_GETXMLFROMRESPONSE(reply);

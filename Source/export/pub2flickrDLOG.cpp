@@ -56,8 +56,7 @@ bool PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG(const QString& userName, QString& title
 
 OSStatus PUB2FLICKRDLOG_SETUPDIALOGHANDLER(EventRef event, void* userData)
 {
-    return handleFlickrDialogCommand(event, static_cast<WindowRef>(userData), gItemHit,
-                                     {{FOUR_CHAR_CODE("ok  "), 1, true},
-                                      {FOUR_CHAR_CODE("not!"), 2, true},
-                                      {FOUR_CHAR_CODE("Acct"), 3, true}});
+    return handleFlickrDialogCommand(
+        event, static_cast<WindowRef>(userData), gItemHit,
+        {{FOUR_CHAR_CODE("ok  "), 1, true}, {FOUR_CHAR_CODE("not!"), 2, true}, {FOUR_CHAR_CODE("Acct"), 3, true}});
 }

@@ -186,8 +186,8 @@ bool WRITEGRAPHICS_SAVEIMAGETOFILE(const CGImageRef& image, const QString& name,
 {
     const Writer* writer = writerFor(formatCode);
     return writer
-        && write(*writer, image, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(name), alpha, firstResolution,
-                 secondResolution, url);
+           && write(*writer, image, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(name), alpha, firstResolution,
+                    secondResolution, url);
 }
 
 bool WRITEGRAPHICS_SAVEGWTOFILE(CGrafPtr world, const QString& name, UInt32 formatCode, bool alpha,
@@ -195,20 +195,20 @@ bool WRITEGRAPHICS_SAVEGWTOFILE(CGrafPtr world, const QString& name, UInt32 form
 {
     const Writer* writer = writerFor(formatCode);
     return writer
-        && writeWorld(*writer, world, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(name), alpha, firstResolution,
-                      secondResolution, url);
+           && writeWorld(*writer, world, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(name), alpha, firstResolution,
+                         secondResolution, url);
 }
 
-#define WRITEGRAPHICS_WRITER_PAIR(suffix, code)                                                                     \
-    bool WRITEGRAPHICS_SAVEIMAGEAS##suffix(const CGImageRef& image, const QString& name, bool alpha, float first,  \
-                                           float second, const QUrl& url)                                          \
-    {                                                                                                              \
-        return write(*writerFor(FOUR_CHAR_CODE(code)), image, name, alpha, first, second, url);                    \
-    }                                                                                                              \
-    bool WRITEGRAPHICS_SAVEGWAS##suffix(CGrafPtr world, const QString& name, bool alpha, float first, float second, \
-                                        const QUrl& url)                                                           \
-    {                                                                                                              \
-        return writeWorld(*writerFor(FOUR_CHAR_CODE(code)), world, name, alpha, first, second, url);               \
+#define WRITEGRAPHICS_WRITER_PAIR(suffix, code)                                                                        \
+    bool WRITEGRAPHICS_SAVEIMAGEAS##suffix(const CGImageRef& image, const QString& name, bool alpha, float first,      \
+                                           float second, const QUrl& url)                                              \
+    {                                                                                                                  \
+        return write(*writerFor(FOUR_CHAR_CODE(code)), image, name, alpha, first, second, url);                        \
+    }                                                                                                                  \
+    bool WRITEGRAPHICS_SAVEGWAS##suffix(CGrafPtr world, const QString& name, bool alpha, float first, float second,    \
+                                        const QUrl& url)                                                               \
+    {                                                                                                                  \
+        return writeWorld(*writerFor(FOUR_CHAR_CODE(code)), world, name, alpha, first, second, url);                   \
     }
 
 WRITEGRAPHICS_WRITER_PAIR(PNG, "PNG ")

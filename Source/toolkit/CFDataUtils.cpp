@@ -89,7 +89,8 @@ QString CFDATAUTILS_CFDATA2CFSTRING(const QByteArray& data)
 {
     if (data.isNull())
         return {};
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(data);
     if (decoder.hasError())
         return {};
@@ -151,7 +152,8 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
     const CGImageDestinationRef destination = CGImageDestinationCreateWithData(data, type, 1);
     // The destination flattens unless told the image has alpha; the image's own
     // alpha is what the encoded data should keep.
-    const bool alpha = CGImageGetAlphaInfo(image) != kCGImageAlphaNoneSkipFirst && CGImageGetAlphaInfo(image) != kCGImageAlphaNone;
+    const bool alpha =
+        CGImageGetAlphaInfo(image) != kCGImageAlphaNoneSkipFirst && CGImageGetAlphaInfo(image) != kCGImageAlphaNone;
     CGImageDestinationAddImage(destination, image, {{kCGImagePropertyHasAlpha, alpha}});
     if (!CGImageDestinationFinalize(destination)) {
         COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Image export Failed"),

@@ -46,10 +46,7 @@ void runWait(WindowRef window)
 
 } // namespace
 
-SInt16 CFNETWORK_ITEMHIT()
-{
-    return gItemHit;
-}
+SInt16 CFNETWORK_ITEMHIT() { return gItemHit; }
 
 void CFNETWORK_INITNETWORKDIALOG(const Str255& status)
 {

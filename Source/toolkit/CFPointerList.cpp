@@ -2,10 +2,7 @@
 
 #include "toolkit/CFDataUtils.h"
 
-CFPointerListRef CFPOINTERLIST_PLNEW()
-{
-    return std::make_shared<QList<QByteArray>>();
-}
+CFPointerListRef CFPOINTERLIST_PLNEW() { return std::make_shared<QList<QByteArray>>(); }
 
 void CFPOINTERLIST_PLADDITEM(const CFPointerListRef& list, const void* pointer)
 {

@@ -32,7 +32,7 @@ QString CFSTRINGUTILS_CREATECOMBINEDANDRELEASECOMPONENTS(const QString& first, c
 }
 
 QString CFSTRINGUTILS_CREATECOMBINEDANDRELEASECOMPONENTSWITHSEPERATOR(const QString& first, const QString& second,
-                                                                    const QString& separator)
+                                                                      const QString& separator)
 {
     return joined(first, second, separator);
 }

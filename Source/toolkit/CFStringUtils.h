@@ -16,5 +16,5 @@ void CFSTRINGUTILS_CFDROPENDING(QString& string, const QString& suffix);
 QString CFSTRINGUTILS_CREATECOMBINEDANDRELEASECOMPONENTS(const QString& first, const QString& second);
 // first + separator + second; null when the first or the second is null.
 QString CFSTRINGUTILS_CREATECOMBINEDANDRELEASECOMPONENTSWITHSEPERATOR(const QString& first, const QString& second,
-                                                                    const QString& separator);
+                                                                      const QString& separator);
 QString CFSTRINGUTILS_CREATECOMBINEDSTRING(const QString& first, const QString& second);

@@ -83,7 +83,8 @@ std::unique_ptr<char[]> CGCOCOAGLUE_CF2CSTRING(const QString& text);
 // Fill and stroke in the colour, at (x, y) on the base line, in the named font.
 void CGCOCOAGLUE_DRAWCFSTRINGATPOSITIONINCONTEXTWITHCOLORANDALPHA(CGContext* context, const QString& text,
                                                                   const QString& fontName, CGFloat x, CGFloat y,
-                                                                  double size, CGFloat r, CGFloat g, CGFloat b, CGFloat a);
+                                                                  double size, CGFloat r, CGFloat g, CGFloat b,
+                                                                  CGFloat a);
 // The largest size in steps of 0.5 at which the text fits the width; 23.5 when
 // even the size passes the width first; 1.0 for a nil text, font or context.
 // Leaves the context's text matrix identity, character spacing 1 and mode invisible.

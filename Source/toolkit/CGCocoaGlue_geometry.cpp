@@ -33,7 +33,8 @@ CGRect CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(CGRect rect, CGRect frame)
     rect.origin.y -= shift.y;
     frame.origin = CGPointZero;
     if (rect.size.width > frame.size.width || rect.size.height > frame.size.height)
-        rect = CGCOCOAGLUE_CGCENTERRECTINRECT(CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(rect, frame, false), rect);
+        rect = CGCOCOAGLUE_CGCENTERRECTINRECT(CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(rect, frame, false),
+                                              rect);
     if (rect.origin.x < 0)
         rect.origin.x = 0;
     if (rect.origin.y < 0)
@@ -50,9 +51,14 @@ CGRect CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(CGRect rect, CGRect frame)
 CGFloat CGCOCOAGLUE_CGGETXFROMHANDLE(CGRect frame, int handle)
 {
     switch (handle) {
-    case 1: case 7: case 8: return CGRectGetMinX(frame);
-    case 2: case 6: return CGRectGetMidX(frame);
-    case 3: case 4: case 5: return CGRectGetMaxX(frame);
+    case 1:
+    case 7:
+    case 8: return CGRectGetMinX(frame);
+    case 2:
+    case 6: return CGRectGetMidX(frame);
+    case 3:
+    case 4:
+    case 5: return CGRectGetMaxX(frame);
     default: return 0;
     }
 }
@@ -60,9 +66,14 @@ CGFloat CGCOCOAGLUE_CGGETXFROMHANDLE(CGRect frame, int handle)
 CGFloat CGCOCOAGLUE_CGGETYFROMHANDLE(CGRect frame, int handle)
 {
     switch (handle) {
-    case 1: case 2: case 3: return CGRectGetMaxY(frame);
-    case 4: case 8: return CGRectGetMidY(frame);
-    case 5: case 6: case 7: return CGRectGetMinY(frame);
+    case 1:
+    case 2:
+    case 3: return CGRectGetMaxY(frame);
+    case 4:
+    case 8: return CGRectGetMidY(frame);
+    case 5:
+    case 6:
+    case 7: return CGRectGetMinY(frame);
     default: return 0;
     }
 }

@@ -30,7 +30,8 @@ void CGCOCOAGLUE_CODRAWROTATEDCGRECT(CGContext* context, CGRect rect, CGFloat an
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, CGRectGetMidX(rect), CGRectGetMidY(rect));
     CGContextRotateCTM(context, angle);
-    CGContextStrokeRect(context, CGRectMake(-rect.size.width / 2, -rect.size.height / 2, rect.size.width, rect.size.height));
+    CGContextStrokeRect(context,
+                        CGRectMake(-rect.size.width / 2, -rect.size.height / 2, rect.size.width, rect.size.height));
     CGContextRestoreGState(context);
 }
 
@@ -73,7 +74,7 @@ CGImageRef CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(const CGImageRef& image, int
     if (CGImageRef turned = turnedExactly(image, orientation))
         return turned;
     CGContextRef turned = CGImageGetBitsPerPixel(image) == 8 ? CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(canvas, true)
-                                                              : CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(canvas, true);
+                                                             : CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(canvas, true);
     if (!turned)
         return nullptr;
     const CGRect placed = CGRectOffset(CGRectMake(0, 0, width, height), (canvas.size.width - width) / 2,
@@ -104,11 +105,12 @@ CGImageRef CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(const CGImageRef& image, CGRect r
     CGImageRef sub = CGImageCreateWithImageInRect(image, pixels);
     if (!toWorkingFormat)
         return sub;
-    CGContextRef working = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(
-        CGRectMake(0, 0, pixels.size.width, std::fabs(pixels.size.height)), true);
+    CGContextRef working =
+        CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, pixels.size.width, std::fabs(pixels.size.height)), true);
     if (!working)
         return nullptr;
-    CGContextDrawImage(working, CGRectMake(0, 0, CGFloat(CGBitmapContextGetWidth(working)),
-                                           CGFloat(CGBitmapContextGetHeight(working))), sub);
+    CGContextDrawImage(
+        working,
+        CGRectMake(0, 0, CGFloat(CGBitmapContextGetWidth(working)), CGFloat(CGBitmapContextGetHeight(working))), sub);
     return CGBitmapContextCreateImageAndRelease(working);
 }

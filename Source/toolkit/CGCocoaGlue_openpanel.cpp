@@ -10,10 +10,10 @@
 namespace {
 
 const QStringList kImageTypes = {
-    QStringLiteral("bmp"), QStringLiteral("psd"), QStringLiteral("giff"), QStringLiteral("gif"),
-    QStringLiteral("tiff"), QStringLiteral("tif"), QStringLiteral("png"), QStringLiteral("pdf"),
-    QStringLiteral("nef"), QStringLiteral("crw"), QStringLiteral("cr2"), QStringLiteral("jp2k"),
-    QStringLiteral("j2k"), QStringLiteral("jp2"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+    QStringLiteral("bmp"),  QStringLiteral("psd"), QStringLiteral("giff"), QStringLiteral("gif"),
+    QStringLiteral("tiff"), QStringLiteral("tif"), QStringLiteral("png"),  QStringLiteral("pdf"),
+    QStringLiteral("nef"),  QStringLiteral("crw"), QStringLiteral("cr2"),  QStringLiteral("jp2k"),
+    QStringLiteral("j2k"),  QStringLiteral("jp2"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
 };
 
 int orientationOf(const std::optional<QVariantMap>& properties)
@@ -42,9 +42,10 @@ bool CGCOCOAGLUE_COGETIMAGE(QWidget* window, CGImageRef& image, bool applyOrient
     if (image && applyOrientation && orientation >= 2)
         image = CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(image, orientation);
     if (!image)
-        COCOAGLUE_CONOTIFYSHEET(QStringLiteral("Unable to read dara"),
-                                QStringLiteral("The file you want to read appears to be mangled, clobbered, "
-                                               "schrammdudelt, or otherwise unreadable. I prefer not to read it. Sorry."),
-                                window);
+        COCOAGLUE_CONOTIFYSHEET(
+            QStringLiteral("Unable to read dara"),
+            QStringLiteral("The file you want to read appears to be mangled, clobbered, "
+                           "schrammdudelt, or otherwise unreadable. I prefer not to read it. Sorry."),
+            window);
     return image != nullptr;
 }

@@ -19,7 +19,8 @@ std::unique_ptr<char[]> CGCOCOAGLUE_CF2CSTRING(const QString& text)
 
 void CGCOCOAGLUE_DRAWCFSTRINGATPOSITIONINCONTEXTWITHCOLORANDALPHA(CGContext* context, const QString& text,
                                                                   const QString& fontName, CGFloat x, CGFloat y,
-                                                                  double size, CGFloat r, CGFloat g, CGFloat b, CGFloat a)
+                                                                  double size, CGFloat r, CGFloat g, CGFloat b,
+                                                                  CGFloat a)
 {
     const auto bytes = CGCOCOAGLUE_CF2CSTRING(text);
     const auto font = CGCOCOAGLUE_CF2CSTRING(fontName);

@@ -97,8 +97,9 @@ CGImageRef CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(CGRect rect, float red, float 
 
 CGImageRef CGCOMMONPROCS_CREATESOLIDCOLORIMAGE(CGRect rect, const RGBColor& color, double alpha)
 {
-    return CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(rect, float((color.red >> 8) / 255.0), float((color.green >> 8) / 255.0),
-                                                  float((color.blue >> 8) / 255.0), float(alpha));
+    return CGCOMMONPROCS_CREATESOLIDRGBCOLORIMAGE(rect, float((color.red >> 8) / 255.0),
+                                                  float((color.green >> 8) / 255.0), float((color.blue >> 8) / 255.0),
+                                                  float(alpha));
 }
 
 void CGCOMMONPROCS_CGDRAWROUNDRECT(CGContext* context, CGRect rect, double radius, bool stroke, bool fill)
@@ -146,7 +147,8 @@ CGPathRef CGCOMMONPROCS_CREATEPOLYGONALPATHINRECT(CGRect rect, SInt16 corners, d
     const CGPoint first{cx + std::cos(startAngle) * rx, cy + std::sin(startAngle) * ry};
     CGPathMoveToPoint(path, nullptr, first.x, first.y);
     for (int i = 1; i < corners; ++i)
-        CGPathAddLineToPoint(path, nullptr, cx + std::cos(startAngle + i * step) * rx, cy + std::sin(startAngle + i * step) * ry);
+        CGPathAddLineToPoint(path, nullptr, cx + std::cos(startAngle + i * step) * rx,
+                             cy + std::sin(startAngle + i * step) * ry);
     CGPathAddLineToPoint(path, nullptr, first.x, first.y);
     return path;
 }

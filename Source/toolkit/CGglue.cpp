@@ -79,7 +79,7 @@ constexpr const char* kNilContext = "NIL context for DrawRotatedImageInQDRect";
 CGBlendMode blendModeOf(int number)
 {
     return number >= kCGBlendModeNormal && number <= kCGBlendModePlusLighter ? static_cast<CGBlendMode>(number)
-                                                                              : kCGBlendModeNormal;
+                                                                             : kCGBlendModeNormal;
 }
 
 // What a port member sets on the fresh context before the image is drawn.
@@ -139,8 +139,8 @@ void drawImageInPort(CGrafPtr port, const CGImageRef& image, const Rect& rect, f
 // The state of a shape drawn in a port, in the port's own y-down coordinates.
 struct ShapeStyle {
     double red = 0, green = 0, blue = 0, alpha = 1;
-    std::optional<double> lineWidth;      // none: the context's current width
-    std::optional<bool> antialias;        // none: the context's current setting
+    std::optional<double> lineWidth; // none: the context's current width
+    std::optional<bool> antialias;   // none: the context's current setting
     int blendMode = kCGBlendModeNormal;
     const Rect* clip = nullptr;
     bool flush = true;
@@ -148,7 +148,8 @@ struct ShapeStyle {
 
     ShapeStyle withoutFlush() const { return with(&ShapeStyle::flush, false); }
     ShapeStyle clippedTo(const Rect& rect) const { return with(&ShapeStyle::clip, &rect); }
-    template <typename T, typename V> ShapeStyle with(T ShapeStyle::*field, V value) const
+    template <typename T, typename V>
+    ShapeStyle with(T ShapeStyle::*field, V value) const
     {
         ShapeStyle copy = *this;
         copy.*field = value;
@@ -195,10 +196,7 @@ void drawShapeInPort(CGrafPtr port, const ShapeStyle& style, const std::function
     CGContextRestoreGState(c);
 }
 
-CGRect flippedRect(const Rect& r)
-{
-    return CGRectMake(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
+CGRect flippedRect(const Rect& r) { return CGRectMake(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 void addOutline(CGContext* c, const Rect& r)
 {
@@ -306,8 +304,8 @@ void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHA(CGrafPtr port, const CGImageRef& image,
     drawImageInPort(port, image, rect, angle, clear, {.alpha = alpha});
 }
 
-void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
-                                                float angle, bool clear, double alpha)
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
+                                                bool clear, double alpha)
 {
     drawImageInPort(port, image, rect, angle, clear, {.alpha = alpha, .flush = false});
 }
@@ -394,8 +392,8 @@ void CGGLUE_PAINTROTATEDRECTINCGRECT(CGContext* context, CGRect rect, double red
     rotatedRect(context, rect, red, green, blue, alpha, angle, true);
 }
 
-void CGGLUE_CGLINEINGW(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red,
-                       double green, double blue, double alpha, double lineWidth, bool antialias)
+void CGGLUE_CGLINEINGW(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red, double green,
+                       double blue, double alpha, double lineWidth, bool antialias)
 {
     line(port, startX, startY, endX, endY,
          rgba(red, green, blue, alpha).with(&ShapeStyle::lineWidth, lineWidth).with(&ShapeStyle::antialias, antialias));
@@ -437,26 +435,28 @@ void CGGLUE_CGFRAMERECTINGW(CGrafPtr port, const Rect& rect, double red, double 
 void CGGLUE_CGFRAMERECTINGWWITHBLENDMODE(CGrafPtr port, const Rect& rect, double red, double green, double blue,
                                          double alpha, double lineWidth, UInt8 blendMode)
 {
-    drawShapeInPort(port, rgba(red, green, blue, alpha)
-                                  .with(&ShapeStyle::lineWidth, lineWidth)
-                                  .with(&ShapeStyle::antialias, false)
-                                  .with(&ShapeStyle::blendMode, int{blendMode}), [&](CGContext* c) { strokeOutline(c, rect); });
+    drawShapeInPort(port,
+                    rgba(red, green, blue, alpha)
+                        .with(&ShapeStyle::lineWidth, lineWidth)
+                        .with(&ShapeStyle::antialias, false)
+                        .with(&ShapeStyle::blendMode, int{blendMode}),
+                    [&](CGContext* c) { strokeOutline(c, rect); });
 }
 
-void CGGLUE_CGFRAMERECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
-                                   double alpha)
+void CGGLUE_CGFRAMERECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha)
 {
     drawShapeInPort(port, rgba(red, green, blue, alpha).withoutFlush(), [&](CGContext* c) { strokeOutline(c, rect); });
 }
 
-void CGGLUE_CGFRAMERECTINGWNOFLUSHWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red,
-                                           double green, double blue, double alpha)
+void CGGLUE_CGFRAMERECTINGWNOFLUSHWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red, double green,
+                                           double blue, double alpha)
 {
-    drawShapeInPort(port, rgba(red, green, blue, alpha).clippedTo(clip).withoutFlush(), [&](CGContext* c) { strokeOutline(c, rect); });
+    drawShapeInPort(port, rgba(red, green, blue, alpha).clippedTo(clip).withoutFlush(),
+                    [&](CGContext* c) { strokeOutline(c, rect); });
 }
 
-void CGGLUE_CGFRAMERECTINGWWITHROT(CGrafPtr port, const Rect& rect, double red, double green, double blue,
-                                   double alpha, double angle)
+void CGGLUE_CGFRAMERECTINGWWITHROT(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha,
+                                   double angle)
 {
     if (!port)
         return;
@@ -477,11 +477,11 @@ void CGGLUE_CGFRAMEOVALINGW(CGrafPtr port, const Rect& rect, double red, double 
 
 void CGGLUE_CGPAINTRECTINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha)
 {
-    drawShapeInPort(port, rgba(red, green, blue, alpha), [&](CGContext* c) { CGContextFillRect(c, flippedRect(rect)); });
+    drawShapeInPort(port, rgba(red, green, blue, alpha),
+                    [&](CGContext* c) { CGContextFillRect(c, flippedRect(rect)); });
 }
 
-void CGGLUE_CGPAINTRECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
-                                   double alpha)
+void CGGLUE_CGPAINTRECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha)
 {
     drawShapeInPort(port, rgba(red, green, blue, alpha).withoutFlush(), [&](CGContext* c) {
         addOutline(c, rect);
@@ -501,10 +501,10 @@ void CGGLUE_CGPAINTOVALINGW(CGrafPtr port, const Rect& rect, double red, double 
     drawShapeInPort(port, rgba(red, green, blue, alpha), [&](CGContext* c) { fillAndStrokeOval(c, rect); });
 }
 
-void CGGLUE_CGPAINTOVALINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
-                                   double alpha)
+void CGGLUE_CGPAINTOVALINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha)
 {
-    drawShapeInPort(port, rgba(red, green, blue, alpha).withoutFlush(), [&](CGContext* c) { fillAndStrokeOval(c, rect); });
+    drawShapeInPort(port, rgba(red, green, blue, alpha).withoutFlush(),
+                    [&](CGContext* c) { fillAndStrokeOval(c, rect); });
 }
 
 void CGGLUE_CGPAINTRECTINGWWITHSHADOW(CGrafPtr port, const Rect& rect, double red, double green, double blue,
@@ -520,18 +520,13 @@ void CGGLUE_CGPAINTJUSTIFIEDRECTINGWFORLEN(CGrafPtr port, const Rect& rect, SInt
     Rect bar = rect;
     const SInt32 width = rect.right - rect.left;
     switch (justification) {
-    case 1:
-        bar.right = static_cast<SInt16>(bar.left + 2 + length);
-        break;
+    case 1: bar.right = static_cast<SInt16>(bar.left + 2 + length); break;
     case 2:
         bar.left = static_cast<SInt16>(rect.left + width / 2 - length / 2 - 1);
         bar.right = static_cast<SInt16>(bar.left + 2 + length);
         break;
-    case 3:
-        bar.left = static_cast<SInt16>(rect.right - 2 - length);
-        break;
-    default:
-        break;
+    case 3: bar.left = static_cast<SInt16>(rect.right - 2 - length); break;
+    default: break;
     }
     CGGLUE_CGPAINTRECTINGW(port, bar, red, green, blue, alpha);
 }

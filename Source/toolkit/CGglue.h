@@ -51,8 +51,8 @@ void CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOWANDCLIP(CGrafPtr port, const CGImageRef
                                                  const Rect& clip, double dx, double dy, double blur, bool clear);
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHA(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
                                          bool clear, double alpha);
-void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect,
-                                                float angle, bool clear, double alpha);
+void CGGLUE_DRAWCGIMAGEINQDRECTWITHALPHANOFLUSH(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
+                                                bool clear, double alpha);
 // Blend modes by their Quartz number; numbers outside the modes draw normally.
 void CGGLUE_DRAWCGIMAGEINQDRECTWITHBLENDMODE(CGrafPtr port, const CGImageRef& image, const Rect& rect, float angle,
                                              bool clear, SInt16 blendMode);
@@ -79,8 +79,8 @@ void CGGLUE_FRAMEROTATEDRECTINCGRECT(CGContext* context, CGRect rect, double red
 void CGGLUE_PAINTROTATEDRECTINCGRECT(CGContext* context, CGRect rect, double red, double green, double blue,
                                      double alpha, float angle);
 
-void CGGLUE_CGLINEINGW(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red,
-                       double green, double blue, double alpha, double lineWidth, bool antialias);
+void CGGLUE_CGLINEINGW(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red, double green,
+                       double blue, double alpha, double lineWidth, bool antialias);
 void CGGLUE_CGLINEINGWNOFLUSH(CGrafPtr port, SInt16 startX, SInt16 startY, SInt16 endX, SInt16 endY, double red,
                               double green, double blue, double alpha, double lineWidth, bool antialias);
 // With the port's own pen, 1 × 1, in the colour; the current port is kept.
@@ -91,10 +91,10 @@ void CGGLUE_CGFRAMERECTINGWWITHBLENDMODE(CGrafPtr port, const Rect& rect, double
                                          double alpha, double lineWidth, UInt8 blendMode);
 void CGGLUE_CGFRAMERECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,
                                    double alpha);
-void CGGLUE_CGFRAMERECTINGWNOFLUSHWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red,
-                                           double green, double blue, double alpha);
-void CGGLUE_CGFRAMERECTINGWWITHROT(CGrafPtr port, const Rect& rect, double red, double green, double blue,
-                                   double alpha, double angle);
+void CGGLUE_CGFRAMERECTINGWNOFLUSHWITHCLIP(CGrafPtr port, const Rect& rect, const Rect& clip, double red, double green,
+                                           double blue, double alpha);
+void CGGLUE_CGFRAMERECTINGWWITHROT(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha,
+                                   double angle);
 void CGGLUE_CGFRAMEOVALINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
 void CGGLUE_CGPAINTRECTINGW(CGrafPtr port, const Rect& rect, double red, double green, double blue, double alpha);
 void CGGLUE_CGPAINTRECTINGWNOFLUSH(CGrafPtr port, const Rect& rect, double red, double green, double blue,

@@ -90,7 +90,4 @@ CGImageRef CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(CGrafPtr port, CGrafPtr maskPort, bo
     return masked ? masked : image;
 }
 
-QDPictRef CGGLUE_PICTHANDLE2QDPICTREF(const PicHandle& picture)
-{
-    return QDPictCreateWithPicture(picture);
-}
+QDPictRef CGGLUE_PICTHANDLE2QDPICTREF(const PicHandle& picture) { return QDPictCreateWithPicture(picture); }

@@ -28,15 +28,9 @@ struct Label {
     bool empty() const { return text.empty() || *font == 0; }
 };
 
-Label labelOf(Str255& text, Str255& fontName)
-{
-    return {cText(text), cText(fontName).data()};
-}
+Label labelOf(Str255& text, Str255& fontName) { return {cText(text), cText(fontName).data()}; }
 
-CGFloat component(UInt16 value)
-{
-    return (value / 256) / 255.0;
-}
+CGFloat component(UInt16 value) { return (value / 256) / 255.0; }
 
 void setFillColor(CGContext* c, const RGBColor& color, double alpha)
 {
@@ -58,17 +52,11 @@ double advanceAt(CGContext* c, std::string_view text, const char* font, double s
 
 // The fitting search counts sizes 1.0 + 0.5 k. The advance never shrinks as the
 // size grows, so bisecting finds the step that counting up would stop at.
-double sizeOfStep(int step)
-{
-    return 1.0 + 0.5 * step;
-}
+double sizeOfStep(int step) { return 1.0 + 0.5 * step; }
 
 // A text whose advance does not grow with its size (zero-width characters)
 // would be searched forever; the search stops at eight times the width.
-int lastStep(SInt16 maxWid)
-{
-    return std::max(1, 16 * static_cast<int>(maxWid));
-}
+int lastStep(SInt16 maxWid) { return std::max(1, 16 * static_cast<int>(maxWid)); }
 
 int firstTooWideStep(CGContext* c, std::string_view text, const char* font, SInt16 maxWid)
 {
@@ -106,8 +94,8 @@ int cachedFirstTooWideStep(CGContext* c, std::string_view text, const char* font
     return step;
 }
 
-void showFilledAndStroked(CGContext* c, SInt16 x, SInt16 y, double size, const Label& label,
-                          const RGBColor& fillColor, const RGBColor& strokeColor, double alpha)
+void showFilledAndStroked(CGContext* c, SInt16 x, SInt16 y, double size, const Label& label, const RGBColor& fillColor,
+                          const RGBColor& strokeColor, double alpha)
 {
     CGContextSelectFont(c, label.font, size, kCGEncodingMacRoman);
     CGContextSetTextDrawingMode(c, kCGTextFillStroke);
@@ -156,9 +144,8 @@ double CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(CGContext* context, SInt16 maxWid, S
 }
 
 void CGGLUE_DRAWTEXTATPOSITIONINCONTEXTWITHTWOCOLORSANDALPHA(CGContext* context, SInt16 x, SInt16 y, double size,
-                                                             Str255 text, Str255 fontName,
-                                                             const RGBColor& fillColor, const RGBColor& strokeColor,
-                                                             double alpha)
+                                                             Str255 text, Str255 fontName, const RGBColor& fillColor,
+                                                             const RGBColor& strokeColor, double alpha)
 {
     const Label label = labelOf(text, fontName);
     if (!context || label.empty())
@@ -186,15 +173,15 @@ void CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(CGContext* context, Str255 text, S
     CGContextRestoreGState(context);
 }
 
-double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text,
-                                       Str255 fontName, const RGBColor& color, double alpha)
+double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text, Str255 fontName,
+                                       const RGBColor& color, double alpha)
 {
     COMMONPROCS_ASSERT(port, "NIL theGW in DrawTextFittingWidthInGW");
     Rect bounds;
     GetPortBounds(port, &bounds);
     const QDPortContext context(port);
-    return CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context.get(), maxWid, x, static_cast<SInt16>(bounds.bottom - y),
-                                                text, fontName, color, alpha);
+    return CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(context.get(), maxWid, x, static_cast<SInt16>(bounds.bottom - y), text,
+                                                fontName, color, alpha);
 }
 
 void CGGLUE_GWDRAWTEXTWITHSIZECENTEREDINRECT(CGrafPtr port, double size, Rect rect, Str255 text, Str255 fontName,

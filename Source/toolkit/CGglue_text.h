@@ -15,8 +15,8 @@
 // too wide. x and y are not used. The context keeps what the search leaves: a
 // character spacing of 1.0, the invisible text mode, the font at the first size
 // that was too wide and the text position after it.
-double CGGLUE_CALCFITTINGTEXTSIZEFORWIDINCONTEXT(CGContext* context, SInt16 maxWid, SInt16 x, SInt16 y,
-                                                 Str255 text, Str255 fontName);
+double CGGLUE_CALCFITTINGTEXTSIZEFORWIDINCONTEXT(CGContext* context, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text,
+                                                 Str255 fontName);
 
 // Fills and strokes the text in the colour with its baseline starting at (x, y);
 // the graphics state is kept. Nothing for an empty text or font name.
@@ -31,9 +31,8 @@ double CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT(CGContext* context, SInt16 maxWid, S
 // Fill in the first colour, outline in the second; the graphics state is not
 // saved and antialiasing is left as it is.
 void CGGLUE_DRAWTEXTATPOSITIONINCONTEXTWITHTWOCOLORSANDALPHA(CGContext* context, SInt16 x, SInt16 y, double size,
-                                                             Str255 text, Str255 fontName,
-                                                             const RGBColor& fillColor, const RGBColor& strokeColor,
-                                                             double alpha);
+                                                             Str255 text, Str255 fontName, const RGBColor& fillColor,
+                                                             const RGBColor& strokeColor, double alpha);
 
 // Fills the text centred on (centerX, centerY): its baseline lies a third of
 // the size below the centre. The graphics state is kept.
@@ -46,8 +45,8 @@ void CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT(CGContext* context, Str255 text, S
 
 // CGGLUE_DRAWTEXTFITTINGWIDTHINCONTEXT with y turned over (port bottom - y); a
 // nil port is a fatal assertion.
-double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text,
-                                       Str255 fontName, const RGBColor& color, double alpha);
+double CGGLUE_DRAWTEXTFITTINGWIDTHINGW(CGrafPtr port, SInt16 maxWid, SInt16 x, SInt16 y, Str255 text, Str255 fontName,
+                                       const RGBColor& color, double alpha);
 
 // CGGLUE_DRAWTEXTWITHSIZECENTEREDINCONTEXT on the rectangle's centre; a nil
 // port is a fatal assertion.

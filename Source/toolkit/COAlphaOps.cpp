@@ -10,10 +10,8 @@ bool COALPHAOPS_IMAGEHASALPHA(const CGImageRef& image)
     case kCGImageAlphaPremultipliedLast:
     case kCGImageAlphaPremultipliedFirst:
     case kCGImageAlphaLast:
-    case kCGImageAlphaFirst:
-        return image != nullptr;
-    default:
-        return false;
+    case kCGImageAlphaFirst: return image != nullptr;
+    default: return false;
     }
 }
 
@@ -26,8 +24,8 @@ CGImageRef COALPHAOPS_COPYALPHAMASKFROMIMAGE(const CGImageRef& image)
     const QImage& pixels = image->qimage();
     if (pixels.format() != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
-    const CGContextRef grey = CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(
-        CGRectMake(0, 0, pixels.width(), pixels.height()), false);
+    const CGContextRef grey =
+        CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT(CGRectMake(0, 0, pixels.width(), pixels.height()), false);
     if (!grey || CGBitmapContextGetBitsPerPixel(grey) != 8)
         return nullptr;
     auto* out = static_cast<uchar*>(CGBitmapContextGetData(grey));

@@ -1,6 +1,3 @@
 #include "toolkit/COCommonprocs.h"
 
-QString COCOMMONPROCS_MAKENSSTRING(const Str255& text)
-{
-    return text.toQString();
-}
+QString COCOMMONPROCS_MAKENSSTRING(const Str255& text) { return text.toQString(); }

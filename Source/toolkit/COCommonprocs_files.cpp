@@ -2,7 +2,4 @@
 
 #include "toolkit/commonprocs_files.h"
 
-FSRef COCOMMONPROCS_PATH2FSREF(const QString& path)
-{
-    return COMMONPROCS_PATH2FSREF(path);
-}
+FSRef COCOMMONPROCS_PATH2FSREF(const QString& path) { return COMMONPROCS_PATH2FSREF(path); }

@@ -7,15 +7,9 @@
 
 #include <cmath>
 
-UInt32 COCOMMONPROCS_GETOSVERSION()
-{
-    return COMMONPROCS_GETOSVERSION();
-}
+UInt32 COCOMMONPROCS_GETOSVERSION() { return COMMONPROCS_GETOSVERSION(); }
 
-RGBColor COCOMMONPROCS_COSETRGBCOLOR(UInt16 red, UInt16 green, UInt16 blue)
-{
-    return RGBColor{red, green, blue};
-}
+RGBColor COCOMMONPROCS_COSETRGBCOLOR(UInt16 red, UInt16 green, UInt16 blue) { return RGBColor{red, green, blue}; }
 
 QString COCOMMONPROCS_PATHTOFILEINBUNDLE(const QString& name, const QString& type)
 {

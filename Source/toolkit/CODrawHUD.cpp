@@ -3,8 +3,8 @@
 #include "platform/quartz/CGContext.h"
 #include "toolkit/CGCocoaGlue.h"
 
-void CODRAWHUD_CODRAWGRIDINFRAME(CGContext* context, CGRect frame, CGFloat spacing,
-                                 CGFloat r, CGFloat g, CGFloat b, CGFloat a)
+void CODRAWHUD_CODRAWGRIDINFRAME(CGContext* context, CGRect frame, CGFloat spacing, CGFloat r, CGFloat g, CGFloat b,
+                                 CGFloat a)
 {
     const CGFloat x = frame.origin.x, y = frame.origin.y;
     const CGFloat w = frame.size.width, h = frame.size.height;

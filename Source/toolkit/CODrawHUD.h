@@ -10,8 +10,8 @@
 // Lines every spacing points from the frame's left and bottom edges; the right
 // and top edges get one only when they are not a whole multiple away. The
 // spacing must be positive.
-void CODRAWHUD_CODRAWGRIDINFRAME(CGContext* context, CGRect frame, CGFloat spacing,
-                                 CGFloat r, CGFloat g, CGFloat b, CGFloat a);
+void CODRAWHUD_CODRAWGRIDINFRAME(CGContext* context, CGRect frame, CGFloat spacing, CGFloat r, CGFloat g, CGFloat b,
+                                 CGFloat a);
 
 // Two horizontal and two vertical lines at the thirds of the frame.
 void CODRAWHUD_CODRAWRULEOFTHIRDSINFRAME(CGContext* context, CGRect frame);

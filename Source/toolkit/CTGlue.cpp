@@ -10,14 +10,11 @@ namespace {
 
 constexpr CGFloat kUnlimitedHeight = 3.4e37;
 
-CFRange wholeRange(const CFAttributedStringRef& string)
-{
-    return CFRangeMake(0, CFAttributedStringGetLength(string));
-}
+CFRange wholeRange(const CFAttributedStringRef& string) { return CFRangeMake(0, CFAttributedStringGetLength(string)); }
 
 // The text with its colour and paragraph style over the whole of it.
-CFMutableAttributedStringRef styledString(const QString& text, CGFloat red, CGFloat green, CGFloat blue,
-                                          CGFloat alpha, SInt16 justification)
+CFMutableAttributedStringRef styledString(const QString& text, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                                          SInt16 justification)
 {
     CFMutableAttributedStringRef string = CFAttributedStringCreateMutableCopy(0, CFAttributedStringCreate(text));
     const CFRange all = wholeRange(string);
@@ -33,8 +30,8 @@ CTFrameRef frameOf(const CFAttributedStringRef& string, const CGPathRef& path)
     return CTFramesetterCreateFrame(CTFramesetterCreateWithAttributedString(string), CFRangeMake(0, 0), path);
 }
 
-CTFrameRef frameWithFont(const CFAttributedStringRef& string, const QString& fontName, CGFloat size,
-                         CFIndex length, const CGPathRef& path)
+CTFrameRef frameWithFont(const CFAttributedStringRef& string, const QString& fontName, CGFloat size, CFIndex length,
+                         const CGPathRef& path)
 {
     CFMutableAttributedStringRef copy = CFAttributedStringCreateMutableCopy(0, string);
     CFAttributedStringSetAttribute(copy, CFRangeMake(0, length), kCTFontAttributeName,
@@ -66,8 +63,8 @@ CFMutableAttributedStringRef CTGlueCreateAttributedText(const QString& text, con
     const CFIndex firstLineEnd = found < 0 ? text.size() : found;
     CFAttributedStringSetAttribute(string, CFRangeMake(0, firstLineEnd), kCTFontAttributeName,
                                    CTFontCreateWithName(fontName + QStringLiteral(" Bold"), size));
-    CFAttributedStringSetAttribute(string, CFRangeMake(firstLineEnd, text.size() - firstLineEnd),
-                                   kCTFontAttributeName, plain);
+    CFAttributedStringSetAttribute(string, CFRangeMake(firstLineEnd, text.size() - firstLineEnd), kCTFontAttributeName,
+                                   plain);
     return string;
 }
 
@@ -75,20 +72,20 @@ void CTGLUE_CTDRAWTEXTINTOCGRECTANDCONTEXT(const QString& text, CGRect rect, CGC
                                            const QString& fontName, CGFloat size, CGFloat red, CGFloat green,
                                            CGFloat blue, CGFloat alpha, SInt16 justification, bool firstLineBold)
 {
-    const CFAttributedStringRef string = CTGlueCreateAttributedText(text, fontName, size, red, green, blue, alpha,
-                                                                    justification, firstLineBold);
+    const CFAttributedStringRef string =
+        CTGlueCreateAttributedText(text, fontName, size, red, green, blue, alpha, justification, firstLineBold);
     CTFrameDraw(frameOf(string, CGPathCreateWithRect(rect)), context);
 }
 
 void CTGLUE_CTDRAWTEXTFITTINGRECTINCONTEXT(const QString& text, const QString& fontName, CGRect rect,
-                                           CGContext* context, CGFloat red, CGFloat green, CGFloat blue,
-                                           CGFloat alpha, SInt16 justification)
+                                           CGContext* context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                                           SInt16 justification)
 {
     const CGPathRef path = CGPathCreateWithRect(rect);
     CFMutableAttributedStringRef string = styledString(text, red, green, blue, alpha, justification);
     SInt32 lines = 0;
-    const CGFloat size = CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(string, fontName, rect, path,
-                                                                                   text.size(), lines);
+    const CGFloat size =
+        CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(string, fontName, rect, path, text.size(), lines);
     CFAttributedStringSetAttribute(string, wholeRange(string), kCTFontAttributeName,
                                    CTFontCreateWithName(fontName, size));
     CTFrameDraw(frameOf(string, path), context);
@@ -124,8 +121,8 @@ CGFloat CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(const CFAttrib
     return size - 2.0;
 }
 
-CGRect CTGLUE_GETCTDRAWINGBOUNDSFORPATH(const CFAttributedStringRef& string, const QString& fontName,
-                                        CFIndex length, CGFloat size, const CGPathRef& path)
+CGRect CTGLUE_GETCTDRAWINGBOUNDSFORPATH(const CFAttributedStringRef& string, const QString& fontName, CFIndex length,
+                                        CGFloat size, const CGPathRef& path)
 {
     SInt32 lines = 0;
     return CTGLUE_GETCTFRAMEBOUNDS(frameWithFont(string, fontName, size, length, path), lines);
@@ -147,8 +144,8 @@ CGRect CTGLUE_GETCTFRAMEBOUNDS(const CTFrameRef& frame, SInt32& lineCount)
 CGSize CTGLUE_CALCULATEHEIGHTFORSTRINGANDWIDTH(const CFAttributedStringRef& string, float width)
 {
     SInt32 lines = 0;
-    const CGRect bounds =
-        CTGLUE_GETCTFRAMEBOUNDS(frameOf(string, CGPathCreateWithRect(CGRectMake(0, 0, width, kUnlimitedHeight))), lines);
+    const CGRect bounds = CTGLUE_GETCTFRAMEBOUNDS(
+        frameOf(string, CGPathCreateWithRect(CGRectMake(0, 0, width, kUnlimitedHeight))), lines);
     return bounds.size;
 }
 
@@ -183,8 +180,8 @@ void CTGLUE_CTDRAWTEXTINTOQDRECTANDGWWITHCLIP(const QString& text, Rect rect, CG
     CGContextRestoreGState(context.get());
 }
 
-void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port,
-                                     CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification)
+void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port, CGFloat red,
+                                     CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification)
 {
     const QDPortContext context(port);
     CGContextSaveGState(context.get());

@@ -32,8 +32,8 @@ void CTGLUE_CTDRAWTEXTINTOCGRECTANDCONTEXT(const QString& text, CGRect rect, CGC
 // Draws at the size CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING
 // finds for the whole text, then flushes.
 void CTGLUE_CTDRAWTEXTFITTINGRECTINCONTEXT(const QString& text, const QString& fontName, CGRect rect,
-                                           CGContext* context, CGFloat red, CGFloat green, CGFloat blue,
-                                           CGFloat alpha, SInt16 justification);
+                                           CGContext* context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
+                                           SInt16 justification);
 
 // Tries whole sizes from 4 up while the size is below the rect's height and the
 // laid-out text is narrower and lower than the rect; a size at which the first
@@ -47,8 +47,8 @@ CGFloat CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(const CFAttrib
 
 // The frame bounds of a copy of the string with the font over its first
 // length characters, laid out in the path.
-CGRect CTGLUE_GETCTDRAWINGBOUNDSFORPATH(const CFAttributedStringRef& string, const QString& fontName,
-                                        CFIndex length, CGFloat size, const CGPathRef& path);
+CGRect CTGLUE_GETCTDRAWINGBOUNDSFORPATH(const CFAttributedStringRef& string, const QString& fontName, CFIndex length,
+                                        CGFloat size, const CGPathRef& path);
 
 // (0, 0, widest line's typographic width, sum of the lines' ascent + descent +
 // leading) and the number of lines; all zero for a nil frame or no lines.
@@ -71,5 +71,5 @@ void CTGLUE_CTDRAWTEXTINTOQDRECTANDGW(const QString& text, Rect rect, CGrafPtr p
 void CTGLUE_CTDRAWTEXTINTOQDRECTANDGWWITHCLIP(const QString& text, Rect rect, CGrafPtr port, Rect clip,
                                               const QString& fontName, CGFloat size, CGFloat red, CGFloat green,
                                               CGFloat blue, CGFloat alpha, SInt16 justification, bool firstLineBold);
-void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port,
-                                     CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification);
+void CTGLUE_CTDRAWTEXTFITTINGINGWBOX(const QString& text, const QString& fontName, Rect box, CGrafPtr port, CGFloat red,
+                                     CGFloat green, CGFloat blue, CGFloat alpha, SInt16 justification);

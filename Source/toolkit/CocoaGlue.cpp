@@ -40,16 +40,8 @@ void COCOAGLUE_COSENDMAIL(const Str255& recipient, const Str255& subject, const 
     COMMONPROCS_SENDMAIL(recipient, subject, body);
 }
 
-Str255 COCOAGLUE_BLANKPROCESSSTRING(const Str255& text)
-{
-    return COMMONPROCS_BLANKPROCESSSTRING(text);
-}
+Str255 COCOAGLUE_BLANKPROCESSSTRING(const Str255& text) { return COMMONPROCS_BLANKPROCESSSTRING(text); }
 
-Str255 COCOAGLUE_COCF2PSTRING(const QString& text)
-{
-    return COMMONPROCS_CF2PSTRING(text);
-}
+Str255 COCOAGLUE_COCF2PSTRING(const QString& text) { return COMMONPROCS_CF2PSTRING(text); }
 
-void COCOAGLUE_COSWITCHTOPROCESS(const QString&)
-{
-}
+void COCOAGLUE_COSWITCHTOPROCESS(const QString&) {}

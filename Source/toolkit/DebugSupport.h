@@ -6,8 +6,7 @@
 // A check hook; it checks nothing.
 template <class T>
 void DEBUGSUPPORT_VERIFYMAXRETAIN(const std::shared_ptr<T>&, long)
-{
-}
+{}
 
 // Releases the variable's reference once and clears it; nothing when it is nil.
 template <class T>

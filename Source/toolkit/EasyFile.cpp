@@ -2,8 +2,8 @@
 
 #include "platform/foundation/CFBundle.h"
 #include "platform/foundation/CFURL.h"
-#include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/UTType.h"
 #include "toolkit/CGglue_pdf.h"
 #include "toolkit/commonprocs.h"
@@ -20,10 +20,7 @@ QString extensionOf(const FSRef& file)
     return dot > 0 && dot + 1 < name.size() ? name.mid(dot + 1) : QString();
 }
 
-bool isPdf(const FSRef& file)
-{
-    return EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF);
-}
+bool isPdf(const FSRef& file) { return EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF); }
 
 } // namespace
 
@@ -41,7 +38,7 @@ CGImageRef EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(const FSRef& file, SInt32& orient
 }
 
 CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties,
-                                                           QString* failure)
+                                                             QString* failure)
 {
     properties.reset();
     const bool pdf = isPdf(file);
@@ -69,7 +66,7 @@ CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientatio
 }
 
 CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties,
-                                                          QString* failure)
+                                                           QString* failure)
 {
     properties.reset();
     const CGImageSourceRef source = CGImageSourceCreateWithURL(url, failure);

@@ -21,11 +21,11 @@ CGImageRef EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(const FSRef& file, SInt32& orient
 // A PDF document gives its first page and no properties. Where these readers
 // give nil, failure (when asked) says why, as a sentence for the user.
 CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, std::optional<QVariantMap>& properties,
-                                                           QString* failure = nullptr);
+                                                             QString* failure = nullptr);
 // When no image source can be made the orientation keeps the caller's value.
 CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientation);
 CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std::optional<QVariantMap>& properties,
-                                                          QString* failure = nullptr);
+                                                           QString* failure = nullptr);
 CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url, QString* failure = nullptr);
 
 // By the name extension, or without one by the type code (files here carry

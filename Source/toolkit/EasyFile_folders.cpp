@@ -19,10 +19,7 @@ QString fittedName(QString base, const QString& tail)
     return base + tail;
 }
 
-bool isFolder(const FSRef& ref)
-{
-    return QFileInfo(ref.path).isDir();
-}
+bool isFolder(const FSRef& ref) { return QFileInfo(ref.path).isDir(); }
 
 // The named sub-folder, made when missing.
 bool findOrMakeFolder(const FSRef& parent, const QString& name, FSRef& folder)

@@ -57,10 +57,7 @@ OSStatus EASYFILE_OPENDOCUMENTINSPECIFICAPP(const FSRef& document, const FSRef* 
     return LSOpenFromRefSpec(spec);
 }
 
-void EASYFILE_LAUNCHURL(const QString& text)
-{
-    EASYFILE_LAUNCHURLFROMCFURL(COMMONPROCS_STR255TOCFURL(text));
-}
+void EASYFILE_LAUNCHURL(const QString& text) { EASYFILE_LAUNCHURLFROMCFURL(COMMONPROCS_STR255TOCFURL(text)); }
 
 void EASYFILE_LAUNCHURLFROMCFSTRING(const QString& text)
 {
@@ -101,7 +98,4 @@ QByteArray EASYFILE_GETFILEFROMBUNDLEASCFDATA(const QString& name, const QString
                         "Unable to allocate buffer for file in GetFileFromBundleAsCFData");
 }
 
-QString EASYFILE_GETAPPBUNDLEIDENTIFIER()
-{
-    return CFBundleGetIdentifier();
-}
+QString EASYFILE_GETAPPBUNDLEIDENTIFIER() { return CFBundleGetIdentifier(); }

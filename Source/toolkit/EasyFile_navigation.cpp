@@ -70,7 +70,7 @@ bool lookAt(const AEDesc& item, LSItemInfoRecord& info)
     AEDesc asRef;
     FSRef ref;
     return AECoerceDesc(item, typeFSRef, &asRef) == noErr && AEDescGetFSRef(asRef, &ref) == noErr
-        && LSCopyItemInfoForRef(ref, &info) == noErr;
+           && LSCopyItemInfoForRef(ref, &info) == noErr;
 }
 
 // From the extension, else from the type code.
@@ -182,8 +182,8 @@ bool EASYFILE_EASYNAVGETFOLDERORBUNDLE(const QString&, FSRef& folder)
     NavReplyRecord reply;
     NavDialogGetReply(dialog.get(), &reply);
     fileListFSS specs;
-    const bool picked = reply.validRecord && EASYFILE_AEDESCLISTTOFILELISTFSS(reply.selection, specs) == noErr
-        && specs.count >= 1;
+    const bool picked =
+        reply.validRecord && EASYFILE_AEDESCLISTTOFILELISTFSS(reply.selection, specs) == noErr && specs.count >= 1;
     if (picked)
         COMMONPROCS_FSSPEC2FSREF(specs.items[0], folder);
     NavDisposeReply(&reply);

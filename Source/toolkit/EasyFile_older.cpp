@@ -55,10 +55,7 @@ void EASYFILE_FILEWRITELN(FSIORefNum fork, const Str255& text)
     EASYFILE_FILEWRITE(fork, line);
 }
 
-QString EASYFILE_GETAPPDIRNAME()
-{
-    return QDir::current().dirName() + QLatin1Char(':');
-}
+QString EASYFILE_GETAPPDIRNAME() { return QDir::current().dirName() + QLatin1Char(':'); }
 
 QString EASYFILE_GETFULLPATH(SInt32 folderNumber, SInt16 volume, char separator)
 {

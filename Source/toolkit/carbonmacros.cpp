@@ -3,35 +3,29 @@
 #include "toolkit/commonprocs_windows.h"
 
 OSStatus CARBONMACROS_INSTALLWINDOWEVENTHANDLER(WindowRef window, EventHandlerProcPtr handler, UInt32 numTypes,
-                                                const EventTypeSpec* typeList, void* userData,
-                                                EventHandlerRef* outRef)
+                                                const EventTypeSpec* typeList, void* userData, EventHandlerRef* outRef)
 {
-    return InstallEventHandler(GetWindowEventTarget(window), std::move(handler), numTypes, typeList, userData,
-                               outRef);
+    return InstallEventHandler(GetWindowEventTarget(window), std::move(handler), numTypes, typeList, userData, outRef);
 }
 
 OSStatus CARBONMACROS_INSTALLMENUEVENTHANDLER(MenuRef menu, EventHandlerProcPtr handler, UInt32 numTypes,
-                                              const EventTypeSpec* typeList, void* userData,
-                                              EventHandlerRef* outRef)
+                                              const EventTypeSpec* typeList, void* userData, EventHandlerRef* outRef)
 {
-    return InstallEventHandler(GetMenuEventTarget(menu), std::move(handler), numTypes, typeList, userData,
-                               outRef);
+    return InstallEventHandler(GetMenuEventTarget(menu), std::move(handler), numTypes, typeList, userData, outRef);
 }
 
-OSStatus CARBONMACROS_INSTALLCONTROLEVENTHANDLER(ControlRef control, EventHandlerProcPtr handler,
-                                                 UInt32 numTypes, const EventTypeSpec* typeList,
-                                                 void* userData, EventHandlerRef* outRef)
+OSStatus CARBONMACROS_INSTALLCONTROLEVENTHANDLER(ControlRef control, EventHandlerProcPtr handler, UInt32 numTypes,
+                                                 const EventTypeSpec* typeList, void* userData, EventHandlerRef* outRef)
 {
-    return InstallEventHandler(GetControlEventTarget(control), std::move(handler), numTypes, typeList,
-                               userData, outRef);
+    return InstallEventHandler(GetControlEventTarget(control), std::move(handler), numTypes, typeList, userData,
+                               outRef);
 }
 
 OSStatus CARBONMACROS_INSTALLAPPLICATIONEVENTHANDLER(EventHandlerProcPtr handler, UInt32 numTypes,
                                                      const EventTypeSpec* typeList, void* userData,
                                                      EventHandlerRef* outRef)
 {
-    return InstallEventHandler(GetApplicationEventTarget(), std::move(handler), numTypes, typeList, userData,
-                               outRef);
+    return InstallEventHandler(GetApplicationEventTarget(), std::move(handler), numTypes, typeList, userData, outRef);
 }
 
 WindowRef CARBONMACROS_GETWINDOWFROMEVENT(EventRef event)
@@ -41,8 +35,7 @@ WindowRef CARBONMACROS_GETWINDOWFROMEVENT(EventRef event)
     return window;
 }
 
-void CARBONMACROS_GETWINDOWKEYBOARDDATAFROMEVENT(EventRef event, char& character, UInt32& keyCode,
-                                                 UInt32& modifiers)
+void CARBONMACROS_GETWINDOWKEYBOARDDATAFROMEVENT(EventRef event, char& character, UInt32& keyCode, UInt32& modifiers)
 {
     character = 0;
     keyCode = 0;
@@ -59,11 +52,6 @@ Point CARBONMACROS_GETMOUSELOCFROMEVENT(EventRef event)
     return where;
 }
 
-Str255 CARBONMACROS_COMMANDID2STR(UInt32 code)
-{
-    return COMMONPROCS_COMMANDID2STRING(code);
-}
+Str255 CARBONMACROS_COMMANDID2STR(UInt32 code) { return COMMONPROCS_COMMANDID2STRING(code); }
 
-void CARBONMACROS_SWITCHTOPROCESS(const Str255&)
-{
-}
+void CARBONMACROS_SWITCHTOPROCESS(const Str255&) {}

@@ -82,10 +82,7 @@ Rect CARBONMACROS_SIMPLEGETCONTROLBOX(WindowRef window, OSType signature, SInt32
     return CARBONMACROS_GETCONTROLBOX(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id));
 }
 
-Rect CARBONMACROS_GETCONTROLBOX(ControlRef control)
-{
-    return GetControlBounds(control);
-}
+Rect CARBONMACROS_GETCONTROLBOX(ControlRef control) { return GetControlBounds(control); }
 
 void CARBONMACROS_SIMPLESETCONTROLTEXT(WindowRef window, OSType signature, SInt32 id, const Str255& text)
 {
@@ -96,8 +93,7 @@ void CARBONMACROS_SIMPLESETCONTROLTEXT(WindowRef window, OSType signature, SInt3
     Draw1Control(control);
 }
 
-void CARBONMACROS_SIMPLESETCONTROLTEXTASCFSTRING(WindowRef window, OSType signature, SInt32 id,
-                                                 const QString& text)
+void CARBONMACROS_SIMPLESETCONTROLTEXTASCFSTRING(WindowRef window, OSType signature, SInt32 id, const QString& text)
 {
     ControlRef control = CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id);
     if (!control || text.isNull())
@@ -112,8 +108,7 @@ void CARBONMACROS_SIMPLESETCONTROLTITLE(WindowRef window, OSType signature, SInt
     CARBONMACROS_SIMPLESETCONTROLTITLEASCFSTRING(window, signature, id, title.toQString());
 }
 
-void CARBONMACROS_SIMPLESETCONTROLTITLEASCFSTRING(WindowRef window, OSType signature, SInt32 id,
-                                                  const QString& title)
+void CARBONMACROS_SIMPLESETCONTROLTITLEASCFSTRING(WindowRef window, OSType signature, SInt32 id, const QString& title)
 {
     ControlRef control = CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id);
     if (!control)
@@ -152,14 +147,14 @@ void CARBONMACROS_SIMPLESETCONTROLVALUEBYID(WindowRef window, OSType signature, 
     SetControl32BitValue(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), value);
 }
 
-void CARBONMACROS_SIMPLESETCONTROLTEXTVALUETOPERCENTOFSLIDER(ControlRef slider, WindowRef window,
-                                                            OSType signature, SInt32 id)
+void CARBONMACROS_SIMPLESETCONTROLTEXTVALUETOPERCENTOFSLIDER(ControlRef slider, WindowRef window, OSType signature,
+                                                             SInt32 id)
 {
     setSliderText(slider, window, signature, id, 100.0, "%");
 }
 
-void CARBONMACROS_SIMPLESETCONTROLTEXTVALUETODEGREESOFSLIDER(ControlRef slider, WindowRef window,
-                                                            OSType signature, SInt32 id)
+void CARBONMACROS_SIMPLESETCONTROLTEXTVALUETODEGREESOFSLIDER(ControlRef slider, WindowRef window, OSType signature,
+                                                             SInt32 id)
 {
     setSliderText(slider, window, signature, id, 360.0, "\xFB");
 }
@@ -191,8 +186,7 @@ void CARBONMACROS_SETEDITTEXTFORCONTROL(const Str255& text, WindowRef window, OS
     CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING(text.toQString(), window, signature, id);
 }
 
-void CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING(const QString& text, WindowRef window, OSType signature,
-                                                  SInt32 id)
+void CARBONMACROS_SETEDITTEXTFORCONTROLASCFSTRING(const QString& text, WindowRef window, OSType signature, SInt32 id)
 {
     if (ControlRef control = CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id))
         SetControlText(control, text.isNull() ? QString("") : text);
@@ -203,18 +197,18 @@ void CARBONMACROS_SETEDITTEXTTONUMBERFORCONTROL(SInt32 number, WindowRef window,
     CARBONMACROS_SETEDITTEXTFORCONTROL(COMMONPROCS_NUM2TEXT(number), window, signature, id);
 }
 
-void CARBONMACROS_SETEDITTEXTTOFLOATFORCONTROL(double value, std::uint8_t digits, WindowRef window,
-                                               OSType signature, SInt32 id)
+void CARBONMACROS_SETEDITTEXTTOFLOATFORCONTROL(double value, std::uint8_t digits, WindowRef window, OSType signature,
+                                               SInt32 id)
 {
-    CARBONMACROS_SETEDITTEXTFORCONTROL(COMMONPROCS_REAL2STRINGWITHPRECISION(value, digits, true), window,
-                                       signature, id);
+    CARBONMACROS_SETEDITTEXTFORCONTROL(COMMONPROCS_REAL2STRINGWITHPRECISION(value, digits, true), window, signature,
+                                       id);
 }
 
 void CARBONMACROS_SETEDITTEXTTOFIXEDFLOATFORCONTROL(double value, std::uint8_t digits, WindowRef window,
                                                     OSType signature, SInt32 id)
 {
-    CARBONMACROS_SETEDITTEXTFORCONTROL(COMMONPROCS_REAL2STRINGWITHPRECISION(value, digits, false), window,
-                                       signature, id);
+    CARBONMACROS_SETEDITTEXTFORCONTROL(COMMONPROCS_REAL2STRINGWITHPRECISION(value, digits, false), window, signature,
+                                       id);
 }
 
 void CARBONMACROS_SETKEYBOADFOCUSBYID(WindowRef window, OSType signature, SInt32 id)
@@ -222,8 +216,7 @@ void CARBONMACROS_SETKEYBOADFOCUSBYID(WindowRef window, OSType signature, SInt32
     SetKeyboardFocus(window, CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), kControlFocusNextPart);
 }
 
-void CARBONMACROS_SELECTTEXTBYIDFORCONTROL(WindowRef window, OSType signature, SInt32 id, SInt16 start,
-                                           SInt16 end)
+void CARBONMACROS_SELECTTEXTBYIDFORCONTROL(WindowRef window, OSType signature, SInt32 id, SInt16 start, SInt16 end)
 {
     SetControlSelection(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), start, end);
 }
@@ -249,8 +242,7 @@ Str255 CARBONMACROS_GETINDEXEDPOPUPTEXTFROMID(WindowRef window, OSType signature
     return CARBONMACROS_GETPOPUPITEMTEXT(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), index);
 }
 
-QString CARBONMACROS_GETINDEXEDPOPUPTEXTFROMIDASCFSTRING(WindowRef window, OSType signature, SInt32 id,
-                                                         SInt16 index)
+QString CARBONMACROS_GETINDEXEDPOPUPTEXTFROMIDASCFSTRING(WindowRef window, OSType signature, SInt32 id, SInt16 index)
 {
     return CopyPopupItemText(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), index);
 }
@@ -279,6 +271,5 @@ SInt16 CARBONMACROS_FINDNAMEINPOPUPBYID(WindowRef window, OSType signature, SInt
 
 SInt16 CARBONMACROS_FINDCFNAMEINPOPUPBYID(WindowRef window, OSType signature, SInt32 id, const QString& name)
 {
-    return CARBONMACROS_GETMENUITEMPOSITIONWITHCFSTRING(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id),
-                                                        name);
+    return CARBONMACROS_GETMENUITEMPOSITIONWITHCFSTRING(CARBONMACROS_SIMPLEGETCONTROLBYID(window, signature, id), name);
 }

@@ -25,11 +25,10 @@
 // Each alert is application-modal and answers the item hit: 1 the default
 // button, 2 the cancel button, 3 the other button.
 
-SInt16 COMMONPROCS_STANDARDWARNING(const Str255& headline, const Str255& message,
-                                   const Str255& defaultText, const Str255& cancelText);
-SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str255& message,
-                                             const Str255& defaultText, const Str255& cancelText,
-                                             const Str255& otherText);
+SInt16 COMMONPROCS_STANDARDWARNING(const Str255& headline, const Str255& message, const Str255& defaultText,
+                                   const Str255& cancelText);
+SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str255& message, const Str255& defaultText,
+                                             const Str255& cancelText, const Str255& otherText);
 SInt16 COMMONPROCS_NOTIFY(const Str255& message);
 SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const Str255& headline, const Str255& message);
 // The same for a text a short string cannot hold whole, such as a specified

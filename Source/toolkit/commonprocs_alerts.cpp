@@ -30,24 +30,20 @@ SInt16 runAlert(AlertStyle style, const Str255& headline, const Str255& message,
 
 } // namespace
 
-SInt16 COMMONPROCS_STANDARDWARNING(const Str255& headline, const Str255& message,
-                                   const Str255& defaultText, const Str255& cancelText)
+SInt16 COMMONPROCS_STANDARDWARNING(const Str255& headline, const Str255& message, const Str255& defaultText,
+                                   const Str255& cancelText)
 {
     return runAlert(AlertStyle::Caution, headline, message, {defaultText.toQString(), cancelText.toQString()});
 }
 
-SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str255& message,
-                                             const Str255& defaultText, const Str255& cancelText,
-                                             const Str255& otherText)
+SInt16 COMMONPROCS_STANDARDWARNINGWITHOPTION(const Str255& headline, const Str255& message, const Str255& defaultText,
+                                             const Str255& cancelText, const Str255& otherText)
 {
     return runAlert(AlertStyle::Caution, headline, message,
                     {defaultText.toQString(), cancelText.toQString(), otherText.toQString()});
 }
 
-SInt16 COMMONPROCS_NOTIFY(const Str255& message)
-{
-    return COMMONPROCS_NOTIFY(message.toQString());
-}
+SInt16 COMMONPROCS_NOTIFY(const Str255& message) { return COMMONPROCS_NOTIFY(message.toQString()); }
 
 SInt16 COMMONPROCS_NOTIFYWITHHEADLINE(const Str255& headline, const Str255& message)
 {
@@ -86,8 +82,8 @@ void COMMONPROCS_NOTIFYWITHHEADLINEONDEBUG(bool flag, const Str255& headline, co
 
 bool COMMONPROCS_SAVECHANGES(const Str255& name)
 {
-    const Str255 message = Str255("The strip \"") + name
-        + "\" has been changed, and the changes have not been saved. Save them now?";
+    const Str255 message =
+        Str255("The strip \"") + name + "\" has been changed, and the changes have not been saved. Save them now?";
     return COMMONPROCS_STANDARDWARNING("Save Changes?", message, "Save", "Discard") == 1;
 }
 
@@ -111,7 +107,8 @@ void COMMONPROCS_SHOWCFSTRING(const Str255& headline, const QString& text)
 
 void COMMONPROCS_TERMINATE(const Str255& headline, const Str255& message)
 {
-    const SInt16 hit = runAlert(AlertStyle::Stop, headline, message, {QStringLiteral("Quit"), QStringLiteral("Report Bug")});
+    const SInt16 hit =
+        runAlert(AlertStyle::Stop, headline, message, {QStringLiteral("Quit"), QStringLiteral("Report Bug")});
     if (hit != 1) {
         const Str255 body = headline + ": " + message + "\r\rThis occured when I tried the following:";
         COMMONPROCS_SENDMAIL(bugReportRecipient(), "bug report for " LUMAVISTA_NAME_AND_VERSION, body);
@@ -120,10 +117,7 @@ void COMMONPROCS_TERMINATE(const Str255& headline, const Str255& message)
     std::abort(); // not reached: a terminator never returns
 }
 
-void COMMONPROCS_ASSERT(const void* pointer, const Str255& message)
-{
-    COMMONPROCS_ASSERT(pointer != nullptr, message);
-}
+void COMMONPROCS_ASSERT(const void* pointer, const Str255& message) { COMMONPROCS_ASSERT(pointer != nullptr, message); }
 
 void COMMONPROCS_ASSERT(bool present, const Str255& message)
 {

@@ -8,10 +8,7 @@
 
 namespace {
 
-QDate currentDate()
-{
-    return QDateTimeFromCFAbsoluteTime(CFAbsoluteTimeGetCurrent()).toLocalTime().date();
-}
+QDate currentDate() { return QDateTimeFromCFAbsoluteTime(CFAbsoluteTimeGetCurrent()).toLocalTime().date(); }
 
 QString padded(int value, bool leadingZero, int width = 2)
 {
@@ -30,10 +27,7 @@ Str255 formatted(CFAbsoluteTime time, const QString& format)
 
 } // namespace
 
-QString COMMONPROCS_CREATECURRENTYEAR()
-{
-    return QString::number(currentDate().year());
-}
+QString COMMONPROCS_CREATECURRENTYEAR() { return QString::number(currentDate().year()); }
 
 QString COMMONPROCS_CREATECURRENTSHORTYEAR()
 {
@@ -45,8 +39,8 @@ QString COMMONPROCS_CREATECURRENTSHORTYEAR()
 
 Str255 COMMONPROCS_NUM2MONTH(SInt16 month)
 {
-    static const char* const names[] = {"January", "February", "March", "April", "May", "June", "July",
-                                        "August", "September", "October", "November", "December"};
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
     return month >= 1 && month <= 12 ? Str255(names[month - 1]) : Str255("(say what?)");
 }
 
@@ -55,15 +49,9 @@ QString COMMONPROCS_CREATECURRENTMONTH()
     return COMMONPROCS_MAKECFSTRING(COMMONPROCS_NUM2MONTH(SInt16(currentDate().month())));
 }
 
-QString COMMONPROCS_CREATECURRENTSHORTMONTH(bool leadingZero)
-{
-    return padded(currentDate().month(), leadingZero);
-}
+QString COMMONPROCS_CREATECURRENTSHORTMONTH(bool leadingZero) { return padded(currentDate().month(), leadingZero); }
 
-QString COMMONPROCS_CREATECURRENTSHORTDAY(bool leadingZero)
-{
-    return padded(currentDate().day(), leadingZero);
-}
+QString COMMONPROCS_CREATECURRENTSHORTDAY(bool leadingZero) { return padded(currentDate().day(), leadingZero); }
 
 Str255 COMMONPROCS_NUM2WEEKDAY(SInt16 day)
 {
@@ -86,47 +74,29 @@ QString COMMONPROCS_CREATECURRENTDAYOFYEAR(bool leadingZero)
     return padded(currentDate().dayOfYear(), leadingZero, 3);
 }
 
-Str255 COMMONPROCS_GETDATEASSTRING(CFAbsoluteTime time)
-{
-    return formatted(time, kLongDateTime);
-}
+Str255 COMMONPROCS_GETDATEASSTRING(CFAbsoluteTime time) { return formatted(time, kLongDateTime); }
 
-Str255 COMMONPROCS_GETCURRENTDATEASSTRING()
-{
-    return COMMONPROCS_GETDATEASSTRING(CFAbsoluteTimeGetCurrent());
-}
+Str255 COMMONPROCS_GETCURRENTDATEASSTRING() { return COMMONPROCS_GETDATEASSTRING(CFAbsoluteTimeGetCurrent()); }
 
-Str255 COMMONPROCS_GETSHORTDATEASSTRING(CFAbsoluteTime time)
-{
-    return formatted(time, kShortDateTime);
-}
+Str255 COMMONPROCS_GETSHORTDATEASSTRING(CFAbsoluteTime time) { return formatted(time, kShortDateTime); }
 
 Str255 COMMONPROCS_GETCURRENTSHORTDATEASSTRING()
 {
     return COMMONPROCS_GETSHORTDATEASSTRING(CFAbsoluteTimeGetCurrent());
 }
 
-Str255 COMMONPROCS_GETCURRENTTIMEASSTRING()
-{
-    return formatted(CFAbsoluteTimeGetCurrent(), kShortTime);
-}
+Str255 COMMONPROCS_GETCURRENTTIMEASSTRING() { return formatted(CFAbsoluteTimeGetCurrent(), kShortTime); }
 
-Str255 COMMONPROCS_GETUSERNAME()
-{
-    return COMMONPROCS_CF2PSTRING(CSCopyUserName(false));
-}
+Str255 COMMONPROCS_GETUSERNAME() { return COMMONPROCS_CF2PSTRING(CSCopyUserName(false)); }
 
-Str255 COMMONPROCS_GETMACHINENAME()
-{
-    return COMMONPROCS_CF2PSTRING(CSCopyMachineName());
-}
+Str255 COMMONPROCS_GETMACHINENAME() { return COMMONPROCS_CF2PSTRING(CSCopyMachineName()); }
 
 bool COMMONPROCS_AMIBUNDLED()
 {
     FSRef location;
     bool isFolder = false;
     return GetProcessBundleLocation({0, kCurrentProcess}, &location) == noErr
-        && FSPathMakeRef(location.path, &location, &isFolder) == noErr && isFolder;
+           && FSPathMakeRef(location.path, &location, &isFolder) == noErr && isFolder;
 }
 
 OSStatus COMMONPROCS_GETAPPLICATIONICONREF(const ProcessSerialNumber& process, IconRef& icon)

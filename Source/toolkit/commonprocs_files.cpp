@@ -23,25 +23,13 @@ QUrl COMMONPROCS_STR255TOCFURL(const QString& text)
     return text.isEmpty() || !url.isValid() ? QUrl() : url;
 }
 
-QUrl COMMONPROCS_PSTRING2URL(const QString& text)
-{
-    return COMMONPROCS_STR255TOCFURL(text);
-}
+QUrl COMMONPROCS_PSTRING2URL(const QString& text) { return COMMONPROCS_STR255TOCFURL(text); }
 
-QUrl COMMONPROCS_PATH2URL(const QString& path, bool isFolder)
-{
-    return CFURLCreateWithFileSystemPath(path, isFolder);
-}
+QUrl COMMONPROCS_PATH2URL(const QString& path, bool isFolder) { return CFURLCreateWithFileSystemPath(path, isFolder); }
 
-QString COMMONPROCS_URL2STR255(const QUrl& url)
-{
-    return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded);
-}
+QString COMMONPROCS_URL2STR255(const QUrl& url) { return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded); }
 
-QUrl COMMONPROCS_FSREF2CFURL(const FSRef& ref)
-{
-    return CFURLCreateFromFSRef(ref);
-}
+QUrl COMMONPROCS_FSREF2CFURL(const FSRef& ref) { return CFURLCreateFromFSRef(ref); }
 
 FSRef COMMONPROCS_CFURL2FSREF(const QUrl& url)
 {
@@ -62,10 +50,7 @@ QString COMMONPROCS_FSREF2STR255(const FSRef& ref)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QString COMMONPROCS_FSREF2PATH(const FSRef& ref)
-{
-    return FSRefExists(ref) ? ref.path : QStringLiteral("");
-}
+QString COMMONPROCS_FSREF2PATH(const FSRef& ref) { return FSRefExists(ref) ? ref.path : QStringLiteral(""); }
 
 FSRef COMMONPROCS_PATH2FSREF(const QString& path)
 {
@@ -79,10 +64,7 @@ void COMMONPROCS_FSREF2FSSPEC(const FSRef& ref, FSSpec& spec)
     FSGetCatalogInfo(ref, nullptr, nullptr, &spec, nullptr);
 }
 
-void COMMONPROCS_FSSPEC2FSREF(const FSSpec& spec, FSRef& ref)
-{
-    FSpMakeFSRef(spec, &ref);
-}
+void COMMONPROCS_FSSPEC2FSREF(const FSSpec& spec, FSRef& ref) { FSpMakeFSRef(spec, &ref); }
 
 QString COMMONPROCS_FSSPEC2CFSTRING(const FSSpec& spec)
 {
@@ -90,8 +72,10 @@ QString COMMONPROCS_FSSPEC2CFSTRING(const FSSpec& spec)
     if (FSPathMakeRef(spec.parent, &parent) != noErr || !FSIsValidName(spec.name))
         return QStringLiteral("");
     FSRef item;
-    const bool isFolder = FSMakeFSRefUnicode(parent, spec.name, &item) == noErr && COMMONPROCS_ISFILEAFOLDER(item, true);
-    return CFURLCreateWithFileSystemPath(parent.path + QLatin1Char('/') + spec.name, isFolder).toString(QUrl::FullyEncoded);
+    const bool isFolder =
+        FSMakeFSRefUnicode(parent, spec.name, &item) == noErr && COMMONPROCS_ISFILEAFOLDER(item, true);
+    return CFURLCreateWithFileSystemPath(parent.path + QLatin1Char('/') + spec.name, isFolder)
+        .toString(QUrl::FullyEncoded);
 }
 
 QString COMMONPROCS_GETCFNAMEFROMFSREF(const FSRef& ref)
@@ -115,15 +99,9 @@ bool COMMONPROCS_ISFILEAFOLDER(const FSRef& ref, bool packagesAreFolders)
     return folder;
 }
 
-bool COMMONPROCS_ISFILEANAPPLICATION(const FSRef& ref)
-{
-    return (itemFlags(ref) & kLSItemInfoIsApplication) != 0;
-}
+bool COMMONPROCS_ISFILEANAPPLICATION(const FSRef& ref) { return (itemFlags(ref) & kLSItemInfoIsApplication) != 0; }
 
-bool COMMONPROCS_ISFILEABUNDLE(const FSRef& ref)
-{
-    return (itemFlags(ref) & kLSItemInfoIsPackage) != 0;
-}
+bool COMMONPROCS_ISFILEABUNDLE(const FSRef& ref) { return (itemFlags(ref) & kLSItemInfoIsPackage) != 0; }
 
 bool COMMONPROCS_FSREFISVALID(const FSRef& ref)
 {
@@ -135,10 +113,7 @@ bool COMMONPROCS_VERIFYURL(const QUrl& url)
     return !url.isEmpty() && COMMONPROCS_FSREFISVALID(COMMONPROCS_CFURL2FSREF(url));
 }
 
-void COMMONPROCS_RESOLVEIFALIASFSREF(FSRef& ref)
-{
-    FSResolveAliasFile(&ref, true, nullptr, nullptr);
-}
+void COMMONPROCS_RESOLVEIFALIASFSREF(FSRef& ref) { FSResolveAliasFile(&ref, true, nullptr, nullptr); }
 
 void COMMONPROCS_RESOLVEIFALIASFSSPEC(FSSpec& spec)
 {
@@ -148,10 +123,7 @@ void COMMONPROCS_RESOLVEIFALIASFSSPEC(FSSpec& spec)
     COMMONPROCS_FSREF2FSSPEC(ref, spec);
 }
 
-FSRef COMMONPROCS_GETMYBUNDLEFSREF()
-{
-    return CFBundleGetBundleFSRef();
-}
+FSRef COMMONPROCS_GETMYBUNDLEFSREF() { return CFBundleGetBundleFSRef(); }
 
 CFAbsoluteTime COMMONPROCS_GETFSREFLASTMODDATE(const FSRef& ref)
 {

@@ -23,14 +23,17 @@ Rect makeRect(long long left, long long top, long long right, long long bottom)
     return r;
 }
 
-void offset(Rect& r, long long dh, long long dv)
-{
-    r = makeRect(r.left + dh, r.top + dv, r.right + dh, r.bottom + dv);
-}
+void offset(Rect& r, long long dh, long long dv) { r = makeRect(r.left + dh, r.top + dv, r.right + dh, r.bottom + dv); }
 
 // New height for a width, or new width for a height, in the template's proportions.
-long long heightForWidth(long long width, long long templW, long long templH) { return rounded(double(width) * double(templH) / double(templW)); }
-long long widthForHeight(long long height, long long templW, long long templH) { return rounded(double(height) * double(templW) / double(templH)); }
+long long heightForWidth(long long width, long long templW, long long templH)
+{
+    return rounded(double(width) * double(templH) / double(templW));
+}
+long long widthForHeight(long long height, long long templW, long long templH)
+{
+    return rounded(double(height) * double(templW) / double(templH));
+}
 
 // The fitting of COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONS on wide sizes.
 void fitSize(long long& w, long long& h, long long fw, long long fh)
@@ -55,7 +58,8 @@ void fitSize(long long& w, long long& h, long long fw, long long fh)
 
 SInt16 clampToSInt16(long long value)
 {
-    return static_cast<SInt16>(std::clamp<long long>(value, std::numeric_limits<SInt16>::min(), std::numeric_limits<SInt16>::max()));
+    return static_cast<SInt16>(
+        std::clamp<long long>(value, std::numeric_limits<SInt16>::min(), std::numeric_limits<SInt16>::max()));
 }
 
 void fitSizeIntoFrame(SInt32& width, SInt32& height, const Rect& frame)
@@ -221,10 +225,7 @@ bool COMMONPROCS_VERIFYDIMSPROPORTIONALLY(SInt32& width, SInt32& height, SInt32 
     return true;
 }
 
-void COMMONPROCS_CENTERRECTINRECT(Rect& r, const Rect& frame)
-{
-    r = centredOn(r, frame);
-}
+void COMMONPROCS_CENTERRECTINRECT(Rect& r, const Rect& frame) { r = centredOn(r, frame); }
 
 void COMMONPROCS_CROPRECTTORECT(Rect& r, const Rect& frame)
 {

@@ -25,8 +25,9 @@ QByteArray COMMONPROCS_CLONEOBJECT(const QByteArray& block)
     if (block.isNull())
         return {};
     if (block.isEmpty()) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("CloneObject with Zero Size",
-                                       "Vantry is about o clone an object with 0 memsize. This will likely lead to an Assertion failure soon");
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            "CloneObject with Zero Size",
+            "Vantry is about o clone an object with 0 memsize. This will likely lead to an Assertion failure soon");
         return {};
     }
     return QByteArray(block.constData(), block.size());

@@ -41,7 +41,8 @@ void copyPorts(CGrafPtr source, CGrafPtr target, const Rect& targetRect)
     DrawingInto into(target);
     RGBForeColor(black);
     RGBBackColor(white);
-    CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(target), source->portRect, targetRect, srcCopy, nullptr);
+    CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(target), source->portRect, targetRect, srcCopy,
+             nullptr);
 }
 
 } // namespace
@@ -92,13 +93,15 @@ GWorldPtr COMMONPROCS_ALLOCATERECTGWORLD(const Rect& r)
             "you may be using lots of very hi-resolution source images, or are trying to render to high dpi count."
             "\r\rIn all likelihood, the application will Terminate so");
     } else if (status != noErr) {
-        COMMONPROCS_NOTIFYWITHHEADLINE("Allocation Error - Termination Imminent",
-                                       "NewGWorld returned " + COMMONPROCS_NUM2TEXT(status)
-                                           + " as error during memory allocation in AllocateRectGWorld. In all likelyhood "
-                                           + "this will result in an Assertion failure fairly soon. Hold your breath...");
+        COMMONPROCS_NOTIFYWITHHEADLINE(
+            "Allocation Error - Termination Imminent",
+            "NewGWorld returned " + COMMONPROCS_NUM2TEXT(status)
+                + " as error during memory allocation in AllocateRectGWorld. In all likelyhood "
+                + "this will result in an Assertion failure fairly soon. Hold your breath...");
     } else if (!world) {
         COMMONPROCS_NOTIFYWITHHEADLINE("Allocation Error - NIL returned",
-                                       "NewGWorld returned a nil GWorld but did not warn orvel about it. Termination due to assertion failure likely");
+                                       "NewGWorld returned a nil GWorld but did not warn orvel about it. Termination "
+                                       "due to assertion failure likely");
     }
     if (status != noErr)
         world.reset();

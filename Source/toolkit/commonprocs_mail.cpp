@@ -19,15 +19,14 @@ Str255 recipientSetting(const char* key)
 // A plain addr-spec: nothing in it can open another field of the link.
 bool looksLikeAddress(std::string_view recipient)
 {
-    static const QRegularExpression address(
-        QStringLiteral(R"(^[A-Za-z0-9._+\-]+@[A-Za-z0-9\-]+(\.[A-Za-z0-9\-]+)+$)"));
+    static const QRegularExpression address(QStringLiteral(R"(^[A-Za-z0-9._+\-]+@[A-Za-z0-9\-]+(\.[A-Za-z0-9\-]+)+$)"));
     return address.match(QLatin1String(recipient.data(), static_cast<qsizetype>(recipient.size()))).hasMatch();
 }
 
 bool isUnreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-        || c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+           || c == '_' || c == '~';
 }
 
 // One character's UTF-8 bytes, each outside the unreserved set as %XX.
@@ -69,15 +68,9 @@ void appendField(std::string& link, bool& hasField, const char* name, const Str2
 
 } // namespace
 
-Str255 bugReportRecipient()
-{
-    return recipientSetting(kBugReportRecipientKey);
-}
+Str255 bugReportRecipient() { return recipientSetting(kBugReportRecipientKey); }
 
-Str255 feedbackRecipient()
-{
-    return recipientSetting(kFeedbackRecipientKey);
-}
+Str255 feedbackRecipient() { return recipientSetting(kFeedbackRecipientKey); }
 
 QUrl mailtoLink(const Str255& recipient, const Str255& subject, const Str255& body)
 {

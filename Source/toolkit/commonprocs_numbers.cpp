@@ -45,22 +45,13 @@ Str255 withFraction(Str255 text, std::int64_t fraction, int digits)
     return text + f;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSeparator(char c)
-{
-    return c == '.' || c == ',';
-}
+bool isSeparator(char c) { return c == '.' || c == ','; }
 
 } // namespace
 
-Str255 COMMONPROCS_NUM2TEXT(SInt32 number)
-{
-    return Str255(std::to_string(number));
-}
+Str255 COMMONPROCS_NUM2TEXT(SInt32 number) { return Str255(std::to_string(number)); }
 
 SInt32 COMMONPROCS_TEXT2NUM(const Str255& text)
 {
@@ -152,28 +143,19 @@ Str255 COMMONPROCS_BYTE2HEX(std::uint8_t byte)
 Str255 COMMONPROCS_RGBCOLOR2WEBCOLOR(const RGBColor& color)
 {
     return Str255("#") + COMMONPROCS_BYTE2HEX(color.red >> 8) + COMMONPROCS_BYTE2HEX(color.green >> 8)
-        + COMMONPROCS_BYTE2HEX(color.blue >> 8);
+           + COMMONPROCS_BYTE2HEX(color.blue >> 8);
 }
 
-SInt16 COMMONPROCS_SGN(double value)
-{
-    return value < 0 ? -1 : 1;
-}
+SInt16 COMMONPROCS_SGN(double value) { return value < 0 ? -1 : 1; }
 
 SInt32 COMMONPROCS_MAX(SInt32 a, SInt32 b) { return std::max(a, b); }
 SInt32 COMMONPROCS_MIN(SInt32 a, SInt32 b) { return std::min(a, b); }
 double COMMONPROCS_FMAX(double a, double b) { return a > b ? a : b; }
 double COMMONPROCS_FMIN(double a, double b) { return a < b ? a : b; }
 
-double COMMONPROCS_RANDOMPERCENT()
-{
-    return std::abs(Random()) / 32767.0;
-}
+double COMMONPROCS_RANDOMPERCENT() { return std::abs(Random()) / 32767.0; }
 
-SInt16 COMMONPROCS_RANDOMSIGN()
-{
-    return COMMONPROCS_RANDOMPERCENT() < 0.5 ? 1 : -1;
-}
+SInt16 COMMONPROCS_RANDOMSIGN() { return COMMONPROCS_RANDOMPERCENT() < 0.5 ? 1 : -1; }
 
 SInt16 COMMONPROCS_RND(SInt16 n)
 {
@@ -190,10 +172,7 @@ void COMMONPROCS_SWAPUINT32(UInt32& a, UInt32& b) { std::swap(a, b); }
 void COMMONPROCS_SWAPREAL(double& a, double& b) { std::swap(a, b); }
 void COMMONPROCS_SWAPRECT(Rect& a, Rect& b) { std::swap(a, b); }
 
-void COMMONPROCS_SWAPBYTES16I86(UInt16& value)
-{
-    value = static_cast<UInt16>((value >> 8) | (value << 8));
-}
+void COMMONPROCS_SWAPBYTES16I86(UInt16& value) { value = static_cast<UInt16>((value >> 8) | (value << 8)); }
 
 void COMMONPROCS_SWAPBYTES32I86(UInt32& value)
 {

@@ -27,15 +27,9 @@ std::array<std::uint8_t, 256> makeUpperTable()
 
 } // namespace
 
-QString COMMONPROCS_MAKECFSTRING(const Str255& text)
-{
-    return text.toQString();
-}
+QString COMMONPROCS_MAKECFSTRING(const Str255& text) { return text.toQString(); }
 
-Str255 COMMONPROCS_CF2PSTRING(const QString& text)
-{
-    return text.isNull() ? Str255() : Str255::fromQString(text);
-}
+Str255 COMMONPROCS_CF2PSTRING(const QString& text) { return text.isNull() ? Str255() : Str255::fromQString(text); }
 
 void COMMONPROCS_ZERODELIMITSTRING(Str255& text)
 {
@@ -52,10 +46,7 @@ void COMMONPROCS_ZERODELIMITED2P(Str255& buffer)
     buffer.setLength(length);
 }
 
-CFRange COMMONPROCS_CFRANGEMAKE(CFIndex location, CFIndex length)
-{
-    return CFRangeMake(location, length);
-}
+CFRange COMMONPROCS_CFRANGEMAKE(CFIndex location, CFIndex length) { return CFRangeMake(location, length); }
 
 Str255 COMMONPROCS_UPPERCASE(const Str255& text)
 {
@@ -90,7 +81,4 @@ bool COMMONPROCS_STRINGMAYBEEMAIL(const Str255& text)
     return text.length() >= 5 && COMMONPROCS_STRINGCONTAINSCHAR(text, '@') && COMMONPROCS_STRINGCONTAINSCHAR(text, '.');
 }
 
-Str255 COMMONPROCS_MAKEUUID()
-{
-    return Str255(CFUUIDCreate().toString(QUuid::WithoutBraces).toUpper().toStdString());
-}
+Str255 COMMONPROCS_MAKEUUID() { return Str255(CFUUIDCreate().toString(QUuid::WithoutBraces).toUpper().toStdString()); }

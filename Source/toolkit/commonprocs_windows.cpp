@@ -11,8 +11,8 @@ namespace {
 
 [[noreturn]] void haltOpening(const QString& nibName, const QString& windowName, OSStatus status)
 {
-    std::fprintf(stderr, "Cannot open window \"%s\" of interface file \"%s\": status %d\n",
-                 qUtf8Printable(windowName), qUtf8Printable(nibName), static_cast<int>(status));
+    std::fprintf(stderr, "Cannot open window \"%s\" of interface file \"%s\": status %d\n", qUtf8Printable(windowName),
+                 qUtf8Printable(nibName), static_cast<int>(status));
     Terminator::current().terminate(status);
     std::abort(); // not reached: a terminator never returns
 }
@@ -59,10 +59,7 @@ WindowPtr COMMONPROCS_OPENNIBWINDOW(const QString& nibName, const QString& windo
     return window;
 }
 
-void COMMONPROCS_POSTCOMMAND(const Str255& command)
-{
-    ProcessHICommand(commandFrom(command));
-}
+void COMMONPROCS_POSTCOMMAND(const Str255& command) { ProcessHICommand(commandFrom(command)); }
 
 void COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW(const Str255& command)
 {
@@ -75,15 +72,9 @@ void COMMONPROCS_POSTCOMMANDTOWINDOW(const Str255& command, WindowRef window)
         SendCommandToEventTarget(commandFrom(command), GetWindowEventTarget(window));
 }
 
-UInt32 COMMONPROCS_STRING2COMMANDID(const Str255& text)
-{
-    return commandMunger::fromChars(text.view()).theCommand;
-}
+UInt32 COMMONPROCS_STRING2COMMANDID(const Str255& text) { return commandMunger::fromChars(text.view()).theCommand; }
 
-UInt32 COMMONPROCS_STRING2COMMAND(const Str255& text)
-{
-    return COMMONPROCS_STRING2COMMANDID(text);
-}
+UInt32 COMMONPROCS_STRING2COMMAND(const Str255& text) { return COMMONPROCS_STRING2COMMANDID(text); }
 
 Str255 COMMONPROCS_COMMANDID2STRING(UInt32 code)
 {
@@ -97,25 +88,13 @@ std::string COMMONPROCS_COMMAND2STRING(UInt32 code)
     return std::string(chars.data(), chars.size());
 }
 
-bool COMMONPROCS_ISSHIFTDOWN()
-{
-    return GetCurrentKeyModifiers() & shiftKey;
-}
+bool COMMONPROCS_ISSHIFTDOWN() { return GetCurrentKeyModifiers() & shiftKey; }
 
-bool COMMONPROCS_ISCTRLDOWN()
-{
-    return GetCurrentKeyModifiers() & controlKey;
-}
+bool COMMONPROCS_ISCTRLDOWN() { return GetCurrentKeyModifiers() & controlKey; }
 
-bool COMMONPROCS_ISOPTIONDOWN()
-{
-    return GetCurrentKeyModifiers() & optionKey;
-}
+bool COMMONPROCS_ISOPTIONDOWN() { return GetCurrentKeyModifiers() & optionKey; }
 
-bool COMMONPROCS_ISCOMMANDDOWN()
-{
-    return GetCurrentKeyModifiers() & cmdKey;
-}
+bool COMMONPROCS_ISCOMMANDDOWN() { return GetCurrentKeyModifiers() & cmdKey; }
 
 bool COMMONPROCS_ISKEYDOWN(UInt16 keyCode, const KeyMap& keys)
 {
@@ -131,15 +110,9 @@ bool COMMONPROCS_ISSPACEDOWN()
     return COMMONPROCS_ISKEYDOWN(kVK_Space, keys) || COMMONPROCS_ISKEYDOWN(kVK_RightCommand, keys);
 }
 
-void COMMONPROCS_MOVEWINDOWTORIGHTEDGE(WindowRef window, const Rect& frame)
-{
-    alignEdge(window, &Rect::right, frame);
-}
+void COMMONPROCS_MOVEWINDOWTORIGHTEDGE(WindowRef window, const Rect& frame) { alignEdge(window, &Rect::right, frame); }
 
-void COMMONPROCS_MOVEWINDOWTOLEFTEDGE(WindowRef window, const Rect& frame)
-{
-    alignEdge(window, &Rect::left, frame);
-}
+void COMMONPROCS_MOVEWINDOWTOLEFTEDGE(WindowRef window, const Rect& frame) { alignEdge(window, &Rect::left, frame); }
 
 void COMMONPROCS_INVALIDATEWINDOW(WindowRef window)
 {

@@ -65,7 +65,4 @@ SHA1Buf MD5GLUE_GETSHA1HASHFORCFDATA(const QByteArray& data)
     return hash;
 }
 
-Str255 MD5GLUE_SHA1HASH2STRING(const SHA1Buf& hash)
-{
-    return hexOf(hash.data(), hash.size());
-}
+Str255 MD5GLUE_SHA1HASH2STRING(const SHA1Buf& hash) { return hexOf(hash.data(), hash.size()); }

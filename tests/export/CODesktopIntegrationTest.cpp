@@ -65,8 +65,7 @@ TEST_F(DesktopPicture, WithoutPortalTheDesktopsOwnToolSetsThePicture)
          {{"gsettings", {"set", gnome, "picture-uri", uriLiteral()}},
           {"gsettings", {"set", gnome, "picture-uri-dark", uriLiteral()}}}},
         {"X-Cinnamon", {{"gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", uriLiteral()}}}},
-        {"MATE",
-         {{"gsettings", {"set", "org.mate.background", "picture-filename", pathLiteral()}}}},
+        {"MATE", {{"gsettings", {"set", "org.mate.background", "picture-filename", pathLiteral()}}}},
         {"KDE", {{"plasma-apply-wallpaperimage", {picture}}}},
     };
     for (const auto& c : cases) {
@@ -121,11 +120,8 @@ TEST_F(DesktopPicture, NothingWorkingEndsInAnAlertNamingTheFile)
         bool toolsWork;
         qsizetype programs;
     } cases[] = {
-        {"", true, 0},
-        {"Sway:wlroots", true, 0},
-        {"GNOME", false, 1},
-        {"KDE", false, 1},
-        {"XFCE", true, 1}, // no last-image property listed
+        {"", true, 0},      {"Sway:wlroots", true, 0}, {"GNOME", false, 1},
+        {"KDE", false, 1},  {"XFCE", true, 1}, // no last-image property listed
         {"XFCE", false, 1},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,10 @@ TEST(ImageFileExtensions, RemovalWalksTheListOnceInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(QString::fromUtf8(c.name)), QString::fromUtf8(c.asName));
-        EXPECT_EQ(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(QString::fromUtf8(c.name)), QString::fromUtf8(c.asPath));
+        EXPECT_EQ(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.asName));
+        EXPECT_EQ(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.asPath));
     }
     EXPECT_TRUE(WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(QString()).isNull());
 }
@@ -42,13 +44,13 @@ TEST(ImageFileExtensions, IdentifyNamesTheType)
         const char* name;
         const char* type;
     } cases[] = {
-        {"a.jpg", "jpg"}, {"a.JPEG", "jpg"}, {"a.png", "png"}, {"a.tiff", "tif"}, {"a.TIF", "tif"},
-        {"a.bmp", "bmp"}, {"a.pict", "pct"}, {"a.pct", "???"}, {"a.psd", "psd"}, {"a.jp2k", "jp2"},
-        {"a.j2k", "jp2"}, {"a.jp2", "jp2"}, {"a.pdf", "pdf"}, {"a.giff", "gif"}, {"a.gif", "gif"},
-        {"a.sgi", "sgi"}, {"a.cr2", "cr2"}, {"a.crw", "crw"}, {"a.cap", "cap"}, {"a.3FR", "3fr"},
-        {"a.nef", "nef"}, {"a.r3d", "R3D"}, {"a.R3D", "R3D"}, {"a.x3f", "x3f"}, {"a.webp", "???"},
-        {".png", "???"}, {"", "???"},
+        {"a.jpg", "jpg"},  {"a.JPEG", "jpg"}, {"a.png", "png"}, {"a.tiff", "tif"}, {"a.TIF", "tif"}, {"a.bmp", "bmp"},
+        {"a.pict", "pct"}, {"a.pct", "???"},  {"a.psd", "psd"}, {"a.jp2k", "jp2"}, {"a.j2k", "jp2"}, {"a.jp2", "jp2"},
+        {"a.pdf", "pdf"},  {"a.giff", "gif"}, {"a.gif", "gif"}, {"a.sgi", "sgi"},  {"a.cr2", "cr2"}, {"a.crw", "crw"},
+        {"a.cap", "cap"},  {"a.3FR", "3fr"},  {"a.nef", "nef"}, {"a.r3d", "R3D"},  {"a.R3D", "R3D"}, {"a.x3f", "x3f"},
+        {"a.webp", "???"}, {".png", "???"},   {"", "???"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(QString::fromUtf8(c.name)), QString::fromUtf8(c.type)) << c.name;
+        EXPECT_EQ(WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(QString::fromUtf8(c.name)), QString::fromUtf8(c.type))
+            << c.name;
 }

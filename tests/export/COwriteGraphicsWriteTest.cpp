@@ -95,14 +95,11 @@ TEST_F(WriteImageToFile, AlphaComesFromTheFlagOrTheCallersDictionary)
         QVariant dictionaryAlpha;
         int bands;
     } cases[] = {
-        {false, QVariant(), 3},
-        {true, QVariant(), 4},
-        {false, true, 4},
-        {false, false, 3},
-        {true, false, 4},
+        {false, QVariant(), 3}, {true, QVariant(), 4}, {false, true, 4}, {false, false, 3}, {true, false, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("flag %1, dictionary %2").arg(c.flag).arg(c.dictionaryAlpha.toString()).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("flag %1, dictionary %2").arg(c.flag).arg(c.dictionaryAlpha.toString()).toStdString());
         QVariantMap properties;
         if (c.dictionaryAlpha.isValid())
             properties.insert(kCGImagePropertyHasAlpha, c.dictionaryAlpha);

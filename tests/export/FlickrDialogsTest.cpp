@@ -114,8 +114,8 @@ TEST_F(FlickrDialogs, PublishOpensWithTheNamesAndLevelAndHandsBackWhatWasSet)
             CARBONMACROS_SIMPLESETCONTROLVALUEBYID(window, kPrivacy, 1, 4);
             clickButtonSending(window, "ok  ");
         });
-        EXPECT_TRUE(PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG(QString::fromUtf8("\u5c71\u7530 <b>"), title, privacy,
-                                                        accountChange));
+        EXPECT_TRUE(
+            PUB2FLICKRDLOG_SHOWPUB2FLICKRDIALOG(QString::fromUtf8("\u5c71\u7530 <b>"), title, privacy, accountChange));
         EXPECT_EQ(shownUser, QString::fromUtf8("\u5c71\u7530 <b>"));
         EXPECT_EQ(shownTitle, QString::fromUtf8("Caf\u00e9 \u4e2d\u6587"));
         EXPECT_EQ(shownLevel, level.shown) << "stored " << level.stored;
@@ -133,8 +133,7 @@ TEST_F(FlickrDialogs, AccountChangeHandsBackTheInputsAndCancelLeavesThemAsTheyWe
         QString title;
         SInt16 privacy;
     } cases[] = {
-        {"Acct", true, "Boats", 2},
-        {"not!", false, "Harbour", 0}, // not even the level shown for 0 is written back
+        {"Acct", true, "Boats", 2}, {"not!", false, "Harbour", 0}, // not even the level shown for 0 is written back
     };
     for (const auto& c : cases) {
         QString title = "Harbour";

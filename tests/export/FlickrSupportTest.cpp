@@ -66,7 +66,8 @@ TEST_F(FlickrSupport, SignsTheSecretFollowedByTheSortedNamesAndValues)
                                {QStringLiteral("api_key"), QStringLiteral("0123456789abcdef0123456789abcdef")}}),
               Str255("3D74BC1ADC9C7A06AD97B703F6769747"));
     // The raw values are signed, also where the query carries them encoded.
-    EXPECT_EQ(flickrQuery({{QStringLiteral("tags"), QStringLiteral("qo/r & co")}, {QStringLiteral("a"), QStringLiteral("x=y")}}),
+    EXPECT_EQ(flickrQuery({{QStringLiteral("tags"), QStringLiteral("qo/r & co")},
+                           {QStringLiteral("a"), QStringLiteral("x=y")}}),
               QStringLiteral("tags=qo%2Fr%20%26%20co&a=x%3Dy"));
 }
 
@@ -75,8 +76,9 @@ TEST_F(FlickrSupport, PrivacyLevelsGiveTheThreeFlags)
     const struct {
         SInt16 level;
         bool family, isFriend, isPublic;
-    } cases[] = {{1, false, false, false}, {2, true, false, false}, {3, false, true, false}, {4, true, true, false},
-                 {5, true, true, true},    {0, false, false, false}, {6, false, false, false}, {-1, false, false, false}};
+    } cases[] = {{1, false, false, false}, {2, true, false, false},  {3, false, true, false},
+                 {4, true, true, false},   {5, true, true, true},    {0, false, false, false},
+                 {6, false, false, false}, {-1, false, false, false}};
     for (const auto& c : cases) {
         bool family = true, isFriend = true, isPublic = true;
         FLICKRSUPPORT_VIEW2BOOLS(c.level, family, isFriend, isPublic);

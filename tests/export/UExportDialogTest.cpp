@@ -97,7 +97,8 @@ TEST_F(ExportDialogTest, SheetShowsThePreviewTheInfoAndEighteenDestinations)
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->thePreview->pixmap().size(), QSize(240, 120));
     EXPECT_EQ(sheet->theDescription->text(),
-              QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: 1000 x500\n\nAspect Ratio: ") + kAspectName);
+              QStringLiteral("Type : Color Image, sRGB, 24 bit\nCroped Size: 1000 x500\n\nAspect Ratio: ")
+                  + kAspectName);
     ASSERT_EQ(sheet->ExportFormat->count(), 18);
     for (int index : {7, 10, 14, 16})
         EXPECT_TRUE(sheet->ExportFormat->itemData(index, Qt::AccessibleDescriptionRole).toString()
@@ -153,10 +154,8 @@ TEST_F(ExportDialogTest, SavePanelProposesTheNameAndTheFormatDecidesTheExtension
         exportTo(showSheet(QString::fromLatin1(c.document), image), c.k);
         ASSERT_EQ(filePanels().savesShown.size(), 1) << c.document;
         EXPECT_EQ(filePanels().savesShown.front().title, "Save to file.");
-        EXPECT_EQ(filePanels().savesShown.front().nameFieldStringValue, QString::fromLatin1(c.proposed))
-            << c.document;
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.saved)})
-            << c.document;
+        EXPECT_EQ(filePanels().savesShown.front().nameFieldStringValue, QString::fromLatin1(c.proposed)) << c.document;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.saved)}) << c.document;
         // The panel opens where it was last confirmed.
         if (lastFolder) {
             EXPECT_EQ(filePanels().savesShown.front().directory, *lastFolder);
@@ -173,8 +172,8 @@ TEST_F(ExportDialogTest, WritesEachOfTheSevenFormats)
         const char* file;
         bool alpha;
     } cases[] = {
-        {TExportDialog::kExportJPEG, "out.jpg", false},   {TExportDialog::kExportJPEG2000, "out.j2k", true},
-        {TExportDialog::kExportPNG, "out.png", true},     {TExportDialog::kExportPDF, "out.pdf", true},
+        {TExportDialog::kExportJPEG, "out.jpg", false},     {TExportDialog::kExportJPEG2000, "out.j2k", true},
+        {TExportDialog::kExportPNG, "out.png", true},       {TExportDialog::kExportPDF, "out.pdf", true},
         {TExportDialog::kExportPhotoshop, "out.psd", true}, {TExportDialog::kExportTIFF, "out.tif", true},
         {TExportDialog::kExportGIF, "out.gif", true},
     };
@@ -353,4 +352,3 @@ TEST_F(ExportDialogTest, ClipboardHoldsOneItemAsPngAndPdf)
     EXPECT_EQ(maxChannelDifference(png, gradientImage()), 0);
     EXPECT_TRUE(offered->data("application/pdf").startsWith("%PDF-"));
 }
-

@@ -139,15 +139,15 @@ TEST_F(Writegraphics, WritersByFormatCode)
         const char* file;
         QString written; // null: the row's failure message
     } cases[] = {
-        {"PNG ", "a.png", kUTTypePNG},        {"JPEG", "a.jpg", kUTTypeJPEG},      {"TIFF", "a.tif", kUTTypeTIFF},
-        {"BMP ", "a.bmp", kUTTypeBMP},        {"PSD ", "a.psd", kUTTypePhotoshop}, {"JP2K", "a.jp2", kUTTypeJPEG2000},
-        {"GIF ", "a.gif", kUTTypeGIF},        {"PICT", "a.pct", QString()},        {"CR2 ", "a.cr2", QString()},
+        {"PNG ", "a.png", kUTTypePNG}, {"JPEG", "a.jpg", kUTTypeJPEG},      {"TIFF", "a.tif", kUTTypeTIFF},
+        {"BMP ", "a.bmp", kUTTypeBMP}, {"PSD ", "a.psd", kUTTypePhotoshop}, {"JP2K", "a.jp2", kUTTypeJPEG2000},
+        {"GIF ", "a.gif", kUTTypeGIF}, {"PICT", "a.pct", QString()},        {"CR2 ", "a.cr2", QString()},
     };
     for (const auto& c : cases) {
         resetFakes();
         const QString path = sandbox.file(QString::fromLatin1(c.file));
-        const bool written = WRITEGRAPHICS_SAVEIMAGETOFILE(image, "x", FOUR_CHAR_CODE(c.code), true, 72, 72,
-                                                           QUrl::fromLocalFile(path));
+        const bool written =
+            WRITEGRAPHICS_SAVEIMAGETOFILE(image, "x", FOUR_CHAR_CODE(c.code), true, 72, 72, QUrl::fromLocalFile(path));
         EXPECT_EQ(written, !c.written.isNull()) << c.code;
         if (written) {
             EXPECT_EQ(typeOf(path), c.written) << c.code;

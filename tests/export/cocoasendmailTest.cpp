@@ -28,8 +28,7 @@ TEST_F(Sendmail, MessageGoesToXdgEmailAsOneArgumentPerField)
 
     sendmailviacocoa(QString(), "A beautiful photo", "Enjoy:\r\r", attachment, false);
     const QList<Program> expected{
-        {"xdg-email",
-         {"--utf8", "--subject", "A beautiful photo", "--body", "Enjoy:\n\n", "--attach", attachment}}};
+        {"xdg-email", {"--utf8", "--subject", "A beautiful photo", "--body", "Enjoy:\n\n", "--attach", attachment}}};
     EXPECT_EQ(testsupport::launcher().started, expected);
     EXPECT_TRUE(testsupport::launcher().programs.isEmpty()) << "never waits for the mail program";
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
@@ -41,7 +40,10 @@ TEST_F(Sendmail, RecipientAndMissingPartsAndRelativePaths)
         QString recipient, subject, content, attachment;
         QStringList arguments;
     } cases[] = {
-        {"me@example.org", "Hi", "a\r\nb", "",
+        {"me@example.org",
+         "Hi",
+         "a\r\nb",
+         "",
          {"--utf8", "--to", "me@example.org", "--subject", "Hi", "--body", "a\nb"}},
         {"", "", "", "", {"--utf8"}},
         {"", "", "", "-x.png", {"--utf8", "--attach", QDir::current().absoluteFilePath("-x.png")}},

@@ -10,10 +10,7 @@
 
 namespace {
 
-QString picturesFolder()
-{
-    return QDir::home().filePath("Pictures");
-}
+QString picturesFolder() { return QDir::home().filePath("Pictures"); }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

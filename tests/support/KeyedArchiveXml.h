@@ -18,18 +18,18 @@ inline QByteArray xmlArchive(const QString& objects)
 <key>$version</key><integer>100000</integer>
 <key>$top</key><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict>
 <key>$objects</key><array><string>$null</string>%1</array>
-</dict></plist>)").arg(objects).toUtf8();
+</dict></plist>)")
+        .arg(objects)
+        .toUtf8();
 }
 
-inline QString uid(int n)
-{
-    return QStringLiteral("<dict><key>CF$UID</key><integer>%1</integer></dict>").arg(n);
-}
+inline QString uid(int n) { return QStringLiteral("<dict><key>CF$UID</key><integer>%1</integer></dict>").arg(n); }
 
 inline QString classDict(const QString& name)
 {
     return QStringLiteral("<dict><key>$classname</key><string>%1</string><key>$classes</key>"
-                          "<array><string>%1</string><string>NSObject</string></array></dict>").arg(name);
+                          "<array><string>%1</string><string>NSObject</string></array></dict>")
+        .arg(name);
 }
 
 } // namespace testsupport

@@ -28,7 +28,11 @@ public:
     // Answers given in order; when none is left every alert answers 1.
     std::deque<int> answers;
     QList<AlertRequest> shown;
-    void reset() { answers.clear(); shown.clear(); }
+    void reset()
+    {
+        answers.clear();
+        shown.clear();
+    }
 };
 
 class RecordingLauncher : public Launcher {
@@ -68,7 +72,11 @@ public:
     Answer setWallpaperFile(const QString& path) override;
     QStringList files;
     Answer answer = Answer::Failed;
-    void reset() { files.clear(); answer = Answer::Failed; }
+    void reset()
+    {
+        files.clear();
+        answer = Answer::Failed;
+    }
 };
 
 class RecordingFilePanels : public FilePanels {
@@ -118,7 +126,12 @@ public:
     bool unavailable = false;
     // "read", "write" and "remove", in the order asked.
     QStringList calls;
-    void reset() { items.clear(); unavailable = false; calls.clear(); }
+    void reset()
+    {
+        items.clear();
+        unavailable = false;
+        calls.clear();
+    }
 };
 
 // Thrown by the recording terminator in place of ending the process.

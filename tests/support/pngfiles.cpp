@@ -13,8 +13,9 @@ QByteArray pngChunk(const char (&type)[5], const QByteArray& data)
     chunk.append(type, 4);
     chunk.append(data);
     QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32_z(0, reinterpret_cast<const uchar*>(chunk.constData() + 4), std::size_t(data.size() + 4))),
-                 crc.data());
+    qToBigEndian(
+        quint32(crc32_z(0, reinterpret_cast<const uchar*>(chunk.constData() + 4), std::size_t(data.size() + 4))),
+        crc.data());
     return chunk + crc;
 }
 

@@ -12,10 +12,7 @@
 
 namespace testsupport {
 
-bool haveTool(const QString& program)
-{
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
+bool haveTool(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments)
 {

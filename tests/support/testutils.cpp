@@ -39,8 +39,7 @@ AllocationLimit::AllocationLimit(int megabytes) : saved_(QImageReader::allocatio
 
 AllocationLimit::~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
 
-XdgSandbox::XdgSandbox()
-    : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
+XdgSandbox::XdgSandbox() : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(file(QStringLiteral("data"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(file(QStringLiteral("cache"))));
@@ -64,7 +63,9 @@ QImage gradientImage(int width, int height)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int alpha = width > 1 ? 255 * x / (width - 1) : 255;
-            image.setPixel(x, y, qRgba(255 * x / std::max(1, width - 1), 255 * y / std::max(1, height - 1), (x * 7 + y * 3) % 256, alpha));
+            image.setPixel(x, y,
+                           qRgba(255 * x / std::max(1, width - 1), 255 * y / std::max(1, height - 1),
+                                 (x * 7 + y * 3) % 256, alpha));
         }
     }
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -125,8 +126,9 @@ QImage distinctPicture(int width, int height)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1),
-                                      60 + (x * 7 + y * 13) % 100));
+            image.setPixel(
+                x, y,
+                qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 60 + (x * 7 + y * 13) % 100));
     return image;
 }
 
@@ -163,8 +165,8 @@ QImage solidImage(int width, int height, QRgb colour)
 
 CGContextRef contextWithImage(const QImage& picture)
 {
-    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(picture.width()), std::size_t(picture.height()), 8,
-                                                 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    CGContextRef context = CGBitmapContextCreate(nullptr, std::size_t(picture.width()), std::size_t(picture.height()),
+                                                 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (QImage* pixels = CGBitmapContextGetQImage(context))
         for (int y = 0; y < source.height(); ++y)

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 #include <string>
-#include <functional>
 #include <vector>
 
 namespace testsupport {

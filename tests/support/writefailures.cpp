@@ -10,23 +10,16 @@ namespace testsupport {
 
 namespace {
 
-constexpr std::uint32_t kOverrides =
-    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr std::uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 struct Capabilities {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
 };
 
-bool readCapabilities(Capabilities& caps)
-{
-    return syscall(SYS_capget, &caps.header, caps.data) == 0;
-}
+bool readCapabilities(Capabilities& caps) { return syscall(SYS_capget, &caps.header, caps.data) == 0; }
 
-bool writeCapabilities(Capabilities& caps)
-{
-    return syscall(SYS_capset, &caps.header, caps.data) == 0;
-}
+bool writeCapabilities(Capabilities& caps) { return syscall(SYS_capset, &caps.header, caps.data) == 0; }
 
 } // namespace
 

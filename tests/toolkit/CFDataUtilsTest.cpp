@@ -94,8 +94,13 @@ TEST_F(CFDataUtils, ReportsAFormatItCannotWrite)
 
 TEST_F(CFDataUtils, FindsTheFirstElementInDocumentOrder)
 {
-    const QByteArray reply = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n  <frob>5307-abc</frob>\n</rsp>\n";
-    struct Case { QByteArray xml; const char* name; const char* expected; };
+    const QByteArray reply =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n  <frob>5307-abc</frob>\n</rsp>\n";
+    struct Case {
+        QByteArray xml;
+        const char* name;
+        const char* expected;
+    };
     const Case cases[] = {
         {reply, "frob", "5307-abc"},
         {reply, "rsp", "frob"}, // the root's first child is an element
@@ -166,7 +171,8 @@ TEST_F(CFDataUtils, FindsAttributesOfTheFirstElement)
     EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(reply, "user", "nsid").str(), "1");
     EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(reply, "user", "other").str(), "");
     EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA(reply, "rsp", "stat").str(), "ok");
-    EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA("<a>user</a>", "user", "x").str(), "") << "a text node has no attributes";
+    EXPECT_EQ(CFDATAUTILS_GETELEMENTATTRIBUTEFROMCFDATA("<a>user</a>", "user", "x").str(), "")
+        << "a text node has no attributes";
 }
 
 TEST_F(CFDataUtils, RefusesHostileXml)
@@ -175,9 +181,10 @@ TEST_F(CFDataUtils, RefusesHostileXml)
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
     EXPECT_TRUE(CFDATAUTILS_GETELEMENTFROMCFDATA(deep, "a").empty());
-    const QByteArray laughs = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                              "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
-                              "<r><v>&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;</v></r>";
+    const QByteArray laughs =
+        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+        "<r><v>&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;</v></r>";
     EXPECT_LE(CFDATAUTILS_GETELEMENTFROMCFDATA(laughs, "v").length(), 255u);
 }

@@ -74,7 +74,8 @@ std::function<void(QTcpSocket*)> answerAndClose(const QByteArray& reply)
     };
 }
 
-const QByteArray kXmlReply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\"?><rsp stat=\"ok\"/>";
+const QByteArray kXmlReply =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\"?><rsp stat=\"ok\"/>";
 
 class CFNetwork : public ::testing::Test {
 protected:
@@ -172,8 +173,7 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
         SetUp();
         LoopbackServer local;
         c.arrange(local);
-        const QByteArray reply =
-            CFNETWORK_DOHTTPGET("127.0.0.1", local.port(), "/", CFNetworkTransport::Plain);
+        const QByteArray reply = CFNETWORK_DOHTTPGET("127.0.0.1", local.port(), "/", CFNetworkTransport::Plain);
         EXPECT_TRUE(reply.isNull()) << c.name;
         ASSERT_EQ(alerts().shown.size(), 1) << c.name;
         EXPECT_EQ(alerts().shown[0].headline, "Unable to complete send") << c.name;
@@ -217,8 +217,8 @@ TEST_F(CFNetwork, LineBreaksFromOutsideMakeNoRequest)
     EXPECT_EQ(alerts().shown[0].headline, "Unformed Command");
 
     alerts().reset();
-    EXPECT_TRUE(CFNETWORK_DOHTTPPOST("127.0.0.1", server.port(), "/", QByteArray(), "b", CFNetworkTransport::Plain)
-                    .isNull());
+    EXPECT_TRUE(
+        CFNETWORK_DOHTTPPOST("127.0.0.1", server.port(), "/", QByteArray(), "b", CFNetworkTransport::Plain).isNull());
     ASSERT_EQ(alerts().shown.size(), 1);
     EXPECT_EQ(alerts().shown[0].headline, "No POST data");
 }
@@ -270,7 +270,10 @@ TEST_F(CFNetwork, ProgressWindowShowsStatusAndMeterAndContactingWaitsForACommand
     EXPECT_TRUE(CARBONMACROS_SIMPLEGETCONTROLBYID(window, trck, 1)->isHidden());
     CFNETWORK_CLOSENETWORKDIALOG();
 
-    QTimer::singleShot(0, [] { COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("xxxx"); clickCancel(); });
+    QTimer::singleShot(0, [] {
+        COMMONPROCS_POSTCOMMANDTOCURRENTWINDOW("xxxx");
+        clickCancel();
+    });
     CFNETWORK_SHOWNETWORKDIALOG("ignored");
     EXPECT_EQ(CFNETWORK_ITEMHIT(), 2);
     EXPECT_EQ(FrontNonFloatingWindow(), nullptr);

@@ -14,10 +14,8 @@ struct ContextCase {
 TEST(CGCocoaGlueContexts, RgbContextSizes)
 {
     const ContextCase cases[] = {
-        {CGRectMake(0, 0, 0.4, 0.4), 1, 1},
-        {CGRectMake(0, 0, 10.9, 3.2), 10, 3},
-        {CGRectMake(-50, 70, 10.9, 3.2), 10, 3},
-        {CGRectMake(0, 0, 0, -5), 1, 1},
+        {CGRectMake(0, 0, 0.4, 0.4), 1, 1},      {CGRectMake(0, 0, 10.9, 3.2), 10, 3},
+        {CGRectMake(-50, 70, 10.9, 3.2), 10, 3}, {CGRectMake(0, 0, 0, -5), 1, 1},
         {CGRectMake(0, 0, 40000, 4), 40000, 4},
     };
     for (const auto& [rect, width, height] : cases) {

@@ -61,9 +61,9 @@ TEST(CGCocoaGlueGeometry, GrowFrameByHandle)
 {
     const CGRect frame = CGRectMake(10, 20, 100, 50);
     const CGRect expected[] = {
-        CGRectMake(13, 20, 97, 54), CGRectMake(10, 20, 103, 54), CGRectMake(10, 20, 103, 54),
+        CGRectMake(13, 20, 97, 54),  CGRectMake(10, 20, 103, 54), CGRectMake(10, 20, 103, 54),
         CGRectMake(10, 20, 103, 54), CGRectMake(10, 24, 103, 46), CGRectMake(10, 24, 103, 46),
-        CGRectMake(13, 24, 97, 46), CGRectMake(13, 20, 97, 54),
+        CGRectMake(13, 24, 97, 46),  CGRectMake(13, 20, 97, 54),
     };
     for (int handle = 1; handle <= 8; ++handle)
         EXPECT_EQ(CGCOCOAGLUE_CGGROWFRAMEBYHANDLE(frame, 3, 4, handle), expected[handle - 1]) << handle;

@@ -92,7 +92,9 @@ TEST(CGCocoaGlueImages, TurnsComposeToTheOriginal)
         }
         const CGImageRef leftRight = CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE(CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE(image));
         EXPECT_EQ(testsupport::maxChannelDifference(leftRight->qimage(), source), 0);
-        EXPECT_EQ(testsupport::maxChannelDifference(turnedTimes(image, 6, 2)->qimage(), turnedTimes(image, 3, 1)->qimage()), 0);
+        EXPECT_EQ(
+            testsupport::maxChannelDifference(turnedTimes(image, 6, 2)->qimage(), turnedTimes(image, 3, 1)->qimage()),
+            0);
     }
 }
 
@@ -113,25 +115,27 @@ TEST(CGCocoaGlueImages, SubImageByRelativeRect)
     const CGImageRef image = CGImageCreateWithQImage(source);
     struct Case {
         CGRect rel;
-        QRect pixels;  // rows downward
+        QRect pixels; // rows downward
     } const cases[] = {
         {CGRectMake(0, 0, 1, 1), QRect(0, 0, 10, 10)},
-        {CGRectMake(0.2, 0, 0.5, 0.3), QRect(2, 7, 5, 3)},          // the bottom rows
-        {CGRectMake(0, 0.7, 0.3, 0.3), QRect(0, 0, 3, 3)},          // the top-left corner
-        {CGRectMake(0.15, 0.15, 0.5, 0.5), QRect(1, 3, 6, 6)},      // rounded outward
-        {CGRectMake(0.5, -0.5, 1, 1), QRect(5, 5, 5, 5)},           // clipped to the image
+        {CGRectMake(0.2, 0, 0.5, 0.3), QRect(2, 7, 5, 3)},     // the bottom rows
+        {CGRectMake(0, 0.7, 0.3, 0.3), QRect(0, 0, 3, 3)},     // the top-left corner
+        {CGRectMake(0.15, 0.15, 0.5, 0.5), QRect(1, 3, 6, 6)}, // rounded outward
+        {CGRectMake(0.5, -0.5, 1, 1), QRect(5, 5, 5, 5)},      // clipped to the image
     };
     for (const auto& c : cases) {
         const CGImageRef sub = CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(image, c.rel, false);
         ASSERT_TRUE(sub);
-        EXPECT_EQ(testsupport::maxChannelDifference(sub->qimage(), source.copy(c.pixels)), 0) << c.pixels.x() << "," << c.pixels.y();
+        EXPECT_EQ(testsupport::maxChannelDifference(sub->qimage(), source.copy(c.pixels)), 0)
+            << c.pixels.x() << "," << c.pixels.y();
     }
     EXPECT_FALSE(CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(image, CGRectMake(2, 2, 1, 1), false));
     EXPECT_FALSE(CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(nullptr, CGRectMake(0, 0, 1, 1), true));
 
     // Into the working format: a grey image comes back as premultiplied ARGB.
     const QImage grey = greyImage(8, 6);
-    const CGImageRef working = CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(CGImageCreateWithQImage(grey), CGRectMake(0.25, 0.5, 0.5, 0.5), true);
+    const CGImageRef working =
+        CGCOCOAGLUE_COSUBIMAGEWITHCGRELRECT(CGImageCreateWithQImage(grey), CGRectMake(0.25, 0.5, 0.5, 0.5), true);
     ASSERT_TRUE(working);
     EXPECT_EQ(working->qimage().format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(testsupport::maxChannelDifference(working->qimage(), grey.copy(2, 0, 4, 3)), 0);

@@ -64,7 +64,8 @@ TEST_F(OpenPanelTest, AnUnreadableFileShowsTheSheet)
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     const AlertRequest& sheet = testsupport::alerts().shown.front();
     EXPECT_EQ(sheet.headline, QStringLiteral("Unable to read dara"));
-    EXPECT_EQ(sheet.message, QStringLiteral("The file you want to read appears to be mangled, clobbered, schrammdudelt, "
-                                            "or otherwise unreadable. I prefer not to read it. Sorry."));
+    EXPECT_EQ(sheet.message,
+              QStringLiteral("The file you want to read appears to be mangled, clobbered, schrammdudelt, "
+                             "or otherwise unreadable. I prefer not to read it. Sorry."));
     EXPECT_EQ(sheet.sheetWindow, &window);
 }

@@ -30,7 +30,8 @@ TEST(CGCocoaGlueText, FittingSizeIsTheLargestThatFits)
 {
     CGContextRef c = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, 10, 10), true);
     for (CGFloat width : {40.0, 100.0, 333.0}) {
-        const double size = CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(c, QStringLiteral("Hello"), QStringLiteral("Helvetica"), width);
+        const double size = CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(c, QStringLiteral("Hello"),
+                                                                               QStringLiteral("Helvetica"), width);
         EXPECT_GT(size, 1.0);
         EXPECT_LE(advanceAt(c, "Hello", size), width) << width;
         EXPECT_GT(advanceAt(c, "Hello", size + 0.5), width) << width;
@@ -47,22 +48,21 @@ TEST(CGCocoaGlueText, FittingEdgeCases)
         CGFloat width;
         double expected;
     } const cases[] = {
-        {c, text, font, 1.0, 23.5},
-        {c, text, font, 1.49, 23.5},
-        {c, QString(), font, 100, 1.0},
-        {c, text, QString(), 100, 1.0},
-        {nullptr, text, font, 100, 1.0},
-        {c, QStringLiteral(""), font, 100, 23.5},
+        {c, text, font, 1.0, 23.5},     {c, text, font, 1.49, 23.5},     {c, QString(), font, 100, 1.0},
+        {c, text, QString(), 100, 1.0}, {nullptr, text, font, 100, 1.0}, {c, QStringLiteral(""), font, 100, 23.5},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(k.context, k.text, k.font, k.width), k.expected) << k.width;
+        EXPECT_EQ(CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(k.context, k.text, k.font, k.width), k.expected)
+            << k.width;
 }
 
 TEST(CGCocoaGlueText, DrawFittingReturnsTheSizeAndPaints)
 {
     CGContextRef c = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, 120, 40), true);
-    const double size = CGCOCOAGLUE_DRAWCFSTRINGFITTINGWIDTHINCONTEXT(c, QStringLiteral("Wide"), QStringLiteral("Helvetica"), 100, 5, 5, 1, 0, 0, 1);
-    EXPECT_EQ(size, CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(c, QStringLiteral("Wide"), QStringLiteral("Helvetica"), 100));
+    const double size = CGCOCOAGLUE_DRAWCFSTRINGFITTINGWIDTHINCONTEXT(
+        c, QStringLiteral("Wide"), QStringLiteral("Helvetica"), 100, 5, 5, 1, 0, 0, 1);
+    EXPECT_EQ(size, CGCOCOAGLUE_CALCFITTINGCFSTRINGSIZEFORWIDINCONTEXT(c, QStringLiteral("Wide"),
+                                                                       QStringLiteral("Helvetica"), 100));
     const QImage& pixels = *CGBitmapContextGetQImage(c);
     int inked = 0;
     for (int y = 0; y < pixels.height(); ++y)

@@ -39,7 +39,7 @@ TEST(CGcommonprocs, ContextsAndTheirDescription)
         EXPECT_EQ(h, 3u);
         EXPECT_EQ(CGBitmapContextGetBitsPerPixel(grey), 8u);
         CGCOMMONPROCS_DISPOSECONTEXTBUFFER(grey);
-        CGContextFillRect(grey, CGRectMake(0, 0, 7, 3));  // still drawable: the buffer goes with the context
+        CGContextFillRect(grey, CGRectMake(0, 0, 7, 3)); // still drawable: the buffer goes with the context
     }
     CGContextRef own = CGCOMMONPROCS_ALLOCATERECTRGBCONTEXT(qdRect(0, 0, 3, 2), false);
     EXPECT_EQ(CGBitmapContextGetBytesPerRow(own), 12u);

@@ -47,7 +47,7 @@ TEST_F(CGglueBuffers, WorldImagesReadThePixelsInTheirLayout)
 {
     GWorldPtr w = world(4, 4, {0, 0, 0});
     auto* first = reinterpret_cast<QRgb*>(w->pixels.scanLine(0));
-    first[0] = 0x80FF0000;  // half alpha over full red: premultiplied it is not
+    first[0] = 0x80FF0000; // half alpha over full red: premultiplied it is not
     EXPECT_EQ(CGGLUE_GWORLD2CGIMAGENOALPHA(w.get())->qimage().pixel(0, 0), 0xFFFF0000u);
     const QRgb plain = CGGLUE_GWORLD2CGIMAGERGBANOPREMULTIPLY(w.get())->qimage().pixel(0, 0);
     EXPECT_EQ(qAlpha(plain), 0x80);
@@ -59,7 +59,7 @@ TEST_F(CGglueBuffers, WorldImagesReadThePixelsInTheirLayout)
 
 TEST_F(CGglueBuffers, BuffersBecomeImagesAndWorlds)
 {
-    const Rect bounds{10, 20, 13, 25};  // 5 × 3, away from the origin
+    const Rect bounds{10, 20, 13, 25}; // 5 × 3, away from the origin
     const SInt32 rowBytes = 24;
     std::shared_ptr<unsigned char[]> buffer(new unsigned char[rowBytes * 3]());
     const QRgb pixel = 0xFF102030;
@@ -76,14 +76,14 @@ TEST_F(CGglueBuffers, BuffersBecomeImagesAndWorlds)
     EXPECT_EQ(portRect.left, 0);
     EXPECT_EQ(portRect.right, 5);
     CGGLUE_GWCLEARRECT(w.get(), {0, 0, 3, 5});
-    EXPECT_EQ(buffer[rowBytes * 2 + 4 * 4], 0);  // drawn straight into the caller's memory
+    EXPECT_EQ(buffer[rowBytes * 2 + 4 * 4], 0); // drawn straight into the caller's memory
 }
 
 TEST_F(CGglueBuffers, PortCombinedWithAMask)
 {
     GWorldPtr picture = world(4, 2, {0xFFFF, 0, 0});
     GWorldPtr mask = world(4, 2, {0xFFFF, 0xFFFF, 0xFFFF});
-    CGGLUE_CGPAINTRECTINGW(mask.get(), {0, 0, 2, 2}, 0, 0, 0, 1);  // the left half black
+    CGGLUE_CGPAINTRECTINGW(mask.get(), {0, 0, 2, 2}, 0, 0, 0, 1); // the left half black
 
     const QImage kept = CGGLUE_CGCOMBINEGWANDMASKTOIMAGE(picture.get(), mask.get(), false)->qimage();
     EXPECT_EQ(qAlpha(kept.pixel(0, 0)), 0);
@@ -112,7 +112,7 @@ TEST_F(CGglueBuffers, APictureDrawsScaledThroughItsQuartzReference)
     CGContextRef context = testsupport::whiteContext(40, 20);
     ASSERT_EQ(QDPictDrawToCGContext(context.get(), CGRectMake(0, 0, 40, 10), pict), noErr);
     const QImage drawn = CGBitmapContextCreateImage(context.get())->qimage();
-    EXPECT_EQ(drawn.pixel(5, 15), qRgb(255, 0, 0));   // lower half, y up
+    EXPECT_EQ(drawn.pixel(5, 15), qRgb(255, 0, 0)); // lower half, y up
     EXPECT_EQ(drawn.pixel(35, 15), qRgb(0, 0, 255));
     EXPECT_EQ(drawn.pixel(20, 5), qRgb(255, 255, 255));
 }

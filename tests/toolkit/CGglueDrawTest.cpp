@@ -40,10 +40,7 @@ GWorldPtr world(int width, int height, const RGBColor& colour = {0x8000, 0x8000,
     return w;
 }
 
-QRgb at(const GWorldPtr& w, int x, int y)
-{
-    return reinterpret_cast<const QRgb*>(w->pixels.constScanLine(y))[x];
-}
+QRgb at(const GWorldPtr& w, int x, int y) { return reinterpret_cast<const QRgb*>(w->pixels.constScanLine(y))[x]; }
 
 // The columns of row y whose pixel differs from the background's.
 std::pair<int, int> paintedSpan(const GWorldPtr& w, int y, QRgb background)
@@ -143,7 +140,7 @@ TEST_F(CGglueDraw, HalfTurnDrawsUpsideDownAndClearsWhatTheImageLeavesOpen)
 {
     GWorldPtr w = world(20, 20);
     QImage image = quadrants(4)->qimage().copy();
-    image.setPixel(3, 3, 0);  // the white quadrant's corner becomes a hole
+    image.setPixel(3, 3, 0); // the white quadrant's corner becomes a hole
     image.setPixel(2, 3, 0);
     image.setPixel(3, 2, 0);
     image.setPixel(2, 2, 0);
@@ -268,7 +265,7 @@ TEST_F(CGglueDraw, ShadowFallsByTheOffsetAtAThirdOfBlack)
     // Offset (6, −6) in y-up points: right and down on the port.
     CGGLUE_CGPAINTRECTINGWWITHSHADOW(w.get(), {10, 10, 20, 20}, 1, 0, 0, 1, 6, -6, 0);
     EXPECT_EQ(at(w, 15, 15), 0xFFFF0000u);
-    EXPECT_NEAR(qRed(at(w, 23, 23)), 255 * 2 / 3, 2);  // shadow alone: a third of black over white
+    EXPECT_NEAR(qRed(at(w, 23, 23)), 255 * 2 / 3, 2); // shadow alone: a third of black over white
     EXPECT_EQ(at(w, 5, 5), 0xFFFFFFFFu);
     EXPECT_EQ(at(w, 8, 23), 0xFFFFFFFFu);
 
@@ -276,6 +273,6 @@ TEST_F(CGglueDraw, ShadowFallsByTheOffsetAtAThirdOfBlack)
     CGGLUE_DRAWCGIMAGEINQDRECTWITHSHADOW(blurred.get(), solid({1, 0, 0}), {10, 10, 20, 20}, 6, -6, 6, false);
     EXPECT_EQ(at(blurred, 15, 15), 0xFFFF0000u);
     const int edge = qRed(at(blurred, 26, 20)), inside = qRed(at(blurred, 22, 22));
-    EXPECT_GT(edge, inside);  // the blur softens the shadow's edge
+    EXPECT_GT(edge, inside); // the blur softens the shadow's edge
     EXPECT_LT(edge, 255);
 }

@@ -47,10 +47,9 @@ TEST_F(CGglueImages, BestFittingCutIsTheLargestCentredPart)
         QSize size;
         QPoint at;
     };
-    for (const Case& c : {Case{400, 300, {0, 0, 10, 10}, {300, 300}, {50, 0}},
-                          Case{400, 300, {0, 0, 50, 100}, {400, 200}, {0, 50}},
-                          Case{401, 300, {0, 0, 10, 10}, {300, 300}, {50, 0}},
-                          Case{300, 400, {0, 0, 20, 10}, {200, 400}, {50, 0}}}) {
+    for (const Case& c :
+         {Case{400, 300, {0, 0, 10, 10}, {300, 300}, {50, 0}}, Case{400, 300, {0, 0, 50, 100}, {400, 200}, {0, 50}},
+          Case{401, 300, {0, 0, 10, 10}, {300, 300}, {50, 0}}, Case{300, 400, {0, 0, 20, 10}, {200, 400}, {50, 0}}}) {
         const CGImageRef cut = CGGLUE_CREATEBESTFITTINGIMAGEFORFRAME(positions(c.iw, c.ih), c.frame);
         ASSERT_TRUE(cut);
         EXPECT_EQ(sizeOf(cut), c.size) << c.iw << "x" << c.ih;
@@ -69,10 +68,10 @@ TEST_F(CGglueImages, AnchoredCutIsPushedByTheDirection)
         SInt16 direction;
         QPoint wideAt, tallAt;
     };
-    for (const Case& c : {Case{0, {50, 0}, {0, 125}}, Case{1, {0, 0}, {0, 125}}, Case{2, {0, 0}, {0, 0}},
-                          Case{3, {50, 0}, {0, 0}}, Case{4, {100, 0}, {0, 0}}, Case{5, {100, 0}, {0, 125}},
-                          Case{6, {100, 0}, {0, 250}}, Case{7, {50, 0}, {0, 250}}, Case{8, {0, 0}, {0, 250}},
-                          Case{9, {50, 0}, {0, 125}}}) {
+    for (const Case& c :
+         {Case{0, {50, 0}, {0, 125}}, Case{1, {0, 0}, {0, 125}}, Case{2, {0, 0}, {0, 0}}, Case{3, {50, 0}, {0, 0}},
+          Case{4, {100, 0}, {0, 0}}, Case{5, {100, 0}, {0, 125}}, Case{6, {100, 0}, {0, 250}},
+          Case{7, {50, 0}, {0, 250}}, Case{8, {0, 0}, {0, 250}}, Case{9, {50, 0}, {0, 125}}}) {
         const CGImageRef a = CGGLUE_CREATEBESTFITTINGIMAGEFORFRAMEFROMDIRECTION(wide, square, c.direction);
         const CGImageRef b = CGGLUE_CREATEBESTFITTINGIMAGEFORFRAMEFROMDIRECTION(tall, flat, c.direction);
         EXPECT_EQ(sizeOf(a), QSize(300, 300)) << c.direction;
@@ -95,7 +94,7 @@ TEST_F(CGglueImages, TurnsByOrientationCode)
     QImage source(30, 20, QImage::Format_ARGB32_Premultiplied);
     source.fill(0xFF0000FF);
     for (int x = 0; x < 30; ++x)
-        source.setPixel(x, 0, 0xFFFF0000);  // the top row red
+        source.setPixel(x, 0, 0xFFFF0000); // the top row red
     const CGImageRef image = CGImageCreateWithQImage(source);
 
     const CGImageRef right = CGGLUE_CREATERIGHTROTATEDIMAGE(image);

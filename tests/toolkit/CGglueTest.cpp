@@ -21,7 +21,7 @@ CGImageRef blankImage(int width, int height)
 
 TEST(CGglue, QuickDrawToQuartzRectangles)
 {
-    const Rect frame = qdRect(0, 0, 300, 400);  // 300 wide, 400 high
+    const Rect frame = qdRect(0, 0, 300, 400); // 300 wide, 400 high
     EXPECT_EQ(CGGLUE_QDRECTTOGCRECT(qdRect(20, 10, 120, 50), frame), CGRectMake(20, 350, 100, 40));
     EXPECT_EQ(CGGLUE_QDRECTTOGCRECT(frame, frame), CGRectMake(0, 0, 300, 400));
     EXPECT_EQ(CGGLUE_QDRECTTOQDCGRECT(qdRect(20, 10, 120, 50), qdRect(5, 7, 300, 400)), CGRectMake(25, 17, 100, 40));
@@ -49,7 +49,8 @@ TEST(CGglue, ImageSizesKeepThirtyTwoBits)
     EXPECT_EQ(CGGLUE_GETIMAGERECT(wide), qdRect(0, 0, 32767, 4)) << "held, not wrapped";
     EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(wide, qdRect(0, 0, 400, 300)), qdRect(0, 0, 400, 0));
     EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(4, 40000), qdRect(0, 0, 400, 300)), qdRect(0, 0, 0, 300));
-    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(800, 400), qdRect(0, 0, 400, 300)), qdRect(0, 0, 400, 200));
+    EXPECT_EQ(CGGLUE_CALCPROPORTIONALIMAGEFORFRAME(blankImage(800, 400), qdRect(0, 0, 400, 300)),
+              qdRect(0, 0, 400, 200));
 }
 
 TEST(CGglue, ColourDropsTheLowByte)
@@ -64,5 +65,6 @@ TEST(CGglue, ColourDropsTheLowByte)
 
     EXPECT_THROW(CGGLUE_RGBCOLOR2CGCOLORREF({0, 0, 0}, 255, nullptr), testsupport::Terminated);
     ASSERT_FALSE(testsupport::alerts().shown.isEmpty());
-    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains("NIL ColorSpace -- Color Space for allocation in RGBColor2CGColorRef"));
+    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(
+        "NIL ColorSpace -- Color Space for allocation in RGBColor2CGColorRef"));
 }

@@ -49,7 +49,7 @@ TEST_F(GuideDrawing, ThirdsInTheCallersColour)
         EXPECT_TRUE(inked(85, y)) << y;
         EXPECT_FALSE(inked(5, y + 1)) << y;
     }
-    EXPECT_FALSE(inked(0, 10));  // the frame's own edges get no line
+    EXPECT_FALSE(inked(0, 10)); // the frame's own edges get no line
     EXPECT_FALSE(inked(45, 10));
 }
 

@@ -1,7 +1,7 @@
 #include "toolkit/COEXIFSupport.h"
 
-#include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/CGImageSource.h"
 
 #include "support/testutils.h"
 

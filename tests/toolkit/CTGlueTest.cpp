@@ -7,7 +7,7 @@
 TEST(CTGlue, JustificationCodes)
 {
     const std::pair<SInt16, CTTextAlignment> cases[] = {
-        {0, kCTTextAlignmentLeft}, {1, kCTTextAlignmentLeft}, {2, kCTTextAlignmentCenter},
+        {0, kCTTextAlignmentLeft},  {1, kCTTextAlignmentLeft}, {2, kCTTextAlignmentCenter},
         {3, kCTTextAlignmentRight}, {7, kCTTextAlignmentLeft},
     };
     for (const auto& [code, alignment] : cases)
@@ -40,11 +40,12 @@ TEST(CTGlue, FrameBoundsSumTheLines)
     EXPECT_EQ(CTGLUE_GETCTFRAMEBOUNDS(nullptr, lines), CGRectZero);
     EXPECT_EQ(lines, 0);
 
-    const CFAttributedStringRef s = CTGlueCreateAttributedText("a few words\rand more", "Helvetica", 12, 0, 0, 0, 1, 1, false);
-    const CGRect bounds = CTGLUE_GETCTDRAWINGBOUNDSFORPATH(s, "Helvetica", 20, 30,
-                                                           CGPathCreateWithRect(CGRectMake(0, 0, 1000, 1000)));
-    const CGRect small = CTGLUE_GETCTDRAWINGBOUNDSFORPATH(s, "Helvetica", 20, 15,
-                                                          CGPathCreateWithRect(CGRectMake(0, 0, 1000, 1000)));
+    const CFAttributedStringRef s =
+        CTGlueCreateAttributedText("a few words\rand more", "Helvetica", 12, 0, 0, 0, 1, 1, false);
+    const CGRect bounds =
+        CTGLUE_GETCTDRAWINGBOUNDSFORPATH(s, "Helvetica", 20, 30, CGPathCreateWithRect(CGRectMake(0, 0, 1000, 1000)));
+    const CGRect small =
+        CTGLUE_GETCTDRAWINGBOUNDSFORPATH(s, "Helvetica", 20, 15, CGPathCreateWithRect(CGRectMake(0, 0, 1000, 1000)));
     EXPECT_NEAR(bounds.size.width, 2 * small.size.width, 2);
     EXPECT_NEAR(bounds.size.height, 2 * small.size.height, 4);
 
@@ -62,8 +63,8 @@ TEST(CTGlue, LargestSizeIsOneBelowTheFirstThatFails)
     const QString text = QStringLiteral("Drop Image Here");
     const CFAttributedStringRef s = CTGlueCreateAttributedText(text, "Helvetica", 12, 0, 0, 0, 1, 1, false);
     SInt32 lines = 0;
-    const CGFloat size = CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(s, "Helvetica", box, path,
-                                                                                   text.size(), lines);
+    const CGFloat size =
+        CTGLUE_CALCULATEMAXFONTSIZEFITTINGPATHFORATTRIBUTEDSTRING(s, "Helvetica", box, path, text.size(), lines);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(size, std::floor(size));
     // At the result the text lies inside the box on one line; one point up it does not.
@@ -83,6 +84,6 @@ TEST(CTGlue, FittedTextIsDrawnInsideTheRect)
     const QRect ink = testsupport::inkBounds(*CGBitmapContextGetQImage(context));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(QRect(10, 10, 300, 120).contains(ink));
-    EXPECT_GT(ink.width(), 200); // large, not the size-4 start
+    EXPECT_GT(ink.width(), 200);           // large, not the size-4 start
     EXPECT_NEAR(ink.center().x(), 160, 6); // centred
 }

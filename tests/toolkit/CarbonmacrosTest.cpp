@@ -1,7 +1,7 @@
+#include "toolkit/carbonmacros.h"
 #include "platform/carbon/IBCarbonRuntime.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
-#include "toolkit/carbonmacros.h"
 #include "toolkit/commonprocs_windows.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "support/fakes.h"
 #include "toolkit/CocoaGlue.h"
+#include "support/fakes.h"
 
 #include <QWidget>
 

@@ -9,8 +9,8 @@
 
 using testsupport::alerts;
 using testsupport::launcher;
-using testsupport::terminator;
 using testsupport::Terminated;
+using testsupport::terminator;
 
 namespace {
 
@@ -92,7 +92,8 @@ TEST_F(Alerts, SaveChangesAnswersTrueForSave)
     alerts().answers = {1, 2};
     EXPECT_TRUE(COMMONPROCS_SAVECHANGES("Beach"));
     EXPECT_EQ(last().headline, "Save Changes?");
-    EXPECT_EQ(last().message, "The strip \"Beach\" has been changed, and the changes have not been saved. Save them now?");
+    EXPECT_EQ(last().message,
+              "The strip \"Beach\" has been changed, and the changes have not been saved. Save them now?");
     EXPECT_EQ(last().buttons, (QStringList{"Save", "Discard"}));
     EXPECT_FALSE(COMMONPROCS_SAVECHANGES("Beach"));
 }
@@ -103,7 +104,7 @@ TEST_F(Alerts, StopAlertsShowTheirTextsWithTheDefaultButton)
     EXPECT_EQ(last().style, AlertStyle::Stop);
     EXPECT_TRUE(last().buttons.isEmpty());
 
-    const char buffer[] = "caf\x8E %d";  // Mac OS Roman e-acute
+    const char buffer[] = "caf\x8E %d"; // Mac OS Roman e-acute
     COMMONPROCS_SHOWBUFFER("Buffer", buffer);
     EXPECT_EQ(last().message, QString::fromUtf8("caf\u00e9 %d"));
 

@@ -33,13 +33,13 @@ protected:
 
 TEST(DateNames, MonthsAndWeekdaysWithTheirOutOfRangeTexts)
 {
-    const char* months[] = {"(say what?)", "January", "February", "March", "April", "May", "June", "July",
-                            "August", "September", "October", "November", "December", "(say what?)"};
+    const char* months[] = {"(say what?)", "January", "February",  "March",   "April",    "May",      "June",
+                            "July",        "August",  "September", "October", "November", "December", "(say what?)"};
     for (SInt16 m = 0; m <= 13; ++m)
         EXPECT_EQ(COMMONPROCS_NUM2MONTH(m).str(), months[m]) << m;
     EXPECT_EQ(COMMONPROCS_NUM2MONTH(-1).str(), "(say what?)");
-    const char* days[] = {"no day of the week", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                          "Saturday", "Sunday", "no day of the week"};
+    const char* days[] = {"no day of the week", "Monday", "Tuesday",           "Wednesday", "Thursday", "Friday",
+                          "Saturday",           "Sunday", "no day of the week"};
     for (SInt16 d = 0; d <= 8; ++d)
         EXPECT_EQ(COMMONPROCS_NUM2WEEKDAY(d).str(), days[d]) << d;
 }
@@ -48,8 +48,8 @@ TEST_F(CurrentDate, PartsAtFixedDays)
 {
     struct Case {
         int year, month, day;
-        const char *yearText, *shortYear, *monthName, *month0, *monthText, *day0, *dayText, *weekday,
-            *week0, *week, *dayOfYear0, *dayOfYear;
+        const char *yearText, *shortYear, *monthName, *month0, *monthText, *day0, *dayText, *weekday, *week0, *week,
+            *dayOfYear0, *dayOfYear;
     };
     const Case cases[] = {
         {2011, 1, 5, "2011", "11", "January", "01", "1", "05", "5", "Wednesday", "01", "1", "005", "5"},
@@ -132,7 +132,8 @@ protected:
     {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::red);
-        ASSERT_TRUE(image.save(sandbox_.path() + QStringLiteral("/testtheme/16x16/apps/") + name + QStringLiteral(".png")));
+        ASSERT_TRUE(
+            image.save(sandbox_.path() + QStringLiteral("/testtheme/16x16/apps/") + name + QStringLiteral(".png")));
         // The theme is read again when its name is set.
         QIcon::setThemeName(QStringLiteral("testtheme"));
     }

@@ -1,5 +1,5 @@
-#include "toolkit/commonprocs.h"
 #include "toolkit/COCommonprocs.h"
+#include "toolkit/commonprocs.h"
 
 #include "support/fakes.h"
 #include "support/testutils.h"

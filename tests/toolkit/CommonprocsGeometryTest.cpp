@@ -30,7 +30,7 @@ TEST_F(CommonprocsGeometry, SizeCheck)
         {12001, 5, 12000, true, 12000, 4},
         {0, 20000, 12000, true, 1, 12000},
         {30000, 20000, 12000, true, 12000, 8000},
-        {3000000, 2000000, 12000, true, 12000, 8000},  // products beyond 32 bits
+        {3000000, 2000000, 12000, true, 12000, 8000}, // products beyond 32 bits
         {5, 40000, 12000, true, 1, 12000},
     };
     for (const auto& c : cases) {
@@ -91,13 +91,15 @@ TEST_F(CommonprocsGeometry, KeepingProportions)
     EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDHORIZONTAL(qdRect(0, 0, 0, 3), qdRect(1, 2, 3, 4)), qdRect(1, 2, 3, 4));
     EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDVERTICAL(qdRect(0, 0, 4, 0), qdRect(1, 2, 3, 4)), qdRect(1, 2, 3, 4));
     // Centre kept: (0, 0, 40, 10) → 40 × 30 about the centre (20, 5).
-    EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDHORIZONTALKEEPCENTER(fourByThree, qdRect(0, 0, 40, 10)), qdRect(0, -10, 40, 20));
-    EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDVERTICALKEEPCENTER(fourByThree, qdRect(0, 0, 10, 30)), qdRect(-15, 0, 25, 30));
+    EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDHORIZONTALKEEPCENTER(fourByThree, qdRect(0, 0, 40, 10)),
+              qdRect(0, -10, 40, 20));
+    EXPECT_EQ(COMMONPROCS_KEEPPROPSWITHFIXEDVERTICALKEEPCENTER(fourByThree, qdRect(0, 0, 10, 30)),
+              qdRect(-15, 0, 25, 30));
 
     struct Case {
         Rect r, frame, expected;
     } const fits[] = {
-        {qdRect(0, 0, 400, 350), qdRect(0, 0, 400, 300), qdRect(0, 0, 400, 350)},  // only one side matched
+        {qdRect(0, 0, 400, 350), qdRect(0, 0, 400, 300), qdRect(0, 0, 400, 350)}, // only one side matched
         {qdRect(0, 0, 800, 400), qdRect(0, 0, 400, 300), qdRect(0, 0, 400, 200)},
         {qdRect(0, 0, 300, 600), qdRect(0, 0, 400, 300), qdRect(0, 0, 150, 300)},
         {qdRect(0, 0, 300, 600), qdRect(0, 0, 300, 400), qdRect(0, 0, 200, 400)},
@@ -109,11 +111,16 @@ TEST_F(CommonprocsGeometry, KeepingProportions)
     }
 
     const Rect square = qdRect(0, 0, 400, 400);
-    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 100, 50), square, false), qdRect(0, 0, 100, 50));
-    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 100, 50), square, true), qdRect(0, 0, 400, 200));
-    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 300, 700), square, false), qdRect(0, 0, 171, 400));
-    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(3, 3, 3, 9), square, true), qdRect(3, 3, 3, 9));
-    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 10, 9), qdRect(1, 1, 1, 9), true), qdRect(1, 1, 1, 9));
+    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 100, 50), square, false),
+              qdRect(0, 0, 100, 50));
+    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 100, 50), square, true),
+              qdRect(0, 0, 400, 200));
+    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 300, 700), square, false),
+              qdRect(0, 0, 171, 400));
+    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(3, 3, 3, 9), square, true),
+              qdRect(3, 3, 3, 9));
+    EXPECT_EQ(COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(qdRect(0, 0, 10, 9), qdRect(1, 1, 1, 9), true),
+              qdRect(1, 1, 1, 9));
 
     Rect big = qdRect(10, 20, 410, 120);
     EXPECT_TRUE(COMMONPROCS_SCALERECTTOMAXDIMENSION(big, 100));

@@ -8,9 +8,9 @@
 TEST(RealToText, FourDecimalsTruncated)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"}, {3.0, "3"}, {12.5, "12.5000"}, {7.00009, "7"}, {3.0625, "3.0625"},
-        {1.5, "1.5000"}, {0.25, "0.2500"}, {-1.5, "-1.5000"}, {-0.5, "-0.5000"},
-        {0.3, "0.2999"}, {0.0001, "0.0001"}, {-42.0, "-42"}, {123.012, "123.0120"},
+        {0, "0"},           {3.0, "3"},       {12.5, "12.5000"},     {7.00009, "7"},    {3.0625, "3.0625"},
+        {1.5, "1.5000"},    {0.25, "0.2500"}, {-1.5, "-1.5000"},     {-0.5, "-0.5000"}, {0.3, "0.2999"},
+        {0.0001, "0.0001"}, {-42.0, "-42"},   {123.012, "123.0120"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(COMMONPROCS_REAL2STRING(value).str(), text) << value;
@@ -25,21 +25,22 @@ TEST(RealToText, ChosenDecimalsAndTheBareWholeFlag)
         const char* text;
     };
     const Case cases[] = {
-        {2.5, 0, false, "2.0"}, {2.5, 2, true, "2.50"}, {0.04, 1, true, "0"},
-        {5.0, 3, true, "5"}, {5.0, 3, false, "5.0"}, {1.5, 3, false, "1.500"}, {1.05, 3, false, "1.050"},
-        {1.333, 2, false, "1.33"}, {-0.25, 1, false, "-0.2"}, {3000, 1, false, "3000.0"},
-        {0.5, 40, false, "0.5000000000"}, // more than 10 digits count as 10
+        {2.5, 0, false, "2.0"},     {2.5, 2, true, "2.50"},           {0.04, 1, true, "0"},
+        {5.0, 3, true, "5"},        {5.0, 3, false, "5.0"},           {1.5, 3, false, "1.500"},
+        {1.05, 3, false, "1.050"},  {1.333, 2, false, "1.33"},        {-0.25, 1, false, "-0.2"},
+        {3000, 1, false, "3000.0"}, {0.5, 40, false, "0.5000000000"}, // more than 10 digits count as 10
     };
     for (const auto& c : cases)
-        EXPECT_EQ(COMMONPROCS_REAL2STRINGWITHPRECISION(c.value, static_cast<std::uint8_t>(c.digits), c.bare).str(), c.text)
+        EXPECT_EQ(COMMONPROCS_REAL2STRINGWITHPRECISION(c.value, static_cast<std::uint8_t>(c.digits), c.bare).str(),
+                  c.text)
             << c.value << " " << c.digits;
 }
 
 TEST(TextToReal, ReadsBothSeparatorsAndStopsAtTheFirstOtherCharacter)
 {
     const std::pair<const char*, double> cases[] = {
-        {"3,25", 3.25}, {"3.25", 3.25}, {"-2.5", -2.5}, {".5", 0.5}, {",5", 0.5}, {"12abc", 12},
-        {" 5", 0}, {"x1", 0}, {"-", 0}, {"", 0}, {"-.75", -0.75}, {"1.2.3", 1.2}, {"007", 7},
+        {"3,25", 3.25}, {"3.25", 3.25}, {"-2.5", -2.5}, {".5", 0.5},     {",5", 0.5},    {"12abc", 12}, {" 5", 0},
+        {"x1", 0},      {"-", 0},       {"", 0},        {"-.75", -0.75}, {"1.2.3", 1.2}, {"007", 7},
     };
     for (const auto& [text, value] : cases) {
         double result = 99;
@@ -61,7 +62,8 @@ TEST(IntegerText, WritesAndReadsSignedDecimals)
 {
     EXPECT_EQ(COMMONPROCS_NUM2TEXT(0).str(), "0");
     EXPECT_EQ(COMMONPROCS_NUM2TEXT(-2147483647 - 1).str(), "-2147483648");
-    const std::pair<const char*, SInt32> cases[] = {{"42", 42}, {"-17", -17}, {"+8", 8}, {"12px", 12}, {"", 0}, {"abc", 0}};
+    const std::pair<const char*, SInt32> cases[] = {{"42", 42},   {"-17", -17}, {"+8", 8},
+                                                    {"12px", 12}, {"", 0},      {"abc", 0}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(COMMONPROCS_TEXT2NUM(text), value) << text;
 }
@@ -69,8 +71,14 @@ TEST(IntegerText, WritesAndReadsSignedDecimals)
 TEST(MemorySize, UnitsAndTenths)
 {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 KB"}, {512 * 1024, "512 KB"}, {1024 * 1024, "1024 KB"}, {1536 * 1024, "1.5 MB"},
-        {2047 * 1024, "1.10 MB"}, {3ull << 30, "3 GB"}, {5ull << 40, "5 TB"}, {2048ull << 40, "2048 TB"},
+        {0, "0 KB"},
+        {512 * 1024, "512 KB"},
+        {1024 * 1024, "1024 KB"},
+        {1536 * 1024, "1.5 MB"},
+        {2047 * 1024, "1.10 MB"},
+        {3ull << 30, "3 GB"},
+        {5ull << 40, "5 TB"},
+        {2048ull << 40, "2048 TB"},
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(COMMONPROCS_MEMSIZE2NUM(bytes).str(), text) << bytes;

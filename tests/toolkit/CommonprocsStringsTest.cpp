@@ -48,10 +48,7 @@ TEST(ZeroDelimited, ShortStringToCStringAndBack)
     EXPECT_EQ(unterminated.str(), std::string(254, 'y'));
 }
 
-TEST(PlatformStrings, RangeRecord)
-{
-    EXPECT_EQ(COMMONPROCS_CFRANGEMAKE(3, 7), (CFRange{3, 7}));
-}
+TEST(PlatformStrings, RangeRecord) { EXPECT_EQ(COMMONPROCS_CFRANGEMAKE(3, 7), (CFRange{3, 7})); }
 
 TEST(StringOperations, UpperCaseDropsDiacriticalMarks)
 {
@@ -63,7 +60,7 @@ TEST(StringOperations, EndingsIgnoreCaseAndMarksButNeedAShorterEnding)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
         {"image.JPG", ".jpg", true}, {"jpg", "jpg", false}, {"photo.tiff", ".tif", false},
-        {"caf\x8E", "E", true}, {"a", "", true}, {"", "", false},
+        {"caf\x8E", "E", true},      {"a", "", true},       {"", "", false},
     };
     for (const auto& [text, ending, expected] : cases)
         EXPECT_EQ(COMMONPROCS_STRINGENDSON(text, ending), expected) << text << " " << ending;
@@ -87,7 +84,8 @@ TEST(StringOperations, CharactersAndAddressShapes)
 TEST(StringOperations, UuidsAreCanonicalAndNew)
 {
     const Str255 a = COMMONPROCS_MAKEUUID();
-    static const QRegularExpression canonical(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    static const QRegularExpression canonical(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     EXPECT_TRUE(canonical.match(a.toQString()).hasMatch()) << a.str();
     EXPECT_NE(a, COMMONPROCS_MAKEUUID());
 }

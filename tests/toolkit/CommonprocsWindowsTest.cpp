@@ -67,7 +67,7 @@ TEST(CommandCodes, PackFirstCharacterHighAndRoundTrip)
     } cases[] = {
         {"not!", 0x6E6F7421, "not!"},
         {"ok  ", 0x6F6B2020, "ok  "},
-        {"ok", 0x6F6B2020, "ok  "},   // padded with blanks
+        {"ok", 0x6F6B2020, "ok  "}, // padded with blanks
         {"", 0x20202020, "    "},
         {"Acct and more", 0x41636374, "Acct"},
         {"\xFF\x80\x01\x7F", 0xFF80017F, "\xFF\x80\x01\x7F"},

@@ -46,7 +46,8 @@ TEST_F(EasyFileTest, NumberedNamesTakeTheFirstFreeOne)
         ASSERT_EQ(FSPathMakeRef(dir.path(), &where), noErr);
         for (const QString& name : c.present)
             QFile(dir.file(name)).open(QIODevice::WriteOnly);
-        const FSRef made = EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(where, QStringLiteral("crop"), QString::fromLatin1(c.extension));
+        const FSRef made =
+            EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(where, QStringLiteral("crop"), QString::fromLatin1(c.extension));
         EXPECT_EQ(nameOf(made), QString::fromLatin1(c.expected));
         EXPECT_TRUE(FSRefExists(made));
     }
@@ -57,7 +58,8 @@ TEST_F(EasyFileTest, NumberedNamesSkipPlantedLinksAndFolders)
 {
     ASSERT_TRUE(QFile::link(box.file(QStringLiteral("outside")), box.file(QStringLiteral("crop.png"))));
     ASSERT_TRUE(QDir(box.path()).mkdir(QStringLiteral("crop-2.png")));
-    const FSRef made = EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("crop"), QStringLiteral("png"));
+    const FSRef made =
+        EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("crop"), QStringLiteral("png"));
     EXPECT_EQ(nameOf(made), QStringLiteral("crop-3.png"));
     EXPECT_FALSE(QFileInfo::exists(box.file(QStringLiteral("outside"))));
 }
@@ -66,7 +68,8 @@ TEST_F(EasyFileTest, NumberedFileCanBeLeftOpenForWriting)
 {
     QFile(box.file(QStringLiteral("crop.png"))).open(QIODevice::WriteOnly);
     FSIORefNum fork = 0;
-    const FSRef made = EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("crop"), QStringLiteral("png"), &fork);
+    const FSRef made =
+        EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("crop"), QStringLiteral("png"), &fork);
     ASSERT_EQ(nameOf(made), QStringLiteral("crop-2.png"));
     ByteCount written = 0;
     EXPECT_EQ(FSWriteFork(fork, fsFromStart, 0, 3, "png", &written), noErr);
@@ -88,7 +91,8 @@ TEST_F(EasyFileTest, LongBasesAreCutSoThatNumberAndExtensionStay)
     EXPECT_EQ(name, QString(83, QChar(0x5199)) + QStringLiteral(".jpg"));
     EXPECT_LE(name.toUtf8().size(), 255);
 
-    EXPECT_TRUE(EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("x"), QString(300, QLatin1Char('e'))).isNull());
+    EXPECT_TRUE(EASYFILE_CREATENEWFILEWITHFSREFANDNAMEBASE(folder, QStringLiteral("x"), QString(300, QLatin1Char('e')))
+                    .isNull());
 }
 
 TEST_F(EasyFileTest, NamesFromOutsideStayInsideTheFolder)
@@ -99,13 +103,18 @@ TEST_F(EasyFileTest, NamesFromOutsideStayInsideTheFolder)
     struct Case {
         const char* given;
         const char* made;
-    } cases[] = {{"../evil", "..-evil"}, {"..", "_.."}, {".", "_."}, {"a/b", "a-b"}, {"\u00e9t\u00e9 \u5199", "\u00e9t\u00e9 \u5199"}};
+    } cases[] = {{"../evil", "..-evil"},
+                 {"..", "_.."},
+                 {".", "_."},
+                 {"a/b", "a-b"},
+                 {"\u00e9t\u00e9 \u5199", "\u00e9t\u00e9 \u5199"}};
     for (const Case& c : cases) {
         const FSRef made = EASYFILE_CREATENEWFILEWITHFSREFANDCFNAME(sub, QString::fromUtf8(c.given));
         EXPECT_EQ(made.path, sub.path + QLatin1Char('/') + QString::fromUtf8(c.made)) << c.given;
         EXPECT_TRUE(FSRefExists(made));
     }
-    EXPECT_EQ(nameOf(EASYFILE_CREATENEWDIRECTORYWITHFSREFANDNAME(sub, QStringLiteral("../up"))), QStringLiteral("..-up"));
+    EXPECT_EQ(nameOf(EASYFILE_CREATENEWDIRECTORYWITHFSREFANDNAME(sub, QStringLiteral("../up"))),
+              QStringLiteral("..-up"));
     EXPECT_EQ(QDir(box.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("sub")});
 
     FSRef child;
@@ -178,7 +187,8 @@ TEST_F(EasyFileTest, DescriptorListsKeepTheFirstFourFiles)
         touch(QStringLiteral("f%1").arg(i));
         FSRef ref;
         ASSERT_EQ(FSPathMakeRef(box.file(QStringLiteral("f%1").arg(i)), &ref), noErr);
-        AEPutDesc(list, i, i % 2 ? AEDescFromFSRef(ref) : AEDesc{typeFileURL, QUrl::fromLocalFile(ref.path).toEncoded(), {}});
+        AEPutDesc(list, i,
+                  i % 2 ? AEDescFromFSRef(ref) : AEDesc{typeFileURL, QUrl::fromLocalFile(ref.path).toEncoded(), {}});
     }
     fileListFSRef files;
     EXPECT_EQ(EASYFILE_AEDESCLISTTOFILELISTFSREF(list, files), 0);
@@ -204,7 +214,9 @@ TEST_F(EasyFileTest, OpensDocumentsInApplicationsFoundByIdentifier)
     FSRef doc;
     ASSERT_EQ(FSPathMakeRef(box.file(QStringLiteral("shot.png")), &doc), noErr);
 
-    EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.none"), QStringLiteral("Mac OSX Preview")), 0);
+    EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.none"),
+                                                   QStringLiteral("Mac OSX Preview")),
+              0);
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown.front().headline, QStringLiteral("Unable to locate Application"));
     EXPECT_EQ(testsupport::alerts().shown.front().message,
@@ -213,9 +225,11 @@ TEST_F(EasyFileTest, OpensDocumentsInApplicationsFoundByIdentifier)
 
     ASSERT_TRUE(QDir(box.path()).mkpath(QStringLiteral("data/applications")));
     touch(QStringLiteral("data/applications/org.example.viewer.desktop"));
-    EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.viewer"), QStringLiteral("Viewer")), noErr);
+    EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.viewer"), QStringLiteral("Viewer")),
+              noErr);
     ASSERT_EQ(testsupport::launcher().openedWith.size(), 1);
-    EXPECT_EQ(testsupport::launcher().openedWith.front().first, box.file(QStringLiteral("data/applications/org.example.viewer.desktop")));
+    EXPECT_EQ(testsupport::launcher().openedWith.front().first,
+              box.file(QStringLiteral("data/applications/org.example.viewer.desktop")));
     EXPECT_EQ(testsupport::launcher().openedWith.front().second, QList<QUrl>{QUrl::fromLocalFile(doc.path)});
 
     EXPECT_EQ(EASYFILE_OPENDOCUMENTINSPECIFICAPP(doc, nullptr), noErr);
@@ -240,9 +254,11 @@ TEST_F(EasyFileTest, URLsAndBundleResourcesOpenThroughTheLauncher)
     QFile readme(QStringLiteral(":/texts/README.txt"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QByteArray bytes = readme.readAll();
-    EXPECT_EQ(EASYFILE_GETFILEFROMBUNDLEASPTR(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("texts")), bytes);
+    EXPECT_EQ(EASYFILE_GETFILEFROMBUNDLEASPTR(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("texts")),
+              bytes);
     EXPECT_EQ(EASYFILE_GETFILEFROMBUNDLEASCFDATA(QStringLiteral("README"), QStringLiteral("txt"), QString()), bytes);
-    EXPECT_TRUE(EASYFILE_GETFILEFROMBUNDLEASCFDATA(QStringLiteral("missing"), QStringLiteral("txt"), QString()).isNull());
+    EXPECT_TRUE(
+        EASYFILE_GETFILEFROMBUNDLEASCFDATA(QStringLiteral("missing"), QStringLiteral("txt"), QString()).isNull());
     EXPECT_EQ(EASYFILE_GETCFURLFORFILEINBUNDLE(QStringLiteral("README"), QStringLiteral("txt")),
               QUrl(QStringLiteral("qrc:/texts/README.txt")));
     EXPECT_EQ(EASYFILE_GETAPPBUNDLEIDENTIFIER(), QStringLiteral("com.qor.lumavista"));
@@ -288,7 +304,8 @@ TEST_F(EasyFileTest, OlderCatalogQueries)
     FSCatalogInfo info;
     ASSERT_EQ(FSGetCatalogInfo(c, &info, nullptr, nullptr, nullptr), noErr);
     EXPECT_EQ(EASYFILE_GETFULLPATH(static_cast<SInt32>(info.nodeID), -1, '/'), c.path + QLatin1Char('/'));
-    EXPECT_EQ(EASYFILE_GETFULLPATH(static_cast<SInt32>(info.nodeID), -1, ':'), QString(c.path).replace(QLatin1Char('/'), QLatin1Char(':')) + QLatin1Char(':'));
+    EXPECT_EQ(EASYFILE_GETFULLPATH(static_cast<SInt32>(info.nodeID), -1, ':'),
+              QString(c.path).replace(QLatin1Char('/'), QLatin1Char(':')) + QLatin1Char(':'));
     EXPECT_EQ(EASYFILE_GETFULLPATH(999999, -1, ':'), QString());
 
     EXPECT_EQ(EASYFILE_GETFILEPARENT(c).path, box.file(QStringLiteral("a b")));

@@ -35,8 +35,14 @@ protected:
         QFile file(box.file(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
-    void saveAs(const QString& name) { testsupport::filePanels().saveAnswers.push_back(QUrl::fromLocalFile(box.file(name))); }
-    void choose(const QString& name) { testsupport::filePanels().answers.push_back({QUrl::fromLocalFile(box.file(name))}); }
+    void saveAs(const QString& name)
+    {
+        testsupport::filePanels().saveAnswers.push_back(QUrl::fromLocalFile(box.file(name)));
+    }
+    void choose(const QString& name)
+    {
+        testsupport::filePanels().answers.push_back({QUrl::fromLocalFile(box.file(name))});
+    }
     // What the last open panel shows of the sandbox's items.
     QStringList shownByLastPanel()
     {
@@ -83,7 +89,8 @@ TEST_F(EasyFileNavigationTest, CancellingLeavesEverythingAsItWas)
 {
     EXPECT_FALSE(EASYFILE_EASYNAVPUTFILE(QString(), QString(), QStringLiteral("png"), 0, 0, newFile, folder, fileName,
                                          replacing));
-    EXPECT_TRUE(testsupport::filePanels().savesShown.back().nameFieldStringValue.isEmpty()); // no name without both parts
+    EXPECT_TRUE(
+        testsupport::filePanels().savesShown.back().nameFieldStringValue.isEmpty()); // no name without both parts
     EXPECT_EQ(newFile.path, QStringLiteral("/kept-file"));
     EXPECT_EQ(folder.path, QStringLiteral("/kept-folder"));
     EXPECT_EQ(fileName, QStringLiteral("kept"));

@@ -65,9 +65,9 @@ TEST_F(EasyFilePicturesTest, NothingToScaleGivesNil)
         const char* file;
         SInt16 h, v;
     } cases[] = {
-        {"quadrants.png", 0, 2}, {"quadrants.png", 2, 0}, {"quadrants.png", -1, 1},
-        {"quadrants.png", 641, 1}, // smaller than its divisor: no world, no fatal stop
-        {"notes.txt", 1, 1},       {"missing.png", 1, 1},
+        {"quadrants.png", 0, 2},  {"quadrants.png", 2, 0},
+        {"quadrants.png", -1, 1}, {"quadrants.png", 641, 1}, // smaller than its divisor: no world, no fatal stop
+        {"notes.txt", 1, 1},      {"missing.png", 1, 1},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(EASYFILE_GETSCALEDGWIMAGEFROMFSREF(ref(c.file), c.h, c.v)) << c.file << " " << c.h << " " << c.v;
@@ -97,7 +97,8 @@ TEST_F(EasyFilePicturesTest, AFileWithoutAnImageGivesNoPicture)
     GrafPort* before = nullptr;
     GetPort(&before);
     SInt32 orientation = 5;
-    EXPECT_FALSE(EASYFILE_GETPICTFROMURLUSINGCG(QUrl::fromLocalFile(box.file(QStringLiteral("notes.txt"))), orientation));
+    EXPECT_FALSE(
+        EASYFILE_GETPICTFROMURLUSINGCG(QUrl::fromLocalFile(box.file(QStringLiteral("notes.txt"))), orientation));
     QString name;
     EXPECT_FALSE(EASYFILE_READPICTUREFROMFSREF(ref("notes.txt"), name));
     EXPECT_EQ(name, QStringLiteral("notes.txt"));

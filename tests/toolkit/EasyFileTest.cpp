@@ -21,10 +21,7 @@ FSRef refTo(const QString& path)
     return ref;
 }
 
-FSRef fixture(const char* name)
-{
-    return refTo(fixturePath(QString::fromLatin1(name)));
-}
+FSRef fixture(const char* name) { return refTo(fixturePath(QString::fromLatin1(name))); }
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
@@ -90,7 +87,8 @@ TEST_F(EasyFile, KeepsUnpaintedPdfAreasTransparent)
 
 TEST_F(EasyFile, CutsLargePagesToTheirLowerLeft12000)
 {
-    const CGImageRef page = EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(QUrl::fromLocalFile(fixturePath("page-30000x20000.pdf")));
+    const CGImageRef page =
+        EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(QUrl::fromLocalFile(fixturePath("page-30000x20000.pdf")));
     ASSERT_TRUE(page);
     const QImage& q = page->qimage();
     ASSERT_EQ(q.size(), QSize(12000, 8000));
@@ -109,9 +107,9 @@ TEST_F(EasyFile, GivesNilForBadFiles)
     writeFile(sandbox.file("text.jpg"), "no picture here\n");
     writeFile(sandbox.file("empty.png"), "");
     writeFile(sandbox.file("noise.pdf"), "%PDF-1.4 nothing else");
-    for (const QString& path : {sandbox.file("text.jpg"), sandbox.file("empty.png"), sandbox.file("noise.pdf"),
-                                fixturePath("corrupted.pdf"), fixturePath("corrupted.jpeg"),
-                                fixturePath("claims-100000x100000.png")}) {
+    for (const QString& path :
+         {sandbox.file("text.jpg"), sandbox.file("empty.png"), sandbox.file("noise.pdf"), fixturePath("corrupted.pdf"),
+          fixturePath("corrupted.jpeg"), fixturePath("claims-100000x100000.png")}) {
         SCOPED_TRACE(path.toStdString());
         SInt32 orientation = -7;
         EXPECT_FALSE(EASYFILE_GETCGIMAGEFROMFSREFUSINGCG(refTo(path), orientation));

@@ -14,8 +14,8 @@ TEST(Glue, HighContrastLevel)
     const struct {
         float level;
         float contrast;
-    } cases[] = {{0.0f, 1.0f}, {0.2f, 0.8f}, {0.25f, 0.75f}, {0.3f, 0.8f}, {0.5f, 0.0f},
-                 {0.7f, 0.2f}, {0.75f, 0.25f}, {1.0f, 0.0f}, {-0.1f, 0.0f}, {1.1f, 0.0f}};
+    } cases[] = {{0.0f, 1.0f}, {0.2f, 0.8f},   {0.25f, 0.75f}, {0.3f, 0.8f},  {0.5f, 0.0f},
+                 {0.7f, 0.2f}, {0.75f, 0.25f}, {1.0f, 0.0f},   {-0.1f, 0.0f}, {1.1f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(COCOMMONPROCS_COHICONTRAST(c.level), c.contrast, 1e-6) << c.level;
 }

@@ -36,10 +36,7 @@
 
 namespace {
 
-NSDocumentController& controller()
-{
-    return NSDocumentController::sharedDocumentController();
-}
+NSDocumentController& controller() { return NSDocumentController::sharedDocumentController(); }
 
 TMyDocument* currentOrNewDocument()
 {
@@ -48,19 +45,13 @@ TMyDocument* currentOrNewDocument()
     return static_cast<TMyDocument*>(controller().currentDocument());
 }
 
-TMyDocument* newDocument()
-{
-    return static_cast<TMyDocument*>(controller().newDocument());
-}
+TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller().newDocument()); }
 
 // A bus that answers does so within a millisecond; making the application
 // object takes about this long anyway, so a silent bus costs the start little.
 constexpr std::chrono::milliseconds kSessionBusDeadline{150};
 
-QString webSite()
-{
-    return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed();
-}
+QString webSite() { return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed(); }
 
 } // namespace
 
@@ -97,10 +88,7 @@ void TApplicationDelegate::applicationDidFinishLaunching()
     }
 }
 
-void TApplicationDelegate::processFolder(const FSRef& folder)
-{
-    TMyDocument::processFolder(folder);
-}
+void TApplicationDelegate::processFolder(const FSRef& folder) { TMyDocument::processFolder(folder); }
 
 void TApplicationDelegate::openFiles(const QStringList& paths)
 {
@@ -172,7 +160,8 @@ void TApplicationDelegate::addMenuTo(QMenuBar* bar)
     help->addAction(QObject::tr("&About qo/r luma vista"), this, &TApplicationDelegate::showAboutWindow);
     help->addAction(QObject::tr("qo/r luma vista &Manual"), this, &TApplicationDelegate::showManual);
     help->addSeparator();
-    QAction* feedback = help->addAction(QObject::tr("Send &Feedback\u2026"), this, &TApplicationDelegate::sendFeedbackToQor);
+    QAction* feedback =
+        help->addAction(QObject::tr("Send &Feedback\u2026"), this, &TApplicationDelegate::sendFeedbackToQor);
     feedback->setEnabled(!feedbackRecipient().empty());
     QAction* site = help->addAction(QObject::tr("qo/r &Web Site"), this, &TApplicationDelegate::qorSoftware);
     site->setEnabled(!webSite().isEmpty());

@@ -20,7 +20,4 @@ void TQorAbout::runAbout()
     runModalForWindow();
 }
 
-void TQorAbout::mouseDown()
-{
-    stopModalWithCode(0);
-}
+void TQorAbout::mouseDown() { stopModalWithCode(0); }

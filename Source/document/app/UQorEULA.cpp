@@ -47,12 +47,6 @@ void TQorEULA::iAmDone()
         stopModalWithCode(kAgreed);
 }
 
-void TQorEULA::iDecline()
-{
-    stopModalWithCode(kDeclined);
-}
+void TQorEULA::iDecline() { stopModalWithCode(kDeclined); }
 
-void TQorEULA::windowWillClose()
-{
-    iDecline();
-}
+void TQorEULA::windowWillClose() { iDecline(); }

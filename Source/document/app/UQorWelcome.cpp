@@ -50,10 +50,7 @@ void TQorWelcome::iAmDone()
     stopModalWithCode(0);
 }
 
-void TQorWelcome::windowWillClose()
-{
-    iAmDone();
-}
+void TQorWelcome::windowWillClose() { iAmDone(); }
 
 // Pages of the resources stay in the window; everything else goes to the
 // user's browser or mail program.

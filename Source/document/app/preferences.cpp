@@ -49,8 +49,8 @@ void writeToken(const QString& token)
     if (lgStoredToken ? *lgStoredToken == token : token.isEmpty())
         return;
     Keychain& keychain = Keychain::current();
-    const KeychainStatus status = token.isEmpty() ? keychain.remove(service(), account())
-                                                  : keychain.write(service(), account(), token);
+    const KeychainStatus status =
+        token.isEmpty() ? keychain.remove(service(), account()) : keychain.write(service(), account(), token);
     lgStoredToken = token;
     if (status == KeychainStatus::Failed && !token.isEmpty())
         COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Not Kept",
@@ -152,15 +152,9 @@ void PREFERENCES_INITPREFERENCES()
     }
 }
 
-bool PREFERENCES_PREFSVALID()
-{
-    return PREFSWRITER_PREFSREADCFSTRING(kAuthorKey) == QLatin1String(kMarker);
-}
+bool PREFERENCES_PREFSVALID() { return PREFSWRITER_PREFSREADCFSTRING(kAuthorKey) == QLatin1String(kMarker); }
 
-void PREFERENCES_DEFAULTPREFS(TPreferences& prefs)
-{
-    prefs = TPreferences{};
-}
+void PREFERENCES_DEFAULTPREFS(TPreferences& prefs) { prefs = TPreferences{}; }
 
 bool PREFERENCES_READPREFERENCES(TPreferences& prefs)
 {

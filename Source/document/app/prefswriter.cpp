@@ -7,15 +7,9 @@ namespace {
 
 QString lgCFCurrentApp;
 
-QString keyOf(const Str255& key)
-{
-    return key.toQString();
-}
+QString keyOf(const Str255& key) { return key.toQString(); }
 
-QVariant readValue(const Str255& key)
-{
-    return CFPreferencesCopyAppValue(keyOf(key), prefsWriterDomain());
-}
+QVariant readValue(const Str255& key) { return CFPreferencesCopyAppValue(keyOf(key), prefsWriterDomain()); }
 
 void writeValue(const Str255& key, const QVariant& value)
 {
@@ -24,10 +18,7 @@ void writeValue(const Str255& key, const QVariant& value)
 
 } // namespace
 
-void PREFSWRITER_INITPREFSWRITER()
-{
-    lgCFCurrentApp = QString::fromLatin1(kPreferencesDomain);
-}
+void PREFSWRITER_INITPREFSWRITER() { lgCFCurrentApp = QString::fromLatin1(kPreferencesDomain); }
 
 QString prefsWriterDomain()
 {
@@ -45,10 +36,8 @@ QString PREFSWRITER_PREFSREADCFSTRING(const Str255& key)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toString();
-    default:
-        return QString();
+    case QMetaType::Double: return value.toString();
+    default: return QString();
     }
 }
 
@@ -57,10 +46,7 @@ Str255 PREFSWRITER_PREFSREADSTRING(const Str255& key)
     return COMMONPROCS_CF2PSTRING(PREFSWRITER_PREFSREADCFSTRING(key));
 }
 
-SInt32 PREFSWRITER_PREFSREADNUMBER(const Str255& key)
-{
-    return COMMONPROCS_TEXT2NUM(PREFSWRITER_PREFSREADSTRING(key));
-}
+SInt32 PREFSWRITER_PREFSREADNUMBER(const Str255& key) { return COMMONPROCS_TEXT2NUM(PREFSWRITER_PREFSREADSTRING(key)); }
 
 double PREFSWRITER_PREFSREADREAL(const Str255& key)
 {
@@ -109,10 +95,7 @@ void PREFSWRITER_PREFSWRITEREAL(const Str255& key, double value)
     PREFSWRITER_PREFSWRITESTRING(key, COMMONPROCS_REAL2STRING(value));
 }
 
-void PREFSWRITER_PREFSWRITEBOOL(const Str255& key, bool value)
-{
-    writeValue(key, value);
-}
+void PREFSWRITER_PREFSWRITEBOOL(const Str255& key, bool value) { writeValue(key, value); }
 
 void PREFSWRITER_PREFSWRITERGBCOLOR(const Str255& key, const RGBColor& value)
 {
@@ -129,12 +112,6 @@ void PREFSWRITER_PREFSWRITEURL(const Str255& key, const QUrl& value)
         PREFSWRITER_PREFSWRITECFSTRING(key, value.isLocalFile() ? value.toLocalFile() : value.path());
 }
 
-void prefsWriterRemoveKey(const Str255& key)
-{
-    writeValue(key, QVariant());
-}
+void prefsWriterRemoveKey(const Str255& key) { writeValue(key, QVariant()); }
 
-void PREFSWRITER_PREFSSYNCANDFLUSH()
-{
-    CFPreferencesAppSynchronize(prefsWriterDomain());
-}
+void PREFSWRITER_PREFSSYNCANDFLUSH() { CFPreferencesAppSynchronize(prefsWriterDomain()); }

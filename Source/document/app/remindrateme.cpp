@@ -44,8 +44,10 @@ OSStatus REMINDRATEME_THEDIALOGHANDLER(EventRef event, void* userData)
     static constexpr struct {
         OSType command;
         SInt16 item;
-    } kItems[] = {{FOUR_CHAR_CODE("ok  "), 1}, {FOUR_CHAR_CODE("not!"), 2},
-                  {FOUR_CHAR_CODE("Feed"), 3}, {FOUR_CHAR_CODE("Bugr"), 4}};
+    } kItems[] = {{FOUR_CHAR_CODE("ok  "), 1},
+                  {FOUR_CHAR_CODE("not!"), 2},
+                  {FOUR_CHAR_CODE("Feed"), 3},
+                  {FOUR_CHAR_CODE("Bugr"), 4}};
     for (const auto& item : kItems) {
         if (item.command == command.commandID) {
             U_REMINDRATEME_LGITEMHIT = item.item;

@@ -8,8 +8,8 @@ using DivideProc = void (*)(CGRect, CGRect&, CGRect&);
 using StepProc = void (*)(CGContext*, CGRect, bool, bool, SInt16);
 
 // One step: divide, draw the larger section, go on into the smaller one.
-void divideAndRecurse(CGContext* context, CGRect rect, bool drawArcs, bool drawRects, SInt16 depth,
-                      DivideProc divide, bool largerIsA, SInt16 quadrant, StepProc next)
+void divideAndRecurse(CGContext* context, CGRect rect, bool drawArcs, bool drawRects, SInt16 depth, DivideProc divide,
+                      bool largerIsA, SInt16 quadrant, StepProc next)
 {
     if (depth < 1)
         return;
@@ -27,25 +27,17 @@ void divideAndRecurse(CGContext* context, CGRect rect, bool drawArcs, bool drawR
 } // namespace
 
 void COFIBONACCI_DOFIBONACCISPIRALINCONTEXT(CGContext* context, CGRect rect, SInt16 orientation, double red,
-                                            double green, double blue, double alpha, double lineWidth,
-                                            bool drawArcs, bool drawRects, SInt16 depth)
+                                            double green, double blue, double alpha, double lineWidth, bool drawArcs,
+                                            bool drawRects, SInt16 depth)
 {
     CGContextSetRGBStrokeColor(context, red, green, blue, alpha);
     CGContextSetLineWidth(context, lineWidth);
     CGContextSetShouldAntialias(context, true);
     switch (orientation) {
-    case 2:
-        COFIBONACCI_DOFIBONACCIHIGDOWN(context, rect, drawArcs, drawRects, depth);
-        break;
-    case 3:
-        COFIBONACCI_DOFIBONACCIWIDLEFT(context, rect, drawArcs, drawRects, depth);
-        break;
-    case 4:
-        COFIBONACCI_DOFIBONACCIHIGUP(context, rect, drawArcs, drawRects, depth);
-        break;
-    default:
-        COFIBONACCI_DOFIBONACCIWIDRIGHT(context, rect, drawArcs, drawRects, depth);
-        break;
+    case 2: COFIBONACCI_DOFIBONACCIHIGDOWN(context, rect, drawArcs, drawRects, depth); break;
+    case 3: COFIBONACCI_DOFIBONACCIWIDLEFT(context, rect, drawArcs, drawRects, depth); break;
+    case 4: COFIBONACCI_DOFIBONACCIHIGUP(context, rect, drawArcs, drawRects, depth); break;
+    default: COFIBONACCI_DOFIBONACCIWIDRIGHT(context, rect, drawArcs, drawRects, depth); break;
     }
 }
 

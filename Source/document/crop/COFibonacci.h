@@ -14,8 +14,8 @@ inline constexpr CGFloat kCOFibonacciPhi = 1.618033988749895;
 // Orientation: where the first section is taken, 1 left, 2 top, 3 right,
 // 4 bottom; any other value counts as 1. depth sections are drawn.
 void COFIBONACCI_DOFIBONACCISPIRALINCONTEXT(CGContext* context, CGRect rect, SInt16 orientation, double red,
-                                            double green, double blue, double alpha, double lineWidth,
-                                            bool drawArcs, bool drawRects, SInt16 depth);
+                                            double green, double blue, double alpha, double lineWidth, bool drawArcs,
+                                            bool drawRects, SInt16 depth);
 
 // One division step each: nothing below depth 1, otherwise the larger section
 // is drawn and the next step (in the cycle right, down, left, up) divides the

@@ -104,8 +104,8 @@ CGRect pinched(CGRect crop, CGRect target, double magnification)
 std::optional<CGRect> nudged(CGRect crop, CGRect target, int dh, int dv)
 {
     const CGRect c = CGRectOffset(crop, dh, dv);
-    if (c.origin.x + c.size.width > target.origin.x + target.size.width || c.origin.x < target.origin.x ||
-        c.origin.y + c.size.height > target.origin.y + target.size.height || c.origin.y < target.origin.y)
+    if (c.origin.x + c.size.width > target.origin.x + target.size.width || c.origin.x < target.origin.x
+        || c.origin.y + c.size.height > target.origin.y + target.size.height || c.origin.y < target.origin.y)
         return std::nullopt;
     return c;
 }

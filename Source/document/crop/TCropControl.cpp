@@ -1,7 +1,7 @@
 #include "document/crop/TCropControl.h"
 
-#include "platform/appkit/NSGraphicsContext.h"
 #include "platform/appkit/NSEvent.h"
+#include "platform/appkit/NSGraphicsContext.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "toolkit/CGglue_text.h"
 
@@ -13,15 +13,9 @@ TCropControl::TCropControl(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void TCropControl::setUpShop(TMyDocument* document)
-{
-    myMaster = document;
-}
+void TCropControl::setUpShop(TMyDocument* document) { myMaster = document; }
 
-void TCropControl::changeColor()
-{
-    update();
-}
+void TCropControl::changeColor() { update(); }
 
 void TCropControl::swipeWithEvent(double deltaX)
 {
@@ -48,8 +42,8 @@ bool TCropControl::event(QEvent* event)
 {
     return dispatchGesture(
                event, [this](double m) { magnifyWithEvent(m); }, [this](double r) { rotateWithEvent(r); },
-               [this](double dx) { swipeWithEvent(dx); }) ||
-           QWidget::event(event);
+               [this](double dx) { swipeWithEvent(dx); })
+           || QWidget::event(event);
 }
 
 void TCropControl::paintEvent(QPaintEvent*)

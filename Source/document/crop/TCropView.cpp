@@ -178,8 +178,8 @@ CGRect TCropView::getTargetBounds() const { return targetBoundsFor(shownPictureB
 
 const CGImageRef& TCropView::sizedPicture(const CGImageRef& picture, CGSize size)
 {
-    const bool current = theCGSized && sizedFrom_.lock() == picture && CGImageGetWidth(theCGSized) == size_t(size.width) &&
-                         CGImageGetHeight(theCGSized) == size_t(size.height);
+    const bool current = theCGSized && sizedFrom_.lock() == picture && CGImageGetWidth(theCGSized) == size_t(size.width)
+                         && CGImageGetHeight(theCGSized) == size_t(size.height);
     if (current)
         return theCGSized;
     theCGSized.reset();
@@ -344,9 +344,8 @@ void TCropView::registerUndo(const QString& actionName, const AspectState& befor
 void TCropView::registerUndo(const QString& actionName, const AspectState& before, const AspectState& after)
 {
     // Undo and redo both install a recorded state through the view's undo target.
-    UndoStep::pushChange(undoManager(), this, actionName, before, after, [](TCropView& view, const AspectState& s) {
-        view.setAspectWid(s.w, s.h, s.code, s.crop);
-    });
+    UndoStep::pushChange(undoManager(), this, actionName, before, after,
+                         [](TCropView& view, const AspectState& s) { view.setAspectWid(s.w, s.h, s.code, s.crop); });
 }
 
 // ---- Live resize ----------------------------------------------------------------

@@ -148,8 +148,8 @@ public:
     void drawCrossHairs(CGContext* context);
     void drawRuleOfThirds(CGContext* context);
     void drawDiagonalGuides(CGContext* context);
-    void drawPassepartout(CGRect passepartout, CGRect inFrame, CGContext* withContext, CGFloat R, CGFloat G,
-                          CGFloat B, CGFloat A);
+    void drawPassepartout(CGRect passepartout, CGRect inFrame, CGContext* withContext, CGFloat R, CGFloat G, CGFloat B,
+                          CGFloat A);
     void setGuideType(int segment);
     void setFiboType(int segment);
     void setColorScheme(int segment);

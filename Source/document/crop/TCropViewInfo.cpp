@@ -50,8 +50,8 @@ QString cropInfoText(const TDataModel* model, CGRect crop, CGRect target)
     const SInt32 w = wholeUnits(fixed ? model->hAspect : picturePixels(W, crop.size.width, target.size.width));
     const SInt32 h = wholeUnits(fixed ? model->vAspect : picturePixels(H, crop.size.height, target.size.height));
     return QStringLiteral("Source: ") + num(W) + QStringLiteral("x") + num(H) + QStringLiteral("\nCrop: ") + num(w)
-         + QStringLiteral("x") + num(h) + (fixed ? QStringLiteral(" (fixed)") : QString())
-         + QStringLiteral("\nAspect: ") + ASPECTRATIO_ASPECT2TEXT(float(w), float(h)).toQString();
+           + QStringLiteral("x") + num(h) + (fixed ? QStringLiteral(" (fixed)") : QString())
+           + QStringLiteral("\nAspect: ") + ASPECTRATIO_ASPECT2TEXT(float(w), float(h)).toQString();
 }
 
 QString pptInfoText(const TDataModel* model, float h, float v)
@@ -66,8 +66,8 @@ QString pptInfoText(const TDataModel* model, float h, float v)
         return QStringLiteral("Margins active, not yet fully defined.");
     const CGRect region = model->calculatePasspartout(CGRectMake(0, 0, h, v));
     return QStringLiteral("Using ") + oneDecimal(h) + QStringLiteral(" x ") + oneDecimal(v)
-         + QStringLiteral(" size, passe partout region is ") + oneDecimal(region.size.width) + QStringLiteral(" x ")
-         + oneDecimal(region.size.height);
+           + QStringLiteral(" size, passe partout region is ") + oneDecimal(region.size.width) + QStringLiteral(" x ")
+           + oneDecimal(region.size.height);
 }
 
 float aspectFieldValue(const QString& text)

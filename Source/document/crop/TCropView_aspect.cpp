@@ -53,10 +53,7 @@ void TCropView::placeFixedSize(float h, float v)
     theData->fixHig = wholePixels(v);
 }
 
-void TCropView::clearFixedSizes()
-{
-    theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;
-}
+void TCropView::clearFixedSizes() { theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0; }
 
 // What a redo installs: the pair as the model holds it now, which the fields
 // leave unsaved.
@@ -224,8 +221,8 @@ void TCropView::turnAspect()
     if (hasPicture()) {
         const CGRect was = theCropRect;
         const CGRect turned = CGRectMake(0, 0, was.size.height, was.size.width);
-        theCropRect = CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(CGCOCOAGLUE_CGCENTERRECTINRECT(turned, was),
-                                                           getTargetBounds());
+        theCropRect =
+            CGCOCOAGLUE_MAKECGRECTFITINTOCGFRAME(CGCOCOAGLUE_CGCENTERRECTINRECT(turned, was), getTargetBounds());
         cropToModel();
     }
     update();

@@ -17,17 +17,11 @@ int height(const Rect& r) { return r.bottom - r.top; }
 
 float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
-QString key(const Str255& prefix, const char* suffix)
-{
-    return (prefix + suffix).toQString();
-}
+QString key(const Str255& prefix, const char* suffix) { return (prefix + suffix).toQString(); }
 
 } // namespace
 
-void CORELRECTS_INITRELRECT(relRect& r)
-{
-    r = {0, 1, 0, 1};
-}
+void CORELRECTS_INITRELRECT(relRect& r) { r = {0, 1, 0, 1}; }
 
 relRect CORELRECTS_SETRELRECT(double left, double top, double right, double bottom)
 {
@@ -38,8 +32,8 @@ CGRect CORELRECTS_REL2CGRECT(const relRect& r, const CGRect& frame)
 {
     const CGFloat w = frame.size.width;
     const CGFloat h = frame.size.height;
-    const CGRect raw = CGRectMake(frame.origin.x + w * r.left, frame.origin.y + h * r.bottom,
-                                  w * (r.right - r.left), h * (r.top - r.bottom));
+    const CGRect raw = CGRectMake(frame.origin.x + w * r.left, frame.origin.y + h * r.bottom, w * (r.right - r.left),
+                                  h * (r.top - r.bottom));
     return CGRectOffset(raw, 0, 0);
 }
 
@@ -92,10 +86,7 @@ void CORELRECTS_CLAMPRELRECT(relRect& r)
         r.top = r.bottom;
 }
 
-bool CORELRECTS_ISRELRECTEMPTY(const relRect& r)
-{
-    return !(r.right > r.left && r.bottom > r.top);
-}
+bool CORELRECTS_ISRELRECTEMPTY(const relRect& r) { return !(r.right > r.left && r.bottom > r.top); }
 
 bool CORELRECTS_UNUSUALRANGEFORRELRECT(const relRect& r)
 {
@@ -108,7 +99,7 @@ bool CORELRECTS_UNUSUALRANGEFORRELRECTNEW(const relRect& r, const Rect& frame)
         return static_cast<int>(std::trunc(side * static_cast<double>(fraction)));
     };
     return product(frame.left, r.left) < 0 || product(frame.top, r.top) < 0
-        || product(frame.right, r.right) > frame.right || product(frame.bottom, r.bottom) > frame.bottom;
+           || product(frame.right, r.right) > frame.right || product(frame.bottom, r.bottom) > frame.bottom;
 }
 
 relRect CORELRECTS_ROTATEREL(const relRect& r, bool clockwise)

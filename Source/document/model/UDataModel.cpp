@@ -15,28 +15,18 @@ namespace {
 
 const QString kPngType = QStringLiteral("public.png");
 
-QVariant objectOrNil(const QVariant& value, bool present)
-{
-    return present ? value : QVariant();
-}
+QVariant objectOrNil(const QVariant& value, bool present) { return present ? value : QVariant(); }
 
 } // namespace
 
 TDataModel::TDataModel()
-    : upper(U_GLOBALS_GDEFAULTUPPER),
-      middle(U_GLOBALS_GDEFAULTMIDDLE),
-      lower(U_GLOBALS_GDEFAULTLOWER),
-      theLogo(U_GLOBALIMAGES_GDEFAULTLOGO),
-      qorLogo(U_GLOBALIMAGES_GQORLOGO)
-{
-}
+    : upper(U_GLOBALS_GDEFAULTUPPER), middle(U_GLOBALS_GDEFAULTMIDDLE), lower(U_GLOBALS_GDEFAULTLOWER),
+      theLogo(U_GLOBALIMAGES_GDEFAULTLOGO), qorLogo(U_GLOBALIMAGES_GQORLOGO)
+{}
 
 TDataModel::~TDataModel() = default;
 
-QString TDataModel::description() const
-{
-    return QStringLiteral("TDataModel descriptor not implemented");
-}
+QString TDataModel::description() const { return QStringLiteral("TDataModel descriptor not implemented"); }
 
 void TDataModel::setImage(CGImageRef image, CGImageRef alpha, const QUrl& url)
 {
@@ -97,7 +87,8 @@ void TDataModel::decodeWithCoder(const KeyedCoder& coder)
     decodePicture(coder);
     const QVariant exif = coder.decodeObject(QStringLiteral("theExifInfo"));
     const QVariant name = coder.decodeObject(QStringLiteral("theName"));
-    if ((exif.isValid() && exif.typeId() != QMetaType::QVariantMap) || (name.isValid() && name.typeId() != QMetaType::QString))
+    if ((exif.isValid() && exif.typeId() != QMetaType::QVariantMap)
+        || (name.isValid() && name.typeId() != QMetaType::QString))
         coder.failWithError(QStringLiteral("The document's metadata or name is damaged."));
     theExifInfo = exif.toMap();
     theName = name.toString();

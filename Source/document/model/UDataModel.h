@@ -61,8 +61,7 @@ public:
     // Picture, busy flag, crop size, aspect state and passe-partout (UDataModel_picture.cpp).
     // A new picture with its metadata (empty: none), which is marked upright;
     // reset clears the fine rotation, the mirror flags and the turn count.
-    void reSetWithImage(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url,
-                        bool reset);
+    void reSetWithImage(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url, bool reset);
     void setWorking(bool working);
     // (0, 0, W, H); the zero rect without a picture.
     CGRect imageBounds() const;

@@ -18,9 +18,8 @@ struct HandleAspect {
 
 // By crop handle 1 to 8: the opposite corner for a corner, the centre for an edge.
 constexpr HandleAspect handleAspects[] = {
-    {kKeepBottomRight, kKeepAuto}, {kKeepCenter, kKeepHeight}, {kKeepBottomLeft, kKeepAuto},
-    {kKeepCenter, kKeepWidth},     {kKeepTopLeft, kKeepAuto},  {kKeepCenter, kKeepHeight},
-    {kKeepTopRight, kKeepAuto},    {kKeepCenter, kKeepWidth},
+    {kKeepBottomRight, kKeepAuto}, {kKeepCenter, kKeepHeight}, {kKeepBottomLeft, kKeepAuto}, {kKeepCenter, kKeepWidth},
+    {kKeepTopLeft, kKeepAuto},     {kKeepCenter, kKeepHeight}, {kKeepTopRight, kKeepAuto},   {kKeepCenter, kKeepWidth},
 };
 
 } // namespace
@@ -140,7 +139,7 @@ CGRect TDataModel::calculatePasspartout(CGRect rect) const
         return rect;
     const double f = 1 - pptSize * 0.8;
     const double w = rect.size.width * f, h = rect.size.height * f;
-    const CGRect margin = CGRectMake(rect.origin.x + (rect.size.width - w) / 2, rect.origin.y + (rect.size.height - h) / 2,
-                                     w, h);
+    const CGRect margin =
+        CGRectMake(rect.origin.x + (rect.size.width - w) / 2, rect.origin.y + (rect.size.height - h) / 2, w, h);
     return ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(margin, pptWid, pptHig);
 }

@@ -17,26 +17,36 @@ struct AspectPair {
 
 // Preset types 1 to 25; the aspect menu's item i uses type i + 1.
 constexpr std::array<AspectPair, 25> kPresets{{
-    {0.0f, 0.0f},      {100.0f, 100.0f},  {7.0f, 10.2f},     {8.9f, 13.3f},    {100.0f, 141.4f},
-    {42.0f, 59.4f},    {29.7f, 42.0f},    {21.0f, 29.7f},    {14.8f, 21.0f},   {50.0f, 70.7f},
-    {8.5f, 11.0f},     {8.5f, 14.0f},     {8.5f, 5.5f},      {10.2f, 13.6f},   {10.2f, 15.2f},
-    {12.75f, 17.8f},   {12.7f, 19.0f},    {18.0f, 24.0f},    {20.3f, 30.5f},   {30.5f, 45.7f},
-    {768.0f, 1024.0f}, {640.0f, 960.0f},  {320.0f, 480.0f},  {16.0f, 9.0f},    {4.0f, 3.0f},
+    {0.0f, 0.0f},      {100.0f, 100.0f}, {7.0f, 10.2f},    {8.9f, 13.3f},  {100.0f, 141.4f},
+    {42.0f, 59.4f},    {29.7f, 42.0f},   {21.0f, 29.7f},   {14.8f, 21.0f}, {50.0f, 70.7f},
+    {8.5f, 11.0f},     {8.5f, 14.0f},    {8.5f, 5.5f},     {10.2f, 13.6f}, {10.2f, 15.2f},
+    {12.75f, 17.8f},   {12.7f, 19.0f},   {18.0f, 24.0f},   {20.3f, 30.5f}, {30.5f, 45.7f},
+    {768.0f, 1024.0f}, {640.0f, 960.0f}, {320.0f, 480.0f}, {16.0f, 9.0f},  {4.0f, 3.0f},
 }};
 
 // Names by n = trunc(10 x longer / shorter), for n from 10 to 30.
 constexpr std::array<const char*, 21> kNames{
-    "Square", "Square",                                   // 10, 11
-    "4:3 - TV, XGA", "4:3 - TV, XGA",                     // 12, 13
-    "ISO 216, DIN Ax",                                    // 14
-    "3:2, 14:9 - 35mm",                                   // 15
-    "16:10 - Golden Ratio",                               // 16
-    "16:9 - HDTV", "16:9 - HDTV",                         // 17, 18
-    "SuperScope", "SuperScope", "SuperScope",             // 19 to 21
-    "70mm",                                               // 22
-    "21:9",                                               // 23
-    "(non-standard)", "(non-standard)", "(non-standard)", // 24 to 30
-    "(non-standard)", "(non-standard)", "(non-standard)", "(non-standard)",
+    "Square",
+    "Square", // 10, 11
+    "4:3 - TV, XGA",
+    "4:3 - TV, XGA",        // 12, 13
+    "ISO 216, DIN Ax",      // 14
+    "3:2, 14:9 - 35mm",     // 15
+    "16:10 - Golden Ratio", // 16
+    "16:9 - HDTV",
+    "16:9 - HDTV", // 17, 18
+    "SuperScope",
+    "SuperScope",
+    "SuperScope", // 19 to 21
+    "70mm",       // 22
+    "21:9",       // 23
+    "(non-standard)",
+    "(non-standard)",
+    "(non-standard)", // 24 to 30
+    "(non-standard)",
+    "(non-standard)",
+    "(non-standard)",
+    "(non-standard)",
 };
 
 constexpr const char* kNonStandard = "(non-standard)";
@@ -95,19 +105,13 @@ CGRect ASPECTRATIO_KEEPASPECTFORCGRECT(float ratio, CGRect rect, SInt16 anchor, 
         mode = w > h ? kKeepWidth : kKeepHeight;
     const CGSize size = mode == kKeepHeight ? CGSizeMake(ratio * h, h) : CGSizeMake(w, w / ratio);
     switch (anchor) {
-    case kKeepCenter:
-        return {{x + w / 2 - size.width / 2, y + h / 2 - size.height / 2}, size};
-    case kKeepTopLeft:
-        return {{x, y + h - size.height}, size};
-    case kKeepTopRight:
-        return {{x + w - size.width, y + h - size.height}, size};
-    case kKeepBottomRight:
-        return {{x + w - size.width, y}, size};
-    case kKeepBottomLeft:
-        return {{x, y}, size};
+    case kKeepCenter: return {{x + w / 2 - size.width / 2, y + h / 2 - size.height / 2}, size};
+    case kKeepTopLeft: return {{x, y + h - size.height}, size};
+    case kKeepTopRight: return {{x + w - size.width, y + h - size.height}, size};
+    case kKeepBottomRight: return {{x + w - size.width, y}, size};
+    case kKeepBottomLeft: return {{x, y}, size};
     default:
-        COMMONPROCS_NOTIFY(Str255("Unsusual keeping val (") + COMMONPROCS_NUM2TEXT(anchor)
-                           + " in KeepAspectForCGRect");
+        COMMONPROCS_NOTIFY(Str255("Unsusual keeping val (") + COMMONPROCS_NUM2TEXT(anchor) + " in KeepAspectForCGRect");
         return rect;
     }
 }
@@ -120,8 +124,7 @@ CGRect ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(CGRect rect, fl
     CGSize size{rect.size.width, rect.size.width / aspect};
     if (size.height > rect.size.height)
         size = {aspect * rect.size.height, rect.size.height};
-    return {{rect.origin.x + (rect.size.width - size.width) / 2,
-             rect.origin.y + (rect.size.height - size.height) / 2},
+    return {{rect.origin.x + (rect.size.width - size.width) / 2, rect.origin.y + (rect.size.height - size.height) / 2},
             size};
 }
 

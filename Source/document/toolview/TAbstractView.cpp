@@ -17,7 +17,8 @@ void complainAbstract()
 {
     COCOAGLUE_CONOTIFYWITHHEADLINE(
         QStringLiteral("Abstact Message Called"),
-        QStringLiteral("This object has called the cirtual recalcFromScratch method instead the real one. I am virtually sorry."));
+        QStringLiteral(
+            "This object has called the cirtual recalcFromScratch method instead the real one. I am virtually sorry."));
 }
 
 } // namespace
@@ -101,8 +102,8 @@ bool TAbstractView::event(QEvent* event)
 {
     return dispatchGesture(
                event, [this](double m) { magnifyWithEvent(m); }, [this](double r) { rotateWithEvent(r); },
-               [this](double dx) { swipeWithEvent(dx); }) ||
-           QWidget::event(event);
+               [this](double dx) { swipeWithEvent(dx); })
+           || QWidget::event(event);
 }
 
 void TAbstractView::drawEmptyState(CGContext* context, CGRect area, const CGImageRef& logo, const QString& hint)

@@ -15,10 +15,7 @@ const NSDocumentType kLumaVistaDocumentType{QStringLiteral("com.qor.lumavista"),
 namespace {
 
 // The error a document reports for data it cannot write or read.
-NSError documentError(const QString& reason)
-{
-    return {NSOSStatusErrorDomain, -4, reason};
-}
+NSError documentError(const QString& reason) { return {NSOSStatusErrorDomain, -4, reason}; }
 
 } // namespace
 
@@ -26,15 +23,16 @@ TMyDocument::TMyDocument() : theData(std::make_shared<TDataModel>())
 {
     NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("selectNextView"), [this](QObject*, const QVariantMap&) { nextView(); });
-    center.addObserver(this, QStringLiteral("selectPreviousView"), [this](QObject*, const QVariantMap&) { previousView(); });
+    center.addObserver(this, QStringLiteral("selectPreviousView"),
+                       [this](QObject*, const QVariantMap&) { previousView(); });
 }
 
 TMyDocument::~TMyDocument() = default;
 
 void TMyDocument::registerDocumentClass()
 {
-    NSDocumentController::sharedDocumentController().setDocumentClass(
-        kLumaVistaDocumentType, [] { return std::make_unique<TMyDocument>(); });
+    NSDocumentController::sharedDocumentController().setDocumentClass(kLumaVistaDocumentType,
+                                                                      [] { return std::make_unique<TMyDocument>(); });
 }
 
 TAbstractView* TMyDocument::currentToolView() const

@@ -48,9 +48,9 @@ void editPicture(TMyDocument& document, PictureEdit edit)
     apply(*view, edit);
     // Undo applies the opposite edit, redo the edit again; no action name.
     if (document.theData->theImage != before)
-        UndoStep::push(document.undoManager(), &document, QString(),
-                       [edit](TMyDocument& d) { applyToView(d, opposite(edit)); },
-                       [edit](TMyDocument& d) { applyToView(d, edit); });
+        UndoStep::push(
+            document.undoManager(), &document, QString(), [edit](TMyDocument& d) { applyToView(d, opposite(edit)); },
+            [edit](TMyDocument& d) { applyToView(d, edit); });
 }
 
 void nudge(TMyDocument& document, SInt16 h, SInt16 v)

@@ -27,7 +27,8 @@ CGImageRef pasteboardPicture(const NSPasteboard& pasteboard)
     if (CGImageRef image = CFDATAUTILS_CONVERTCFDATATOIMAGE(pasteboard.dataForType(NSTIFFPboardType)))
         return image;
     if (const QByteArray pdf = pasteboard.dataForType(NSPDFPboardType); !pdf.isNull())
-        if (CGImageRef image = CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithData(pdf), 1)))
+        if (CGImageRef image =
+                CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithData(pdf), 1)))
             return image;
     if (const QImage image = pasteboard.image(); !image.isNull())
         return CGImageCreateWithQImage(image);
@@ -63,10 +64,7 @@ bool openPictureInNewDocument(const FSRef& file, const QString& shownName, FileO
     return true;
 }
 
-QString fileName(const FSRef& file)
-{
-    return QFileInfo(file.path).fileName();
-}
+QString fileName(const FSRef& file) { return QFileInfo(file.path).fileName(); }
 
 } // namespace
 
@@ -89,7 +87,8 @@ void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties
 
 void TMyDocument::setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties)
 {
-    installPicture(std::move(image), Properties, CFURLCreateFromFSRef(WithFile), COMMONPROCS_GETNAMEFROMFSREF(WithFile));
+    installPicture(std::move(image), Properties, CFURLCreateFromFSRef(WithFile),
+                   COMMONPROCS_GETNAMEFROMFSREF(WithFile));
 }
 
 void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForIt)

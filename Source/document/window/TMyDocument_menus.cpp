@@ -19,10 +19,12 @@ void fillRecentMenu(QMenu* menu)
         // Plain text: a file name is shown as it is, "&" included.
         QString label = QFileInfo(url.toLocalFile()).fileName();
         label.replace(QLatin1Char('&'), QLatin1String("&&"));
-        menu->addAction(label, menu, [url] { NSDocumentController::sharedDocumentController().openDocumentReportingErrors(url); });
+        menu->addAction(label, menu,
+                        [url] { NSDocumentController::sharedDocumentController().openDocumentReportingErrors(url); });
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(QObject::tr("Clear Menu"), menu, [] { NSDocumentController::sharedDocumentController().clearRecentDocuments(); });
+    QAction* clear = menu->addAction(QObject::tr("Clear Menu"), menu,
+                                     [] { NSDocumentController::sharedDocumentController().clearRecentDocuments(); });
     clear->setEnabled(!controller.recentDocumentURLs().isEmpty());
 }
 
@@ -35,7 +37,8 @@ void TMyDocument::buildMenus()
 
     QMenu* file = bar->addMenu(tr("&File"));
     file->addAction(tr("&New"), QKeySequence::New, this, [&controller] { controller.newDocument(); });
-    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this, [this, &controller] { controller.openDocument(window()); });
+    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this,
+                    [this, &controller] { controller.openDocument(window()); });
     QMenu* recent = file->addMenu(tr("Open &Recent"));
     connect(recent, &QMenu::aboutToShow, recent, [recent] { fillRecentMenu(recent); });
     file->addSeparator();

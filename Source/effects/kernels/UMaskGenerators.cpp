@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr CGGradientDrawingOptions kExtendBothWays = kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation;
+constexpr CGGradientDrawingOptions kExtendBothWays =
+    kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation;
 
 // Evenly spaced grey stops (percent of white), each opaque.
 CGGradientRef greyGradient(std::initializer_list<float> greys)
@@ -22,7 +23,8 @@ CGGradientRef greyGradient(std::initializer_list<float> greys)
     std::vector<CGFloat> components;
     for (float grey : greys)
         components.insert(components.end(), {grey / 100.0, 1.0});
-    return CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceGray(), components.data(), nullptr, greys.size());
+    return CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceGray(), components.data(), nullptr,
+                                               greys.size());
 }
 
 void drawRamp(CGContext* context, const CGGradientRef& gradient, float length, float s4, float s5, float s6)

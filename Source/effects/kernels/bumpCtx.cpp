@@ -6,6 +6,7 @@
 void BUMPCTX_BUMPFX(CGContext* context, double a, double b, double c, double d)
 {
     const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CIBumpDistortion",
+    applyCoreImageFilter(
+        context, "CIBumpDistortion",
         {{"inputCenter", f.centre(a, b)}, {"inputRadius", c / 100 * f.lengthScale}, {"inputScale", d / 100 * 2 - 1}});
 }

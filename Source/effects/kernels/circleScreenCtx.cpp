@@ -7,6 +7,7 @@ void CIRCLESCREENCTX_CIRCLESCREENFX(CGContext* context, float a, float b, float 
 {
     const CIKernelFrame f(context);
     applyCoreImageFilter(context, "CICircularScreen",
-        {{"inputCenter", f.centre(a, b)}, {"inputWidth", halftoneCellWidth(f, c)},
-            {"inputSharpness", double(d) / 100}});
+                         {{"inputCenter", f.centre(a, b)},
+                          {"inputWidth", halftoneCellWidth(f, c)},
+                          {"inputSharpness", double(d) / 100}});
 }

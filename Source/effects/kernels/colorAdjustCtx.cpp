@@ -5,6 +5,7 @@
 
 void COLORADJUSTCTX_COLORADJUSTFX(CGContext* context, double a, double b, double c)
 {
-    applyCoreImageFilter(context, "CIColorControls",
+    applyCoreImageFilter(
+        context, "CIColorControls",
         {{"inputSaturation", a / 50}, {"inputBrightness", b / 50 - 1}, {"inputContrast", c * 3.75 / 100 + 0.25}});
 }

@@ -4,6 +4,7 @@
 
 void DISPLACECTX_DISPLACEFX(CGContext* context, const CGImageRef& displacement, double a)
 {
-    applyCoreImageFilter(context, "CIDisplacementDistortion",
+    applyCoreImageFilter(
+        context, "CIDisplacementDistortion",
         {{"inputDisplacementImage", CIImage::imageWithCGImage(displacement)}, {"inputScale", a / 100 * 10000}});
 }

@@ -25,8 +25,7 @@ pixRec colourRec(double r, double g, double b)
 } // namespace
 
 void EDGEDETECTCTX_EDGEDETECTFX(CGContext* context, bool paintOthers, double t, double m, double edgeRed,
-                                double edgeGreen, double edgeBlue, double otherRed, double otherGreen,
-                                double otherBlue)
+                                double edgeGreen, double edgeBlue, double otherRed, double otherGreen, double otherBlue)
 {
     if (!fxFinite(t, m, edgeRed, edgeGreen, edgeBlue, otherRed, otherGreen, otherBlue))
         return;
@@ -54,7 +53,9 @@ void EDGEDETECTCTX_EDGEDETECTFX(CGContext* context, bool paintOthers, double t, 
             // The mix runs on every pixel, painted or not.
             const pixRec old = p;
             const pixRec now = paint ? fxUnderAlpha(*paint, p.a) : old;
-            auto mixed = [&](unsigned char n, unsigned char o) { return mixes ? fxLevel(n * take + o * keep, p.a) : n; };
+            auto mixed = [&](unsigned char n, unsigned char o) {
+                return mixes ? fxLevel(n * take + o * keep, p.a) : n;
+            };
             p.r = mixed(now.r, old.r);
             p.g = mixed(now.g, old.g);
             p.b = mixed(now.b, old.b);

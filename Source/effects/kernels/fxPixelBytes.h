@@ -7,10 +7,7 @@
 #include <algorithm>
 
 // A kernel walks only 32-bit working bitmaps.
-inline bool fxIsPixelBitmap(CGContext* context)
-{
-    return context && CGBitmapContextGetBitsPerPixel(context) == 32;
-}
+inline bool fxIsPixelBitmap(CGContext* context) { return context && CGBitmapContextGetBitsPerPixel(context) == 32; }
 
 // A computed colour level stored under a premultiplied alpha: cut toward zero
 // and limited to 0 … alpha (255 for an opaque pixel), so the byte stays valid.

@@ -62,8 +62,8 @@ CGImageRef FXUTILS_CREATERGBCOLORPANE(CGRect rect, float r, float g, float b, fl
     CGContextSaveGState(context);
     CGContextSetRGBFillColor(context, r, g, b, a);
     // The whole bitmap: a rect away from the origin would leave part of the pane empty.
-    CGContextFillRect(context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)),
-                                          double(CGBitmapContextGetHeight(context))));
+    CGContextFillRect(
+        context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)), double(CGBitmapContextGetHeight(context))));
     CGContextRestoreGState(context);
     return CGBitmapContextCreateImageAndRelease(context);
 }
@@ -86,7 +86,8 @@ CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width)
 
     static constexpr CGFloat components[] = {1, 1, 1, 1, 0, 0, 0, 1};
     static constexpr CGFloat locations[] = {0, 1};
-    CGGradientRef gradient = CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceRGB(), components, locations, 2);
+    CGGradientRef gradient =
+        CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceRGB(), components, locations, 2);
     const CGPoint centre = CGPointMake(double(w) / 2, double(h) / 2);
     CGContextSaveGState(context);
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
@@ -98,16 +99,16 @@ CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width)
 }
 
 void FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(CGContext* context, const CGImageRef& image, SInt16 mode,
-                                                      float alpha)
+                                                     float alpha)
 {
     if (!context || !image)
         return;
     CGContextSaveGState(context);
     CGContextSetBlendMode(context, static_cast<CGBlendMode>(mode));
     CGContextSetAlpha(context, alpha);
-    CGContextDrawImage(context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)),
-                                           double(CGBitmapContextGetHeight(context))),
-                       image);
+    CGContextDrawImage(
+        context, CGRectMake(0, 0, double(CGBitmapContextGetWidth(context)), double(CGBitmapContextGetHeight(context))),
+        image);
     CGContextRestoreGState(context);
 }
 

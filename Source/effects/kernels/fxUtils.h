@@ -102,7 +102,7 @@ CGImageRef FXUTILS_CREATEVIGNETTEIMAGE(CGRect rect, double inner, double width);
 // Draws the image stretched over the whole context with the blend mode (the
 // CGBlendMode numbers) and global alpha; the context's state is kept.
 void FXUTILS_DRAWIMAGEINCONTEXTWITHBLENDMODEANDALPHA(CGContext* context, const CGImageRef& image, SInt16 mode,
-                                                      float alpha);
+                                                     float alpha);
 
 // Our own composite helpers for the combined looks.
 

@@ -7,6 +7,10 @@ void HALFTONECYMKCTX_HALFTONECYMKFX(CGContext* context, float a, float b, float 
 {
     const CIKernelFrame f(context);
     applyCoreImageFilter(context, "CICMYKHalftone",
-        {{"inputCenter", f.centre(50, 50)}, {"inputWidth", halftoneCellWidth(f, a)}, {"inputAngle", halftoneAngle(b)},
-            {"inputSharpness", double(c) / 100}, {"inputGCR", double(d) / 100}, {"inputUCR", double(e) / 100}});
+                         {{"inputCenter", f.centre(50, 50)},
+                          {"inputWidth", halftoneCellWidth(f, a)},
+                          {"inputAngle", halftoneAngle(b)},
+                          {"inputSharpness", double(c) / 100},
+                          {"inputGCR", double(d) / 100},
+                          {"inputUCR", double(e) / 100}});
 }

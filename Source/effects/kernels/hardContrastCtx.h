@@ -5,4 +5,5 @@
 
 #include "platform/quartz/CGTypes.h"
 
-void HARDCONTRASTCTX_HARDCONTRASTFX(CGContext* context, float t, float k, float lightR, float lightG, float lightB, float darkR, float darkG, float darkB);
+void HARDCONTRASTCTX_HARDCONTRASTFX(CGContext* context, float t, float k, float lightR, float lightG, float lightB,
+                                    float darkR, float darkG, float darkB);

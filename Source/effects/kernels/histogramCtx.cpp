@@ -38,9 +38,8 @@ THistogram HISTOGRAMCTX_CREATEHISTOGRAM(CGContext* context)
     return h;
 }
 
-void HISTOGRAMCTX_CREATEHISTOGRAMCURVEINCONTEXT(CGContext* context, const histArray& counts, UInt32 scaleMax,
-                                                float red, float green, float blue, float alpha, bool fill,
-                                                bool stroke, bool gaps)
+void HISTOGRAMCTX_CREATEHISTOGRAMCURVEINCONTEXT(CGContext* context, const histArray& counts, UInt32 scaleMax, float red,
+                                                float green, float blue, float alpha, bool fill, bool stroke, bool gaps)
 {
     if (!context)
         return;
@@ -67,8 +66,8 @@ void HISTOGRAMCTX_CREATEHISTOGRAMCURVEINCONTEXT(CGContext* context, const histAr
     CGContextRestoreGState(context);
 }
 
-CGImageRef HISTOGRAMCTX_CREATEHISTOGRAMIMAGE(const THistogram& histogram, SInt32 width, SInt32 height,
-                                             bool showRed, bool showGreen, bool showBlue, bool showBrt)
+CGImageRef HISTOGRAMCTX_CREATEHISTOGRAMIMAGE(const THistogram& histogram, SInt32 width, SInt32 height, bool showRed,
+                                             bool showGreen, bool showBlue, bool showBrt)
 {
     if (width < 1 || height < 1)
         return nullptr;

@@ -26,11 +26,11 @@ THistogram HISTOGRAMCTX_CREATEHISTOGRAM(CGContext* context);
 // reaching a third of its height (0 draws everything at the bottom). With gaps,
 // an empty inner bin takes the mean of its neighbours. Filled when fill is set,
 // else stroked when stroke is set.
-void HISTOGRAMCTX_CREATEHISTOGRAMCURVEINCONTEXT(CGContext* context, const histArray& counts, UInt32 scaleMax,
-                                                float red, float green, float blue, float alpha, bool fill,
-                                                bool stroke, bool gaps);
+void HISTOGRAMCTX_CREATEHISTOGRAMCURVEINCONTEXT(CGContext* context, const histArray& counts, UInt32 scaleMax, float red,
+                                                float green, float blue, float alpha, bool fill, bool stroke,
+                                                bool gaps);
 
 // The chosen curves, half transparent, scaled to the mean count, on a
 // transparent field; nil below 1 pixel or when no bitmap can be had.
-CGImageRef HISTOGRAMCTX_CREATEHISTOGRAMIMAGE(const THistogram& histogram, SInt32 width, SInt32 height,
-                                             bool showRed, bool showGreen, bool showBlue, bool showBrt);
+CGImageRef HISTOGRAMCTX_CREATEHISTOGRAMIMAGE(const THistogram& histogram, SInt32 width, SInt32 height, bool showRed,
+                                             bool showGreen, bool showBlue, bool showBrt);

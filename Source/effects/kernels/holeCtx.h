@@ -5,4 +5,4 @@
 #include "platform/quartz/CGTypes.h"
 
 void HOLECTX_HOLEFX(CGContext* context, bool erase, double a, double b, double c, CGFloat red, CGFloat green,
-    CGFloat blue, CGFloat alpha);
+                    CGFloat blue, CGFloat alpha);

@@ -38,6 +38,7 @@ void HSLCTX_APPLYHSLFX(CGContext* context, float hue, float saturation, float li
         RGBColor rgb;
         HSL2RGB(hsl, rgb);
         // Lightness above 1 may lift a colour byte past a translucent pixel's alpha.
-        px.r = fxLevel(rgb.red / 256, px.a), px.g = fxLevel(rgb.green / 256, px.a), px.b = fxLevel(rgb.blue / 256, px.a);
+        px.r = fxLevel(rgb.red / 256, px.a), px.g = fxLevel(rgb.green / 256, px.a),
+        px.b = fxLevel(rgb.blue / 256, px.a);
     });
 }

@@ -6,6 +6,7 @@
 void KALEIDOSCOPECTX_KALEIDOSCOPEFX(CGContext* context, double a, double b, double c, double d)
 {
     const CIKernelFrame f(context);
-    applyCoreImageFilter(context, "CIKaleidoscope",
+    applyCoreImageFilter(
+        context, "CIKaleidoscope",
         {{"inputCenter", f.centre(a, b)}, {"inputCount", c / 100 * 50 + 3}, {"inputAngle", d / 100 * 6.28}});
 }

@@ -7,6 +7,8 @@ void LINEARBUMPCTX_LINEARBUMPFX(CGContext* context, double a, double b, double c
 {
     const CIKernelFrame f(context);
     applyCoreImageFilter(context, "CIBumpDistortionLinear",
-        {{"inputCenter", f.centre(a, b)}, {"inputRadius", c / 100 * f.lengthScale}, {"inputScale", d / 100 * 2 - 1},
-            {"inputAngle", e / 100 * 6.28}});
+                         {{"inputCenter", f.centre(a, b)},
+                          {"inputRadius", c / 100 * f.lengthScale},
+                          {"inputScale", d / 100 * 2 - 1},
+                          {"inputAngle", e / 100 * 6.28}});
 }

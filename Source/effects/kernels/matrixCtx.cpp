@@ -107,7 +107,8 @@ TColorArray MATRIXCTX_CREATEWIDESMATRIX(float p1, float p2)
 {
     const Knee k = knee(p1, p2);
     TColorArray table{};
-    forEntries(0, k.xm, [&](int i) { table[std::size_t(i)] = lowByte(double(k.ym) * std::sin(i * (pi / 2) / double(k.xm))); });
+    forEntries(0, k.xm,
+               [&](int i) { table[std::size_t(i)] = lowByte(double(k.ym) * std::sin(i * (pi / 2) / double(k.xm))); });
     forEntries(k.xm + 1, 255, [&](int i) {
         const double j = double(i - k.xm - 1);
         const double rise = std::sin(j * pi / double(2 * k.span()) + 3 * pi / 2) + 1;

@@ -10,10 +10,7 @@
 namespace {
 
 // trunc(side / 10 × share / 100), at least 1 and at most the side.
-int blockSide(int side, float share)
-{
-    return int(std::clamp(side / 10.0 * share / 100, 1.0, double(side)));
-}
+int blockSide(int side, float share) { return int(std::clamp(side / 10.0 * share / 100, 1.0, double(side))); }
 
 struct Block {
     int left, top, right, bottom; // right and bottom exclusive, inside the bitmap
@@ -63,7 +60,7 @@ void PIXELLATECTX_PIXELLATEFX(CGContext* context, float w, float h, float k)
     forEachRowBand(blockRows, std::int64_t(width) * bh, [&](int first, int last) {
         for (int by = first; by < last; ++by)
             for (int left = 0; left < width; left += bw)
-                pixellateBlock(top, stride, {left, by * bh, std::min(left + bw, width), std::min((by + 1) * bh, height)},
-                               k);
+                pixellateBlock(top, stride,
+                               {left, by * bh, std::min(left + bw, width), std::min((by + 1) * bh, height)}, k);
     });
 }

@@ -59,7 +59,8 @@ pixRec RAINBOWCTX_INDEX2COLORDISSOLVE(SInt16 index, const PixRecArray& palette, 
     index = std::clamp<SInt16>(index, 0, 255);
     n = std::min<SInt16>(n, SInt16(palette.size()));
     if (n < 2)
-        return stop(static_cast<unsigned char>(index), static_cast<unsigned char>(index), static_cast<unsigned char>(index));
+        return stop(static_cast<unsigned char>(index), static_cast<unsigned char>(index),
+                    static_cast<unsigned char>(index));
     // 256, not 255: f stays below 1, so the segment is at most the last one.
     const double f = index / 256.0, step = 1.0 / (n - 1);
     const int i = int(f / step);

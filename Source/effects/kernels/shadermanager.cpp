@@ -39,7 +39,8 @@ QList<CGImageRef> SHADERMANAGER_INITSHADERS(QStringList& names)
     QList<CGImageRef> images;
     names.clear();
     const QString type = kUTTypeImage;
-    for (const auto& domain : {EASYFILE_GETMYAPPSUPPORTFOLDERINUSERDOMAIN, EASYFILE_GETMYAPPSUPPORTFOLDERINSHAREDDOMAIN}) {
+    for (const auto& domain :
+         {EASYFILE_GETMYAPPSUPPORTFOLDERINUSERDOMAIN, EASYFILE_GETMYAPPSUPPORTFOLDERINSHAREDDOMAIN}) {
         const FSRef folder = shadersFolderIn(domain);
         if (!folder.isNull())
             SHADERMANAGER_SCANFORSHADERS(images, names, folder, type);
@@ -51,8 +52,7 @@ QList<CGImageRef> SHADERMANAGER_INITSHADERS(QStringList& names)
     return images;
 }
 
-void SHADERMANAGER_SCANFORSHADERS(QList<CGImageRef>& images, QStringList& names, const FSRef& ref,
-                                  const QString& type)
+void SHADERMANAGER_SCANFORSHADERS(QList<CGImageRef>& images, QStringList& names, const FSRef& ref, const QString& type)
 {
     const auto addMaterial = [&](const FSRef& file) {
         if (!EASYFILE_FILECONFORMSTOCFSTRING(file, type))
@@ -90,10 +90,7 @@ UInt32 SHADERMANAGER_GETSHADERINDEX(const QString& name)
     return 0;
 }
 
-QString SHADERMANAGER_GETDEFAULTSHADERNAME()
-{
-    return QStringLiteral("Metallic");
-}
+QString SHADERMANAGER_GETDEFAULTSHADERNAME() { return QStringLiteral("Metallic"); }
 
 CGImageRef SHADERMANAGER_GETDEFAULTSHADER()
 {

@@ -21,8 +21,7 @@ extern QStringList U_SHADERMANAGER_GSHADERNAMES;
 QList<CGImageRef> SHADERMANAGER_INITSHADERS(QStringList& names);
 // Adds the materials at the reference (a folder searched at any depth, links
 // followed, each folder entered once) to both lists, in step.
-void SHADERMANAGER_SCANFORSHADERS(QList<CGImageRef>& images, QStringList& names, const FSRef& ref,
-                                  const QString& type);
+void SHADERMANAGER_SCANFORSHADERS(QList<CGImageRef>& images, QStringList& names, const FSRef& ref, const QString& type);
 // The first material of that name, compared without regard to case; null for
 // a null name or when none matches.
 CGImageRef SHADERMANAGER_GETNAMEDSHADER(const QString& name);

@@ -12,7 +12,8 @@ struct sineBand {
     long double frequency;
     float lo, hi;
     sineBand(float a, float lo, float hi)
-        : frequency(std::numbers::pi_v<long double> * a / 100), lo(lo * 255 / 100), hi(hi * 255 / 100) {}
+        : frequency(std::numbers::pi_v<long double> * a / 100), lo(lo * 255 / 100), hi(hi * 255 / 100)
+    {}
     bool contains(double v) const { return lo <= v && v <= hi; }
     double level(float phase, double v) const
     {

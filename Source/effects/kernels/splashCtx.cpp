@@ -7,5 +7,5 @@ void SPLASHCTX_SPLASHFX(CGContext* context, double a, double b, double c)
 {
     const CIKernelFrame f(context);
     applyCoreImageFilter(context, "CICircleSplashDistortion",
-        {{"inputCenter", f.centre(a, b)}, {"inputRadius", c / 100 * f.lengthScale}});
+                         {{"inputCenter", f.centre(a, b)}, {"inputRadius", c / 100 * f.lengthScale}});
 }

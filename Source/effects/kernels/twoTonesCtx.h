@@ -4,4 +4,5 @@
 
 #include "platform/quartz/CGTypes.h"
 
-void TWOTONESCTX_TWOTONESFX(CGContext* context, float darkR, float darkG, float darkB, float lightR, float lightG, float lightB);
+void TWOTONESCTX_TWOTONESFX(CGContext* context, float darkR, float darkG, float darkB, float lightR, float lightG,
+                            float lightB);

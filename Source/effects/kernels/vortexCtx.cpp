@@ -7,6 +7,7 @@ void VORTEXCTX_VORTEXFX(CGContext* context, double a, double b, double c, double
 {
     const CIKernelFrame f(context);
     applyCoreImageFilter(context, "CIVortexDistortion",
-        {{"inputCenter", f.centre(a, b)}, {"inputRadius", c / 100 * f.lengthScale},
-            {"inputAngle", d / 100 * 188.5 - 94.25}});
+                         {{"inputCenter", f.centre(a, b)},
+                          {"inputRadius", c / 100 * f.lengthScale},
+                          {"inputAngle", d / 100 * 188.5 - 94.25}});
 }

@@ -4,5 +4,5 @@
 
 #include "platform/quartz/CGTypes.h"
 
-void WOODCUTCTX_WOODCUTFX(
-    CGContext* context, double a, bool erase, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+void WOODCUTCTX_WOODCUTFX(CGContext* context, double a, bool erase, CGFloat red, CGFloat green, CGFloat blue,
+                          CGFloat alpha);

@@ -10,12 +10,6 @@ FxImages& images()
 
 } // namespace
 
-void setFxImages(const FxImages& handedDown)
-{
-    images() = handedDown;
-}
+void setFxImages(const FxImages& handedDown) { images() = handedDown; }
 
-const FxImages& fxImages()
-{
-    return images();
-}
+const FxImages& fxImages() { return images(); }

@@ -33,10 +33,7 @@ TFxStackActions* stackOf(QWidget* panel)
 
 TFxGeneric::~TFxGeneric() = default;
 
-void TFxGeneric::init()
-{
-    initWithNibName(QString());
-}
+void TFxGeneric::init() { initWithNibName(QString()); }
 
 void TFxGeneric::initWithNibName(const QString& nibName, const QString& bundle)
 {
@@ -98,10 +95,7 @@ QString TFxGeneric::myNibName() const
     return row ? row->panel.nibName : QString();
 }
 
-void TFxGeneric::fxSettingChanged(QObject*)
-{
-    postChange();
-}
+void TFxGeneric::fxSettingChanged(QObject*) { postChange(); }
 
 void TFxGeneric::resetFX(QObject* sender)
 {
@@ -127,15 +121,9 @@ void TFxGeneric::removeFX(QObject*)
         stack->removeFX(this);
 }
 
-void TFxGeneric::completeLoad()
-{
-    requiresLoadCompletion = false;
-}
+void TFxGeneric::completeLoad() { requiresLoadCompletion = false; }
 
-void TFxGeneric::postChange()
-{
-    NSNotificationCenter::defaultCenter().post(QStringLiteral("fxHasChanged"), this);
-}
+void TFxGeneric::postChange() { NSNotificationCenter::defaultCenter().post(QStringLiteral("fxHasChanged"), this); }
 
 void TFxGeneric::applyFxToContext(CGContext* context)
 {
@@ -166,5 +154,6 @@ void TFxGeneric::viewDidLoad()
     }};
     for (const auto& [name, action] : actions)
         if (QAbstractButton* button = outlet<QAbstractButton>(QString::fromLatin1(name)))
-            connect(button, &QAbstractButton::clicked, this, [this, button, action = action] { (this->*action)(button); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, button, action = action] { (this->*action)(button); });
 }

@@ -8,10 +8,7 @@
 
 namespace {
 
-QString colorKey(std::size_t index)
-{
-    return QStringLiteral("color%1").arg(index + 1);
-}
+QString colorKey(std::size_t index) { return QStringLiteral("color%1").arg(index + 1); }
 
 } // namespace
 
@@ -52,20 +49,11 @@ void TFxGenericColor::completeLoad()
             well->setColor(*color);
 }
 
-void TFxGenericColor::color1changed(NSColorWell* sender)
-{
-    colorChanged(color1, sender);
-}
+void TFxGenericColor::color1changed(NSColorWell* sender) { colorChanged(color1, sender); }
 
-void TFxGenericColor::color2changed(NSColorWell* sender)
-{
-    colorChanged(color2, sender);
-}
+void TFxGenericColor::color2changed(NSColorWell* sender) { colorChanged(color2, sender); }
 
-void TFxGenericColor::color3changed(NSColorWell* sender)
-{
-    colorChanged(color3, sender);
-}
+void TFxGenericColor::color3changed(NSColorWell* sender) { colorChanged(color3, sender); }
 
 void TFxGenericColor::colorChanged(NSColorRef& color, NSColorWell* sender)
 {
@@ -79,14 +67,15 @@ void TFxGenericColor::viewDidLoad()
 {
     TFxGeneric::viewDidLoad();
     const std::array<QPointer<NSColorWell>*, 6> wells{&color1Well, &color2Well, &color3Well,
-                                                       &color4Well, &color5Well, &color6Well};
+                                                      &color4Well, &color5Well, &color6Well};
     for (std::size_t i = 0; i < wells.size(); ++i)
         *wells[i] = outlet<NSColorWell>(colorKey(i) + QStringLiteral("Well"));
     const std::array<void (TFxGenericColor::*)(NSColorWell*), 3> actions{
         &TFxGenericColor::color1changed, &TFxGenericColor::color2changed, &TFxGenericColor::color3changed};
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (NSColorWell* well = *wells[i])
-            connect(well, &NSColorWell::colorChosen, this, [this, well, action = actions[i]] { (this->*action)(well); });
+            connect(well, &NSColorWell::colorChosen, this,
+                    [this, well, action = actions[i]] { (this->*action)(well); });
 }
 
 void TFxGenericColor::applyDefaults(const TypeDefaults& defaults)

@@ -55,5 +55,3 @@ void TFxWhitePoint::applyFxToContext(CGContext* context)
                                    float(color1->blueComponent()));
     postProcess(context);
 }
-
-

@@ -23,8 +23,8 @@
 namespace {
 
 const QStringList kLevelStrength{"Level", "Strength"};
-const QStringList kChannelLevelStrength{"Red Level",  "Red Strength", "Green Level",
-                                        "Green Strength", "Blue Level", "Blue Strength"};
+const QStringList kChannelLevelStrength{"Red Level",      "Red Strength", "Green Level",
+                                        "Green Strength", "Blue Level",   "Blue Strength"};
 const QStringList kDepthTurn{"Depth", "Light Angle"};
 
 } // namespace

@@ -20,8 +20,8 @@ void TFxHole::applyFxToContext(CGContext* context)
 {
     // Without a colour (an archive that lacks it) the hole is left transparent.
     const NSColorRef colour = color1 ? color1 : NSColor::colorWithDeviceRed(0, 0, 0, 0);
-    HOLECTX_HOLEFX(context, true, s1, s2, s3, colour->redComponent(), colour->greenComponent(),
-        colour->blueComponent(), colour->alphaComponent());
+    HOLECTX_HOLEFX(context, true, s1, s2, s3, colour->redComponent(), colour->greenComponent(), colour->blueComponent(),
+                   colour->alphaComponent());
     postProcess(context);
 }
 
@@ -112,7 +112,7 @@ void UDISTORTFX_DRAWMYPATTERN(void*, CGContext* context)
     if (!image)
         return;
     const CGFloat scale = U_UDISTORTFX_LGSCALEFACTOR;
-    CGContextDrawImage(context,
-                       CGRectMake(0, 0, CGFloat(CGImageGetWidth(image)) * scale, CGFloat(CGImageGetHeight(image)) * scale),
-                       image);
+    CGContextDrawImage(
+        context, CGRectMake(0, 0, CGFloat(CGImageGetWidth(image)) * scale, CGFloat(CGImageGetHeight(image)) * scale),
+        image);
 }

@@ -40,7 +40,7 @@ void TFxPencil::applyFxToContext(CGContext* context)
 void TFxWoodCut::applyFxToContext(CGContext* context)
 {
     const NSColorRef ground = colourOr(*this, color1, 0);
-    WOODCUTCTX_WOODCUTFX(context, s1, true, ground->redComponent(), ground->greenComponent(),
-                         ground->blueComponent(), ground->alphaComponent());
+    WOODCUTCTX_WOODCUTFX(context, s1, true, ground->redComponent(), ground->greenComponent(), ground->blueComponent(),
+                         ground->alphaComponent());
     postProcess(context);
 }

@@ -27,10 +27,7 @@ QMessageBox::Icon iconFor(AlertStyle style)
 
 } // namespace
 
-AlertPresenter& AlertPresenter::current()
-{
-    return *slot();
-}
+AlertPresenter& AlertPresenter::current() { return *slot(); }
 
 std::unique_ptr<AlertPresenter> AlertPresenter::install(std::unique_ptr<AlertPresenter> presenter)
 {
@@ -56,12 +53,14 @@ QList<QAbstractButton*> configure(QMessageBox& box, const AlertRequest& request)
         buttons.append(QString());
     if (buttons.first().isEmpty())
         buttons.first() = QStringLiteral("OK");
-    const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::DestructiveRole};
+    const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
+                                             QMessageBox::DestructiveRole};
     QList<QAbstractButton*> added;
     for (int i = 0; i < buttons.size(); ++i)
         // A button text's "&" is meant literally, not as a shortcut marker.
-        added.append(buttons[i].isEmpty() ? nullptr
-                                          : box.addButton(QString(buttons[i]).replace(u'&', QStringLiteral("&&")), roles[i]));
+        added.append(buttons[i].isEmpty()
+                         ? nullptr
+                         : box.addButton(QString(buttons[i]).replace(u'&', QStringLiteral("&&")), roles[i]));
     box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
     return added;
 }

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 
 namespace {
@@ -74,7 +74,8 @@ private:
     bool replaceConfirmed(const QString& path)
     {
         AlertRequest alert;
-        alert.headline = QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?").arg(QFileInfo(path).fileName());
+        alert.headline =
+            QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?").arg(QFileInfo(path).fileName());
         alert.message = QStringLiteral("Replacing it will overwrite its contents.");
         alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
         return AlertPresenter::current().present(alert) == 1;
@@ -85,10 +86,7 @@ private:
 
 } // namespace
 
-FilePanels& FilePanels::current()
-{
-    return *slot();
-}
+FilePanels& FilePanels::current() { return *slot(); }
 
 std::unique_ptr<FilePanels> FilePanels::install(std::unique_ptr<FilePanels> panels)
 {

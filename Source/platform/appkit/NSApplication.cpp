@@ -10,10 +10,7 @@ NSApplicationMenuBuilder& builder()
 
 } // namespace
 
-void NSApplicationSetMainMenuBuilder(NSApplicationMenuBuilder replacement)
-{
-    builder() = std::move(replacement);
-}
+void NSApplicationSetMainMenuBuilder(NSApplicationMenuBuilder replacement) { builder() = std::move(replacement); }
 
 void NSApplicationAddMainMenu(QMenuBar* bar)
 {

@@ -12,8 +12,9 @@ QByteArray programName;
 
 [[noreturn]] void needDesktop()
 {
-    std::fprintf(stderr, "%s: this program needs a desktop session to show its windows; "
-                         "on a machine without one, start it through xvfb-run.\n",
+    std::fprintf(stderr,
+                 "%s: this program needs a desktop session to show its windows; "
+                 "on a machine without one, start it through xvfb-run.\n",
                  programName.constData());
     std::fflush(stderr);
     std::_Exit(1);

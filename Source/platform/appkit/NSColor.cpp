@@ -16,10 +16,7 @@ constexpr qint32 kCalibratedWhiteSpace = 3;
 constexpr qint32 kDeviceWhiteSpace = 4;
 constexpr qint32 kDeviceCMYKSpace = 5;
 
-CGFloat unit(CGFloat value)
-{
-    return std::clamp(value, CGFloat(0), CGFloat(1));
-}
+CGFloat unit(CGFloat value) { return std::clamp(value, CGFloat(0), CGFloat(1)); }
 
 // count or count + 1 finite numbers; the last, alpha, is 1 when not given.
 bool parseComponents(const QVariant& value, qsizetype count, CGFloat (&components)[5])
@@ -77,16 +74,16 @@ NSCodingRef NSColor::initWithCoder(const KeyedCoder& coder)
 
 bool NSColor::operator==(const NSColor& other) const
 {
-    return color_.red == other.color_.red && color_.green == other.color_.green && color_.blue == other.color_.blue &&
-           color_.alpha == other.color_.alpha;
+    return color_.red == other.color_.red && color_.green == other.color_.green && color_.blue == other.color_.blue
+           && color_.alpha == other.color_.alpha;
 }
 
 void NSColor::encodeWithCoder(KeyedCoder& coder) const
 {
     coder.encodeInt32(QStringLiteral("NSColorSpace"), kDeviceRGBSpace);
     // Seventeen digits read back to the same double.
-    const QByteArray rgb = QByteArray::number(color_.red, 'g', 17) + ' ' + QByteArray::number(color_.green, 'g', 17) +
-                           ' ' + QByteArray::number(color_.blue, 'g', 17) + ' ' +
-                           QByteArray::number(color_.alpha, 'g', 17);
+    const QByteArray rgb = QByteArray::number(color_.red, 'g', 17) + ' ' + QByteArray::number(color_.green, 'g', 17)
+                           + ' ' + QByteArray::number(color_.blue, 'g', 17) + ' '
+                           + QByteArray::number(color_.alpha, 'g', 17);
     coder.encodeObject(QStringLiteral("NSRGB"), rgb);
 }

@@ -36,10 +36,7 @@ QString NSDocument::displayName() const
     return QFileInfo(fileURL_.toLocalFile()).completeBaseName();
 }
 
-bool NSDocument::isDocumentEdited() const
-{
-    return !undo_.isClean() || changedOffStack_;
-}
+bool NSDocument::isDocumentEdited() const { return !undo_.isClean() || changedOffStack_; }
 
 void NSDocument::updateChangeCount(NSDocumentChangeType change)
 {
@@ -175,7 +172,8 @@ bool NSDocument::canCloseDocument()
     if (!isDocumentEdited())
         return true;
     AlertRequest alert;
-    alert.headline = QStringLiteral("Do you want to save the changes made to the document \u201c%1\u201d?").arg(displayName());
+    alert.headline =
+        QStringLiteral("Do you want to save the changes made to the document \u201c%1\u201d?").arg(displayName());
     alert.message = QStringLiteral("Your changes will be lost if you don't save them.");
     alert.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
     switch (AlertPresenter::current().present(alert)) {
@@ -198,10 +196,7 @@ void NSDocument::close()
     NSDocumentController::sharedDocumentController().removeDocument(this);
 }
 
-bool NSDocument::windowShouldClose()
-{
-    return canCloseDocument();
-}
+bool NSDocument::windowShouldClose() { return canCloseDocument(); }
 
 void NSDocument::windowWillClose()
 {
@@ -211,7 +206,4 @@ void NSDocument::windowWillClose()
     NSDocumentController::sharedDocumentController().removeDocument(this);
 }
 
-void NSDocument::windowDidBecomeMain()
-{
-    NSDocumentController::sharedDocumentController().documentDidBecomeMain(this);
-}
+void NSDocument::windowDidBecomeMain() { NSDocumentController::sharedDocumentController().documentDidBecomeMain(this); }

@@ -147,10 +147,7 @@ void NSDocumentController::removeDocument(NSDocument* document)
         current_ = documents_.empty() ? nullptr : documents_.back().get();
 }
 
-void NSDocumentController::documentDidBecomeMain(NSDocument* document)
-{
-    current_ = document;
-}
+void NSDocumentController::documentDidBecomeMain(NSDocument* document) { current_ = document; }
 
 bool NSDocumentController::closeAllDocuments()
 {

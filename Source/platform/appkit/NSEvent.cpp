@@ -9,16 +9,9 @@ bool dispatchGesture(QEvent* event, const GestureHandler& magnify, const Gesture
         return false;
     const auto* gesture = static_cast<const QNativeGestureEvent*>(event);
     switch (gesture->gestureType()) {
-    case Qt::ZoomNativeGesture:
-        magnify(gesture->value());
-        return true;
-    case Qt::RotateNativeGesture:
-        rotate(gesture->value());
-        return true;
-    case Qt::SwipeNativeGesture:
-        swipe(gesture->delta().x());
-        return true;
-    default:
-        return false;
+    case Qt::ZoomNativeGesture: magnify(gesture->value()); return true;
+    case Qt::RotateNativeGesture: rotate(gesture->value()); return true;
+    case Qt::SwipeNativeGesture: swipe(gesture->delta().x()); return true;
+    default: return false;
     }
 }

@@ -7,10 +7,7 @@
 
 NSPasteboard::NSPasteboard(const QMimeData* contents) : contents_(contents) {}
 
-NSPasteboard NSPasteboard::generalPasteboard()
-{
-    return NSPasteboard(QGuiApplication::clipboard()->mimeData());
-}
+NSPasteboard NSPasteboard::generalPasteboard() { return NSPasteboard(QGuiApplication::clipboard()->mimeData()); }
 
 QStringList NSPasteboard::types() const
 {

@@ -20,10 +20,7 @@ std::unique_ptr<PrintPanel>& slot()
 
 } // namespace
 
-PrintPanel& PrintPanel::current()
-{
-    return *slot();
-}
+PrintPanel& PrintPanel::current() { return *slot(); }
 
 std::unique_ptr<PrintPanel> PrintPanel::install(std::unique_ptr<PrintPanel> panel)
 {
@@ -51,8 +48,8 @@ NSPrintOperation::NSPrintOperation(QWidget& view, const NSPrintInfo& info) : vie
 
 double NSPrintOperation::scaleToFit(QSizeF view, QSizeF page, const NSPrintInfo& info)
 {
-    if (info.horizontalPagination != NSFitPagination || info.verticalPagination != NSFitPagination
-        || view.isEmpty() || page.isEmpty())
+    if (info.horizontalPagination != NSFitPagination || info.verticalPagination != NSFitPagination || view.isEmpty()
+        || page.isEmpty())
         return 1.0;
     return std::min({1.0, page.width() / view.width(), page.height() / view.height()});
 }
@@ -69,7 +66,7 @@ bool NSPrintOperation::print(QWidget* window)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(info_.orientation == NSLandscapeOrientation ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
+                                                                           : QPageLayout::Portrait);
     if (showsPrintPanel_ && !PrintPanel::current().runPrintPanel(printer, window))
         return false;
     QPainter painter;

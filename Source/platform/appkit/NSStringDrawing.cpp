@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-void NSAttributedStringDrawInContext(const NSAttributedString& text, CGContext* context, CGFloat width,
-                                     CGFloat height, CGFloat sx, CGFloat sy)
+void NSAttributedStringDrawInContext(const NSAttributedString& text, CGContext* context, CGFloat width, CGFloat height,
+                                     CGFloat sx, CGFloat sy)
 {
     if (!context || !(width > 0) || !(height > 0) || !(sx > 0) || !(sy > 0))
         return;

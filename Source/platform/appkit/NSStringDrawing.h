@@ -9,5 +9,5 @@
 // (sx, sy), the layout's top-left corner at the context's top-left corner.
 // Only the layout's first `height` units show. Nothing for nil or a width
 // or scale of 0 or less.
-void NSAttributedStringDrawInContext(const NSAttributedString& text, CGContext* context, CGFloat width,
-                                     CGFloat height, CGFloat sx, CGFloat sy);
+void NSAttributedStringDrawInContext(const NSAttributedString& text, CGContext* context, CGFloat width, CGFloat height,
+                                     CGFloat sx, CGFloat sy);

@@ -35,10 +35,7 @@ std::unique_ptr<QWidget> loadForm(const QString& nibName)
 
 } // namespace
 
-NSViewController::~NSViewController()
-{
-    dropView();
-}
+NSViewController::~NSViewController() { dropView(); }
 
 void NSViewController::initWithNibName(const QString& nibName, const QString&)
 {

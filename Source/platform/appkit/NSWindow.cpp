@@ -47,7 +47,8 @@ void NSWindow::changeEvent(QEvent* event)
 void NSWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const NSPasteboard pasteboard(event->mimeData());
-    if (delegate_ && offersRegisteredType(pasteboard) && delegate_->draggingEntered(pasteboard) != NSDragOperationNone) {
+    if (delegate_ && offersRegisteredType(pasteboard)
+        && delegate_->draggingEntered(pasteboard) != NSDragOperationNone) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;

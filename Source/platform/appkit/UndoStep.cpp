@@ -13,21 +13,13 @@ QSet<const QUndoStack*>& replayingStacks()
 
 } // namespace
 
-UndoStep::UndoStep(QUndoStack* stack, QObject* target, const QString& name, Change<QObject> undo,
-                   Change<QObject> redo)
+UndoStep::UndoStep(QUndoStack* stack, QObject* target, const QString& name, Change<QObject> undo, Change<QObject> redo)
     : QUndoCommand(name), stack_(stack), target_(target), undo_(std::move(undo)), redo_(std::move(redo))
-{
-}
+{}
 
-bool UndoStep::isReplaying(const QUndoStack* stack)
-{
-    return replayingStacks().contains(stack);
-}
+bool UndoStep::isReplaying(const QUndoStack* stack) { return replayingStacks().contains(stack); }
 
-void UndoStep::undo()
-{
-    replay(undo_);
-}
+void UndoStep::undo() { replay(undo_); }
 
 void UndoStep::redo()
 {

@@ -10,25 +10,20 @@ namespace {
 QString pathOf(const AEDesc& desc)
 {
     switch (desc.descriptorType) {
-    case typeFSRef:
-        return QString::fromUtf8(desc.data);
+    case typeFSRef: return QString::fromUtf8(desc.data);
     case typeFSS: {
         FSSpec spec;
-        return AEDescGetFSSpec(desc, &spec) == noErr ? FSCleanPath(spec.parent + QLatin1Char('/') + spec.name) : QString();
+        return AEDescGetFSSpec(desc, &spec) == noErr ? FSCleanPath(spec.parent + QLatin1Char('/') + spec.name)
+                                                     : QString();
     }
-    case typeFileURL:
-        return CFURLCopyFileSystemPath(QUrl::fromEncoded(desc.data, QUrl::StrictMode));
-    default:
-        return {};
+    case typeFileURL: return CFURLCopyFileSystemPath(QUrl::fromEncoded(desc.data, QUrl::StrictMode));
+    default: return {};
     }
 }
 
 } // namespace
 
-AEDescList AECreateList()
-{
-    return AEDesc{typeAEList, {}, {}};
-}
+AEDescList AECreateList() { return AEDesc{typeAEList, {}, {}}; }
 
 OSErr AEPutDesc(AEDescList& list, long index, const AEDesc& item)
 {
@@ -77,8 +72,7 @@ OSErr AECoerceDesc(const AEDesc& desc, DescType toType, AEDesc* result)
     case typeFileURL:
         *result = AEDesc{typeFileURL, QUrl::fromLocalFile(FSCleanPath(path)).toEncoded(), {}};
         return noErr;
-    default:
-        return errAECoercionFail;
+    default: return errAECoercionFail;
     }
 }
 
@@ -91,10 +85,7 @@ OSErr AEGetNthDesc(const AEDescList& list, long index, DescType desiredType, AED
     return AECoerceDesc(list.items[static_cast<std::size_t>(index - 1)], desiredType, result);
 }
 
-AEDesc AEDescFromFSRef(const FSRef& ref)
-{
-    return AEDesc{typeFSRef, ref.path.toUtf8(), {}};
-}
+AEDesc AEDescFromFSRef(const FSRef& ref) { return AEDesc{typeFSRef, ref.path.toUtf8(), {}}; }
 
 AEDesc AEDescFromFSSpec(const FSSpec& spec)
 {

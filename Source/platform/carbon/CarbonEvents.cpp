@@ -64,10 +64,8 @@ EventTargetRef containerOf(EventTargetRef target)
 
 } // namespace
 
-CarbonEvent::CarbonEvent(OSType eventClass, UInt32 eventKind)
-    : QEvent(qtType()), class_(eventClass), kind_(eventKind)
-{
-}
+CarbonEvent::CarbonEvent(OSType eventClass, UInt32 eventKind) : QEvent(qtType()), class_(eventClass), kind_(eventKind)
+{}
 
 QEvent::Type CarbonEvent::qtType()
 {
@@ -75,25 +73,13 @@ QEvent::Type CarbonEvent::qtType()
     return type;
 }
 
-EventTargetRef GetApplicationEventTarget()
-{
-    return QCoreApplication::instance();
-}
+EventTargetRef GetApplicationEventTarget() { return QCoreApplication::instance(); }
 
-EventTargetRef GetWindowEventTarget(WindowRef window)
-{
-    return window;
-}
+EventTargetRef GetWindowEventTarget(WindowRef window) { return window; }
 
-EventTargetRef GetControlEventTarget(ControlRef control)
-{
-    return control;
-}
+EventTargetRef GetControlEventTarget(ControlRef control) { return control; }
 
-EventTargetRef GetMenuEventTarget(MenuRef menu)
-{
-    return menu;
-}
+EventTargetRef GetMenuEventTarget(MenuRef menu) { return menu; }
 
 OSStatus InstallEventHandler(EventTargetRef target, EventHandlerProcPtr handler, UInt32 numTypes,
                              const EventTypeSpec* typeList, void* userData, EventHandlerRef* outRef)

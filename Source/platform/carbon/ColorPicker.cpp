@@ -7,10 +7,7 @@ namespace {
 
 constexpr double kFull = 65535.0;
 
-SmallFract toFract(double unit)
-{
-    return SmallFract(std::lround(std::clamp(unit, 0.0, 1.0) * kFull));
-}
+SmallFract toFract(double unit) { return SmallFract(std::lround(std::clamp(unit, 0.0, 1.0) * kFull)); }
 
 // One component of the two-cone model, t in turns.
 double hueComponent(double p, double q, double t)

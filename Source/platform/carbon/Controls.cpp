@@ -83,10 +83,7 @@ OSStatus GetControlByID(WindowRef window, const ControlID* id, ControlRef* outCo
     return errUnknownControl;
 }
 
-UInt32 GetControlCommandID(ControlRef control)
-{
-    return control ? codeProperty(control, kControlCommandProperty) : 0;
-}
+UInt32 GetControlCommandID(ControlRef control) { return control ? codeProperty(control, kControlCommandProperty) : 0; }
 
 void ShowControl(ControlRef control)
 {
@@ -118,10 +115,7 @@ void Draw1Control(ControlRef control)
         control->update();
 }
 
-SInt32 GetControl32BitValue(ControlRef control)
-{
-    return numbersOf(control).value;
-}
+SInt32 GetControl32BitValue(ControlRef control) { return numbersOf(control).value; }
 
 void SetControl32BitValue(ControlRef control, SInt32 value)
 {
@@ -137,15 +131,9 @@ void SetControl32BitValue(ControlRef control, SInt32 value)
         button->setChecked(value != 0);
 }
 
-SInt32 GetControl32BitMinimum(ControlRef control)
-{
-    return numbersOf(control).minimum;
-}
+SInt32 GetControl32BitMinimum(ControlRef control) { return numbersOf(control).minimum; }
 
-SInt32 GetControl32BitMaximum(ControlRef control)
-{
-    return numbersOf(control).maximum;
-}
+SInt32 GetControl32BitMaximum(ControlRef control) { return numbersOf(control).maximum; }
 
 void SetControl32BitMaximum(ControlRef control, SInt32 maximum)
 {

@@ -13,15 +13,9 @@
 
 namespace {
 
-bool isResourcePath(const QString& path)
-{
-    return path.startsWith(QLatin1String(":/")) || path == QLatin1String(":");
-}
+bool isResourcePath(const QString& path) { return path.startsWith(QLatin1String(":/")) || path == QLatin1String(":"); }
 
-QByteArray nativePath(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 QString childPath(const FSRef& parent, const QString& name)
 {
@@ -52,7 +46,8 @@ bool statItem(const QString& path, struct statx* st, bool follow = false)
 {
     const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
     return ::statx(AT_FDCWD, nativePath(path).constData(), flags,
-                   STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO, st) == 0;
+                   STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO, st)
+           == 0;
 }
 
 CFAbsoluteTime absoluteTime(const struct statx_timestamp& t)
@@ -350,8 +345,7 @@ OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QS
     return noErr;
 }
 
-OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum,
-                                     FSRef* newRef)
+OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum, FSRef* newRef)
 {
     const FSIORefNum number = freeForkNumber();
     if (number <= 0)
@@ -377,10 +371,7 @@ OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, F
     return noErr;
 }
 
-OSErr FSCloseFork(FSIORefNum forkRefNum)
-{
-    return openForks().erase(forkRefNum) ? noErr : rfNumErr;
-}
+OSErr FSCloseFork(FSIORefNum forkRefNum) { return openForks().erase(forkRefNum) ? noErr : rfNumErr; }
 
 OSErr FSGetForkSize(FSIORefNum forkRefNum, std::int64_t* size)
 {
@@ -481,8 +472,8 @@ OSErr FSGetFolderItems(const FSRef& folder, std::vector<FSRef>* items)
     if (folder.isNull() || !fi.isDir())
         return dirNFErr;
     const QDir dir(folder.path);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     items->clear();
     items->reserve(static_cast<std::size_t>(names.size()));
     for (const QString& name : names)

@@ -117,13 +117,12 @@ inline constexpr UInt16 fsFromMark = 3;
 OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QString* reason = nullptr);
 // Creates the file exclusively (as FSCreateFileUnicode) and opens it for reading
 // and writing in the same step, so that what is written reaches the file made.
-OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum,
-                                     FSRef* newRef);
+OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum, FSRef* newRef);
 OSErr FSCloseFork(FSIORefNum forkRefNum);
 OSErr FSGetForkSize(FSIORefNum forkRefNum, std::int64_t* size);
 OSErr FSSetForkPosition(FSIORefNum forkRefNum, UInt16 positionMode, std::int64_t offset);
-OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, std::int64_t offset, ByteCount request,
-                 void* buffer, ByteCount* actualCount);
+OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, std::int64_t offset, ByteCount request, void* buffer,
+                 ByteCount* actualCount);
 OSErr FSWriteFork(FSIORefNum forkRefNum, UInt16 positionMode, std::int64_t offset, ByteCount request,
                   const void* buffer, ByteCount* actualCount);
 

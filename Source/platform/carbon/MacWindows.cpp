@@ -21,10 +21,7 @@ QEventLoop* modalLoopOf(WindowRef window)
     return qobject_cast<QEventLoop*>(window->property(kModalLoopProperty).value<QObject*>());
 }
 
-QRect portBounds(const QWidget* window)
-{
-    return {window->mapToGlobal(QPoint(0, 0)), window->size()};
-}
+QRect portBounds(const QWidget* window) { return {window->mapToGlobal(QPoint(0, 0)), window->size()}; }
 
 } // namespace
 
@@ -35,10 +32,7 @@ Rect RectFromQRect(const QRect& rect)
     return r;
 }
 
-QRect QRectFromRect(const Rect& rect)
-{
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
+QRect QRectFromRect(const Rect& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
 
 WindowRef FrontNonFloatingWindow()
 {
@@ -68,10 +62,7 @@ void SelectWindow(WindowRef window)
     window->activateWindow();
 }
 
-void DisposeWindow(WindowPtr& window)
-{
-    window.reset();
-}
+void DisposeWindow(WindowPtr& window) { window.reset(); }
 
 OSStatus RunAppModalLoopForWindow(WindowRef window)
 {

@@ -13,10 +13,7 @@ struct NavDialog {
     NavReplyRecord reply;
 };
 
-void NavDialogDeleter::operator()(NavDialog* dialog) const
-{
-    delete dialog;
-}
+void NavDialogDeleter::operator()(NavDialog* dialog) const { delete dialog; }
 
 namespace {
 
@@ -132,10 +129,7 @@ OSStatus NavDialogGetReply(const NavDialog* dialog, NavReplyRecord* reply)
     return dialog->reply.validRecord ? noErr : userCanceledErr;
 }
 
-void NavDialogDispose(NavDialogRef& dialog)
-{
-    dialog.reset();
-}
+void NavDialogDispose(NavDialogRef& dialog) { dialog.reset(); }
 
 OSStatus NavDisposeReply(NavReplyRecord* reply)
 {

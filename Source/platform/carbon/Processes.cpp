@@ -12,7 +12,8 @@ OSStatus GetProcessBundleLocation(const ProcessSerialNumber& process, FSRef* loc
 {
     if (process != ProcessSerialNumber{0, kCurrentProcess})
         return procNotFound;
-    const QString resources = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumavista"));
+    const QString resources =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/lumavista"));
     const QString path = QFileInfo(resources).isDir() ? resources : QCoreApplication::applicationFilePath();
     return FSPathMakeRef(path, location);
 }
@@ -22,11 +23,9 @@ QString CSCopyUserName(bool useShortName)
     const passwd* account = getpwuid(getuid());
     if (!account)
         return qEnvironmentVariable("USER");
-    const QString fullName = QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(QLatin1Char(','), 0, 0);
+    const QString fullName =
+        QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(QLatin1Char(','), 0, 0);
     return useShortName || fullName.trimmed().isEmpty() ? QString::fromLocal8Bit(account->pw_name) : fullName;
 }
 
-QString CSCopyMachineName()
-{
-    return QSysInfo::machineHostName();
-}
+QString CSCopyMachineName() { return QSysInfo::machineHostName(); }

@@ -68,7 +68,4 @@ void GetGWorld(CGrafPtr* port, GDHandle* device)
         *device = nullptr;
 }
 
-void SetGWorld(CGrafPtr port, GDHandle)
-{
-    SetPort(port);
-}
+void SetGWorld(CGrafPtr port, GDHandle) { SetPort(port); }

@@ -65,7 +65,11 @@ QImage wrap(const BitMap& map)
 
 } // namespace
 
-void GetPort(CGrafPtr* port) { if (port) *port = current; }
+void GetPort(CGrafPtr* port)
+{
+    if (port)
+        *port = current;
+}
 void SetPort(CGrafPtr port) { current = port; }
 
 Rect* GetPortBounds(CGrafPtr port, Rect* bounds)
@@ -82,14 +86,46 @@ BitMap GetPortBitMapForCopyBits(CGrafPtr port)
     return {port->pixels.bits(), SInt32(port->pixels.bytesPerLine()), port->portRect};
 }
 
-void RGBForeColor(const RGBColor& color) { if (current) current->foreColor = color; }
-void RGBBackColor(const RGBColor& color) { if (current) current->backColor = color; }
-void GetForeColor(RGBColor* color) { if (current && color) *color = current->foreColor; }
-void GetPenState(PenState* state) { if (current && state) *state = current->pen; }
-void SetPenState(const PenState& state) { if (current) current->pen = state; }
-void PenMode(SInt16 mode) { if (current) current->pen.pnMode = mode; }
-void MoveTo(SInt16 h, SInt16 v) { if (current) current->pen.pnLoc = {v, h}; }
-void TextSize(SInt16 size) { if (current) current->textSize = size; }
+void RGBForeColor(const RGBColor& color)
+{
+    if (current)
+        current->foreColor = color;
+}
+void RGBBackColor(const RGBColor& color)
+{
+    if (current)
+        current->backColor = color;
+}
+void GetForeColor(RGBColor* color)
+{
+    if (current && color)
+        *color = current->foreColor;
+}
+void GetPenState(PenState* state)
+{
+    if (current && state)
+        *state = current->pen;
+}
+void SetPenState(const PenState& state)
+{
+    if (current)
+        current->pen = state;
+}
+void PenMode(SInt16 mode)
+{
+    if (current)
+        current->pen.pnMode = mode;
+}
+void MoveTo(SInt16 h, SInt16 v)
+{
+    if (current)
+        current->pen.pnLoc = {v, h};
+}
+void TextSize(SInt16 size)
+{
+    if (current)
+        current->textSize = size;
+}
 
 void PaintRect(const Rect& r) { paintInPenMode(r); }
 
@@ -142,7 +178,9 @@ void DrawString(const Str255& text)
         QPainter painter(&current->pixels);
         painter.setFont(portFont(*current));
         painter.setPen(qcolor(current->foreColor));
-        painter.drawText(QPoint(current->pen.pnLoc.h - current->portRect.left, current->pen.pnLoc.v - current->portRect.top), string);
+        painter.drawText(
+            QPoint(current->pen.pnLoc.h - current->portRect.left, current->pen.pnLoc.v - current->portRect.top),
+            string);
     }
     current->pen.pnLoc.h = SInt16(current->pen.pnLoc.h + StringWidth(text));
 }

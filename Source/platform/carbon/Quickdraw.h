@@ -33,14 +33,14 @@ class GrafPort {
 public:
     GrafPort(QImage pixels, const Rect& bounds) : pixels(std::move(pixels)), portRect(bounds) {}
     QImage pixels;
-    Rect portRect;                  // port coordinates of the pixels' top-left corner and size
+    Rect portRect; // port coordinates of the pixels' top-left corner and size
     RGBColor foreColor{0, 0, 0};
     RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
     PenState pen;
     QString fontName = QStringLiteral("Helvetica");
     SInt16 textSize = 12;
     bool pixelsLocked = false;
-    std::shared_ptr<unsigned char[]> buffer;  // memory the pixels live in, when not their own
+    std::shared_ptr<unsigned char[]> buffer; // memory the pixels live in, when not their own
 };
 using CGrafPtr = GrafPort*;
 using GDHandle = void*;

@@ -18,12 +18,36 @@ public:
 
     void assign(std::string_view text);
     void append(std::string_view text);
-    Str255& operator+=(std::string_view text) { append(text); return *this; }
-    Str255& operator+=(const char* text) { append(text); return *this; }
-    Str255& operator+=(const Str255& other) { append(other.view()); return *this; }
-    friend Str255 operator+(Str255 a, std::string_view b) { a.append(b); return a; }
-    friend Str255 operator+(Str255 a, const char* b) { a.append(b); return a; }
-    friend Str255 operator+(Str255 a, const Str255& b) { a.append(b.view()); return a; }
+    Str255& operator+=(std::string_view text)
+    {
+        append(text);
+        return *this;
+    }
+    Str255& operator+=(const char* text)
+    {
+        append(text);
+        return *this;
+    }
+    Str255& operator+=(const Str255& other)
+    {
+        append(other.view());
+        return *this;
+    }
+    friend Str255 operator+(Str255 a, std::string_view b)
+    {
+        a.append(b);
+        return a;
+    }
+    friend Str255 operator+(Str255 a, const char* b)
+    {
+        a.append(b);
+        return a;
+    }
+    friend Str255 operator+(Str255 a, const Str255& b)
+    {
+        a.append(b.view());
+        return a;
+    }
 
     std::size_t length() const { return bytes_[0]; }
     bool empty() const { return bytes_[0] == 0; }

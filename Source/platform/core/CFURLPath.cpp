@@ -6,10 +6,7 @@ namespace {
 
 const QString kResourceScheme = QStringLiteral("qrc");
 
-bool isResourcePath(const QString& path)
-{
-    return path.startsWith(QLatin1String(":/")) || path == QLatin1String(":");
-}
+bool isResourcePath(const QString& path) { return path.startsWith(QLatin1String(":/")) || path == QLatin1String(":"); }
 
 } // namespace
 

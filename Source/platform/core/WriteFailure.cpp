@@ -31,8 +31,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, WriteFail
         path, [&bytes](QIODevice& file) { return writeWhole(file, bytes.constData(), bytes.size()); }, failure);
 }
 
-bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& file)>& write,
-                         WriteFailure* failure)
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& file)>& write, WriteFailure* failure)
 {
     // Unbuffered, so that a full disk shows in the write rather than in the commit.
     QSaveFile file(path);

@@ -316,9 +316,10 @@ CIImageRef zoomBlur(const CIFilterInputs& in)
 CIImageRef noiseReduction(const CIFilterInputs& in)
 {
     const double level = in.number("inputNoiseLevel"), sharpness = in.number("inputSharpness");
-    return CIAreaImage(in.image("inputImage"), {CINoiseReductionReach()}, [level, sharpness](const CIBitmap& band, QRect area) {
-        return CINoiseReduction(band, area, level, sharpness);
-    });
+    return CIAreaImage(in.image("inputImage"), {CINoiseReductionReach()},
+                       [level, sharpness](const CIBitmap& band, QRect area) {
+                           return CINoiseReduction(band, area, level, sharpness);
+                       });
 }
 
 // Adds sharpness · (Y − blurred Y) to each colour, so only the luminance changes.
@@ -382,22 +383,26 @@ CIImageRef comic(const CIFilterInputs& in)
     const CIImageRef screen = withDefaults("CICMYKHalftone", input), lines = withDefaults("CILineOverlay", input);
     if (!screen || !lines)
         return nullptr;
-    return std::make_shared<CIImage>(input->extent(), [screen, lines](QRect area) {
-        const CIBitmap back = screen->render(area), front = lines->render(area);
-        CIBitmap out(area);
-        CIFillBitmap(out, [&](int x, int y) {
-            const CIPixel f = front.at(x, y);
-            return f + back.at(x, y) * (1 - f.a);
-        });
-        std::vector<float>& coverage = out.coveragePlane();
-        for (int j = 0; j < area.height(); ++j)
-            for (int i = 0; i < area.width(); ++i) {
-                const int x = area.x() + i, y = area.y() + j;
-                const float f = front.coverage(x, y);
-                coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] = f + back.coverage(x, y) * (1 - f);
-            }
-        return out;
-    }, std::max(screen->reach(), lines->reach()));
+    return std::make_shared<CIImage>(
+        input->extent(),
+        [screen, lines](QRect area) {
+            const CIBitmap back = screen->render(area), front = lines->render(area);
+            CIBitmap out(area);
+            CIFillBitmap(out, [&](int x, int y) {
+                const CIPixel f = front.at(x, y);
+                return f + back.at(x, y) * (1 - f.a);
+            });
+            std::vector<float>& coverage = out.coveragePlane();
+            for (int j = 0; j < area.height(); ++j)
+                for (int i = 0; i < area.width(); ++i) {
+                    const int x = area.x() + i, y = area.y() + j;
+                    const float f = front.coverage(x, y);
+                    coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)] =
+                        f + back.coverage(x, y) * (1 - f);
+                }
+            return out;
+        },
+        std::max(screen->reach(), lines->reach()));
 }
 
 } // namespace

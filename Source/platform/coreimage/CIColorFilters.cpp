@@ -48,7 +48,9 @@ CIImageRef whitePointAdjust(const CIFilterInputs& in)
     CIColor colour = in.color("inputColor");
     colour.alpha = 1;
     const CIPixel w = CIPixelFromColor(colour);
-    return CIChannelImage(in.image("inputImage"), [w](float v, int k) { return v * (k == 0 ? w.r : k == 1 ? w.g : w.b); });
+    return CIChannelImage(in.image("inputImage"), [w](float v, int k) {
+        return v * (k == 0 ? w.r : k == 1 ? w.g : w.b);
+    });
 }
 
 } // namespace

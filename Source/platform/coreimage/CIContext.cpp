@@ -188,7 +188,8 @@ void CIContext::draw(const CIImageRef& image, CGPoint point, CGRect fromRect, co
     const CIBandMemoryScope reuse;
     const auto drawBand = [&](std::size_t k) {
         const int top = area.top() + int(k) * rows;
-        const CIBitmap band = image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
+        const CIBitmap band =
+            image->render(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
         putBand(band, *target, under, landing.left(), dy + (top - y0));
     };
     if (!oneAtATime) {

@@ -140,7 +140,8 @@ CIImageRef displacement(const CIFilterInputs& in)
         const CISampler &source = input->sampler(), &grey = map->sampler();
         const QRect m = grey.area();
         const auto g = [&](int x, int y) {
-            return double(CILuminance(grey.pixel(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
+            return double(
+                CILuminance(grey.pixel(std::clamp(x, m.left(), m.right()), std::clamp(y, m.top(), m.bottom()))));
         };
         CIBitmap out(area);
         std::vector<float>& coverage = out.coveragePlane();
@@ -151,8 +152,9 @@ CIImageRef displacement(const CIFilterInputs& in)
                     double dx = 0, dy = 0;
                     if (m.contains(x, y))
                         dx = (g(x + 1, y) - g(x - 1, y)) / 2, dy = (g(x, y + 1) - g(x, y - 1)) / 2;
-                    out.row(j)[i] = source.sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy,
-                                                  &coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)]);
+                    out.row(j)[i] =
+                        source.sample(x + 0.5 + scale * dx, y + 0.5 + scale * dy,
+                                      &coverage[std::size_t(j) * std::size_t(area.width()) + std::size_t(i)]);
                 }
         });
         return out;

@@ -17,16 +17,19 @@ CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
                        std::function<CIBitmap(const CIBitmap& band, QRect area)> make)
 {
     const QRect extent = input->pixelExtent();
-    return std::make_shared<CIImage>(input->extent(), [input, how, make, extent](QRect area) {
-        QRect grown = area.adjusted(-how.grow, -how.grow, how.grow, how.grow);
-        if (how.clipToExtent && !extent.isEmpty())
-            grown &= extent;
-        const CIBitmap band = input->render(grown.isEmpty() ? area : grown);
-        CIBitmap out = make(band, area);
-        if (!how.ownCoverage)
-            out.copyCoverage(band);
-        return out;
-    }, input->reach() + how.grow);
+    return std::make_shared<CIImage>(
+        input->extent(),
+        [input, how, make, extent](QRect area) {
+            QRect grown = area.adjusted(-how.grow, -how.grow, how.grow, how.grow);
+            if (how.clipToExtent && !extent.isEmpty())
+                grown &= extent;
+            const CIBitmap band = input->render(grown.isEmpty() ? area : grown);
+            CIBitmap out = make(band, area);
+            if (!how.ownCoverage)
+                out.copyCoverage(band);
+            return out;
+        },
+        input->reach() + how.grow);
 }
 
 int CINoiseReductionReach() { return CIBlurReach(1); }

@@ -62,11 +62,14 @@ CIImageRef CIAreaImage(const CIImageRef& input, CIAreaFilter how,
 template <typename Change>
 CIImageRef CIPointImage(const CIImageRef& input, Change change)
 {
-    return std::make_shared<CIImage>(input->extent(), [input, change](QRect area) {
-        CIBitmap band = input->render(area);
-        CIChangeBitmap(band, change);
-        return band;
-    }, input->reach());
+    return std::make_shared<CIImage>(
+        input->extent(),
+        [input, change](QRect area) {
+            CIBitmap band = input->render(area);
+            CIChangeBitmap(band, change);
+            return band;
+        },
+        input->reach());
 }
 
 // The pixel unpremultiplied (transparent stays zero).
@@ -244,8 +247,10 @@ CIBitmap CINoiseReduction(const CIBitmap& band, QRect area, double level, double
 template <typename Field>
 CGPoint CISobel(Field f, int x, int y)
 {
-    const double gx = (f(x + 1, y - 1) + 2 * f(x + 1, y) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x - 1, y) + f(x - 1, y + 1));
-    const double gy = (f(x - 1, y + 1) + 2 * f(x, y + 1) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x, y - 1) + f(x + 1, y - 1));
+    const double gx =
+        (f(x + 1, y - 1) + 2 * f(x + 1, y) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x - 1, y) + f(x - 1, y + 1));
+    const double gy =
+        (f(x - 1, y + 1) + 2 * f(x, y + 1) + f(x + 1, y + 1)) - (f(x - 1, y - 1) + 2 * f(x, y - 1) + f(x + 1, y - 1));
     return {gx / 8, gy / 8};
 }
 

@@ -19,8 +19,7 @@ struct Screen {
 
 Screen screenOf(const CIFilterInputs& in)
 {
-    return {CICentre(in), std::max(1.0, in.number("inputWidth")), in.number("inputAngle"),
-            in.number("inputSharpness")};
+    return {CICentre(in), std::max(1.0, in.number("inputWidth")), in.number("inputAngle"), in.number("inputSharpness")};
 }
 
 // 1 is paper, 0 full ink; a sharper screen has a narrower soft band round the
@@ -143,10 +142,8 @@ CIImageRef cmykHalftone(const CIFilterInputs& in)
 
 void CIRegisterHalftoneFilters(CIFilterTable& table)
 {
-    const CIValueMap screen{{"inputCenter", CIVectorValue(150, 150)},
-                            {"inputAngle", 0.0},
-                            {"inputWidth", 6.0},
-                            {"inputSharpness", 0.7}};
+    const CIValueMap screen{
+        {"inputCenter", CIVectorValue(150, 150)}, {"inputAngle", 0.0}, {"inputWidth", 6.0}, {"inputSharpness", 0.7}};
     table["CIDotScreen"] = {screen, dotScreen};
     table["CILineScreen"] = {screen, lineScreen};
     table["CIHatchedScreen"] = {screen, hatchedScreen};

@@ -62,7 +62,8 @@ const float* CIBitmap::coverageRow(int j, std::vector<float>& scratch) const
     scratch.assign(std::size_t(area_.width()), 0.0f);
     const int y = area_.y() + j;
     if (y >= coveredRect_->top() && y <= coveredRect_->bottom())
-        for (int x = std::max(area_.left(), coveredRect_->left()); x <= std::min(area_.right(), coveredRect_->right()); ++x)
+        for (int x = std::max(area_.left(), coveredRect_->left()); x <= std::min(area_.right(), coveredRect_->right());
+             ++x)
             scratch[std::size_t(x - area_.left())] = 1;
     return scratch.data();
 }
@@ -76,8 +77,7 @@ std::optional<QRect> CIBitmap::coveredRect() const
 
 CIImage::CIImage(CGRect extent, Renderer renderer, int reach)
     : extent_(extent), renderer_(std::move(renderer)), reach_(reach)
-{
-}
+{}
 
 CIImage::~CIImage() = default;
 
@@ -88,26 +88,27 @@ CIImageRef CIImage::imageWithCGImage(const CGImageRef& image)
     const QImage& pixels = image->qimage();
     const QRect whole(0, 0, pixels.width(), pixels.height());
     const bool grey = pixels.format() == QImage::Format_Grayscale8;
-    auto made = std::make_shared<CIImage>(CGRectMake(0, 0, whole.width(), whole.height()), [image, whole, grey](QRect area) {
-        const QImage& source = image->qimage();
-        // Only the surround is left zero; an area inside is written whole.
-        CIBitmap out = whole.contains(area) ? CIBitmap::unfilled(area) : CIBitmap(area);
-        const QRect inside = area & whole;
-        if (!inside.isEmpty())
-            forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {
-                for (int j = first; j < last; ++j) {
-                    const int y = inside.top() + j;
-                    const uchar* line = source.constScanLine(whole.height() - 1 - y);
-                    CIPixel* to = out.row(y - area.top()) + (inside.left() - area.left());
-                    if (grey)
-                        CIDecodeGreyRow(line + inside.left(), to, inside.width());
-                    else
-                        CIDecodeRow(reinterpret_cast<const QRgb*>(line) + inside.left(), to, inside.width());
-                }
-            });
-        out.setCoveredRect(whole);
-        return out;
-    });
+    auto made =
+        std::make_shared<CIImage>(CGRectMake(0, 0, whole.width(), whole.height()), [image, whole, grey](QRect area) {
+            const QImage& source = image->qimage();
+            // Only the surround is left zero; an area inside is written whole.
+            CIBitmap out = whole.contains(area) ? CIBitmap::unfilled(area) : CIBitmap(area);
+            const QRect inside = area & whole;
+            if (!inside.isEmpty())
+                forEachRowBand(inside.height(), inside.width(), [&](int first, int last) {
+                    for (int j = first; j < last; ++j) {
+                        const int y = inside.top() + j;
+                        const uchar* line = source.constScanLine(whole.height() - 1 - y);
+                        CIPixel* to = out.row(y - area.top()) + (inside.left() - area.left());
+                        if (grey)
+                            CIDecodeGreyRow(line + inside.left(), to, inside.width());
+                        else
+                            CIDecodeRow(reinterpret_cast<const QRgb*>(line) + inside.left(), to, inside.width());
+                    }
+                });
+            out.setCoveredRect(whole);
+            return out;
+        });
     made->device_ = image;
     return made;
 }

@@ -32,9 +32,8 @@ public:
         const int w = area_.width(), h = area_.height();
         if (w <= 0 || h <= 0)
             return {};
-        return taps.mix([&](int i, int j) {
-            return self().inside(wrapped(i, area_.left(), w), wrapped(j, area_.top(), h));
-        });
+        return taps.mix(
+            [&](int i, int j) { return self().inside(wrapped(i, area_.left(), w), wrapped(j, area_.top(), h)); });
     }
 
     CIPixel pixel(int x, int y) const override { return self().at(x, y); }
@@ -53,8 +52,7 @@ public:
     explicit DeviceSampler(const QImage& image)
         : SamplerOf(QRect(0, 0, image.width(), image.height())), image_(image),
           grey_(image.format() == QImage::Format_Grayscale8)
-    {
-    }
+    {}
     CIPixel inside(int x, int y) const
     {
         const uchar* line = image_.constScanLine(image_.height() - 1 - y);
@@ -74,7 +72,9 @@ private:
 // A bitmap held in working floats (an image made from one).
 class BitmapSampler final : public SamplerOf<BitmapSampler> {
 public:
-    explicit BitmapSampler(std::shared_ptr<const CIBitmap> bitmap) : SamplerOf(bitmap->area()), bitmap_(std::move(bitmap)) {}
+    explicit BitmapSampler(std::shared_ptr<const CIBitmap> bitmap)
+        : SamplerOf(bitmap->area()), bitmap_(std::move(bitmap))
+    {}
     CIPixel inside(int x, int y) const { return bitmap_->at(x, y); }
     using SamplerOf::at;
 

@@ -41,7 +41,8 @@ CIImageRef opTile(const CIFilterInputs& in)
         CIBitmap out(area);
         CIFillBitmap(out, [&](int x, int y) {
             const CGPoint p{x + 0.5, y + 0.5};
-            const CGPoint t{c.x + width * std::round((p.x - c.x) / width), c.y + width * std::round((p.y - c.y) / width)};
+            const CGPoint t{c.x + width * std::round((p.x - c.x) / width),
+                            c.y + width * std::round((p.y - c.y) / width)};
             const CGPoint o = turn({p.x - t.x, p.y - t.y});
             return source.sampleRepeated(t.x + scale * o.x, t.y + scale * o.y);
         });
@@ -55,9 +56,7 @@ void CIRegisterTileFilters(CIFilterTable& table)
 {
     table["CIKaleidoscope"] = {{{"inputCenter", CIVectorValue(150, 150)}, {"inputCount", 6.0}, {"inputAngle", 0.0}},
                                kaleidoscope};
-    table["CIOpTile"] = {{{"inputCenter", CIVectorValue(150, 150)},
-                          {"inputScale", 2.8},
-                          {"inputAngle", 0.0},
-                          {"inputWidth", 65.0}},
-                         opTile};
+    table["CIOpTile"] = {
+        {{"inputCenter", CIVectorValue(150, 150)}, {"inputScale", 2.8}, {"inputAngle", 0.0}, {"inputWidth", 65.0}},
+        opTile};
 }

@@ -33,8 +33,7 @@ class BinaryCheck {
 public:
     explicit BinaryCheck(const QByteArray& data)
         : bytes_(reinterpret_cast<const unsigned char*>(data.constData())), size_(std::uint64_t(data.size()))
-    {
-    }
+    {}
 
     QString run()
     {
@@ -81,8 +80,8 @@ private:
         trailer_.count = number(at + 8, 8);
         trailer_.top = number(at + 16, 8);
         trailer_.tableOffset = number(at + 24, 8);
-        const bool widthsOk = trailer_.offsetSize >= 1 && trailer_.offsetSize <= 8 && trailer_.refSize >= 1
-                              && trailer_.refSize <= 8;
+        const bool widthsOk =
+            trailer_.offsetSize >= 1 && trailer_.offsetSize <= 8 && trailer_.refSize >= 1 && trailer_.refSize <= 8;
         const bool tableOk = widthsOk && trailer_.count >= 1 && trailer_.count <= size_ && trailer_.top < trailer_.count
                              && trailer_.tableOffset >= kHeaderSize && trailer_.tableOffset <= at
                              && trailer_.count * trailer_.offsetSize <= at - trailer_.tableOffset;
@@ -138,7 +137,12 @@ private:
                 return std::nullopt;
             bodySize = low + 1;
             break;
-        case 0x4: case 0x5: case 0x6: case 0xA: case 0xC: case 0xD: {
+        case 0x4:
+        case 0x5:
+        case 0x6:
+        case 0xA:
+        case 0xC:
+        case 0xD: {
             const auto counted = count(at, low);
             if (!counted || counted->first > size_)
                 return std::nullopt;
@@ -152,8 +156,7 @@ private:
             }
             break;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
         if (bodyAt > trailer_.tableOffset || bodySize > trailer_.tableOffset - bodyAt)
             return std::nullopt;
@@ -167,9 +170,6 @@ private:
 
 } // namespace
 
-QString checkBinary(const QByteArray& data)
-{
-    return BinaryCheck(data).run();
-}
+QString checkBinary(const QByteArray& data) { return BinaryCheck(data).run(); }
 
 } // namespace propertylist

@@ -23,10 +23,7 @@ int widthFor(std::uint64_t value)
     return 8;
 }
 
-int log2Width(int width)
-{
-    return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : width == 8 ? 3 : 4;
-}
+int log2Width(int width) { return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : width == 8 ? 3 : 4; }
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -86,7 +83,9 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::integer(std::uint64_t va
 {
     const Ref ref = begin();
     // Eight bytes are read as signed: larger values take sixteen.
-    const int width = negative ? 8 : value > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? 16 : widthFor(value);
+    const int width = negative                                                          ? 8
+                      : value > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? 16
+                                                                                        : widthFor(value);
     out_.append(char(0x10 | log2Width(width)));
     if (width == 16)
         bigEndian(0, 8);

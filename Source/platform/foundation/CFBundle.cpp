@@ -43,12 +43,6 @@ QUrl CFBundleCopyResourceURL(const QString& name, const QString& extension, cons
     return found.isEmpty() ? QUrl() : CFURLCreateWithFileSystemPath(found, QFileInfo(found).isDir());
 }
 
-QString CFBundleGetIdentifier()
-{
-    return QStringLiteral("com.qor.lumavista");
-}
+QString CFBundleGetIdentifier() { return QStringLiteral("com.qor.lumavista"); }
 
-FSRef CFBundleGetBundleFSRef()
-{
-    return FSRef{FSCleanPath(QCoreApplication::applicationDirPath())};
-}
+FSRef CFBundleGetBundleFSRef() { return FSRef{FSCleanPath(QCoreApplication::applicationDirPath())}; }

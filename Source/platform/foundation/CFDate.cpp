@@ -4,10 +4,7 @@
 
 namespace {
 
-CFAbsoluteTime systemNow()
-{
-    return CFAbsoluteTimeFromQDateTime(QDateTime::currentDateTimeUtc());
-}
+CFAbsoluteTime systemNow() { return CFAbsoluteTimeFromQDateTime(QDateTime::currentDateTimeUtc()); }
 
 CFClock& installedClock()
 {
@@ -17,10 +14,7 @@ CFClock& installedClock()
 
 } // namespace
 
-CFAbsoluteTime CFAbsoluteTimeGetCurrent()
-{
-    return installedClock()();
-}
+CFAbsoluteTime CFAbsoluteTimeGetCurrent() { return installedClock()(); }
 
 CFClock CFAbsoluteTimeInstallClock(CFClock clock)
 {

@@ -50,8 +50,7 @@ void removeFromOldFile(QSettings& old, const QStringList& keys)
 std::optional<bool> strictBoolean(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
+    case QMetaType::Bool: return value.toBool();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -67,8 +66,7 @@ std::optional<bool> strictBoolean(const QVariant& value)
             return false;
         return std::nullopt;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -84,10 +82,7 @@ void CFPreferencesSetAppValue(const QString& key, const QVariant& value)
     CFPreferencesSetAppValue(key, value, QCoreApplication::applicationName());
 }
 
-bool CFPreferencesAppSynchronize()
-{
-    return CFPreferencesAppSynchronize(QCoreApplication::applicationName());
-}
+bool CFPreferencesAppSynchronize() { return CFPreferencesAppSynchronize(QCoreApplication::applicationName()); }
 
 QVariant CFPreferencesCopyAppValue(const QString& key, const QString& applicationID)
 {

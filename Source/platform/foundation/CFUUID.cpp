@@ -10,10 +10,7 @@ CFUUIDSource& source()
 
 } // namespace
 
-QUuid CFUUIDCreate()
-{
-    return source() ? source()() : QUuid::createUuid();
-}
+QUuid CFUUIDCreate() { return source() ? source()() : QUuid::createUuid(); }
 
 CFUUIDSource CFUUIDInstallSource(CFUUIDSource replacement)
 {

@@ -43,12 +43,8 @@ CFXMLTreeRef CFXMLTreeCreateFromData(const QByteArray& xml, const QUrl&, unsigne
             open.back()->children.push_back({elementNode(reader), {}});
             open.push_back(&open.back()->children.back());
             break;
-        case QXmlStreamReader::EndElement:
-            open.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            addText(*open.back(), reader, skipWhitespace);
-            break;
+        case QXmlStreamReader::EndElement: open.pop_back(); break;
+        case QXmlStreamReader::Characters: addText(*open.back(), reader, skipWhitespace); break;
         case QXmlStreamReader::Comment:
             open.back()->children.push_back({{kCFXMLNodeTypeComment, reader.text().toString(), {}}, {}});
             break;
@@ -56,8 +52,7 @@ CFXMLTreeRef CFXMLTreeCreateFromData(const QByteArray& xml, const QUrl&, unsigne
             open.back()->children.push_back(
                 {{kCFXMLNodeTypeProcessingInstruction, reader.processingInstructionTarget().toString(), {}}, {}});
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError())

@@ -134,29 +134,28 @@ struct NSKeyedArchiver::State {
         if (!value.isValid() || value.isNull())
             return 0;
         switch (value.typeId()) {
-        case QMetaType::QString:
-            return string(value.toString());
+        case QMetaType::QString: return string(value.toString());
         case QMetaType::QByteArray: {
             const QByteArray data = value.toByteArray();
             return append(plist_new_data(data.constData(), std::uint64_t(data.size())));
         }
-        case QMetaType::Bool:
-            return append(plist_new_bool(value.toBool()));
-        case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
-        case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::UChar:
-            return append(plist_new_uint(std::uint64_t(value.toLongLong())));
-        case QMetaType::ULongLong:
-            return append(plist_new_uint(value.toULongLong()));
-        case QMetaType::Double: case QMetaType::Float:
-            return append(plist_new_real(value.toDouble()));
-        case QMetaType::QVariantList: case QMetaType::QStringList:
-            return list(value.toList());
-        case QMetaType::QVariantMap:
-            return map(value.toMap());
-        case QMetaType::QUrl:
-            return url(value.toUrl());
-        default:
-            break;
+        case QMetaType::Bool: return append(plist_new_bool(value.toBool()));
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::UChar: return append(plist_new_uint(std::uint64_t(value.toLongLong())));
+        case QMetaType::ULongLong: return append(plist_new_uint(value.toULongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float: return append(plist_new_real(value.toDouble()));
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: return list(value.toList());
+        case QMetaType::QVariantMap: return map(value.toMap());
+        case QMetaType::QUrl: return url(value.toUrl());
+        default: break;
         }
         if (value.metaType() == QMetaType::fromType<NSCodingRef>())
             return coding(value.value<NSCodingRef>());
@@ -206,35 +205,23 @@ ArchiveResult NSKeyedArchiver::archivedDataWithRootObject(const QVariant& root)
     return archiver.d->finish(uid);
 }
 
-void NSKeyedArchiver::encodeFloat(const QString& key, float value)
-{
-    d->set(key, plist_new_real(value));
-}
+void NSKeyedArchiver::encodeFloat(const QString& key, float value) { d->set(key, plist_new_real(value)); }
 
-void NSKeyedArchiver::encodeDouble(const QString& key, double value)
-{
-    d->set(key, plist_new_real(value));
-}
+void NSKeyedArchiver::encodeDouble(const QString& key, double value) { d->set(key, plist_new_real(value)); }
 
 void NSKeyedArchiver::encodeInt32(const QString& key, qint32 value)
 {
     d->set(key, plist_new_uint(std::uint64_t(std::int64_t(value))));
 }
 
-void NSKeyedArchiver::encodeBool(const QString& key, bool value)
-{
-    d->set(key, plist_new_bool(value));
-}
+void NSKeyedArchiver::encodeBool(const QString& key, bool value) { d->set(key, plist_new_bool(value)); }
 
 void NSKeyedArchiver::encodeObject(const QString& key, const QVariant& object)
 {
     d->set(key, plist_new_uid(d->uidFor(object)));
 }
 
-void NSKeyedArchiver::failWithError(const QString& message) const
-{
-    d->fail(message);
-}
+void NSKeyedArchiver::failWithError(const QString& message) const { d->fail(message); }
 
 bool NSKeyedArchiver::containsValueForKey(const QString& key) const
 {

@@ -300,15 +300,9 @@ UnarchiveResult NSKeyedUnarchiver::unarchivedObject(PlistRef archive, const Allo
     return {root, {}};
 }
 
-float NSKeyedUnarchiver::decodeFloat(const QString& key) const
-{
-    return float(decodeDouble(key));
-}
+float NSKeyedUnarchiver::decodeFloat(const QString& key) const { return float(decodeDouble(key)); }
 
-double NSKeyedUnarchiver::decodeDouble(const QString& key) const
-{
-    return d->number(key).value_or(0.0);
-}
+double NSKeyedUnarchiver::decodeDouble(const QString& key) const { return d->number(key).value_or(0.0); }
 
 qint32 NSKeyedUnarchiver::decodeInt32(const QString& key) const
 {
@@ -352,12 +346,6 @@ QVariant NSKeyedUnarchiver::decodeObject(const QString& key) const
     return d->object(*uid);
 }
 
-void NSKeyedUnarchiver::failWithError(const QString& message) const
-{
-    d->fail(message);
-}
+void NSKeyedUnarchiver::failWithError(const QString& message) const { d->fail(message); }
 
-bool NSKeyedUnarchiver::containsValueForKey(const QString& key) const
-{
-    return d->valueFor(key) != nullptr;
-}
+bool NSKeyedUnarchiver::containsValueForKey(const QString& key) const { return d->valueFor(key) != nullptr; }

@@ -18,7 +18,7 @@ QMetaObject::Connection NSNotificationCenter::addObserver(QObject* observer, con
     const bool anySender = sender == nullptr;
     return connect(this, &NSNotificationCenter::posted, observer,
                    [name, from, anySender, handler = std::move(handler)](const QString& posted, QObject* object,
-                                                                          const QVariantMap& userInfo) {
+                                                                         const QVariantMap& userInfo) {
                        if (posted != name)
                            return;
                        if (!anySender && (from.isNull() || object != from.data()))

@@ -31,21 +31,15 @@ void runJob(QKeychain::Job& job)
 KeychainStatus statusOf(const QKeychain::Job& job)
 {
     switch (job.error()) {
-    case QKeychain::NoError:
-        return KeychainStatus::Ok;
-    case QKeychain::EntryNotFound:
-        return KeychainStatus::NotFound;
-    default:
-        return KeychainStatus::Failed;
+    case QKeychain::NoError: return KeychainStatus::Ok;
+    case QKeychain::EntryNotFound: return KeychainStatus::NotFound;
+    default: return KeychainStatus::Failed;
     }
 }
 
 } // namespace
 
-Keychain& Keychain::current()
-{
-    return *slot();
-}
+Keychain& Keychain::current() { return *slot(); }
 
 std::unique_ptr<Keychain> Keychain::install(std::unique_ptr<Keychain> keychain)
 {

@@ -24,15 +24,9 @@ namespace {
 
 using Ref = BinaryPropertyListWriter::Ref;
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isNameChar(char c)
-{
-    return !isSpace(c) && c != '>' && c != '/' && c != '<' && c != '=' && c != '\0';
-}
+bool isNameChar(char c) { return !isSpace(c) && c != '>' && c != '/' && c != '<' && c != '=' && c != '\0'; }
 
 // Base64 digits by character: their value, or one of these.
 constexpr signed char kNotBase64 = -1, kSpace = -2, kPad = -3;
@@ -125,8 +119,7 @@ class XmlReader {
 public:
     explicit XmlReader(QByteArrayView data)
         : at_(data.data()), end_(data.data() + data.size()), writer_(data.size() * 3 / 4)
-    {
-    }
+    {}
 
     ReadResult run()
     {
@@ -371,7 +364,8 @@ private:
         bool ok = false;
         const qlonglong signedValue = text.toLongLong(&ok);
         if (ok)
-            return Written{writer_.integer(std::uint64_t(signedValue), signedValue < 0), true, std::uint64_t(signedValue)};
+            return Written{writer_.integer(std::uint64_t(signedValue), signedValue < 0), true,
+                           std::uint64_t(signedValue)};
         const qulonglong unsignedValue = text.toULongLong(&ok);
         if (!ok)
             return bad(QStringLiteral("The property list holds a bad integer."));

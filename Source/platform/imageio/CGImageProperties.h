@@ -199,7 +199,8 @@ inline const QString kCGImagePropertyIPTCSubLocation = QStringLiteral("Sub-locat
 inline const QString kCGImagePropertyIPTCProvinceState = QStringLiteral("Province/State");
 inline const QString kCGImagePropertyIPTCCountryPrimaryLocationCode = QStringLiteral("Country/PrimaryLocationCode");
 inline const QString kCGImagePropertyIPTCCountryPrimaryLocationName = QStringLiteral("Country/PrimaryLocationName");
-inline const QString kCGImagePropertyIPTCOriginalTransmissionReference = QStringLiteral("OriginalTransmissionReference");
+inline const QString kCGImagePropertyIPTCOriginalTransmissionReference =
+    QStringLiteral("OriginalTransmissionReference");
 inline const QString kCGImagePropertyIPTCHeadline = QStringLiteral("Headline");
 inline const QString kCGImagePropertyIPTCCredit = QStringLiteral("Credit");
 inline const QString kCGImagePropertyIPTCSource = QStringLiteral("Source");

@@ -261,10 +261,7 @@ CGImageSourceRef CGImageSourceCreateWithData(const QByteArray& data)
     return std::make_shared<CGImageSource>(data, QString());
 }
 
-std::size_t CGImageSourceGetCount(const CGImageSourceRef& source)
-{
-    return source && source->header() ? 1 : 0;
-}
+std::size_t CGImageSourceGetCount(const CGImageSourceRef& source) { return source && source->header() ? 1 : 0; }
 
 QString CGImageSourceGetType(const CGImageSourceRef& source)
 {

@@ -27,7 +27,8 @@ private:
 class CGPDFPage {
 public:
     CGPDFPage(CGPDFDocumentRef document, std::unique_ptr<Poppler::Page> page)
-        : document_(std::move(document)), page_(std::move(page)) {}
+        : document_(std::move(document)), page_(std::move(page))
+    {}
     const Poppler::Page& poppler() const { return *page_; }
 
 private:

@@ -25,10 +25,7 @@ struct Band {
 
 class Deflater {
 public:
-    Deflater(int level, int strategy)
-    {
-        ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, strategy) == Z_OK;
-    }
+    Deflater(int level, int strategy) { ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, strategy) == Z_OK; }
     ~Deflater()
     {
         if (ok_)
@@ -38,8 +35,8 @@ public:
     Deflater& operator=(const Deflater&) = delete;
 
     // Appends the raw deflate data of `input` to `out`, after `dictionary`.
-    bool run(const uchar* dictionary, qsizetype dictionaryBytes, const uchar* input, qsizetype inputBytes,
-             bool last, QByteArray& out)
+    bool run(const uchar* dictionary, qsizetype dictionaryBytes, const uchar* input, qsizetype inputBytes, bool last,
+             QByteArray& out)
     {
         if (!ok_ || (dictionaryBytes > 0 && deflateSetDictionary(&z_, dictionary, uInt(dictionaryBytes)) != Z_OK))
             return false;
@@ -104,8 +101,8 @@ void deflateBand(const DeflateRowsRequest& request, Band& band, bool last, std::
 std::vector<Band> cutIntoBands(const DeflateRowsRequest& request)
 {
     const qsizetype perBand = request.rowsPerBand > 0
-        ? request.rowsPerBand
-        : std::max<qsizetype>(1, kBandBytes / std::max<qsizetype>(request.rowBytes, 1));
+                                  ? request.rowsPerBand
+                                  : std::max<qsizetype>(1, kBandBytes / std::max<qsizetype>(request.rowBytes, 1));
     std::vector<Band> bands;
     for (qsizetype first = 0; first < request.rowCount || bands.empty(); first += perBand)
         bands.push_back(Band{first, std::clamp<qsizetype>(request.rowCount - first, 0, perBand), {}, 0, false});

@@ -24,7 +24,8 @@ IndexedImage greyIndices(const QImage& pixels)
     }
     indexed.indices.reserve(static_cast<std::size_t>(pixels.width()) * pixels.height());
     for (int y = 0; y < pixels.height(); ++y)
-        indexed.indices.insert(indexed.indices.end(), pixels.constScanLine(y), pixels.constScanLine(y) + pixels.width());
+        indexed.indices.insert(indexed.indices.end(), pixels.constScanLine(y),
+                               pixels.constScanLine(y) + pixels.width());
     return indexed;
 }
 

@@ -13,8 +13,8 @@ bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
         return true;
     // Raw formats whose signature sets them apart from plain TIFF.
     return data.startsWith("FUJIFILM") || data.startsWith("IIRO") || data.startsWith("IIRS")
-        || data.startsWith(QByteArray("IIU\0", 4)) || data.startsWith(QByteArray("\0MRM", 4))
-        || data.startsWith("FOVb") || (data.size() > 10 && data.mid(8, 2) == "CR");
+           || data.startsWith(QByteArray("IIU\0", 4)) || data.startsWith(QByteArray("\0MRM", 4))
+           || data.startsWith("FOVb") || (data.size() > 10 && data.mid(8, 2) == "CR");
 }
 
 } // namespace
@@ -22,13 +22,14 @@ bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
 bool ImageDataStartsLikeAPicture(const QByteArray& data)
 {
     static const QByteArray kSignatures[] = {
-        QByteArray("\xFF\xD8\xFF"),                   // JPEG
-        QByteArray("\x89PNG\r\n\x1A\n"),              // PNG
-        QByteArray("GIF8"),                            // GIF
-        QByteArray("II*\0", 4), QByteArray("MM\0*", 4), // TIFF and most camera raw
-        QByteArray("8BPS"),                            // Photoshop
-        QByteArray("\0\0\0\x0CjP  ", 8),               // JPEG 2000 file
-        QByteArray("\xFF\x4F\xFF\x51"),                // JPEG 2000 codestream
+        QByteArray("\xFF\xD8\xFF"),      // JPEG
+        QByteArray("\x89PNG\r\n\x1A\n"), // PNG
+        QByteArray("GIF8"),              // GIF
+        QByteArray("II*\0", 4),
+        QByteArray("MM\0*", 4),          // TIFF and most camera raw
+        QByteArray("8BPS"),              // Photoshop
+        QByteArray("\0\0\0\x0CjP  ", 8), // JPEG 2000 file
+        QByteArray("\xFF\x4F\xFF\x51"),  // JPEG 2000 codestream
     };
     for (const QByteArray& signature : kSignatures)
         if (data.startsWith(signature))

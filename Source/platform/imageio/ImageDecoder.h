@@ -14,10 +14,10 @@
 #include <optional>
 
 struct ImageHeader {
-    QSize size;       // as stored, before turning upright
-    QString type;     // type identifier
+    QSize size;   // as stored, before turning upright
+    QString type; // type identifier
     bool hasAlpha = false;
-    int depth = 8;    // bits per component
+    int depth = 8; // bits per component
     bool grey = false;
     bool cmyk = false;
     bool indexed = false;

@@ -28,10 +28,7 @@ struct Format {
     std::function<bool(const EncodeRequest&, QIODevice&)> write = nullptr;
 };
 
-bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device)
-{
-    return writeJpeg2000(request, device);
-}
+bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device) { return writeJpeg2000(request, device); }
 
 const Format* formatFor(const QString& type)
 {
@@ -62,8 +59,7 @@ class CGImageDestination {
 public:
     CGImageDestination(const Format& format, QString path, QByteArray* data)
         : format_(format), path_(std::move(path)), data_(data)
-    {
-    }
+    {}
 
     void add(const CGImageRef& image, const QVariantMap& properties)
     {
@@ -131,7 +127,10 @@ private:
         return failure_.stage == WriteStage::Encode ? failEncode() : false;
     }
 
-    bool failEncode() { return fail(WriteStage::Encode, QStringLiteral("The image could not be encoded in this format")); }
+    bool failEncode()
+    {
+        return fail(WriteStage::Encode, QStringLiteral("The image could not be encoded in this format"));
+    }
 
     bool fail(WriteStage stage, const QString& reason)
     {
@@ -150,10 +149,7 @@ private:
     WriteFailure failure_;
 };
 
-void CGImageDestinationDeleter::operator()(CGImageDestination* destination) const
-{
-    delete destination;
-}
+void CGImageDestinationDeleter::operator()(CGImageDestination* destination) const { delete destination; }
 
 CGImageDestinationRef CGImageDestinationCreateWithURL(const QUrl& url, const QString& type, std::size_t count)
 {
@@ -190,7 +186,4 @@ WriteFailure CGImageDestinationGetFailure(const CGImageDestinationRef& destinati
     return destination->failure();
 }
 
-bool CGImageDestinationSupportsType(const QString& type)
-{
-    return formatFor(type) != nullptr;
-}
+bool CGImageDestinationSupportsType(const QString& type) { return formatFor(type) != nullptr; }

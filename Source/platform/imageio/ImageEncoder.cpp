@@ -9,8 +9,9 @@ namespace {
 QImage sharedAs(const QImage& premultiplied, QImage::Format format)
 {
     auto owner = std::make_unique<QImage>(premultiplied);
-    QImage view(owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), format,
-                [](void* image) { delete static_cast<QImage*>(image); }, owner.get());
+    QImage view(
+        owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(), format,
+        [](void* image) { delete static_cast<QImage*>(image); }, owner.get());
     // A null view (from a null picture) never calls its cleanup.
     if (view.isNull())
         return view;
@@ -49,7 +50,7 @@ namespace {
 QImage straight(const QImage& premultiplied)
 {
     return isOpaque(premultiplied) ? sharedAs(premultiplied, QImage::Format_ARGB32)
-                                 : premultiplied.convertToFormat(QImage::Format_ARGB32);
+                                   : premultiplied.convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -59,7 +60,7 @@ QImage encoderPixels(const QImage& image, bool withAlpha)
     if (image.format() == QImage::Format_Grayscale8)
         return image;
     const QImage working = image.format() == QImage::Format_ARGB32_Premultiplied
-        ? image
-        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                               ? image
+                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return withAlpha ? straight(working) : flattenedOverBlack(working);
 }

@@ -39,7 +39,4 @@ inline bool writesAlpha(const EncodeRequest& request)
     return request.withAlpha && request.image.format() != QImage::Format_Grayscale8;
 }
 
-inline int dotsPerMeter(double dpi)
-{
-    return qRound(dpi / 0.0254);
-}
+inline int dotsPerMeter(double dpi) { return qRound(dpi / 0.0254); }

@@ -1,7 +1,7 @@
 #include "platform/imageio/ImageMetadataReader.h"
 
-#include "platform/imageio/ImageMetadataTable.h"
 #include "platform/imageio/CGImageProperties.h"
+#include "platform/imageio/ImageMetadataTable.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -25,12 +25,16 @@ void quietExiv2()
 bool isInteger(Exiv2::TypeId type)
 {
     switch (type) {
-    case Exiv2::unsignedByte: case Exiv2::unsignedShort: case Exiv2::unsignedLong:
-    case Exiv2::signedByte: case Exiv2::signedShort: case Exiv2::signedLong:
-    case Exiv2::tiffIfd: case Exiv2::unsignedLongLong: case Exiv2::signedLongLong:
-        return true;
-    default:
-        return false;
+    case Exiv2::unsignedByte:
+    case Exiv2::unsignedShort:
+    case Exiv2::unsignedLong:
+    case Exiv2::signedByte:
+    case Exiv2::signedShort:
+    case Exiv2::signedLong:
+    case Exiv2::tiffIfd:
+    case Exiv2::unsignedLongLong:
+    case Exiv2::signedLongLong: return true;
+    default: return false;
     }
 }
 
@@ -69,8 +73,7 @@ QVariant elementAt(const Exiv2::Value& value, long i)
 bool isArrayType(Exiv2::TypeId type)
 {
     return isInteger(type) || type == Exiv2::unsignedRational || type == Exiv2::signedRational
-        || type == Exiv2::tiffFloat || type == Exiv2::tiffDouble || type == Exiv2::xmpBag
-        || type == Exiv2::xmpSeq;
+           || type == Exiv2::tiffFloat || type == Exiv2::tiffDouble || type == Exiv2::xmpBag || type == Exiv2::xmpSeq;
 }
 
 QVariantList elements(const Exiv2::Value& value)
@@ -114,8 +117,9 @@ std::optional<QString> timeText(const Exiv2::Value& value)
     // 60 seconds is a leap second.
     if (!(hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && seconds >= 0 && seconds < 61))
         return std::nullopt;
-    const QString s = seconds == std::floor(seconds) ? QStringLiteral("%1").arg(static_cast<int>(seconds), 2, 10, QChar('0'))
-                                                     : QStringLiteral("%1").arg(seconds, 5, 'f', 2, QChar('0'));
+    const QString s = seconds == std::floor(seconds)
+                          ? QStringLiteral("%1").arg(static_cast<int>(seconds), 2, 10, QChar('0'))
+                          : QStringLiteral("%1").arg(seconds, 5, 'f', 2, QChar('0'));
     return QStringLiteral("%1:%2:%3")
         .arg(static_cast<int>(hours), 2, 10, QChar('0'))
         .arg(static_cast<int>(minutes), 2, 10, QChar('0'))
@@ -125,14 +129,10 @@ std::optional<QString> timeText(const Exiv2::Value& value)
 QVariant convert(const Exiv2::Value& value, MetadataConversion conversion)
 {
     switch (conversion) {
-    case MetadataConversion::List:
-        return elements(value);
-    case MetadataConversion::Version:
-        return version(value);
-    case MetadataConversion::Bytes:
-        return elements(value);
-    case MetadataConversion::Data:
-        return bytesOf(value);
+    case MetadataConversion::List: return elements(value);
+    case MetadataConversion::Version: return version(value);
+    case MetadataConversion::Bytes: return elements(value);
+    case MetadataConversion::Data: return bytesOf(value);
     case MetadataConversion::Comment:
         if (auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&value))
             return QString::fromStdString(comment->comment());
@@ -146,8 +146,7 @@ QVariant convert(const Exiv2::Value& value, MetadataConversion conversion)
             if (const std::optional<QString> time = timeText(value))
                 return *time;
         return textOf(value);
-    case MetadataConversion::Plain:
-        break;
+    case MetadataConversion::Plain: break;
     }
     if (value.count() > 1 && isArrayType(value.typeId()))
         return elements(value);

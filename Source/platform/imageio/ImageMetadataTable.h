@@ -9,14 +9,14 @@
 
 // How a tag's value becomes a dictionary value.
 enum class MetadataConversion {
-    Plain,    // integers, reals and texts as stored; several values make an array
-    List,     // always an array, even of one value
-    Version,  // "0231" or bytes 2 2 0 0 become an array of numbers
-    Bytes,    // undefined bytes as an array of numbers
-    Data,     // undefined bytes as QByteArray
-    Comment,  // a comment with its character-set prefix, as text
-    Degrees,  // degrees, minutes, seconds as one real
-    Time,     // hours, minutes, seconds as the text "hh:mm:ss" (with fractions of a second when present)
+    Plain,   // integers, reals and texts as stored; several values make an array
+    List,    // always an array, even of one value
+    Version, // "0231" or bytes 2 2 0 0 become an array of numbers
+    Bytes,   // undefined bytes as an array of numbers
+    Data,    // undefined bytes as QByteArray
+    Comment, // a comment with its character-set prefix, as text
+    Degrees, // degrees, minutes, seconds as one real
+    Time,    // hours, minutes, seconds as the text "hh:mm:ss" (with fractions of a second when present)
 };
 
 struct MetadataField {

@@ -44,8 +44,8 @@ QByteArray bigEndian(Values... values)
 QByteArray imageHeader(const Jp2Layout& layout)
 {
     // 8 bits a component (stored as 7), wavelet compression (7), colour space known, no rights data.
-    return box("ihdr", bigEndian(quint32(layout.height), quint32(layout.width), quint16(layout.components),
-                                 quint8(7), quint8(7), quint8(0), quint8(0)));
+    return box("ihdr", bigEndian(quint32(layout.height), quint32(layout.width), quint16(layout.components), quint8(7),
+                                 quint8(7), quint8(0), quint8(0)));
 }
 
 QByteArray colourSpecification(const Jp2Layout& layout)
@@ -91,7 +91,7 @@ QByteArray jp2HeaderBoxes(const Jp2Layout& layout)
         header += channelDefinitions(layout);
     header += captureResolution(layout);
     return box("jP  ", bigEndian(quint32(0x0D0A870A))) + box("ftyp", QByteArray("jp2 \0\0\0\0jp2 ", 12))
-        + box("jp2h", header);
+           + box("jp2h", header);
 }
 
 QByteArray jp2MetadataBoxes(const WrittenMetadata& metadata)
@@ -103,8 +103,8 @@ QByteArray jp2MetadataBoxes(const WrittenMetadata& metadata)
     if (!metadata.xmp.empty() && Exiv2::XmpParser::encode(xmp, metadata.xmp) != 0)
         xmp.clear();
     return uuidBox(kExifUuid, QByteArray(reinterpret_cast<const char*>(exif.data()), qsizetype(exif.size())))
-        + uuidBox(kIptcUuid, QByteArray(reinterpret_cast<const char*>(iptc.pData_), iptc.size_))
-        + uuidBox(kXmpUuid, QByteArray::fromStdString(xmp));
+           + uuidBox(kIptcUuid, QByteArray(reinterpret_cast<const char*>(iptc.pData_), iptc.size_))
+           + uuidBox(kXmpUuid, QByteArray::fromStdString(xmp));
 }
 
 QByteArray jp2CodestreamBoxHeader(quint32 codestreamBytes)

@@ -60,9 +60,15 @@ std::optional<OPJ_CODEC_FORMAT> codecFor(const QByteArray& d)
     return std::nullopt;
 }
 
-struct CodecDeleter { void operator()(opj_codec_t* c) const { opj_destroy_codec(c); } };
-struct StreamDeleter { void operator()(opj_stream_t* s) const { opj_stream_destroy(s); } };
-struct ImageDeleter { void operator()(opj_image_t* i) const { opj_image_destroy(i); } };
+struct CodecDeleter {
+    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+};
+struct StreamDeleter {
+    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+};
+struct ImageDeleter {
+    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+};
 
 // One component sample scaled to 8 bits.
 inline int sample8(const opj_image_comp_t& c, int x, int y)
@@ -115,8 +121,8 @@ QImage toQImage(const opj_image_t& image, int width, int height)
         }
     }
     if (image.icc_profile_buf && image.icc_profile_len > 0)
-        out.setColorSpace(QColorSpace::fromIccProfile(
-            QByteArray(reinterpret_cast<const char*>(image.icc_profile_buf), static_cast<qsizetype>(image.icc_profile_len))));
+        out.setColorSpace(QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char*>(image.icc_profile_buf),
+                                                                 static_cast<qsizetype>(image.icc_profile_len))));
     return out;
 }
 

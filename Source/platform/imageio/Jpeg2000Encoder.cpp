@@ -35,10 +35,7 @@ struct CodestreamSink {
     qint64 start = 0;
 };
 
-CodestreamSink& sinkOf(void* user)
-{
-    return *static_cast<CodestreamSink*>(user);
-}
+CodestreamSink& sinkOf(void* user) { return *static_cast<CodestreamSink*>(user); }
 
 OPJ_SIZE_T writeBytes(void* data, OPJ_SIZE_T count, void* user)
 {
@@ -189,5 +186,5 @@ bool writeJpeg2000(const EncodeRequest& request, QIODevice& device, int threads)
         return false;
     const QByteArray codestreamBox = jp2CodestreamBoxHeader(quint32(codestream));
     return sink.seek(boxes.size()) && sink.write(codestreamBox.constData(), codestreamBox.size())
-        && sink.seek(device.size());
+           && sink.seek(device.size());
 }

@@ -23,10 +23,7 @@ struct ByteSink {
     QByteArray* bytes;
 };
 
-ByteSink& sinkOf(j_compress_ptr info)
-{
-    return *reinterpret_cast<ByteSink*>(info->dest);
-}
+ByteSink& sinkOf(j_compress_ptr info) { return *reinterpret_cast<ByteSink*>(info->dest); }
 
 void startSink(j_compress_ptr info)
 {

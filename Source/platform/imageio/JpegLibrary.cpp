@@ -13,10 +13,7 @@ JpegErrors& errorsOf(j_common_ptr info)
     return *reinterpret_cast<JpegErrors*>(info->err);
 }
 
-[[noreturn]] void jumpBack(j_common_ptr info)
-{
-    std::longjmp(errorsOf(info).jump, 1);
-}
+[[noreturn]] void jumpBack(j_common_ptr info) { std::longjmp(errorsOf(info).jump, 1); }
 
 void printNothing(j_common_ptr) {}
 

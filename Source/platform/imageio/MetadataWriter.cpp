@@ -11,7 +11,8 @@ namespace {
 
 bool isPreviewKey(const Exiv2::Exifdatum& datum)
 {
-    static const char* const previewGroups[] = {"Thumbnail", "SubThumb", "SubImage", "Image2", "Image3", "NikonPreview"};
+    static const char* const previewGroups[] = {"Thumbnail", "SubThumb", "SubImage",
+                                                "Image2",    "Image3",   "NikonPreview"};
     const std::string group = datum.groupName();
     for (const char* prefix : previewGroups) {
         if (group.rfind(prefix, 0) == 0)
@@ -34,7 +35,8 @@ Exiv2::URational rational(double value)
 {
     const std::string text = rationalText(value);
     const auto slash = text.find('/');
-    return {static_cast<uint32_t>(std::stoul(text.substr(0, slash))), static_cast<uint32_t>(std::stoul(text.substr(slash + 1)))};
+    return {static_cast<uint32_t>(std::stoul(text.substr(0, slash))),
+            static_cast<uint32_t>(std::stoul(text.substr(slash + 1)))};
 }
 
 void stampExif(Exiv2::ExifData& exif, const WrittenImage& written)
@@ -106,7 +108,8 @@ bool writeImageMetadata(QByteArray& encodedFile, const QVariantMap& properties, 
     try {
         std::optional<QByteArray> result;
         if (const auto imageData = findPngImageData(encodedFile)) {
-            const auto rewritten = rewrittenWithMetadata(withoutPngImageData(encodedFile, *imageData), properties, written);
+            const auto rewritten =
+                rewrittenWithMetadata(withoutPngImageData(encodedFile, *imageData), properties, written);
             if (rewritten)
                 result = withPngImageData(*rewritten, encodedFile, *imageData);
         } else {

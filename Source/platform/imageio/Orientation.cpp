@@ -1,7 +1,7 @@
 #include "platform/imageio/Orientation.h"
 
-#include "platform/quartz/PixelRows.h"
 #include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QColorSpace>
 
@@ -77,7 +77,7 @@ void remap(const QImage& band, int firstRow, QImage& dst, OrientationTransform t
 bool isPlain32Bit(QImage::Format format)
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32
-        || format == QImage::Format_RGB32;
+           || format == QImage::Format_RGB32;
 }
 
 // A valid code even for a value cast in from outside 1...8.
@@ -102,19 +102,13 @@ OrientationTransform uprightTransform(ImageOrientation orientation)
 ImageOrientation inverseOrientation(ImageOrientation orientation)
 {
     switch (codeOf(orientation)) {
-    case 6:
-        return ImageOrientation::Left;
-    case 8:
-        return ImageOrientation::Right;
-    default:
-        return orientationFromCode(codeOf(orientation));
+    case 6: return ImageOrientation::Left;
+    case 8: return ImageOrientation::Right;
+    default: return orientationFromCode(codeOf(orientation));
     }
 }
 
-bool orientationSwapsAxes(ImageOrientation orientation)
-{
-    return uprightTransform(orientation).transpose;
-}
+bool orientationSwapsAxes(ImageOrientation orientation) { return uprightTransform(orientation).transpose; }
 
 QSize uprightSize(QSize stored, ImageOrientation orientation)
 {

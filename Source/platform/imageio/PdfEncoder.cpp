@@ -7,10 +7,7 @@ namespace {
 // The object numbers of the file, in the order they are written.
 enum Object { Catalog = 1, Pages, Page, Contents, Info, Picture, SoftMask };
 
-QByteArray number(double value)
-{
-    return QByteArray::number(value, 'f', 4);
-}
+QByteArray number(double value) { return QByteArray::number(value, 'f', 4); }
 
 QByteArray deflated(const QByteArray& raw)
 {
@@ -80,7 +77,7 @@ public:
         for (const qsizetype offset : offsets_)
             bytes_ += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         bytes_ += "trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root 1 0 R /Info "
-            + QByteArray::number(Info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+                  + QByteArray::number(Info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
         return bytes_;
     }
 
@@ -92,8 +89,8 @@ private:
 QByteArray imageDictionary(const QImage& pixels, const QByteArray& colourSpace)
 {
     return "/Type /XObject /Subtype /Image /Width " + QByteArray::number(pixels.width()) + " /Height "
-        + QByteArray::number(pixels.height()) + " /ColorSpace " + colourSpace
-        + " /BitsPerComponent 8 /Filter /FlateDecode";
+           + QByteArray::number(pixels.height()) + " /ColorSpace " + colourSpace
+           + " /BitsPerComponent 8 /Filter /FlateDecode";
 }
 
 } // namespace
@@ -114,8 +111,7 @@ EncodedBytes encodePdf(const EncodeRequest& request, const QString& creator)
                          + "] /Resources << /XObject << /Im0 6 0 R >> >> /Contents 4 0 R >>");
     pdf.stream(Contents, "", "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q");
     pdf.object(Info, "<< /Creator " + literalString(creator) + " /Producer " + literalString(creator) + " >>");
-    pdf.stream(Picture,
-               imageDictionary(pixels, grey ? "/DeviceGray" : "/DeviceRGB") + (alpha ? " /SMask 7 0 R" : ""),
+    pdf.stream(Picture, imageDictionary(pixels, grey ? "/DeviceGray" : "/DeviceRGB") + (alpha ? " /SMask 7 0 R" : ""),
                deflated(colour));
     if (alpha)
         pdf.stream(SoftMask, imageDictionary(pixels, "/DeviceGray"), deflated(mask));

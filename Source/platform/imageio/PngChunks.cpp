@@ -38,8 +38,9 @@ void appendPngChunk(QByteArray& file, const char (&type)[5], const QByteArray& d
     file.append(type, 4);
     file.append(data);
     uchar crc[4];
-    qToBigEndian(quint32(crc32_z(0, reinterpret_cast<const uchar*>(file.constData() + typeAt), std::size_t(data.size() + 4))),
-                 crc);
+    qToBigEndian(
+        quint32(crc32_z(0, reinterpret_cast<const uchar*>(file.constData() + typeAt), std::size_t(data.size() + 4))),
+        crc);
     file.append(reinterpret_cast<const char*>(crc), 4);
 }
 

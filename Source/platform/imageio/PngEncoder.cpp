@@ -25,15 +25,12 @@ constexpr int kQtCompression = 50;
 
 enum ColourType : uchar { kGrey = 0, kRgb = 2, kRgba = 6 };
 
-int bytesPerPixel(ColourType type)
-{
-    return type == kGrey ? 1 : type == kRgb ? 3 : 4;
-}
+int bytesPerPixel(ColourType type) { return type == kGrey ? 1 : type == kRgb ? 3 : 4; }
 
 ColourType colourType(const QImage& pixels)
 {
     return pixels.format() == QImage::Format_Grayscale8 ? kGrey
-        : pixels.format() == QImage::Format_ARGB32      ? kRgba
+           : pixels.format() == QImage::Format_ARGB32   ? kRgba
                                                         : kRgb;
 }
 
@@ -155,7 +152,8 @@ QByteArray pngFileAround(QSize size, ColourType type, QSize dotsPerMeter)
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     const char depthTypeAndMethods[] = {8, char(type), 0, 0, 0};
     appendPngChunk(png, "IHDR",
-                   bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray(depthTypeAndMethods, 5));
+                   bigEndian(quint32(size.width())) + bigEndian(quint32(size.height()))
+                       + QByteArray(depthTypeAndMethods, 5));
     if (dotsPerMeter.width() > 0 || dotsPerMeter.height() > 0)
         appendPngChunk(png, "pHYs",
                        bigEndian(quint32(dotsPerMeter.width())) + bigEndian(quint32(dotsPerMeter.height())) + '\1');

@@ -19,10 +19,7 @@ const QSet<QByteArray> kPixelLayoutTags = {
     "Exif.Image.PhotometricInterpretation",
 };
 
-bool isRational(Exiv2::TypeId type)
-{
-    return type == Exiv2::unsignedRational || type == Exiv2::signedRational;
-}
+bool isRational(Exiv2::TypeId type) { return type == Exiv2::unsignedRational || type == Exiv2::signedRational; }
 
 QVariantList asList(const QVariant& value)
 {
@@ -81,23 +78,18 @@ QString tagText(const QVariant& value, C conversion, Exiv2::TypeId type)
 {
     switch (conversion) {
     case C::Version:
-        return type == Exiv2::undefined ? decimalBytes(versionDigits(asList(value)))
-                                        : tagText(value, C::List, type);
-    case C::Data:
-        return decimalBytes(value.toByteArray());
+        return type == Exiv2::undefined ? decimalBytes(versionDigits(asList(value))) : tagText(value, C::List, type);
+    case C::Data: return decimalBytes(value.toByteArray());
     case C::Comment: {
         const QString text = value.toString();
         const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
         return (ascii ? "charset=Ascii " : "charset=Unicode ") + text;
     }
-    case C::Degrees:
-        return angleText(value.toDouble());
-    case C::Time:
-        return timeText(value.toString());
+    case C::Degrees: return angleText(value.toDouble());
+    case C::Time: return timeText(value.toString());
     case C::Plain:
     case C::List:
-    case C::Bytes:
-        break;
+    case C::Bytes: break;
     }
     if (value.typeId() == QMetaType::QByteArray && type == Exiv2::undefined)
         return decimalBytes(value.toByteArray());

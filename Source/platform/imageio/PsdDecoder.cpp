@@ -20,11 +20,26 @@ public:
     bool ok() const { return ok_; }
     qsizetype pos() const { return pos_; }
     qsizetype left() const { return d_.size() - pos_; }
-    void seek(qsizetype at) { if (at < 0 || at > d_.size()) ok_ = false; else pos_ = at; }
-    void skip(quint64 n) { if (n > static_cast<quint64>(left())) ok_ = false; else pos_ += static_cast<qsizetype>(n); }
+    void seek(qsizetype at)
+    {
+        if (at < 0 || at > d_.size())
+            ok_ = false;
+        else
+            pos_ = at;
+    }
+    void skip(quint64 n)
+    {
+        if (n > static_cast<quint64>(left()))
+            ok_ = false;
+        else
+            pos_ += static_cast<qsizetype>(n);
+    }
     const uchar* take(qsizetype n)
     {
-        if (!ok_ || n < 0 || n > left()) { ok_ = false; return nullptr; }
+        if (!ok_ || n < 0 || n > left()) {
+            ok_ = false;
+            return nullptr;
+        }
         const auto* p = reinterpret_cast<const uchar*>(d_.constData() + pos_);
         pos_ += n;
         return p;
@@ -58,10 +73,7 @@ struct PsdInfo {
     qsizetype imageData = 0;
 };
 
-int colourChannels(int mode)
-{
-    return mode == RGB ? 3 : mode == CMYK ? 4 : 1;
-}
+int colourChannels(int mode) { return mode == RGB ? 3 : mode == CMYK ? 4 : 1; }
 
 void readResources(Reader& r, qsizetype end, PsdInfo& info)
 {
@@ -81,7 +93,8 @@ void readResources(Reader& r, qsizetype end, PsdInfo& info)
             if (h > 0 && v > 0)
                 info.dpi = hUnit == 2 ? QSizeF(h * 2.54, v * 2.54) : QSizeF(h, v);
         } else if (id == 0x040F) {
-            if (const uchar* p = r.take(static_cast<qsizetype>(std::min<quint64>(size, static_cast<quint64>(r.left())))))
+            if (const uchar* p =
+                    r.take(static_cast<qsizetype>(std::min<quint64>(size, static_cast<quint64>(r.left())))))
                 info.icc = QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(size));
         }
         r.seek(start);
@@ -110,7 +123,8 @@ std::optional<PsdInfo> parse(const QByteArray& d)
     if (!(info.depth == 8 || info.depth == 16 || (info.depth == 1 && info.mode == Bitmap)))
         return std::nullopt;
     if (!(info.mode == Bitmap || info.mode == Grayscale || info.mode == Indexed || info.mode == RGB || info.mode == CMYK
-          || info.mode == Duotone) || info.channels < colourChannels(info.mode))
+          || info.mode == Duotone)
+        || info.channels < colourChannels(info.mode))
         return std::nullopt;
     const auto colourData = r.be(4);
     const qsizetype colourStart = r.pos();
@@ -121,7 +135,8 @@ std::optional<PsdInfo> parse(const QByteArray& d)
     r.skip(colourData);
     const auto resources = r.be(4);
     const qsizetype resourceStart = r.pos();
-    readResources(r, resourceStart + static_cast<qsizetype>(std::min<quint64>(resources, static_cast<quint64>(r.left()))), info);
+    readResources(
+        r, resourceStart + static_cast<qsizetype>(std::min<quint64>(resources, static_cast<quint64>(r.left()))), info);
     r.seek(resourceStart);
     r.skip(resources);
     const auto layerSection = r.be(info.big ? 8 : 4);
@@ -209,8 +224,7 @@ std::vector<std::vector<uchar>> readPlanes(const QByteArray& d, const PsdInfo& i
 QRgb pixelAt(const PsdInfo& info, const std::vector<std::vector<uchar>>& p, std::size_t i, int alpha)
 {
     switch (info.mode) {
-    case RGB:
-        return qRgba(p[0][i], p[1][i], p[2][i], alpha);
+    case RGB: return qRgba(p[0][i], p[1][i], p[2][i], alpha);
     case CMYK: {
         // Stored inverted: 255 is no ink.
         const int k = p[3][i];
@@ -221,8 +235,7 @@ QRgb pixelAt(const PsdInfo& info, const std::vector<std::vector<uchar>>& p, std:
         const int v = p[0][i];
         return qRgba(pal[v], pal[256 + v], pal[512 + v], alpha);
     }
-    default:
-        return qRgba(p[0][i], p[0][i], p[0][i], alpha);
+    default: return qRgba(p[0][i], p[0][i], p[0][i], alpha);
     }
 }
 

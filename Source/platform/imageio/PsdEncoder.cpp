@@ -11,10 +11,7 @@ namespace {
 constexpr int kMaxSide = 30000;
 constexpr quint16 kResolutionInfo = 0x03ED;
 
-quint32 fixed16(double value)
-{
-    return static_cast<quint32>(std::lround(value * 65536.0));
-}
+quint32 fixed16(double value) { return static_cast<quint32>(std::lround(value * 65536.0)); }
 
 QByteArray resolutionResource(double dpiX, double dpiY)
 {
@@ -48,8 +45,10 @@ void extractChannel(const QImage& pixels, int y, int channel, std::vector<uchar>
     const auto* rgb = reinterpret_cast<const QRgb*>(line);
     for (int x = 0; x < pixels.width(); ++x) {
         const QRgb p = rgb[x];
-        row[static_cast<std::size_t>(x)] =
-            static_cast<uchar>(channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : channel == 2 ? qBlue(p) : qAlpha(p));
+        row[static_cast<std::size_t>(x)] = static_cast<uchar>(channel == 0   ? qRed(p)
+                                                              : channel == 1 ? qGreen(p)
+                                                              : channel == 2 ? qBlue(p)
+                                                                             : qAlpha(p));
     }
 }
 

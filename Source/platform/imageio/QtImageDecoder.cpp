@@ -24,7 +24,8 @@ std::optional<QSizeF> pngDpi(const QByteArray& d)
             if (p[at + 16] != 1)
                 return std::nullopt;
             const double perInch = 0.0254;
-            return QSizeF(qFromBigEndian<quint32>(p + at + 8) * perInch, qFromBigEndian<quint32>(p + at + 12) * perInch);
+            return QSizeF(qFromBigEndian<quint32>(p + at + 8) * perInch,
+                          qFromBigEndian<quint32>(p + at + 12) * perInch);
         }
         at += 12 + static_cast<qsizetype>(length);
     }
@@ -87,8 +88,8 @@ private:
         const QImage::Format format = reader_.imageFormat();
         const QPixelFormat pixel = QImage::toPixelFormat(format);
         h.hasAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha;
-        h.grey = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16 || format == QImage::Format_Mono
-            || format == QImage::Format_MonoLSB;
+        h.grey = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16
+                 || format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
         h.indexed = format == QImage::Format_Indexed8;
         h.depth = pixel.bitsPerPixel() >= 48 || format == QImage::Format_Grayscale16 ? 16 : 8;
         if (h.indexed || h.type == kUTTypeGIF) {

@@ -18,7 +18,7 @@ public:
     {
         // LibRaw reads the buffer only; the non-const pointer is its interface's.
         opened_ = raw_->open_buffer(const_cast<char*>(data_.constData()), static_cast<size_t>(data_.size()))
-            == LIBRAW_SUCCESS;
+                  == LIBRAW_SUCCESS;
     }
 
     std::optional<ImageHeader> header() override

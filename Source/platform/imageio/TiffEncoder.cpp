@@ -20,10 +20,7 @@ constexpr qint64 kStripBytes = 256 * 1024;
 // Rows converted at once, on all cores, before their strips are written.
 constexpr int kRowsPerPass = 512;
 
-DeviceSink& sinkOf(thandle_t handle)
-{
-    return *static_cast<DeviceSink*>(handle);
-}
+DeviceSink& sinkOf(thandle_t handle) { return *static_cast<DeviceSink*>(handle); }
 
 tmsize_t readSink(thandle_t handle, void* data, tmsize_t count)
 {
@@ -44,20 +41,11 @@ toff_t seekSink(thandle_t handle, toff_t offset, int whence)
     return sink.seek(base + qint64(offset)) ? toff_t(sink.device.pos()) : toff_t(-1);
 }
 
-int closeSink(thandle_t)
-{
-    return 0;
-}
+int closeSink(thandle_t) { return 0; }
 
-toff_t sinkSize(thandle_t handle)
-{
-    return toff_t(sinkOf(handle).device.size());
-}
+toff_t sinkSize(thandle_t handle) { return toff_t(sinkOf(handle).device.size()); }
 
-int ignoreMessage(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
+int ignoreMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
@@ -91,9 +79,7 @@ double realValue(const Exiv2::Exifdatum& datum, long i)
 void storeInteger(unsigned char* at, int size, std::int64_t value)
 {
     switch (size) {
-    case 1:
-        *at = std::uint8_t(value);
-        break;
+    case 1: *at = std::uint8_t(value); break;
     case 2: {
         const auto v = std::uint16_t(value);
         std::memcpy(at, &v, 2);
@@ -140,19 +126,14 @@ bool setSingleValue(TIFF* tif, const Exiv2::Exifdatum& datum, const TIFFField* f
     case TIFF_RATIONAL:
     case TIFF_SRATIONAL:
     case TIFF_FLOAT:
-    case TIFF_DOUBLE:
-        return TIFFSetField(tif, tag, realValue(datum, 0));
+    case TIFF_DOUBLE: return TIFFSetField(tif, tag, realValue(datum, 0));
     case TIFF_LONG:
-    case TIFF_IFD:
-        return TIFFSetField(tif, tag, std::uint32_t(datum.toLong(0)));
-    case TIFF_SLONG:
-        return TIFFSetField(tif, tag, std::int32_t(datum.toLong(0)));
+    case TIFF_IFD: return TIFFSetField(tif, tag, std::uint32_t(datum.toLong(0)));
+    case TIFF_SLONG: return TIFFSetField(tif, tag, std::int32_t(datum.toLong(0)));
     case TIFF_LONG8:
     case TIFF_SLONG8:
-    case TIFF_IFD8:
-        return TIFFSetField(tif, tag, std::uint64_t(datum.toLong(0)));
-    default:
-        return TIFFSetField(tif, tag, int(datum.toLong(0)));
+    case TIFF_IFD8: return TIFFSetField(tif, tag, std::uint64_t(datum.toLong(0)));
+    default: return TIFFSetField(tif, tag, int(datum.toLong(0)));
     }
 }
 
@@ -209,12 +190,12 @@ void setTag(TIFF* tif, const Exiv2::Exifdatum& datum, int colourSamples)
 bool isLayoutTag(std::uint16_t tag)
 {
     static const std::uint16_t owned[] = {
-        TIFFTAG_SUBFILETYPE,     TIFFTAG_IMAGEWIDTH,      TIFFTAG_IMAGELENGTH,   TIFFTAG_BITSPERSAMPLE,
-        TIFFTAG_COMPRESSION,     TIFFTAG_PHOTOMETRIC,     TIFFTAG_STRIPOFFSETS,  TIFFTAG_SAMPLESPERPIXEL,
-        TIFFTAG_ROWSPERSTRIP,    TIFFTAG_STRIPBYTECOUNTS, TIFFTAG_PLANARCONFIG,  TIFFTAG_EXTRASAMPLES,
-        TIFFTAG_SUBIFD,          TIFFTAG_EXIFIFD,         TIFFTAG_GPSIFD,        TIFFTAG_INTEROPERABILITYIFD,
-        TIFFTAG_JPEGIFOFFSET,    TIFFTAG_JPEGIFBYTECOUNT, TIFFTAG_TILEWIDTH,     TIFFTAG_TILELENGTH,
-        TIFFTAG_TILEOFFSETS,     TIFFTAG_TILEBYTECOUNTS,  TIFFTAG_SAMPLEFORMAT,  TIFFTAG_FILLORDER,
+        TIFFTAG_SUBFILETYPE,  TIFFTAG_IMAGEWIDTH,      TIFFTAG_IMAGELENGTH,  TIFFTAG_BITSPERSAMPLE,
+        TIFFTAG_COMPRESSION,  TIFFTAG_PHOTOMETRIC,     TIFFTAG_STRIPOFFSETS, TIFFTAG_SAMPLESPERPIXEL,
+        TIFFTAG_ROWSPERSTRIP, TIFFTAG_STRIPBYTECOUNTS, TIFFTAG_PLANARCONFIG, TIFFTAG_EXTRASAMPLES,
+        TIFFTAG_SUBIFD,       TIFFTAG_EXIFIFD,         TIFFTAG_GPSIFD,       TIFFTAG_INTEROPERABILITYIFD,
+        TIFFTAG_JPEGIFOFFSET, TIFFTAG_JPEGIFBYTECOUNT, TIFFTAG_TILEWIDTH,    TIFFTAG_TILELENGTH,
+        TIFFTAG_TILEOFFSETS,  TIFFTAG_TILEBYTECOUNTS,  TIFFTAG_SAMPLEFORMAT, TIFFTAG_FILLORDER,
     };
     return std::find(std::begin(owned), std::end(owned), tag) != std::end(owned);
 }
@@ -372,7 +353,8 @@ bool writeStrips(TIFF* tif, const Layout& layout, int rowsPerStrip)
         for (int y = 0; y < rows; y += rowsPerStrip) {
             const tmsize_t bytes = tmsize_t(rowBytes * std::min(rowsPerStrip, rows - y));
             if (TIFFWriteRawStrip(tif, TIFFComputeStrip(tif, std::uint32_t(top + y), 0), pass.data() + rowBytes * y,
-                                  bytes) != bytes)
+                                  bytes)
+                != bytes)
                 return false;
         }
     }

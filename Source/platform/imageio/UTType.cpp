@@ -23,7 +23,11 @@ const std::vector<TypeEntry>& typeTable()
         {kUTTypeContent, {}, {}, {}, {}},
         {kUTTypeImage, {kUTTypeData, kUTTypeContent}, {}, {}, {}},
         {kUTTypeJPEG, {kUTTypeImage}, {"jpeg", "jpg", "jpe"}, {"image/jpeg"}, {"JPEG"}},
-        {kUTTypeJPEG2000, {kUTTypeImage}, {"jp2", "j2k", "jpf", "jpx", "jpm", "j2c", "jpc"}, {"image/jp2", "image/jpx", "image/jpm"}, {"jp2 "}},
+        {kUTTypeJPEG2000,
+         {kUTTypeImage},
+         {"jp2", "j2k", "jpf", "jpx", "jpm", "j2c", "jpc"},
+         {"image/jp2", "image/jpx", "image/jpm"},
+         {"jp2 "}},
         {kUTTypePNG, {kUTTypeImage}, {"png"}, {"image/png"}, {"PNGf"}},
         {kUTTypeTIFF, {kUTTypeImage}, {"tiff", "tif"}, {"image/tiff"}, {"TIFF"}},
         {kUTTypeGIF, {kUTTypeImage}, {"gif"}, {"image/gif"}, {"GIFf"}},
@@ -46,7 +50,11 @@ const std::vector<TypeEntry>& typeTable()
         {kUTTypePackage, {kUTTypeDirectory}, {}, {}, {}},
         // Application folders as Launch Services knows them.
         {kUTTypeApplicationBundle, {kUTTypeBundle, kUTTypePackage}, {"app", "appdir"}, {}, {}},
-        {QStringLiteral("com.qor.lumavista"), {kUTTypeData, kUTTypeContent}, {"lumavista"}, {"application/x-lumavista"}, {}},
+        {QStringLiteral("com.qor.lumavista"),
+         {kUTTypeData, kUTTypeContent},
+         {"lumavista"},
+         {"application/x-lumavista"},
+         {}},
     };
     return table;
 }
@@ -121,15 +129,9 @@ QString UTTypeCreatePreferredIdentifierForTag(UTTagClass tagClass, const QString
         return {};
     QString identifier;
     switch (tagClass) {
-    case UTTagClass::FilenameExtension:
-        identifier = forExtension(tag);
-        break;
-    case UTTagClass::MIMEType:
-        identifier = identifierForMime(QMimeDatabase().mimeTypeForName(tag));
-        break;
-    case UTTagClass::OSType:
-        identifier = forOSType(tag);
-        break;
+    case UTTagClass::FilenameExtension: identifier = forExtension(tag); break;
+    case UTTagClass::MIMEType: identifier = identifierForMime(QMimeDatabase().mimeTypeForName(tag)); break;
+    case UTTagClass::OSType: identifier = forOSType(tag); break;
     }
     if (!conformingTo.isEmpty() && !UTTypeConformsTo(identifier, conformingTo))
         return {};
@@ -142,7 +144,7 @@ QString UTTypeCopyPreferredTagWithClass(const QString& identifier, UTTagClass ta
     if (!entry)
         return {};
     const QStringList& tags = tagClass == UTTagClass::FilenameExtension ? entry->extensions
-        : tagClass == UTTagClass::MIMEType                              ? entry->mimeTypes
+                              : tagClass == UTTagClass::MIMEType        ? entry->mimeTypes
                                                                         : entry->osTypes;
     return tags.isEmpty() ? QString() : tags.first();
 }

@@ -4,10 +4,7 @@
 
 namespace {
 
-bool contains(const CFRange& r, CFIndex location)
-{
-    return location >= r.location && location < r.location + r.length;
-}
+bool contains(const CFRange& r, CFIndex location) { return location >= r.location && location < r.location + r.length; }
 
 } // namespace
 
@@ -24,25 +21,16 @@ CFAttributedStringRef CFAttributedStringCreate(const QString& string)
     return std::make_shared<const CFAttributedString>(CFAttributedString{string, {}});
 }
 
-CFMutableAttributedStringRef CFAttributedStringCreateMutable(CFIndex)
-{
-    return std::make_shared<CFAttributedString>();
-}
+CFMutableAttributedStringRef CFAttributedStringCreateMutable(CFIndex) { return std::make_shared<CFAttributedString>(); }
 
 CFMutableAttributedStringRef CFAttributedStringCreateMutableCopy(CFIndex, const CFAttributedStringRef& source)
 {
     return source ? std::make_shared<CFAttributedString>(*source) : nullptr;
 }
 
-CFIndex CFAttributedStringGetLength(const CFAttributedStringRef& s)
-{
-    return s ? s->string.size() : 0;
-}
+CFIndex CFAttributedStringGetLength(const CFAttributedStringRef& s) { return s ? s->string.size() : 0; }
 
-QString CFAttributedStringGetString(const CFAttributedStringRef& s)
-{
-    return s ? s->string : QString();
-}
+QString CFAttributedStringGetString(const CFAttributedStringRef& s) { return s ? s->string : QString(); }
 
 void CFAttributedStringSetAttribute(const CFMutableAttributedStringRef& s, CFRange range, CFAttributeKey key,
                                     CFAttributeValue value)
@@ -55,8 +43,8 @@ void CFAttributedStringSetAttribute(const CFMutableAttributedStringRef& s, CFRan
         s->spans.push_back({CFRangeMake(start, end - start), key, std::move(value)});
 }
 
-CFAttributeValue CFAttributedStringGetAttribute(const CFAttributedStringRef& s, CFIndex location,
-                                                CFAttributeKey key, CFRange* effectiveRange)
+CFAttributeValue CFAttributedStringGetAttribute(const CFAttributedStringRef& s, CFIndex location, CFAttributeKey key,
+                                                CFRange* effectiveRange)
 {
     if (!s || location < 0 || location >= s->string.size()) {
         if (effectiveRange)

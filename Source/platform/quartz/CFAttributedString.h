@@ -28,7 +28,7 @@ struct CFAttributedString {
         CFAttributeValue value;
     };
     QString string;
-    std::vector<Span> spans;  // in the order they were set
+    std::vector<Span> spans; // in the order they were set
 
     // The value of key at a character, or monostate.
     CFAttributeValue attribute(CFIndex location, CFAttributeKey key) const;
@@ -46,7 +46,8 @@ using CFMutableAttributedStringRef = std::shared_ptr<CFAttributedString>;
 CFAttributedStringRef CFAttributedStringCreate(const QString& string);
 CFMutableAttributedStringRef CFAttributedStringCreateMutable(CFIndex maxLength = 0);
 // A copy that changes apart from the original; nil for nil.
-CFMutableAttributedStringRef CFAttributedStringCreateMutableCopy(CFIndex maxLength, const CFAttributedStringRef& source);
+CFMutableAttributedStringRef CFAttributedStringCreateMutableCopy(CFIndex maxLength,
+                                                                 const CFAttributedStringRef& source);
 
 CFIndex CFAttributedStringGetLength(const CFAttributedStringRef& s);
 QString CFAttributedStringGetString(const CFAttributedStringRef& s);
@@ -56,5 +57,5 @@ void CFAttributedStringSetAttribute(const CFMutableAttributedStringRef& s, CFRan
                                     CFAttributeValue value);
 // The value at a character (monostate when none) and, when asked, the longest
 // range around it with that same value.
-CFAttributeValue CFAttributedStringGetAttribute(const CFAttributedStringRef& s, CFIndex location,
-                                                CFAttributeKey key, CFRange* effectiveRange = nullptr);
+CFAttributeValue CFAttributedStringGetAttribute(const CFAttributedStringRef& s, CFIndex location, CFAttributeKey key,
+                                                CFRange* effectiveRange = nullptr);

@@ -29,9 +29,8 @@ inline CGAffineTransform CGAffineTransformMakeRotation(CGFloat angle)
 
 inline CGAffineTransform CGAffineTransformConcat(const CGAffineTransform& t1, const CGAffineTransform& t2)
 {
-    return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c, t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+    return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,           t1.c * t2.a + t1.d * t2.c,
+            t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
 // The modifiers prepend, as the platform's do: the new step acts first.
@@ -56,8 +55,8 @@ inline CGAffineTransform CGAffineTransformInvert(const CGAffineTransform& t)
     const CGFloat det = t.a * t.d - t.b * t.c;
     if (det == 0)
         return t;
-    return {t.d / det, -t.b / det, -t.c / det, t.a / det,
-            (t.c * t.ty - t.d * t.tx) / det, (t.b * t.tx - t.a * t.ty) / det};
+    return {
+        t.d / det, -t.b / det, -t.c / det, t.a / det, (t.c * t.ty - t.d * t.tx) / det, (t.b * t.tx - t.a * t.ty) / det};
 }
 
 inline CGPoint CGPointApplyAffineTransform(CGPoint p, const CGAffineTransform& t)
@@ -74,15 +73,16 @@ inline CGSize CGSizeApplyAffineTransform(CGSize s, const CGAffineTransform& t)
 inline CGRect CGRectApplyAffineTransform(CGRect r, const CGAffineTransform& t)
 {
     r = CGRectStandardize(r);
-    const CGPoint p[4] = {
-        CGPointApplyAffineTransform(r.origin, t),
-        CGPointApplyAffineTransform({r.origin.x + r.size.width, r.origin.y}, t),
-        CGPointApplyAffineTransform({r.origin.x, r.origin.y + r.size.height}, t),
-        CGPointApplyAffineTransform({r.origin.x + r.size.width, r.origin.y + r.size.height}, t)};
+    const CGPoint p[4] = {CGPointApplyAffineTransform(r.origin, t),
+                          CGPointApplyAffineTransform({r.origin.x + r.size.width, r.origin.y}, t),
+                          CGPointApplyAffineTransform({r.origin.x, r.origin.y + r.size.height}, t),
+                          CGPointApplyAffineTransform({r.origin.x + r.size.width, r.origin.y + r.size.height}, t)};
     CGFloat x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const CGPoint& q : p) {
-        x0 = std::fmin(x0, q.x); x1 = std::fmax(x1, q.x);
-        y0 = std::fmin(y0, q.y); y1 = std::fmax(y1, q.y);
+        x0 = std::fmin(x0, q.x);
+        x1 = std::fmax(x1, q.x);
+        y0 = std::fmin(y0, q.y);
+        y1 = std::fmax(y1, q.y);
     }
     return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }

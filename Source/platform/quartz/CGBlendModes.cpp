@@ -88,7 +88,7 @@ QRgb composite(QRgb backdrop, QRgb source, CGBlendMode mode, float alpha)
 bool CGBlendModeIsNonSeparable(CGBlendMode mode)
 {
     return mode == kCGBlendModeHue || mode == kCGBlendModeSaturation || mode == kCGBlendModeColor
-        || mode == kCGBlendModeLuminosity;
+           || mode == kCGBlendModeLuminosity;
 }
 
 void CGBlendNonSeparable(QImage& backdrop, const QImage& source, CGBlendMode mode, CGFloat alpha)

@@ -15,8 +15,14 @@ struct CGColorSpace {
 };
 using CGColorSpaceRef = std::shared_ptr<const CGColorSpace>;
 
-inline CGColorSpaceRef CGColorSpaceCreateDeviceRGB() { return std::make_shared<const CGColorSpace>(CGColorSpace{CGColorSpaceModel::RGB}); }
-inline CGColorSpaceRef CGColorSpaceCreateDeviceGray() { return std::make_shared<const CGColorSpace>(CGColorSpace{CGColorSpaceModel::Monochrome}); }
+inline CGColorSpaceRef CGColorSpaceCreateDeviceRGB()
+{
+    return std::make_shared<const CGColorSpace>(CGColorSpace{CGColorSpaceModel::RGB});
+}
+inline CGColorSpaceRef CGColorSpaceCreateDeviceGray()
+{
+    return std::make_shared<const CGColorSpace>(CGColorSpace{CGColorSpaceModel::Monochrome});
+}
 inline void CGColorSpaceRelease(CGColorSpaceRef& space) { space.reset(); }
 
 // Components are 0 to 1: red, green, blue, alpha (a grey colour has red = green = blue).

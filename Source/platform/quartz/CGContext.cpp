@@ -17,20 +17,20 @@ QPainter::CompositionMode compositionMode(CGBlendMode mode)
     // The four non-separable modes (hue, saturation, colour, luminosity) have no
     // Qt counterpart: they paint normally into a layer that CGBlendModes blends.
     static constexpr std::array<QPainter::CompositionMode, 28> modes{
-        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Multiply,
-        QPainter::CompositionMode_Screen, QPainter::CompositionMode_Overlay,
-        QPainter::CompositionMode_Darken, QPainter::CompositionMode_Lighten,
-        QPainter::CompositionMode_ColorDodge, QPainter::CompositionMode_ColorBurn,
-        QPainter::CompositionMode_SoftLight, QPainter::CompositionMode_HardLight,
-        QPainter::CompositionMode_Difference, QPainter::CompositionMode_Exclusion,
-        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_SourceOver,
-        QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_SourceOver,
-        QPainter::CompositionMode_Clear, QPainter::CompositionMode_Source,
-        QPainter::CompositionMode_SourceIn, QPainter::CompositionMode_SourceOut,
-        QPainter::CompositionMode_SourceAtop, QPainter::CompositionMode_DestinationOver,
-        QPainter::CompositionMode_DestinationIn, QPainter::CompositionMode_DestinationOut,
+        QPainter::CompositionMode_SourceOver,      QPainter::CompositionMode_Multiply,
+        QPainter::CompositionMode_Screen,          QPainter::CompositionMode_Overlay,
+        QPainter::CompositionMode_Darken,          QPainter::CompositionMode_Lighten,
+        QPainter::CompositionMode_ColorDodge,      QPainter::CompositionMode_ColorBurn,
+        QPainter::CompositionMode_SoftLight,       QPainter::CompositionMode_HardLight,
+        QPainter::CompositionMode_Difference,      QPainter::CompositionMode_Exclusion,
+        QPainter::CompositionMode_SourceOver,      QPainter::CompositionMode_SourceOver,
+        QPainter::CompositionMode_SourceOver,      QPainter::CompositionMode_SourceOver,
+        QPainter::CompositionMode_Clear,           QPainter::CompositionMode_Source,
+        QPainter::CompositionMode_SourceIn,        QPainter::CompositionMode_SourceOut,
+        QPainter::CompositionMode_SourceAtop,      QPainter::CompositionMode_DestinationOver,
+        QPainter::CompositionMode_DestinationIn,   QPainter::CompositionMode_DestinationOut,
         QPainter::CompositionMode_DestinationAtop, QPainter::CompositionMode_Xor,
-        QPainter::CompositionMode_Multiply, QPainter::CompositionMode_Plus};
+        QPainter::CompositionMode_Multiply,        QPainter::CompositionMode_Plus};
     const auto index = static_cast<std::size_t>(mode);
     return index < modes.size() ? modes[index] : QPainter::CompositionMode_SourceOver;
 }
@@ -117,8 +117,7 @@ QBrush CGContextInternal::fillBrush(const CGContext* c, const QTransform& painte
 CGContextInternal::PainterEnd::PainterEnd(QImage* target, std::unique_ptr<QImage> layer, CGBlendMode mode,
                                           CGFloat alpha)
     : target_(target), layer_(std::move(layer)), mode_(mode), alpha_(alpha)
-{
-}
+{}
 
 void CGContextInternal::PainterEnd::operator()(QPainter* painter) const
 {

@@ -36,26 +36,56 @@
 #include <vector>
 
 enum CGBlendMode : int {
-    kCGBlendModeNormal, kCGBlendModeMultiply, kCGBlendModeScreen, kCGBlendModeOverlay,
-    kCGBlendModeDarken, kCGBlendModeLighten, kCGBlendModeColorDodge, kCGBlendModeColorBurn,
-    kCGBlendModeSoftLight, kCGBlendModeHardLight, kCGBlendModeDifference, kCGBlendModeExclusion,
-    kCGBlendModeHue, kCGBlendModeSaturation, kCGBlendModeColor, kCGBlendModeLuminosity,
-    kCGBlendModeClear, kCGBlendModeCopy, kCGBlendModeSourceIn, kCGBlendModeSourceOut,
-    kCGBlendModeSourceAtop, kCGBlendModeDestinationOver, kCGBlendModeDestinationIn,
-    kCGBlendModeDestinationOut, kCGBlendModeDestinationAtop, kCGBlendModeXOR,
-    kCGBlendModePlusDarker, kCGBlendModePlusLighter
+    kCGBlendModeNormal,
+    kCGBlendModeMultiply,
+    kCGBlendModeScreen,
+    kCGBlendModeOverlay,
+    kCGBlendModeDarken,
+    kCGBlendModeLighten,
+    kCGBlendModeColorDodge,
+    kCGBlendModeColorBurn,
+    kCGBlendModeSoftLight,
+    kCGBlendModeHardLight,
+    kCGBlendModeDifference,
+    kCGBlendModeExclusion,
+    kCGBlendModeHue,
+    kCGBlendModeSaturation,
+    kCGBlendModeColor,
+    kCGBlendModeLuminosity,
+    kCGBlendModeClear,
+    kCGBlendModeCopy,
+    kCGBlendModeSourceIn,
+    kCGBlendModeSourceOut,
+    kCGBlendModeSourceAtop,
+    kCGBlendModeDestinationOver,
+    kCGBlendModeDestinationIn,
+    kCGBlendModeDestinationOut,
+    kCGBlendModeDestinationAtop,
+    kCGBlendModeXOR,
+    kCGBlendModePlusDarker,
+    kCGBlendModePlusLighter
 };
 
 enum CGLineCap : int { kCGLineCapButt, kCGLineCapRound, kCGLineCapSquare };
 enum CGLineJoin : int { kCGLineJoinMiter, kCGLineJoinRound, kCGLineJoinBevel };
 enum CGPathDrawingMode : int { kCGPathFill, kCGPathEOFill, kCGPathStroke, kCGPathFillStroke, kCGPathEOFillStroke };
 enum CGTextDrawingMode : int {
-    kCGTextFill, kCGTextStroke, kCGTextFillStroke, kCGTextInvisible,
-    kCGTextFillClip, kCGTextStrokeClip, kCGTextFillStrokeClip, kCGTextClip
+    kCGTextFill,
+    kCGTextStroke,
+    kCGTextFillStroke,
+    kCGTextInvisible,
+    kCGTextFillClip,
+    kCGTextStrokeClip,
+    kCGTextFillStrokeClip,
+    kCGTextClip
 };
 enum CGTextEncoding : int { kCGEncodingFontSpecific, kCGEncodingMacRoman };
 enum CGInterpolationQuality : int {
-    kCGInterpolationDefault, kCGInterpolationNone, kCGInterpolationLow, kCGInterpolationHigh, kCGInterpolationMedium
+    kCGInterpolationDefault,
+    kCGInterpolationNone,
+    kCGInterpolationLow,
+    kCGInterpolationHigh,
+    kCGInterpolationMedium
 };
 
 // Only the two pixel formats of the working bitmaps exist: kCGImageAlphaNone
@@ -106,8 +136,8 @@ public:
     };
 
     struct GState {
-        QTransform ctm;                       // user space to y-up device space
-        std::optional<QPainterPath> clip;     // y-up device space; none = whole bitmap
+        QTransform ctm;                   // user space to y-up device space
+        std::optional<QPainterPath> clip; // y-up device space; none = whole bitmap
         QColor fill = Qt::black;
         std::optional<FillPattern> fillPattern; // fills rectangles and paths instead of fill
         QColor stroke = Qt::black;
@@ -120,7 +150,7 @@ public:
         bool shouldAntialias = true;
         bool allowsAntialiasing = true;
         CGInterpolationQuality interpolation = kCGInterpolationDefault;
-        QRawFont font;                        // at kCGFontReferenceSize pixels
+        QRawFont font; // at kCGFontReferenceSize pixels
         CGFloat fontSize = 0;
         CGFloat characterSpacing = 0;
         CGTextDrawingMode textMode = kCGTextFill;
@@ -252,7 +282,8 @@ void CGContextMoveToPoint(CGContext* c, CGFloat x, CGFloat y);
 void CGContextAddLineToPoint(CGContext* c, CGFloat x, CGFloat y);
 void CGContextAddCurveToPoint(CGContext* c, CGFloat cx1, CGFloat cy1, CGFloat cx2, CGFloat cy2, CGFloat x, CGFloat y);
 // Angles in radians from the x axis; clockwise as seen with y up.
-void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle, int clockwise);
+void CGContextAddArc(CGContext* c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle,
+                     int clockwise);
 void CGContextAddArcToPoint(CGContext* c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius);
 void CGContextAddRect(CGContext* c, CGRect rect);
 void CGContextAddEllipseInRect(CGContext* c, CGRect rect);

@@ -37,7 +37,8 @@ GlyphData glyphData(const QRawFont& font, quint32 glyph)
     QHash<quint32, GlyphData>& known = cache[font.familyName() + u'\n' + font.styleName()];
     auto found = known.find(glyph);
     if (found == known.end()) {
-        const QPointF advance = font.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics).value(0);
+        const QPointF advance =
+            font.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics).value(0);
         found = known.insert(glyph, {advance, font.pathForGlyph(glyph)});
     }
     return *found;
@@ -116,8 +117,10 @@ void CGContextShowUnicodeText(CGContext* c, const QString& text)
         pen += glyph.advance.x() * scale + c->gstate().characterSpacing;
     }
     if (paints) {
-        const bool fill = mode == kCGTextFill || mode == kCGTextFillStroke || mode == kCGTextFillClip || mode == kCGTextFillStrokeClip;
-        const bool stroke = mode == kCGTextStroke || mode == kCGTextFillStroke || mode == kCGTextStrokeClip || mode == kCGTextFillStrokeClip;
+        const bool fill = mode == kCGTextFill || mode == kCGTextFillStroke || mode == kCGTextFillClip
+                          || mode == kCGTextFillStrokeClip;
+        const bool stroke = mode == kCGTextStroke || mode == kCGTextFillStroke || mode == kCGTextStrokeClip
+                            || mode == kCGTextFillStrokeClip;
         const QPainterPath devicePath = textSpace(c).map(outline);
         const CGPathDrawingMode pathMode = fill && stroke ? kCGPathFillStroke : fill ? kCGPathFill : kCGPathStroke;
         CGContextInternal::paintDevicePath(c, devicePath, pathMode);

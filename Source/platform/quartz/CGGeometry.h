@@ -48,10 +48,26 @@ inline CGRect CGRectStandardize(CGRect r)
 
 inline CGFloat CGRectGetMinX(CGRect r) { return CGRectStandardize(r).origin.x; }
 inline CGFloat CGRectGetMinY(CGRect r) { return CGRectStandardize(r).origin.y; }
-inline CGFloat CGRectGetMaxX(CGRect r) { r = CGRectStandardize(r); return r.origin.x + r.size.width; }
-inline CGFloat CGRectGetMaxY(CGRect r) { r = CGRectStandardize(r); return r.origin.y + r.size.height; }
-inline CGFloat CGRectGetMidX(CGRect r) { r = CGRectStandardize(r); return r.origin.x + r.size.width / 2; }
-inline CGFloat CGRectGetMidY(CGRect r) { r = CGRectStandardize(r); return r.origin.y + r.size.height / 2; }
+inline CGFloat CGRectGetMaxX(CGRect r)
+{
+    r = CGRectStandardize(r);
+    return r.origin.x + r.size.width;
+}
+inline CGFloat CGRectGetMaxY(CGRect r)
+{
+    r = CGRectStandardize(r);
+    return r.origin.y + r.size.height;
+}
+inline CGFloat CGRectGetMidX(CGRect r)
+{
+    r = CGRectStandardize(r);
+    return r.origin.x + r.size.width / 2;
+}
+inline CGFloat CGRectGetMidY(CGRect r)
+{
+    r = CGRectStandardize(r);
+    return r.origin.y + r.size.height / 2;
+}
 inline CGFloat CGRectGetWidth(CGRect r) { return std::fabs(r.size.width); }
 inline CGFloat CGRectGetHeight(CGRect r) { return std::fabs(r.size.height); }
 
@@ -65,7 +81,8 @@ inline CGRect CGRectOffset(CGRect r, CGFloat dx, CGFloat dy)
 }
 
 // The result of intersecting rectangles that do not meet.
-inline constexpr CGRect CGRectNull{{std::numeric_limits<CGFloat>::infinity(), std::numeric_limits<CGFloat>::infinity()}, {0, 0}};
+inline constexpr CGRect CGRectNull{{std::numeric_limits<CGFloat>::infinity(), std::numeric_limits<CGFloat>::infinity()},
+                                   {0, 0}};
 
 inline bool CGRectIsNull(CGRect r) { return std::isinf(r.origin.x) || std::isinf(r.origin.y); }
 inline bool CGRectIsEmpty(CGRect r) { return CGRectIsNull(r) || r.size.width == 0 || r.size.height == 0; }
@@ -128,6 +145,6 @@ inline bool CGRectContainsRect(CGRect outer, CGRect inner)
 inline bool CGRectContainsPoint(CGRect r, CGPoint p)
 {
     r = CGRectStandardize(r);
-    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width
-        && p.y >= r.origin.y && p.y < r.origin.y + r.size.height;
+    return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y
+           && p.y < r.origin.y + r.size.height;
 }

@@ -55,7 +55,8 @@ CGGradientRef CGGradientCreateWithColorComponents(const CGColorSpaceRef& space, 
     CGGradient gradient;
     for (std::size_t i = 0; i < count; ++i) {
         const CGFloat at = locations ? locations[i] : (count > 1 ? CGFloat(i) / CGFloat(count - 1) : 0);
-        gradient.stops.emplace_back(std::clamp(at, 0.0, 1.0), componentsColour(space->model, components + i * perColour));
+        gradient.stops.emplace_back(std::clamp(at, 0.0, 1.0),
+                                    componentsColour(space->model, components + i * perColour));
     }
     std::stable_sort(gradient.stops.begin(), gradient.stops.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

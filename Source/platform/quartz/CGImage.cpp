@@ -13,7 +13,8 @@ CGImageRef CGImageCreateWithQImage(QImage image)
     // Opaque 0xffRRGGBB words are already premultiplied: a decoded photo needs no copy.
     if (image.format() == QImage::Format_RGB32 && image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
         return std::make_shared<const CGImage>(std::move(image), kCGImageAlphaNoneSkipFirst);
-    const CGImageAlphaInfo alpha = image.hasAlphaChannel() ? kCGImageAlphaPremultipliedFirst : kCGImageAlphaNoneSkipFirst;
+    const CGImageAlphaInfo alpha =
+        image.hasAlphaChannel() ? kCGImageAlphaPremultipliedFirst : kCGImageAlphaNoneSkipFirst;
     return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), alpha);
 }
 
@@ -59,8 +60,9 @@ QImage pixelsInRect(const QImage& pixels, const QRect& area)
         return pixels.copy(area);
     const uchar* first = pixels.constScanLine(area.y()) + qsizetype(area.x()) * (depth / 8);
     auto source = std::make_unique<QImage>(pixels);
-    QImage view(first, area.width(), area.height(), pixels.bytesPerLine(), pixels.format(),
-                [](void* info) { delete static_cast<QImage*>(info); }, source.get());
+    QImage view(
+        first, area.width(), area.height(), pixels.bytesPerLine(), pixels.format(),
+        [](void* info) { delete static_cast<QImage*>(info); }, source.get());
     if (view.isNull())
         return pixels.copy(area);
     source.release(); // now owned by the view's cleanup
@@ -80,9 +82,9 @@ CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
     const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, pixels.width(), pixels.height()));
     if (CGRectIsEmpty(area))
         return nullptr;
-    return std::make_shared<const CGImage>(
-        pixelsInRect(pixels, QRect(int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height))),
-        image->alphaInfo());
+    return std::make_shared<const CGImage>(pixelsInRect(pixels, QRect(int(area.origin.x), int(area.origin.y),
+                                                                      int(area.size.width), int(area.size.height))),
+                                           image->alphaInfo());
 }
 
 CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask)
@@ -107,7 +109,4 @@ CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask
     return std::make_shared<const CGImage>(std::move(result));
 }
 
-CGImageAlphaInfo CGImageGetAlphaInfo(const CGImageRef& image)
-{
-    return image ? image->alphaInfo() : kCGImageAlphaNone;
-}
+CGImageAlphaInfo CGImageGetAlphaInfo(const CGImageRef& image) { return image ? image->alphaInfo() : kCGImageAlphaNone; }

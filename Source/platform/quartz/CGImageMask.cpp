@@ -27,9 +27,10 @@ CGImageRef CGImageCreateWithAlphaMask(CGImageRef image, const CGImageRef& mask)
             const uchar* m = weights.constScanLine(y);
             for (int x = 0; x < width; ++x) {
                 const uint a = qAlpha(row[x]), to = m[x];
-                row[x] = a == 0 || to == 0 ? 0
-                                           : qRgba(int(realpha(qRed(row[x]), a, to)), int(realpha(qGreen(row[x]), a, to)),
-                                                   int(realpha(qBlue(row[x]), a, to)), int(to));
+                row[x] = a == 0 || to == 0
+                             ? 0
+                             : qRgba(int(realpha(qRed(row[x]), a, to)), int(realpha(qGreen(row[x]), a, to)),
+                                     int(realpha(qBlue(row[x]), a, to)), int(to));
             }
         }
     });

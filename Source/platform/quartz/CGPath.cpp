@@ -10,10 +10,7 @@ QPointF mapped(const CGAffineTransform* transform, CGFloat x, CGFloat y)
 
 } // namespace
 
-CGMutablePathRef CGPathCreateMutable()
-{
-    return std::make_shared<CGPath>();
-}
+CGMutablePathRef CGPathCreateMutable() { return std::make_shared<CGPath>(); }
 
 CGPathRef CGPathCreateWithRect(CGRect rect, const CGAffineTransform* transform)
 {
@@ -54,10 +51,7 @@ void CGPathCloseSubpath(const CGMutablePathRef& path)
         path->path.closeSubpath();
 }
 
-bool CGPathIsEmpty(const CGPathRef& path)
-{
-    return !path || path->path.elementCount() == 0;
-}
+bool CGPathIsEmpty(const CGPathRef& path) { return !path || path->path.elementCount() == 0; }
 
 CGRect CGPathGetBoundingBox(const CGPathRef& path)
 {

@@ -10,8 +10,7 @@
 CGPattern::CGPattern(void* info, CGRect bounds, CGAffineTransform matrix, CGFloat xStep, CGFloat yStep,
                      const CGPatternCallbacks& callbacks)
     : info_(info), bounds_(bounds), matrix_(matrix), xStep_(xStep), yStep_(yStep), callbacks_(callbacks)
-{
-}
+{}
 
 CGPattern::~CGPattern()
 {
@@ -70,7 +69,7 @@ void CGContextSetFillPattern(CGContext* c, const CGPatternRef& pattern, const CG
     }
     const QImage cell = pattern->drawCell(components ? components[0] : 1);
     // A cell's top row is the pattern's y = step; the matrix then places it in y-up base space.
-    const QTransform cellToBase = QTransform(1, 0, 0, -1, 0, pattern->step().height) *
-                                  CGAffineTransformToQTransform(pattern->matrix());
+    const QTransform cellToBase =
+        QTransform(1, 0, 0, -1, 0, pattern->step().height) * CGAffineTransformToQTransform(pattern->matrix());
     cgcontext::state(c).fillPattern = CGContext::FillPattern{cell, cellToBase};
 }

@@ -12,9 +12,9 @@
 #include <memory>
 
 struct CTFont {
-    QString name;   // as asked for
+    QString name; // as asked for
     CGFloat size = 0;
-    QFont font;     // the resolved font; whole pixels, so sizes round to the nearest pixel
+    QFont font; // the resolved font; whole pixels, so sizes round to the nearest pixel
 };
 using CTFontRef = std::shared_ptr<const CTFont>;
 

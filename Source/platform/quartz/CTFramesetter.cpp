@@ -17,9 +17,9 @@ const CTFontRef& defaultFont()
 }
 
 struct Paragraph {
-    CFIndex start = 0;      // in the string
-    CFIndex length = 0;     // without its end
-    CFIndex endLength = 0;  // 0 for the last paragraph without an end, 2 for CR LF
+    CFIndex start = 0;     // in the string
+    CFIndex length = 0;    // without its end
+    CFIndex endLength = 0; // 0 for the last paragraph without an end, 2 for CR LF
 };
 
 std::vector<Paragraph> paragraphsOf(const QString& text, CFIndex start, CFIndex end)
@@ -82,8 +82,8 @@ std::shared_ptr<QTextLayout> layoutOf(const CFAttributedString& s, const Paragra
             formats.append({static_cast<int>(i), 1, format});
     }
     layout->setFormats(formats);
-    QTextOption option(alignmentOf(
-        CTParagraphStyleGetAlignment(s.get<CTParagraphStyleRef>(p.start, kCTParagraphStyleAttributeName))));
+    QTextOption option(
+        alignmentOf(CTParagraphStyleGetAlignment(s.get<CTParagraphStyleRef>(p.start, kCTParagraphStyleAttributeName))));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
@@ -147,8 +147,8 @@ CTFrameRef CTFramesetterCreateFrame(const CTFramesetterRef& framesetter, CFRange
     for (const Paragraph& p : paragraphsOf(s.string, start, end))
         if (!layOutParagraph(s, p, frame->bounds.size, top, *frame))
             break;
-    const CFIndex visibleEnd = frame->lines.empty() ? start
-                                                    : frame->lines.back()->range.location + frame->lines.back()->range.length;
+    const CFIndex visibleEnd =
+        frame->lines.empty() ? start : frame->lines.back()->range.location + frame->lines.back()->range.length;
     frame->visibleRange = CFRangeMake(start, visibleEnd - start);
     return frame;
 }

@@ -17,24 +17,24 @@
 #include <vector>
 
 struct CTLine {
-    CFRange range;          // the characters of the line, its paragraph end included
-    CGPoint origin;         // left end of the baseline before alignment, relative to the frame's bounding box
+    CFRange range;  // the characters of the line, its paragraph end included
+    CGPoint origin; // left end of the baseline before alignment, relative to the frame's bounding box
     CGFloat ascent = 0, descent = 0, leading = 0;
-    CGFloat width = 0;      // the typographic width, trailing blanks included
-    std::shared_ptr<const QTextLayout> layout;  // of the line's paragraph
+    CGFloat width = 0;                         // the typographic width, trailing blanks included
+    std::shared_ptr<const QTextLayout> layout; // of the line's paragraph
     int lineInLayout = 0;
 };
 using CTLineRef = std::shared_ptr<const CTLine>;
 
 struct CTFrame {
-    CGRect bounds;                   // the path's bounding box
+    CGRect bounds; // the path's bounding box
     CFRange visibleRange;
     std::vector<CTLineRef> lines;
 };
 using CTFrameRef = std::shared_ptr<const CTFrame>;
 
 struct CTFramesetter {
-    CFAttributedStringRef string;    // a snapshot: later changes to the caller's string do not count
+    CFAttributedStringRef string; // a snapshot: later changes to the caller's string do not count
 };
 using CTFramesetterRef = std::shared_ptr<const CTFramesetter>;
 

@@ -77,7 +77,7 @@ QImage newImageBuffer(QSize size, QImage::Format format)
     auto* pixels = static_cast<uchar*>(mapping->start);
     QImage image(pixels, size.width(), size.height(), qsizetype(stride), format, unmap, mapping.get());
     if (image.isNull())
-        return {}; // the mapping is released with its owner
+        return {};     // the mapping is released with its owner
     mapping.release(); // now the image's, freed by unmap with its last copy
     return image;
 }

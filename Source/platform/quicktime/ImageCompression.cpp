@@ -7,10 +7,7 @@ struct GraphicsImporter {
     CGImageSourceRef source;
 };
 
-void GraphicsImporterDeleter::operator()(GraphicsImporter* importer) const
-{
-    delete importer;
-}
+void GraphicsImporterDeleter::operator()(GraphicsImporter* importer) const { delete importer; }
 
 OSErr GetGraphicsImporterForFile(const FSSpec& file, GraphicsImportComponent* importer)
 {
@@ -53,7 +50,4 @@ ComponentResult GraphicsImportGetAsPicture(const GraphicsImporter* importer, Pic
     return noErr;
 }
 
-void CloseComponent(GraphicsImportComponent& importer)
-{
-    importer.reset();
-}
+void CloseComponent(GraphicsImportComponent& importer) { importer.reset(); }

@@ -24,15 +24,11 @@ QString gvariantString(const QString& text)
 
 bool gsettingsSet(const char* schema, const char* key, const QString& value)
 {
-    return Launcher::current().runProgram(
-        QStringLiteral("gsettings"),
-        {QStringLiteral("set"), QLatin1String(schema), QLatin1String(key), gvariantString(value)});
+    return Launcher::current().runProgram(QStringLiteral("gsettings"), {QStringLiteral("set"), QLatin1String(schema),
+                                                                        QLatin1String(key), gvariantString(value)});
 }
 
-QString fileUri(const QString& path)
-{
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-}
+QString fileUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
 bool setGnome(const QString& path)
 {
@@ -48,10 +44,7 @@ bool setCinnamon(const QString& path)
     return gsettingsSet("org.cinnamon.desktop.background", "picture-uri", fileUri(path));
 }
 
-bool setMate(const QString& path)
-{
-    return gsettingsSet("org.mate.background", "picture-filename", path);
-}
+bool setMate(const QString& path) { return gsettingsSet("org.mate.background", "picture-filename", path); }
 
 bool setPlasma(const QString& path)
 {
@@ -86,9 +79,9 @@ struct Fallback {
 };
 
 constexpr Fallback kFallbacks[] = {
-    {"GNOME", setGnome},         {"Unity", setGnome},       {"Budgie", setGnome}, {"Pantheon", setGnome},
-    {"X-Cinnamon", setCinnamon}, {"Cinnamon", setCinnamon}, {"MATE", setMate},    {"KDE", setPlasma},
-    {"XFCE", setXfce},
+    {"GNOME", setGnome},    {"Unity", setGnome},         {"Budgie", setGnome},
+    {"Pantheon", setGnome}, {"X-Cinnamon", setCinnamon}, {"Cinnamon", setCinnamon},
+    {"MATE", setMate},      {"KDE", setPlasma},          {"XFCE", setXfce},
 };
 
 bool setWithDesktopTool(const QString& path)

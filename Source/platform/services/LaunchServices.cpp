@@ -16,10 +16,7 @@ bool hasSuffix(const QString& path, const char* suffix)
     return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
-bool isApplicationFolderName(const QString& path)
-{
-    return hasSuffix(path, ".app") || hasSuffix(path, ".AppDir");
-}
+bool isApplicationFolderName(const QString& path) { return hasSuffix(path, ".app") || hasSuffix(path, ".AppDir"); }
 
 // Other programs cannot read the built-in resources: they get a copy in a
 // folder of the private hand-off folder, replaced on every open.

@@ -21,10 +21,7 @@ bool isRunnable(const QString& program)
 
 } // namespace
 
-Launcher& Launcher::current()
-{
-    return *slot();
-}
+Launcher& Launcher::current() { return *slot(); }
 
 std::unique_ptr<Launcher> Launcher::install(std::unique_ptr<Launcher> launcher)
 {
@@ -33,10 +30,7 @@ std::unique_ptr<Launcher> Launcher::install(std::unique_ptr<Launcher> launcher)
     return old;
 }
 
-bool DesktopLauncher::openUrl(const QUrl& url)
-{
-    return url.isValid() && QDesktopServices::openUrl(url);
-}
+bool DesktopLauncher::openUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 
 bool DesktopLauncher::runProgram(const QString& program, const QStringList& arguments)
 {

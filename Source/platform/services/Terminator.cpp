@@ -13,10 +13,7 @@ std::unique_ptr<Terminator>& slot()
 
 } // namespace
 
-Terminator& Terminator::current()
-{
-    return *slot();
-}
+Terminator& Terminator::current() { return *slot(); }
 
 std::unique_ptr<Terminator> Terminator::install(std::unique_ptr<Terminator> terminator)
 {

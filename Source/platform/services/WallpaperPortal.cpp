@@ -84,10 +84,7 @@ private:
     std::optional<uint> response_;
 };
 
-WallpaperPortal& WallpaperPortal::current()
-{
-    return *slot();
-}
+WallpaperPortal& WallpaperPortal::current() { return *slot(); }
 
 std::unique_ptr<WallpaperPortal> WallpaperPortal::install(std::unique_ptr<WallpaperPortal> portal)
 {
@@ -125,12 +122,9 @@ WallpaperPortal::Answer DBusWallpaperPortal::setWallpaperFile(const QString& pat
         return Answer::Failed;
 
     switch (response.wait().value_or(2)) {
-    case 0:
-        return Answer::Done;
-    case 1:
-        return Answer::Cancelled;
-    default:
-        return Answer::Failed;
+    case 0: return Answer::Done;
+    case 1: return Answer::Cancelled;
+    default: return Answer::Failed;
     }
 }
 

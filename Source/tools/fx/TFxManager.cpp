@@ -49,10 +49,7 @@ void attachPanel(TFxGeneric& fx, QWidget& manager)
 
 } // namespace
 
-TFxManager::TFxManager(QWidget* parent)
-    : QWidget(parent)
-{
-}
+TFxManager::TFxManager(QWidget* parent) : QWidget(parent) {}
 
 TFxManager::~TFxManager() = default;
 

@@ -88,7 +88,8 @@ bool FakeFlickrService::signatureValid(QMap<QString, QString> fields) const
     QString text = secret_;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) // QMap keeps names sorted
         text += it.key() + it.value();
-    return signature == QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return signature
+           == QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 QByteArray FakeFlickrService::ok(const QByteArray& content)
@@ -144,8 +145,10 @@ void FakeFlickrService::answer(QTcpSocket* socket, FlickrRequest request)
         body = replies.value(request.method);
     else if (request.method == QLatin1String("flickr.auth.getFrob"))
         body = ok("<frob>frob-1</frob>");
-    else if (request.method == QLatin1String("flickr.auth.getToken") || request.method == QLatin1String("flickr.auth.checkToken"))
-        body = ok("<auth><token>tok-new</token><perms>write</perms><user nsid=\"N1\" username=\"anna\" fullname=\"\" /></auth>");
+    else if (request.method == QLatin1String("flickr.auth.getToken")
+             || request.method == QLatin1String("flickr.auth.checkToken"))
+        body = ok("<auth><token>tok-new</token><perms>write</perms><user nsid=\"N1\" username=\"anna\" fullname=\"\" "
+                  "/></auth>");
     else if (request.method == QLatin1String("upload"))
         body = ok("<photoid>4242</photoid>");
     else

@@ -17,12 +17,12 @@
 class QTcpSocket;
 
 struct FlickrRequest {
-    QByteArray raw;            // request line, headers and body as they came
-    QByteArray head;           // request line and headers
+    QByteArray raw;  // request line, headers and body as they came
+    QByteArray head; // request line and headers
     QByteArray body;
-    QString method;            // "flickr.auth.getFrob", ..., or "upload"
+    QString method;                // "flickr.auth.getFrob", ..., or "upload"
     QMap<QString, QString> fields; // query or form fields, decoded
-    QString fileName;          // the photo part's file name as sent
+    QString fileName;              // the photo part's file name as sent
     QByteArray photo;
     bool signatureValid = false;
     QByteArray header(const QByteArray& name) const;

@@ -90,7 +90,7 @@ protected:
             if (step == QLatin1String("ok3"))
                 CARBONMACROS_SIMPLESETCONTROLVALUEBYID(window, FOUR_CHAR_CODE("View"), 1, 3);
             const char* command = step.startsWith(QLatin1String("ok")) ? "ok  "
-                                  : step == QLatin1String("acct")     ? "Acct"
+                                  : step == QLatin1String("acct")      ? "Acct"
                                                                        : "not!";
             EXPECT_TRUE(sendCommand(window, command)) << step.toStdString();
         });
@@ -112,10 +112,7 @@ quint16 refusingPort()
     return probe.serverPort();
 }
 
-CGImageRef smallImage()
-{
-    return CGImageCreateWithQImage(testsupport::gradientImage(5, 4));
-}
+CGImageRef smallImage() { return CGImageCreateWithQImage(testsupport::gradientImage(5, 4)); }
 
 class FlickrUpload : public ::testing::Test {
 protected:
@@ -174,10 +171,10 @@ TEST_F(FlickrUpload, Flows)
         const char* storedToken; // empty: never signed in
         QMap<QString, QByteArray> replies;
         QStringList dialogs;
-        QString requests;        // short method names the service sees, in order
+        QString requests; // short method names the service sees, in order
         QStringList alerts;
-        bool uploaded;           // the edit page of photo 4242 opened
-        const char* tokenAfter;  // the token the preferences keep
+        bool uploaded;          // the edit page of photo 4242 opened
+        const char* tokenAfter; // the token the preferences keep
     } flows[] = {
         {"fresh sign-in then upload",
          "",
@@ -408,8 +405,9 @@ TEST_F(FlickrUpload, SignInOpensASignedPageAndStoresTheProvenAccount)
 
     EXPECT_TRUE(U_PREFERENCES_GTHEPREFS.flickrAuthorized);
     EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerUsername, QStringLiteral("anna"));
-    EXPECT_EQ(testsupport::keychain().items.value({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)}),
-              QStringLiteral("tok-new"));
+    EXPECT_EQ(
+        testsupport::keychain().items.value({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)}),
+        QStringLiteral("tok-new"));
 }
 
 TEST_F(FlickrUpload, RequestsAreSentByteForByte)
@@ -449,7 +447,8 @@ TEST_F(FlickrUpload, RequestsAreSentByteForByte)
                                      {QStringLiteral("is_friend"), QStringLiteral("1")},
                                      {QStringLiteral("is_public"), QStringLiteral("0")},
                                      {QStringLiteral("tags"), QStringLiteral("qo/r")}};
-    EXPECT_EQ(upload.body, flickrUploadBody("--------12345678b9AB", fields, QStringLiteral("My \"Photo\""), upload.photo));
+    EXPECT_EQ(upload.body,
+              flickrUploadBody("--------12345678b9AB", fields, QStringLiteral("My \"Photo\""), upload.photo));
     EXPECT_EQ(upload.fileName, QStringLiteral("My %22Photo%22"));
     EXPECT_EQ(QImage::fromData(upload.photo, "JPEG").size(), QSize(5, 4));
     EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerView, 3);

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString domain()
-{
-    return QString::fromLatin1(kPreferencesDomain);
-}
+QString domain() { return QString::fromLatin1(kPreferencesDomain); }
 
 QSettings storeFile()
 {
@@ -37,10 +34,7 @@ void clearStore()
     settings.sync();
 }
 
-QVariant stored(const char* key)
-{
-    return CFPreferencesCopyAppValue(QString::fromLatin1(key), domain());
-}
+QVariant stored(const char* key) { return CFPreferencesCopyAppValue(QString::fromLatin1(key), domain()); }
 
 void store(const char* key, const QVariant& value)
 {
@@ -69,7 +63,8 @@ QString flickrToken() { return FlickrAccountKeeper::current().account().token; }
 
 QString keychainToken()
 {
-    return testsupport::keychain().items.value({QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)});
+    return testsupport::keychain().items.value(
+        {QString::fromLatin1(kTokenService), QString::fromLatin1(kTokenAccount)});
 }
 
 // Removes what the path holds when the scope ends, so that no later step opens it.
@@ -140,8 +135,12 @@ TEST_F(Preferences, AStoreIsReadOnlyWithTheExactMarker)
     const struct {
         const char* author; // null: no "author" key
         bool valid;
-    } cases[] = {{"written by qo/r", true}, {"written by qo/r ", false}, {"Written by qo/r", false},
-                 {"written by qo-r", false}, {"", false}, {nullptr, false}};
+    } cases[] = {{"written by qo/r", true},
+                 {"written by qo/r ", false},
+                 {"Written by qo/r", false},
+                 {"written by qo-r", false},
+                 {"", false},
+                 {nullptr, false}};
     for (const auto& c : cases) {
         clearStore();
         storeValidRecord();
@@ -180,9 +179,9 @@ TEST_F(Preferences, AWriteStoresEveryKeyAsTextOrBooleanAndReadsBack)
     PREFERENCES_WRITEPREFERENCES(prefs);
 
     const QByteArray text = storeText();
-    for (const char* line : {"author=written by qo/r", "prefSize=1800", "version=2", "flickerView=3",
-                             "neverever=true", "flickrAuthorized=true", "firstrun=false",
-                             "hasLaunchedBefore=true", "automaticChecks=false"})
+    for (const char* line :
+         {"author=written by qo/r", "prefSize=1800", "version=2", "flickerView=3", "neverever=true",
+          "flickrAuthorized=true", "firstrun=false", "hasLaunchedBefore=true", "automaticChecks=false"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.constData();
     EXPECT_FALSE(text.contains("72157")) << "the token never reaches the file";
     EXPECT_EQ(keychainToken(), QStringLiteral("72157-token"));
@@ -356,10 +355,19 @@ TEST_F(Preferences, BooleansAreReadStrictly)
     const struct {
         QVariant value;
         bool expected;
-    } cases[] = {{true, true},           {false, false},          {QStringLiteral("true"), true},
-                 {QStringLiteral("YES"), true}, {QStringLiteral("1"), true}, {QStringLiteral("no"), false},
-                 {QStringLiteral("0"), false},  {QStringLiteral("maybe"), false}, {QStringLiteral("2"), false},
-                 {QStringLiteral(" true"), false}, {1, true},  {7, false},  {QVariant(), false}};
+    } cases[] = {{true, true},
+                 {false, false},
+                 {QStringLiteral("true"), true},
+                 {QStringLiteral("YES"), true},
+                 {QStringLiteral("1"), true},
+                 {QStringLiteral("no"), false},
+                 {QStringLiteral("0"), false},
+                 {QStringLiteral("maybe"), false},
+                 {QStringLiteral("2"), false},
+                 {QStringLiteral(" true"), false},
+                 {1, true},
+                 {7, false},
+                 {QVariant(), false}};
     for (const auto& c : cases) {
         store("flag", c.value);
         EXPECT_EQ(PREFSWRITER_PREFSREADBOOL("flag"), c.expected) << c.value.toString().toStdString();
@@ -414,7 +422,10 @@ TEST_F(Preferences, TheReminderHandlerTakesFourCommands)
         const char* command;
         SInt16 item;
         OSStatus status;
-    } cases[] = {{"ok  ", 1, noErr}, {"not!", 2, noErr}, {"Feed", 3, noErr}, {"Bugr", 4, noErr},
+    } cases[] = {{"ok  ", 1, noErr},
+                 {"not!", 2, noErr},
+                 {"Feed", 3, noErr},
+                 {"Bugr", 4, noErr},
                  {"xxxx", -1, eventNotHandledErr}};
     for (const auto& c : cases) {
         CarbonEvent event(kEventClassCommand, kEventCommandProcess);

@@ -116,10 +116,7 @@ TEST_F(QorWindows, TheAgreementIsConfirmedOnlyWithTheBoxTicked)
         bool agreed;
     } cases[] = {
         {"confirm", false}, // the button is disabled: nothing happens, then decline
-        {"tick confirm", true},
-        {"tick untick confirm", false},
-        {"tick decline", false},
-        {"tick close", false},
+        {"tick confirm", true}, {"tick untick confirm", false}, {"tick decline", false}, {"tick close", false},
     };
     for (const auto& c : cases) {
         TQorEULA eula;

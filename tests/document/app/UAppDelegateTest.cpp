@@ -51,7 +51,8 @@ void storeAgreedPreferences(bool neverever)
 // Acts on the window of that name whenever it is shown.
 class WhenShown : public QObject {
 public:
-    WhenShown(const char* name, std::function<void(QWidget*)> act) : name_(QString::fromLatin1(name)), act_(std::move(act))
+    WhenShown(const char* name, std::function<void(QWidget*)> act)
+        : name_(QString::fromLatin1(name)), act_(std::move(act))
     {
         qApp->installEventFilter(this);
     }
@@ -112,7 +113,8 @@ TEST_F(AppDelegate, AFirstRunShowsTheAgreementAfterTheGlobalsAndBeforeAnyDocumen
 {
     bool readyBeforeAgreement = false;
     WhenShown agreement("qorEULA", [&](QWidget* window) {
-        readyBeforeAgreement = !U_GLOBALS_GDEFAULTUPPER.isEmpty() && U_SHADERMANAGER_GSHADERNAMES.contains(QStringLiteral("Metallic"))
+        readyBeforeAgreement = !U_GLOBALS_GDEFAULTUPPER.isEmpty()
+                               && U_SHADERMANAGER_GSHADERNAMES.contains(QStringLiteral("Metallic"))
                                && controller.documents().isEmpty();
         click(window, "theAgree");
         click(window, "confirm");
@@ -212,7 +214,9 @@ TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
         QStringList names; // of the documents afterwards, in the order they were made
     } cases[] = {
         {"one picture replaces the open document's", true, {"one.png"}, {"one.png"}},
-        {"three pictures without a document", false, {"one.png", "two.png", "tree/three.png"},
+        {"three pictures without a document",
+         false,
+         {"one.png", "two.png", "tree/three.png"},
          {"one.png", "two.png", "three.png"}},
         {"the first picture goes into the open document", true, {"one.png", "two.png"}, {"one.png", "two.png"}},
         {"unusable paths are skipped", false, {"gone.png", "notes.txt", "two.png"}, {"two.png"}},
@@ -286,9 +290,13 @@ TEST_F(AppDelegate, FilesThatDoNotOpenAreToldInOneAlert)
     EXPECT_EQ(alert.headline, QStringLiteral("4 files could not be opened."));
     const QStringList lines = alert.message.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("\u201c" "cut.png\u201d: The picture is damaged or incomplete."));
-    EXPECT_EQ(lines[1], QStringLiteral("\u201c" "empty.jpg\u201d: The file is empty."));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u201c" "bad.lumavista\u201d: "))) << lines[2].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("\u201c"
+                                       "cut.png\u201d: The picture is damaged or incomplete."));
+    EXPECT_EQ(lines[1], QStringLiteral("\u201c"
+                                       "empty.jpg\u201d: The file is empty."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u201c"
+                                                   "bad.lumavista\u201d: ")))
+        << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\u201cinner/huge.png\u201d: The picture is too large")))
         << lines[3].toStdString();
 }

@@ -49,8 +49,8 @@ protected:
 
     void spiral(SInt16 orientation, bool arcs, bool rects, SInt16 depth)
     {
-        COFIBONACCI_DOFIBONACCISPIRALINCONTEXT(context, CGRectMake(10, 10, 100, 100), orientation, 1, 0, 0, 1, 1,
-                                               arcs, rects, depth);
+        COFIBONACCI_DOFIBONACCISPIRALINCONTEXT(context, CGRectMake(10, 10, 100, 100), orientation, 1, 0, 0, 1, 1, arcs,
+                                               rects, depth);
     }
     // Ink within a pixel of (x, y), y counted up from the bottom.
     bool inkedNear(double x, double y) const

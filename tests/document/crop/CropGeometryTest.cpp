@@ -13,7 +13,6 @@ namespace {
 const CGRect kTarget = CGRectMake(10, 20, 400, 300);
 const CGRect kCrop = CGRectMake(110, 70, 200, 150);
 
-
 } // namespace
 
 TEST(CropGeometry, HitTestFindsHandlesCropAreaAndNothing)

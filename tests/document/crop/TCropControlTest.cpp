@@ -28,8 +28,8 @@ protected:
     }
     void gesture(Qt::NativeGestureType type, double value, QPointF delta = {})
     {
-        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
-                                  QPointF(50, 50), QPointF(50, 50), value, delta);
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50), QPointF(50, 50),
+                                  QPointF(50, 50), value, delta);
         QCoreApplication::sendEvent(panel, &event);
     }
 

@@ -19,8 +19,7 @@ protected:
     CGRect cropOfPixels(double x, double y, double w, double h) const
     {
         const double s = target.size.width / 3000;
-        return CGRectMake(float(target.origin.x + s * x), float(target.origin.y + s * y), float(s * w),
-                          float(s * h));
+        return CGRectMake(float(target.origin.x + s * x), float(target.origin.y + s * y), float(s * w), float(s * h));
     }
     TDataModel model;
     const CGRect target = CGRectMake(1, 1, 598, 2000 * 598.0 / 3000);
@@ -72,12 +71,10 @@ TEST_F(CropInformation, PassePartoutStates)
     EXPECT_EQ(pptInfoText(&model, 0, 2000), "Margins active, not yet fully defined.");
 
     // The default margin of 0.2 leaves 84 % of each side (2520 of 3000, not 2519.9).
-    EXPECT_EQ(pptInfoText(&model, 3000, 2000),
-              "Using 3000.0 x 2000.0 size, passe partout region is 2520.0 x 1680.0");
+    EXPECT_EQ(pptInfoText(&model, 3000, 2000), "Using 3000.0 x 2000.0 size, passe partout region is 2520.0 x 1680.0");
     model.pptWid = 1;
     model.pptHig = 1;
-    EXPECT_EQ(pptInfoText(&model, 1000.25f, 500),
-              "Using 1000.2 x 500.0 size, passe partout region is 420.0 x 420.0");
+    EXPECT_EQ(pptInfoText(&model, 1000.25f, 500), "Using 1000.2 x 500.0 size, passe partout region is 420.0 x 420.0");
 }
 
 TEST(AspectField, ReadsEitherDecimalSeparator)
@@ -87,8 +84,8 @@ TEST(AspectField, ReadsEitherDecimalSeparator)
         float value;
     };
     const Case cases[] = {
-        {"1024", 1024}, {"12.5", 12.5f}, {"12,5", 12.5f}, {" 7,25 ", 7.25f}, {",5", 0.5f},
-        {"30.5 cm", 30.5f}, {"", 0}, {"abc", 0}, {"-4", 0}, {"3.2.1", 3.2f},
+        {"1024", 1024},     {"12.5", 12.5f}, {"12,5", 12.5f}, {" 7,25 ", 7.25f}, {",5", 0.5f},
+        {"30.5 cm", 30.5f}, {"", 0},         {"abc", 0},      {"-4", 0},         {"3.2.1", 3.2f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(aspectFieldValue(QString::fromUtf8(c.text)), c.value) << c.text;

@@ -24,7 +24,6 @@ void expectCrop(const relRect& actual, const relRect& expected, const std::strin
     EXPECT_NEAR(actual.bottom, expected.bottom, 1e-5) << what;
 }
 
-
 CGImageRef opaquePicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -256,8 +255,8 @@ TEST_F(CropView, SwipeClearsTheUndoStackBeforePosting)
     QObject observer;
     int stepsWhenPosted = -1;
     NSNotificationCenter::defaultCenter().addObserver(
-        &observer, QStringLiteral("selectNextView"), [&](QObject*, const QVariantMap&) { stepsWhenPosted = stack.count(); },
-        &view);
+        &observer, QStringLiteral("selectNextView"),
+        [&](QObject*, const QVariantMap&) { stepsWhenPosted = stack.count(); }, &view);
     view.swipeWithEvent(-1);
     EXPECT_EQ(stepsWhenPosted, 0);
 }

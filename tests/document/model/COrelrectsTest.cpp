@@ -21,10 +21,7 @@ void expectCGRect(const CGRect& actual, const CGRect& expected)
     EXPECT_NEAR(actual.size.height, expected.size.height, 1e-4);
 }
 
-relRect rel(float left, float right, float top, float bottom)
-{
-    return {left, right, top, bottom};
-}
+relRect rel(float left, float right, float top, float bottom) { return {left, right, top, bottom}; }
 
 Rect rect(int left, int top, int right, int bottom)
 {
@@ -69,7 +66,8 @@ TEST(RelRects, ConvertsToAndFromQuartzRectangles)
 TEST(RelRects, QuartzRoundTripReturnsTheRectangle)
 {
     const CGRect frame = CGRectMake(-30, 12.5, 733, 411);
-    for (const CGRect r : {CGRectMake(0, 13, 100, 200), CGRectMake(-30, 12.5, 733, 411), CGRectMake(400.25, 300, 1.5, 0.5)})
+    for (const CGRect r :
+         {CGRectMake(0, 13, 100, 200), CGRectMake(-30, 12.5, 733, 411), CGRectMake(400.25, 300, 1.5, 0.5)})
         expectCGRect(CORELRECTS_REL2CGRECT(CORELRECTS_CGRECT2REL(r, frame), frame), r);
 }
 
@@ -144,8 +142,7 @@ TEST(RelRects, KeyedCodingRoundTripsUnderFourKeys)
     testsupport::MapKeyedCoder coder;
     const relRect r = rel(0.1f, 0.9f, 0.25f, 0.75f);
     CORELRECTS_ENCODERELRECT(r, coder, "cropRect");
-    EXPECT_EQ(coder.values.keys(),
-              (QStringList{"cropRect.bottom", "cropRect.left", "cropRect.right", "cropRect.top"}));
+    EXPECT_EQ(coder.values.keys(), (QStringList{"cropRect.bottom", "cropRect.left", "cropRect.right", "cropRect.top"}));
     EXPECT_EQ(coder.values.value("cropRect.top").toFloat(), 0.25f);
     EXPECT_EQ(CORELRECTS_DECODERELRECT(coder, "cropRect"), r);
 

@@ -10,9 +10,9 @@
 #include "toolkit/CFDataUtils.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QtEndian>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
         file.close();
         QProcess process;
-        process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), in, sandbox.file(outName)});
+        process.start(QStringLiteral("python3"),
+                      {QStringLiteral("-c"), QString::fromUtf8(script), in, sandbox.file(outName)});
         process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+        return {process.exitCode(),
+                QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
     }
 };
 
@@ -153,17 +155,18 @@ QByteArray giantPng()
     QByteArray header(13, '\0');
     qToBigEndian(quint32(60000), header.data());
     qToBigEndian(quint32(60000), header.data() + 4);
-    header[8] = 8;  // bit depth
-    header[9] = 6;  // RGBA
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray::fromHex("789c030000000001"))
-           + pngChunk("IEND", {});
+    header[8] = 8; // bit depth
+    header[9] = 6; // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+           + pngChunk("IDAT", QByteArray::fromHex("789c030000000001")) + pngChunk("IEND", {});
 }
 
 QByteArray documentWithImageData(const QByteArray& imageData)
 {
-    return xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>theImage</key>%2<key>fixWid</key><integer>9</integer></dict>%3"
-                                     "<data>%4</data>")
-                          .arg(uid(2), uid(3), classDict(QStringLiteral("TDataModel")), QString::fromLatin1(imageData.toBase64())));
+    return xmlArchive(
+        QStringLiteral("<dict><key>$class</key>%1<key>theImage</key>%2<key>fixWid</key><integer>9</integer></dict>%3"
+                       "<data>%4</data>")
+            .arg(uid(2), uid(3), classDict(QStringLiteral("TDataModel")), QString::fromLatin1(imageData.toBase64())));
 }
 
 } // namespace
@@ -201,7 +204,7 @@ TEST_F(DocumentArchive, ReadsDocumentsInThePlatformsStyle)
         EXPECT_EQ(model.theCropRect, CORELRECTS_SETRELRECT(0, 0.2, 0.8, 0.6));
         EXPECT_EQ(model.fixWid, 100u);
         EXPECT_TRUE(model.passePartoutActive);
-        EXPECT_EQ(model.pptSize, 0.0f);  // a missing key reads as 0
+        EXPECT_EQ(model.pptSize, 0.0f); // a missing key reads as 0
         EXPECT_EQ(model.turnCount, 2u);
         EXPECT_TRUE(model.vMirror);
         EXPECT_EQ(model.theName, QStringLiteral("Beach"));
@@ -233,16 +236,22 @@ TEST_F(DocumentArchive, HostileDocumentsGiveAnError)
         QByteArray data;
     } cases[] = {
         {"truncated", sound.left(sound.size() / 2)},
-        {"uid cycle", xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1<key>NS.keys</key><array>%2</array>"
-                                                           "<key>NS.objects</key><array>%3</array></dict>%4")
-                                                .arg(uid(4), uid(5), uid(3),
-                                                     classDict(QStringLiteral("NSDictionary")) + QStringLiteral("<string>k</string>"))))},
-        {"unknown class", xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(4), classDict(QStringLiteral("NSTask")))))},
-        {"root of another class", xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>NS.objects</key><array/></dict>%2")
-                                                 .arg(uid(2), classDict(QStringLiteral("NSArray"))))},
-        {"model inside the model", xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1</dict>").arg(uid(2))))},
-        {"name that is no text", xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>theName</key>%2</dict>%3<integer>5</integer>")
-                                                .arg(uid(2), uid(3), classDict(QStringLiteral("TDataModel"))))},
+        {"uid cycle", xmlArchive(exifOf.arg(
+                          QStringLiteral("<dict><key>$class</key>%1<key>NS.keys</key><array>%2</array>"
+                                         "<key>NS.objects</key><array>%3</array></dict>%4")
+                              .arg(uid(4), uid(5), uid(3),
+                                   classDict(QStringLiteral("NSDictionary")) + QStringLiteral("<string>k</string>"))))},
+        {"unknown class",
+         xmlArchive(exifOf.arg(
+             QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(4), classDict(QStringLiteral("NSTask")))))},
+        {"root of another class",
+         xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>NS.objects</key><array/></dict>%2")
+                        .arg(uid(2), classDict(QStringLiteral("NSArray"))))},
+        {"model inside the model",
+         xmlArchive(exifOf.arg(QStringLiteral("<dict><key>$class</key>%1</dict>").arg(uid(2))))},
+        {"name that is no text",
+         xmlArchive(QStringLiteral("<dict><key>$class</key>%1<key>theName</key>%2</dict>%3<integer>5</integer>")
+                        .arg(uid(2), uid(3), classDict(QStringLiteral("TDataModel"))))},
     };
     for (const auto& c : cases) {
         const DataModelReadResult result = unarchiveDataModel(c.data);

@@ -16,7 +16,10 @@ namespace {
 
 class RecordingFx : public TFxGeneric {
 public:
-    RecordingFx(std::vector<int>& log, int id, bool sizeDependent) : log_(log), id_(id) { isSizeDependent = sizeDependent; }
+    RecordingFx(std::vector<int>& log, int id, bool sizeDependent) : log_(log), id_(id)
+    {
+        isSizeDependent = sizeDependent;
+    }
     void applyFxToContext(CGContext* context) override
     {
         log_.push_back(id_);

@@ -37,10 +37,7 @@ TDataModelRef open(const QByteArray& data)
     return result.model;
 }
 
-CGImageRef partialAlphaPicture()
-{
-    return CGImageCreateWithQImage(testsupport::gradientImage());
-}
+CGImageRef partialAlphaPicture() { return CGImageCreateWithQImage(testsupport::gradientImage()); }
 
 // A model with every archived field away from its default, and some fields
 // that are not archived changed too.
@@ -116,8 +113,8 @@ TEST_F(DataModel, KeyedFieldsSignalTheirChanges)
     const struct {
         const char* key;
         QVariant value;
-    } cases[] = {{"hAspect", 16.0f}, {"vAspect", 9.0f}, {"aspectIndex", 26u}, {"useAdvancedMode", true},
-                 {"isWorking", true}, {"imgRotVal", 2.5f}, {"pptSize", 0.5f}, {"passePartoutActive", true}};
+    } cases[] = {{"hAspect", 16.0f},  {"vAspect", 9.0f},   {"aspectIndex", 26u}, {"useAdvancedMode", true},
+                 {"isWorking", true}, {"imgRotVal", 2.5f}, {"pptSize", 0.5f},    {"passePartoutActive", true}};
     for (const auto& c : cases) {
         const QMetaProperty property = model.metaObject()->property(model.metaObject()->indexOfProperty(c.key));
         QSignalSpy spy(&model, property.notifySignal());

@@ -35,10 +35,10 @@ TEST_F(AspectRatio, NamesRatios)
         {1, 1, "1.0 Square"},
         {21, 29.7f, "1.41 ISO 216, DIN Ax"},
         {5, 1, "5.0 (non-standard)"},
-        {0, 5, "5.0 (non-standard)"},     // a side of 0 counts as 1
-        {800, 600, "1.33 iPad"},          // every exact 4:3
+        {0, 5, "5.0 (non-standard)"}, // a side of 0 counts as 1
+        {800, 600, "1.33 iPad"},      // every exact 4:3
         {4, 3, "1.33 iPad"},
-        {3000, 2000, "1.50 iPhone"},      // every exact 3:2
+        {3000, 2000, "1.50 iPhone"}, // every exact 3:2
         {135, 100, "1.35 4:3 - TV, XGA"},
         {160, 100, "1.60 16:10 - Golden Ratio"},
         {200, 100, "2.0 SuperScope"},
@@ -67,8 +67,8 @@ TEST_F(AspectRatio, PresetTable)
         float h, v;
     };
     const Case cases[] = {
-        {1, 0, 0}, {2, 100, 100}, {3, 7, 10.2f}, {13, 8.5f, 5.5f}, {16, 12.75f, 17.8f},
-        {21, 768, 1024}, {24, 16, 9}, {25, 4, 3}, {0, 0, 0}, {26, 0, 0}, {-1, 0, 0},
+        {1, 0, 0},   {2, 100, 100}, {3, 7, 10.2f}, {13, 8.5f, 5.5f}, {16, 12.75f, 17.8f}, {21, 768, 1024},
+        {24, 16, 9}, {25, 4, 3},    {0, 0, 0},     {26, 0, 0},       {-1, 0, 0},
     };
     for (const Case& c : cases) {
         float h = -1, v = -1;
@@ -81,18 +81,19 @@ TEST_F(AspectRatio, PresetTable)
 TEST_F(AspectRatio, KeepsTheAnchorPointInPlace)
 {
     // Ratio 2 on a square in automatic mode keeps the height; the top-left stays.
-    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(2, CGRectMake(10, 10, 100, 100), kKeepTopLeft, kKeepAuto),
-               10, 10, 200, 100);
+    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(2, CGRectMake(10, 10, 100, 100), kKeepTopLeft, kKeepAuto), 10, 10, 200,
+               100);
     // Ratio 0.5 on a wide rect keeps the width, centred on (50, 25).
-    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(0.5f, CGRectMake(0, 0, 100, 50), kKeepCenter, kKeepAuto),
-               0, -75, 100, 200);
+    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(0.5f, CGRectMake(0, 0, 100, 50), kKeepCenter, kKeepAuto), 0, -75, 100,
+               200);
 
     const CGRect r = CGRectMake(10, 20, 100, 50); // right edge 110, top edge 70
     expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepTopLeft, kKeepWidth), 10, -30, 100, 100);
     expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepTopRight, kKeepHeight), 60, 20, 50, 50);
     expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepBottomRight, kKeepHeight), 60, 20, 50, 50);
     expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepBottomLeft, kKeepWidth), 10, 20, 100, 100);
-    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepBottomLeft, 9), 10, 20, 100, 100); // other modes keep the width
+    expectRect(ASPECTRATIO_KEEPASPECTFORCGRECT(1, r, kKeepBottomLeft, 9), 10, 20, 100,
+               100); // other modes keep the width
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }
 
@@ -111,10 +112,10 @@ TEST_F(AspectRatio, KeepingLeavesTheRectForBadRatiosAndAnchors)
 
 TEST_F(AspectRatio, LargestRectOfARatioIsCentred)
 {
-    expectRect(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(CGRectMake(0, 0, 300, 100), 1, 1),
-               100, 0, 100, 100);
-    expectRect(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(CGRectMake(10, 10, 100, 300), 2, 1),
-               10, 135, 100, 50);
+    expectRect(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(CGRectMake(0, 0, 300, 100), 1, 1), 100, 0, 100,
+               100);
+    expectRect(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(CGRectMake(10, 10, 100, 300), 2, 1), 10, 135,
+               100, 50);
     const CGRect r = CGRectMake(5, 5, 10, 10);
     EXPECT_EQ(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(r, 0, 1), r);
     EXPECT_EQ(ASPECTRATIO_CALCLARGESTCGRECTWITHASPECTTHATFITSINTOCGRECT(r, 1, -1), r);

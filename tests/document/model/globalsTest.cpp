@@ -25,7 +25,8 @@ TEST(Globals, DefaultTextsAreReadFromTheResources)
 
 TEST(Globals, TheUpperTextsResourceIsSpelledWithTwoTs)
 {
-    EXPECT_FALSE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultupperttext"), QStringLiteral("html")).isNull());
+    EXPECT_FALSE(
+        COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultupperttext"), QStringLiteral("html")).isNull());
     EXPECT_TRUE(COCOMMONPROCS_PATHTOFILEINBUNDLE(QStringLiteral("defaultuppertext"), QStringLiteral("html")).isNull());
 }
 

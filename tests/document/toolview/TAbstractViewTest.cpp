@@ -20,7 +20,6 @@ public:
     int outCount = 0;
 };
 
-
 } // namespace
 
 TEST(TAbstractView, TargetBoundsFitAndCentreThePicture)
@@ -28,11 +27,11 @@ TEST(TAbstractView, TargetBoundsFitAndCentreThePicture)
     const CGRect work = CGRectMake(1, 1, 400, 300);
     expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(0, 0), work), CGRectZero, "no picture");
     expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(100, 50), work), CGRectMake(151, 126, 100, 50),
-               "smaller: own size, centred");
+                   "smaller: own size, centred");
     expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(1600, 600), work), CGRectMake(1, 76, 400, 150),
-               "wider: scaled to the width");
+                   "wider: scaled to the width");
     expectRectNear(TAbstractView::targetBoundsFor(CGSizeMake(300, 600), work), CGRectMake(126, 1, 150, 300),
-               "higher: scaled to the height");
+                   "higher: scaled to the height");
 
     TAbstractView view;
     view.resize(402, 302);

@@ -26,15 +26,9 @@ using namespace testsupport;
 
 namespace {
 
-QImage picture(const TMyDocument& document)
-{
-    return document.theData->theImage->qimage();
-}
+QImage picture(const TMyDocument& document) { return document.theData->theImage->qimage(); }
 
-int sign(float difference)
-{
-    return difference > 1e-4f ? 1 : difference < -1e-4f ? -1 : 0;
-}
+int sign(float difference) { return difference > 1e-4f ? 1 : difference < -1e-4f ? -1 : 0; }
 
 class DocumentCommands : public ::testing::Test {
 protected:
@@ -303,7 +297,8 @@ TEST_F(DocumentCommands, PrintChoosesTheOrientationByTheExportImage)
     const struct {
         QSize size;
         NSPrintingOrientation orientation;
-    } cases[] = {{{3000, 2000}, NSLandscapeOrientation}, {{500, 500}, NSPortraitOrientation},
+    } cases[] = {{{3000, 2000}, NSLandscapeOrientation},
+                 {{500, 500}, NSPortraitOrientation},
                  {{200, 300}, NSPortraitOrientation}};
     for (const auto& c : cases) {
         QImage image(c.size, QImage::Format_ARGB32_Premultiplied);

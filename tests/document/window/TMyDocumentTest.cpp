@@ -182,7 +182,8 @@ TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
     QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), path(QStringLiteral("sub/cut.png")));
     QFile::copy(testsupport::fixturePath(QStringLiteral("corrupted.pdf")), path(QStringLiteral("broken.pdf")));
     TMyDocument* document = newDocument();
-    const auto drag = fileDrag({path(QStringLiteral("broken.pdf")), path(QStringLiteral("sub")), path(QStringLiteral("a.png"))});
+    const auto drag =
+        fileDrag({path(QStringLiteral("broken.pdf")), path(QStringLiteral("sub")), path(QStringLiteral("a.png"))});
 
     EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
     EXPECT_EQ(document->theData->theName, QStringLiteral("a.png"));
@@ -196,12 +197,15 @@ TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
     EXPECT_EQ(sheet.headline, QStringLiteral("3 files could not be opened."));
     QStringList lines = sheet.message.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("\u201c" "broken.pdf\u201d: It is not a PDF document this program can read."));
+    EXPECT_EQ(lines[0], QStringLiteral("\u201c"
+                                       "broken.pdf\u201d: It is not a PDF document this program can read."));
     // The walk's order within a folder is the file system's.
     lines.removeFirst();
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("\u201c" "cut.png\u201d: The picture is damaged or incomplete."),
-                                  QStringLiteral("\u201c" "deeper/empty.png\u201d: The file is empty.")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("\u201c"
+                                                 "cut.png\u201d: The picture is damaged or incomplete."),
+                                  QStringLiteral("\u201c"
+                                                 "deeper/empty.png\u201d: The file is empty.")}));
 }
 
 TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirrors)
@@ -380,6 +384,6 @@ TEST_F(MyDocumentTest, TheWindowInstallsTheCropToolWithItsControlsAndCommands)
         if (!action->shortcut().isEmpty())
             shortcuts << action->shortcut().toString();
     for (const QKeySequence& key : {QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::Open),
-                                   QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Undo)})
+                                    QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Undo)})
         EXPECT_TRUE(shortcuts.contains(key.toString())) << key.toString().toStdString();
 }

@@ -57,32 +57,47 @@ TEST(ColorSpecialKernels, FormulasOnOpaquePixels)
          [](CGContext* c) { BWPLUSONECTX_BWPLUSONEFX(c, 0, 1, 1, 1); },
          {qRgb(255, 255, 255), qRgb(255, 255, 254), qRgb(10, 20, 31)},
          {qRgb(255, 255, 255), qRgb(254, 254, 254), qRgb(20, 20, 20)}},
-        {"darken brighten doubles, limited", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 100, 50); },
-         {qRgb(10, 127, 128)}, {qRgb(20, 254, 255)}},
-        {"darken brighten with offset 0 is black", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 50, 0); },
-         {qRgb(255, 128, 3)}, {qRgb(0, 0, 0)}},
-        {"darken brighten gain 0.5, offset +51", [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 25, 60); },
-         {qRgb(0, 101, 255)}, {qRgb(51, 101, 178)}},
+        {"darken brighten doubles, limited",
+         [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 100, 50); },
+         {qRgb(10, 127, 128)},
+         {qRgb(20, 254, 255)}},
+        {"darken brighten with offset 0 is black",
+         [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 50, 0); },
+         {qRgb(255, 128, 3)},
+         {qRgb(0, 0, 0)}},
+        {"darken brighten gain 0.5, offset +51",
+         [](CGContext* c) { DARKENBRIGHTENCTX_DARKENBRIGHTENFX(c, 25, 60); },
+         {qRgb(0, 101, 255)},
+         {qRgb(51, 101, 178)}},
         {"hard contrast halfway to black or white",
          [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 50, 1, 1, 1, 0, 0, 0); },
          {qRgb(127, 127, 128), qRgb(128, 128, 128), qRgb(100, 0, 50)},
          {qRgb(63, 63, 64), qRgb(191, 191, 191), qRgb(50, 0, 25)}},
         {"hard contrast with no keep takes the colours",
          [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 0, 1, 0.5f, 0, 0, 0, 1); },
-         {qRgb(127, 127, 128), qRgb(128, 128, 128)}, {qRgb(0, 0, 255), qRgb(255, 127, 0)}},
+         {qRgb(127, 127, 128), qRgb(128, 128, 128)},
+         {qRgb(0, 0, 255), qRgb(255, 127, 0)}},
         {"invert", [](CGContext* c) { INVERTCTX_INVERTFX(c); }, {qRgb(0, 100, 255)}, {qRgb(255, 155, 0)}},
-        {"shift channels wrap", [](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, 10, 50, 0); },
-         {qRgb(250, 200, 7)}, {qRgb(19, 71, 7)}},
-        {"shift colour by 100 is minus one", [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 100); },
-         {qRgb(0, 1, 255)}, {qRgb(255, 0, 254)}},
+        {"shift channels wrap",
+         [](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, 10, 50, 0); },
+         {qRgb(250, 200, 7)},
+         {qRgb(19, 71, 7)}},
+        {"shift colour by 100 is minus one",
+         [](CGContext* c) { SHIFTCOLORCTX_SHIFTCOLORFX(c, 100); },
+         {qRgb(0, 1, 255)},
+         {qRgb(255, 0, 254)}},
         {"two tones: black to the dark, white to the light colour",
          [](CGContext* c) { TWOTONESCTX_TWOTONESFX(c, 0, 0, 1, 1, 0, 0); },
-         {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(0, 0, 255), qRgb(255, 0, 0)}},
+         {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+         {qRgb(0, 0, 255), qRgb(255, 0, 0)}},
         {"monochrome in white at full intensity keeps black and white",
          [](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, 100, 1, 1, 1); },
-         {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}},
-        {"coloured filter washes", [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0.5f); },
-         {qRgb(0, 0, 200)}, {qRgb(128, 0, 100)}},
+         {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+         {qRgb(0, 0, 0), qRgb(255, 255, 255)}},
+        {"coloured filter washes",
+         [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0.5f); },
+         {qRgb(0, 0, 200)},
+         {qRgb(128, 0, 100)}},
     };
     for (const Case& c : cases) {
         const std::vector<QRgb> got = kernelApplied(c.kernel, c.in);
@@ -111,7 +126,10 @@ TEST(ColorSpecialKernels, NeutralSettingsAndAlpha)
         [](CGContext* c) { HARDCONTRASTCTX_HARDCONTRASTFX(c, 50, 100, 1, 1, 1, 0, 0, 0); },
         [](CGContext* c) { SHIFTCHANNELCTX_SHIFTCHANNELFX(c, 0, 0, 0); },
         [](CGContext* c) { COLOREDFILTERCTX_COLOREDFILTERFX(c, 1, 0, 0, 0); },
-        [](CGContext* c) { INVERTCTX_INVERTFX(c); INVERTCTX_INVERTFX(c); },
+        [](CGContext* c) {
+            INVERTCTX_INVERTFX(c);
+            INVERTCTX_INVERTFX(c);
+        },
     };
     const std::vector<QRgb> premultiplied = contextPixels(pixelContext(int(kSamples.size()), 1, kSamples));
     for (const Kernel& kernel : neutral)
@@ -144,8 +162,8 @@ TEST(ColorSpecialKernels, FilterDefaultsOfTheEffects)
         return *CGBitmapContextGetQImage(c);
     };
     EXPECT_LE(testsupport::maxChannelDifference(after([](CGContext* c) { SEPIACTX_SEPIAFX(c, 0); }), picture), 1);
-    EXPECT_LE(testsupport::maxChannelDifference(
-                  after([](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, 0, 1, 0, 0); }), picture),
+    EXPECT_LE(testsupport::maxChannelDifference(after([](CGContext* c) { MONOCHROMECTX_MONOCHROMEFX(c, 0, 1, 0, 0); }),
+                                                picture),
               1);
     // Posterize at 0: two levels per channel.
     const QImage two = after([](CGContext* c) { POSTERIZECTX_POSTERIZEFX(c, 0); });

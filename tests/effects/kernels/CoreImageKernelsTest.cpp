@@ -60,7 +60,8 @@ const std::vector<std::pair<const char*, Kernel>>& allKernels()
         {"vortex", [](CGContext* c) { VORTEXCTX_VORTEXFX(c, 50, 50, 50, 60); }},
         {"kaleidoscope", [](CGContext* c) { KALEIDOSCOPECTX_KALEIDOSCOPEFX(c, 50, 50, 10, 0); }},
         {"op art", [](CGContext* c) { OPARTCTX_OPARTFX(c, 50, 50, 0, 10); }},
-        {"displace", [](CGContext* c) {
+        {"displace",
+         [](CGContext* c) {
              DISPLACECTX_DISPLACEFX(c, CGImageCreateWithQImage(gradientImage(16, 16).mirrored(true, false)), 50);
          }},
     };
@@ -99,8 +100,10 @@ TEST(CoreImageKernels, SliderPositionsThatMeanNoChange)
         EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(kernel, input), input), 0) << name;
     }
     // The twirl's midpoint still turns (−0.18 rad).
-    EXPECT_GT(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 80, 50); }, picture), picture),
-              0);
+    EXPECT_GT(
+        maxChannelDifference(
+            testsupport::imageAfterKernel([](CGContext* c) { TWIRLCTX_TWIRLFX(c, 50, 50, 80, 50); }, picture), picture),
+        0);
 }
 
 TEST(CoreImageKernels, FrameFollowsTheWidth)
@@ -125,10 +128,9 @@ TEST(CoreImageKernels, UnknownFilterLeavesTheBitmapButAnEraseHasHappened)
     const QImage picture = gradientImage(16, 16);
     const Kernel unknown = [](CGContext* c) { applyCoreImageFilter(c, "CINoSuchFilter", {{"inputRadius", 3.0}}); };
     EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(unknown, picture), picture), 0);
-    const Kernel erased = [](CGContext* c) {
-        applyCoreImageFilter(c, "CINoSuchFilter", {}, CIColor{0, 1, 0, 1});
-    };
-    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))), 0);
+    const Kernel erased = [](CGContext* c) { applyCoreImageFilter(c, "CINoSuchFilter", {}, CIColor{0, 1, 0, 1}); };
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(erased, picture), solidImage(16, 16, qRgb(0, 255, 0))),
+              0);
 }
 
 // Neither the filter runs nor the erase colour is laid down.
@@ -168,15 +170,18 @@ TEST(CoreImageKernels, EraseVariantsShowTheColourWhereTheResultIsEmpty)
     const QImage picture = gradientImage(16, 16);
     const QImage blue = solidImage(16, 16, qRgb(0, 0, 255));
     // Wood cut of radius 0 draws nothing over the erase colour.
-    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 0, true, 0, 0, 1, 1); }, picture),
+    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel(
+                                       [](CGContext* c) { WOODCUTCTX_WOODCUTFX(c, 0, true, 0, 0, 1, 1); }, picture),
                                    blue),
               0);
     // The hole (radius S/2 ≈ 5.7 px at the centre) shows blue inside and the picture far outside.
-    const QImage hole = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    const QImage hole =
+        testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, true, 50, 50, 50, 0, 0, 1, 1); }, picture);
     EXPECT_EQ(hole.pixel(8, 8), qRgb(0, 0, 255));
     EXPECT_NE(hole.pixel(0, 0), qRgb(0, 0, 255));
     // Without the flag nothing is filled and the hole keeps the old pixels.
-    const QImage kept = testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
+    const QImage kept =
+        testsupport::imageAfterKernel([](CGContext* c) { HOLECTX_HOLEFX(c, false, 50, 50, 50, 0, 0, 1, 1); }, picture);
     EXPECT_EQ(kept.pixel(8, 8), picture.pixel(8, 8));
 }
 

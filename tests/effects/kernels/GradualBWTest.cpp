@@ -26,16 +26,16 @@ TEST(GradualBW, GreyLevelsByMode)
         SInt16 mode;
         QRgb out;
     } cases[] = {
-        {qRgb(30, 60, 90), 100, 1, qRgb(60, 60, 60)},   {qRgb(30, 60, 90), 100, 2, qRgb(40, 40, 40)},
-        {qRgb(30, 60, 90), 100, 3, qRgb(45, 45, 45)},   {qRgb(30, 60, 90), 100, 4, qRgb(30, 30, 30)},
-        {qRgb(30, 60, 90), 100, 5, qRgb(60, 60, 60)},   {qRgb(30, 60, 90), 100, 6, qRgb(90, 90, 90)},
-        {qRgb(30, 60, 90), 100, 7, qRgb(0, 0, 0)},      {qRgb(200, 100, 10), 100, 7, qRgb(255, 255, 255)},
-        {qRgb(30, 60, 90), 100, 0, qRgb(60, 60, 60)},   {qRgb(30, 60, 90), 100, 99, qRgb(60, 60, 60)},
-        {qRgb(0, 0, 255), 50, 1, qRgb(42, 42, 170)},    {qRgb(30, 60, 90), 0, 4, qRgb(30, 60, 90)},
+        {qRgb(30, 60, 90), 100, 1, qRgb(60, 60, 60)}, {qRgb(30, 60, 90), 100, 2, qRgb(40, 40, 40)},
+        {qRgb(30, 60, 90), 100, 3, qRgb(45, 45, 45)}, {qRgb(30, 60, 90), 100, 4, qRgb(30, 30, 30)},
+        {qRgb(30, 60, 90), 100, 5, qRgb(60, 60, 60)}, {qRgb(30, 60, 90), 100, 6, qRgb(90, 90, 90)},
+        {qRgb(30, 60, 90), 100, 7, qRgb(0, 0, 0)},    {qRgb(200, 100, 10), 100, 7, qRgb(255, 255, 255)},
+        {qRgb(30, 60, 90), 100, 0, qRgb(60, 60, 60)}, {qRgb(30, 60, 90), 100, 99, qRgb(60, 60, 60)},
+        {qRgb(0, 0, 255), 50, 1, qRgb(42, 42, 170)},  {qRgb(30, 60, 90), 0, 4, qRgb(30, 60, 90)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(converted(c.in, c.amount, c.mode), c.out) << std::hex << c.in << " mode " << std::dec << c.mode
-                                                            << " amount " << c.amount;
+        EXPECT_EQ(converted(c.in, c.amount, c.mode), c.out)
+            << std::hex << c.in << " mode " << std::dec << c.mode << " amount " << c.amount;
 }
 
 TEST(GradualBW, KeepsAlphaAndThePremultipliedRange)

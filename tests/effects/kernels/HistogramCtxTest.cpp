@@ -57,9 +57,13 @@ TEST(HistogramCount, LevelsBrightnessAndMaxima)
 {
     // 3 × 2, the stored (premultiplied) bytes counted as they are.
     const THistogram h = HISTOGRAMCTX_CREATEHISTOGRAM(bitmapOf(3, {
-        qRgb(30, 60, 90), qRgb(30, 60, 91), qRgb(30, 61, 200),
-        qRgb(30, 0, 0), qRgba(10, 20, 30, 40), qRgba(0, 0, 0, 0),
-    }));
+                                                                      qRgb(30, 60, 90),
+                                                                      qRgb(30, 60, 91),
+                                                                      qRgb(30, 61, 200),
+                                                                      qRgb(30, 0, 0),
+                                                                      qRgba(10, 20, 30, 40),
+                                                                      qRgba(0, 0, 0, 0),
+                                                                  }));
     EXPECT_EQ(h.total, 6u);
     EXPECT_EQ(h.red[30], 4u);
     EXPECT_EQ(h.red[10], 1u);

@@ -62,7 +62,8 @@ TEST(MaskGenerators, LinearRampMovedShortenedAndOfOtherGreys)
     CGContextRef c = greyMask();
     // Centre 12 pixels right of the middle, ramp D / 4 long, from 20 % to 80 % grey.
     UMASKGENERATORS_COSETUPGRADIENTBASICBLEND(c, false, 20, 80, 25, 75, 50, 0);
-    expectGreys(c, [](double dx, double) { return 0.2 + 0.6 * std::clamp(0.5 + (dx - 12) / (diagonal / 4), 0.0, 1.0); });
+    expectGreys(c,
+                [](double dx, double) { return 0.2 + 0.6 * std::clamp(0.5 + (dx - 12) / (diagonal / 4), 0.0, 1.0); });
     EXPECT_EQ(level(c, 0, 0), 51);
     EXPECT_EQ(level(c, W - 1, 0), 204);
     // No length at all: a hard edge at the centre, not an empty mask.

@@ -53,7 +53,8 @@ const TColorArray identityTable = MATRIXCTX_CREATELINARMATRIX(0, 0, 100, 100);
 
 CGContextRef bitmapOf(const std::vector<QRgb>& premultipliedPixels)
 {
-    CGContextRef c = CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, double(premultipliedPixels.size()), 1), true);
+    CGContextRef c =
+        CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT(CGRectMake(0, 0, double(premultipliedPixels.size()), 1), true);
     for (std::size_t x = 0; x < premultipliedPixels.size(); ++x)
         CGBitmapContextGetQImage(c)->setPixel(int(x), 0, premultipliedPixels[x]);
     return c;
@@ -108,8 +109,8 @@ TEST(MatrixCurves, SineRampsBrightenAndDarkenBetweenTheirPoints)
 TEST(MatrixCurves, SCurvesMeetAtTheirKnee)
 {
     // Knee (50, 50): xm = ym = 127.
-    expectEntries(MATRIXCTX_CREATEWIDESMATRIX(50, 50), {{0, 0}, {64, 90}, {127, 127}, {128, 128}, {192, 165}, {255, 254}},
-                  "wide(50, 50)");
+    expectEntries(MATRIXCTX_CREATEWIDESMATRIX(50, 50),
+                  {{0, 0}, {64, 90}, {127, 127}, {128, 128}, {192, 165}, {255, 254}}, "wide(50, 50)");
     expectEntries(MATRIXCTX_CREATETALLSMATRIX(50, 50), {{0, 0}, {64, 37}, {128, 128}, {192, 218}, {255, 255}},
                   "tall(50, 50)");
     // Knee (100, 0): xm 191, ym 63.

@@ -26,10 +26,7 @@ void writeImage(const QString& path, QRgb colour)
     ASSERT_TRUE(image.save(path)) << path.toStdString();
 }
 
-QRgb colourOf(const CGImageRef& image)
-{
-    return image ? image->qimage().pixel(0, 0) : 0;
-}
+QRgb colourOf(const CGImageRef& image) { return image ? image->qimage().pixel(0, 0) : 0; }
 
 class ShaderManager : public ::testing::Test {
 protected:
@@ -74,9 +71,9 @@ TEST_F(ShaderManager, FindsMaterialsInTheUserTheSharedAndTheBundledFoldersInThat
     writeImage(sharedShaders(QStringLiteral("metallic.jpg")), qRgb(255, 255, 0));
 
     init();
-    EXPECT_EQ(U_SHADERMANAGER_GSHADERNAMES,
-              QStringList({QStringLiteral("Metallic"), QStringLiteral("Wood"), QStringLiteral("Stone"),
-                           QStringLiteral("metallic")}) + kBundled);
+    EXPECT_EQ(U_SHADERMANAGER_GSHADERNAMES, QStringList({QStringLiteral("Metallic"), QStringLiteral("Wood"),
+                                                         QStringLiteral("Stone"), QStringLiteral("metallic")})
+                                                + kBundled);
     ASSERT_EQ(U_SHADERMANAGER_GSHADERS.size(), U_SHADERMANAGER_GSHADERNAMES.size());
     EXPECT_EQ(colourOf(SHADERMANAGER_GETNAMEDSHADER(QStringLiteral("METALLIC"))), qRgb(255, 0, 0));
     EXPECT_EQ(colourOf(SHADERMANAGER_GETDEFAULTSHADER()), qRgb(255, 0, 0));

@@ -23,8 +23,7 @@ void edges(CGContext* c, bool paintOthers, double t, double m)
     EDGEDETECTCTX_EDGEDETECTFX(c, paintOthers, t, m, 1, 1, 1, 0.5, 0.25, 0);
 }
 
-std::vector<QRgb> edgePainted(int width, int height, const std::vector<QRgb>& in, bool paintOthers, double t,
-                              double m)
+std::vector<QRgb> edgePainted(int width, int height, const std::vector<QRgb>& in, bool paintOthers, double t, double m)
 {
     CGContextRef c = pixelContext(width, height, in);
     edges(c, paintOthers, t, m);
@@ -38,15 +37,16 @@ PixRecArray stops(std::initializer_list<QRgb> colours)
     PixRecArray palette{};
     std::size_t i = 0;
     for (QRgb colour : colours) {
-        palette[i].r = static_cast<unsigned char>(qRed(colour)), palette[i].g = static_cast<unsigned char>(qGreen(colour));
+        palette[i].r = static_cast<unsigned char>(qRed(colour)),
+        palette[i].g = static_cast<unsigned char>(qGreen(colour));
         palette[i++].b = static_cast<unsigned char>(qBlue(colour));
     }
     return palette;
 }
 
 const PixRecArray blackWhite = stops({black, white});
-const PixRecArray funky = stops({qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 255, 255),
-                                 qRgb(0, 0, 255), qRgb(255, 0, 255)});
+const PixRecArray funky =
+    stops({qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 255, 255), qRgb(0, 0, 255), qRgb(255, 0, 255)});
 
 // Opaque greys of the given levels, one pixel each.
 std::vector<QRgb> greys(std::initializer_list<int> levels)
@@ -157,15 +157,15 @@ TEST(Rainbow, MapsEachPixelsGreyThroughTheTable)
          {qRgb(64, 64, 64), qRgb(0, 130, 254), qRgb(192, 192, 192), qRgb(255, 255, 255)},
          greys({0, 127, 255, 255})},
         // s2 = 100: offset 31, so 224 and above take entry 255, and 200 entry 231.
-        {"quick silver, linear, raised",
-         [](CGContext* c) { RAINBOWCTX_QUICKSILVERFX(c, 100, 100); },
-         greys({224, 240, 200}),
-         greys({250, 250, 130})},
+        {"quick silver, linear, raised", [](CGContext* c) { RAINBOWCTX_QUICKSILVERFX(c, 100, 100); },
+         greys({224, 240, 200}), greys({250, 250, 130})},
         {"quick gold, solid stops",
          [](CGContext* c) { RAINBOWCTX_QUICKGOLDFX(c, 0, 0); },
          greys({60, 100, 25}),
          {qRgb(245, 164, 10), black, black}},
-        {"funky, solid stops", [](CGContext* c) { RAINBOWCTX_FUNKYFX(c, 0, 0); }, greys({26, 77}),
+        {"funky, solid stops",
+         [](CGContext* c) { RAINBOWCTX_FUNKYFX(c, 0, 0); },
+         greys({26, 77}),
          {qRgb(255, 255, 0), qRgb(0, 255, 0)}},
     };
     for (const Case& c : cases)
@@ -175,9 +175,8 @@ TEST(Rainbow, MapsEachPixelsGreyThroughTheTable)
 TEST(Rainbow, TableColoursGoUnderThePixelsAlpha)
 {
     // Photo paper at 100: only black and white; the premultiplied grey decides.
-    const std::vector<QRgb> out =
-        mapped([](CGContext* c) { RAINBOWCTX_PHOTOPAPERFX(c, 100); },
-               {qRgba(128, 128, 128, 128), qRgba(60, 60, 60, 128), qRgba(0, 0, 0, 0)});
+    const std::vector<QRgb> out = mapped([](CGContext* c) { RAINBOWCTX_PHOTOPAPERFX(c, 100); },
+                                         {qRgba(128, 128, 128, 128), qRgba(60, 60, 60, 128), qRgba(0, 0, 0, 0)});
     EXPECT_EQ(out, (std::vector<QRgb>{qRgba(128, 128, 128, 128), qRgba(0, 0, 0, 128), qRgba(0, 0, 0, 0)}));
 }
 

@@ -94,20 +94,16 @@ std::shared_ptr<T> roundTrip(const TFxGenericRef& fx, NSKeyedUnarchiver::Allowed
     return std::dynamic_pointer_cast<T>(result.object.value<NSCodingRef>());
 }
 
-QColor wellColor(const NSColorWell* well)
-{
-    return well && well->color() ? well->color()->toQColor() : QColor();
-}
+QColor wellColor(const NSColorWell* well) { return well && well->color() ? well->color()->toQColor() : QColor(); }
 
 class FxGeneric : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testsupport::resetFakes();
-        NSNotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("fxHasChanged"),
-                                                          [this](QObject* object, const QVariantMap&) {
-                                                              posted.append(object);
-                                                          });
+        NSNotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("fxHasChanged"),
+            [this](QObject* object, const QVariantMap&) { posted.append(object); });
     }
 
     QObject observer;
@@ -279,8 +275,8 @@ TEST_F(FxGeneric, DecodedSizeDependentTypeKeepsItsTypeAndDecodedValues)
     auto fx = newFx<TFxTwoSliders>(QStringLiteral("fxGeneric"));
     fx->s1 = 64;
     fx->s2 = 0;
-    auto decoded = roundTrip<TFxTwoSliders>(
-        fx, {{QStringLiteral("TFxTwoSliders"), &TFxGeneric::initWithCoder<TFxTwoSliders>}});
+    auto decoded =
+        roundTrip<TFxTwoSliders>(fx, {{QStringLiteral("TFxTwoSliders"), &TFxGeneric::initWithCoder<TFxTwoSliders>}});
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(decoded->isSizeDependent);
     EXPECT_EQ(decoded->s1, 64.0f);

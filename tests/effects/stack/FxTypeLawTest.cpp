@@ -90,8 +90,8 @@ protected:
     TFxGenericRef fx;
     // Alpha from 0 to 255 along x; and the same colours opaque.
     const QImage translucent = testsupport::gradientImage(24, 16);
-    const QImage opaque = translucent.convertToFormat(QImage::Format_RGB32)
-                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage opaque =
+        translucent.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 };
 
 TEST_P(FxTypeLaw, BuildsThePanelOfItsRowAndTakesItsDefaults)

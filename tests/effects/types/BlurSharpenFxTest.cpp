@@ -91,8 +91,8 @@ TEST_F(BlurSharpenFx, DefaultsSetTheirParametersAndLeaveTheOthers)
         // The panel has a slider for every parameter the type sets.
         const FxPanelRow* row = fxPanelRow(fx->myNibName());
         ASSERT_NE(row, nullptr) << type.product;
-        EXPECT_EQ(row->sliderLabels.size(), std::count_if(type.defaults.begin(), type.defaults.end(),
-                                                          [](float v) { return v >= 0; }));
+        EXPECT_EQ(row->sliderLabels.size(),
+                  std::count_if(type.defaults.begin(), type.defaults.end(), [](float v) { return v >= 0; }));
         EXPECT_NE(fx->slider1, nullptr) << type.product;
     }
 }
@@ -114,7 +114,8 @@ TEST_F(BlurSharpenFx, EachTypeAppliesItsProcedureWithItsSliders)
     };
     for (Case& c : cases) {
         setParameters(*c.fx, {30, 70, 80, 40, 40, 40});
-        const QImage got = testsupport::imageAfterKernel([&](CGContext* context) { c.fx->applyFxToContext(context); }, input);
+        const QImage got =
+            testsupport::imageAfterKernel([&](CGContext* context) { c.fx->applyFxToContext(context); }, input);
         const QImage want = testsupport::imageAfterKernel(c.expected, input);
         EXPECT_GT(maxChannelDifference(want, input), 0) << c.fx->myNibName().toStdString();
         EXPECT_EQ(maxChannelDifference(got, want), 0) << c.fx->myNibName().toStdString();
@@ -133,17 +134,29 @@ TEST_F(BlurSharpenFx, ProceduresHandTheirFiltersTheseInputs)
         const char* filter;
         std::vector<CIKernelInput> inputs;
     } cases[] = {
-        {"gauss", [](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 80); }, "CIGaussianBlur",
+        {"gauss",
+         [](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 80); },
+         "CIGaussianBlur",
          {{"inputRadius", 0.8 * s / 100}}},
-        {"motion", [](CGContext* c) { MOTIONBLURCTX_MOTIONBLURFX(c, 25, 50); }, "CIMotionBlur",
+        {"motion",
+         [](CGContext* c) { MOTIONBLURCTX_MOTIONBLURFX(c, 25, 50); },
+         "CIMotionBlur",
          {{"inputRadius", 2.5}, {"inputAngle", 3.14}}},
-        {"zoom", [](CGContext* c) { ZOOMBLURCTX_ZOOMBLURFX(c, 25, 100, 100); }, "CIZoomBlur",
+        {"zoom",
+         [](CGContext* c) { ZOOMBLURCTX_ZOOMBLURFX(c, 25, 100, 100); },
+         "CIZoomBlur",
          {{"inputAmount", d / 50}, {"inputCenter", CIVector{37.5, 100, 0, 0}}}},
-        {"noise", [](CGContext* c) { NOISEREDUCTIONCTX_REDUCENOISEFX(c, 10, 50); }, "CINoiseReduction",
+        {"noise",
+         [](CGContext* c) { NOISEREDUCTIONCTX_REDUCENOISEFX(c, 10, 50); },
+         "CINoiseReduction",
          {{"inputNoiseLevel", 0.05}, {"inputSharpness", 1.0}}},
-        {"luminance", [](CGContext* c) { LUMINANCESHARPENCTX_LUMINANCESHARPENFX(c, 100); }, "CISharpenLuminance",
+        {"luminance",
+         [](CGContext* c) { LUMINANCESHARPENCTX_LUMINANCESHARPENFX(c, 100); },
+         "CISharpenLuminance",
          {{"inputSharpness", 2.0}}},
-        {"unsharp", [](CGContext* c) { UNSHARPENMASKCTX_UNSHARPENMASKFX(c, 25, 50); }, "CIUnsharpMask",
+        {"unsharp",
+         [](CGContext* c) { UNSHARPENMASKCTX_UNSHARPENMASKFX(c, 25, 50); },
+         "CIUnsharpMask",
          {{"inputRadius", 2.5}, {"inputIntensity", 5.0}}},
         {"comic", [](CGContext* c) { COMICCTX_COMICFX(c); }, "CIComicEffect", {}},
     };
@@ -154,7 +167,9 @@ TEST_F(BlurSharpenFx, ProceduresHandTheirFiltersTheseInputs)
         c.kernel(nullptr);
     }
     // A blur of radius 0 changes nothing.
-    EXPECT_EQ(maxChannelDifference(testsupport::imageAfterKernel([](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 0); }, input), input), 0);
+    EXPECT_EQ(maxChannelDifference(
+                  testsupport::imageAfterKernel([](CGContext* c) { GAUSSBLURCTX_GAUSSBLURFX(c, 0); }, input), input),
+              0);
 }
 
 TEST_F(BlurSharpenFx, DiagonalHoldsForLongSides)

@@ -53,25 +53,65 @@ const std::vector<TypeCase>& typeCases()
 {
     const float* p = kProbe;
     static const std::vector<TypeCase> cases{
-        {"bend", "fxBend", maker<TFxBend>(), true, {50, 50, 10, 0},
+        {"bend",
+         "fxBend",
+         maker<TFxBend>(),
+         true,
+         {50, 50, 10, 0},
          [p](CGContext* c) { BENDCTX_BENDFX(c, p[0], p[1], p[2], p[3]); }},
-        {"bump", "fxBump", maker<TFxBump>(), true, {50, 50, 50, 0},
+        {"bump",
+         "fxBump",
+         maker<TFxBump>(),
+         true,
+         {50, 50, 50, 0},
          [p](CGContext* c) { BUMPCTX_BUMPFX(c, p[0], p[1], p[2], p[3]); }},
-        {"hole", "fxHole", maker<TFxHole>(), false, {50, 50, 50},
+        {"hole",
+         "fxHole",
+         maker<TFxHole>(),
+         false,
+         {50, 50, 50},
          [p](CGContext* c) { HOLECTX_HOLEFX(c, true, p[0], p[1], p[2], 0, 0, 0, 1); }},
-        {"linearBump", "fxLinearBump", maker<TFxLinearBump>(), false, {50, 50, 50, 50, 0},
+        {"linearBump",
+         "fxLinearBump",
+         maker<TFxLinearBump>(),
+         false,
+         {50, 50, 50, 50, 0},
          [p](CGContext* c) { LINEARBUMPCTX_LINEARBUMPFX(c, p[0], p[1], p[2], p[3], p[4]); }},
-        {"pinch", "fxPinch", maker<TFxPinch>(), false, {50, 50, 50, 30},
+        {"pinch",
+         "fxPinch",
+         maker<TFxPinch>(),
+         false,
+         {50, 50, 50, 30},
          [p](CGContext* c) { PINCHCTX_PINCHFX(c, p[0], p[1], p[2], p[3]); }},
-        {"splash", "fxSplash", maker<TFxSplash>(), false, {50, 50, 50},
+        {"splash",
+         "fxSplash",
+         maker<TFxSplash>(),
+         false,
+         {50, 50, 50},
          [p](CGContext* c) { SPLASHCTX_SPLASHFX(c, p[0], p[1], p[2]); }},
-        {"twirl", "fxTwirl", maker<TFxTwirl>(), false, {50, 50, 50, 30},
+        {"twirl",
+         "fxTwirl",
+         maker<TFxTwirl>(),
+         false,
+         {50, 50, 50, 30},
          [p](CGContext* c) { TWIRLCTX_TWIRLFX(c, p[0], p[1], p[2], p[3]); }},
-        {"vortex", "fxVortex", maker<TFxVortex>(), false, {50, 50, 50, 30},
+        {"vortex",
+         "fxVortex",
+         maker<TFxVortex>(),
+         false,
+         {50, 50, 50, 30},
          [p](CGContext* c) { VORTEXCTX_VORTEXFX(c, p[0], p[1], p[2], p[3]); }},
-        {"kaleidoscope", "fxKaleidoscope", maker<TFxKaleidoscope>(), false, {50, 50, 50, 30},
+        {"kaleidoscope",
+         "fxKaleidoscope",
+         maker<TFxKaleidoscope>(),
+         false,
+         {50, 50, 50, 30},
          [p](CGContext* c) { KALEIDOSCOPECTX_KALEIDOSCOPEFX(c, p[0], p[1], p[2], p[3]); }},
-        {"opArt", "fxOpArt", maker<TFxOpArt>(), true, {50, 50, 50, 30},
+        {"opArt",
+         "fxOpArt",
+         maker<TFxOpArt>(),
+         true,
+         {50, 50, 50, 30},
          [p](CGContext* c) { OPARTCTX_OPARTFX(c, p[0], p[1], p[2], p[3]); }},
     };
     return cases;
@@ -102,7 +142,8 @@ TEST_F(DistortFx, NewEffectsHaveTheirWordsPanelsAndDefaults)
         EXPECT_EQ(fx->myNibName(), QString::fromLatin1(type.nib));
         EXPECT_EQ(fx->isSizeDependent, type.sizeDependent) << type.word;
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(slider(*fx, i), i < int(type.defaults.size()) ? type.defaults[size_t(i)] : 0) << type.word << " s" << i + 1;
+            EXPECT_EQ(slider(*fx, i), i < int(type.defaults.size()) ? type.defaults[size_t(i)] : 0)
+                << type.word << " s" << i + 1;
         // The panel has one slider per parameter, showing its default.
         const QSlider* last = fx->view()->findChild<QSlider*>(QStringLiteral("slider%1").arg(type.defaults.size()));
         ASSERT_NE(last, nullptr) << type.word;
@@ -300,7 +341,8 @@ TEST_F(DisplaceFx, AppliesTheWellsMapWithTheScaleOfS1)
         EXPECT_GT(maxChannelDifference(*CGBitmapContextGetQImage(applied), picture), 0) << tiled;
     }
     // Scale 0, and an empty well, leave the picture as it was.
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage opaque =
+        picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const bool emptyWell : {false, true}) {
         fx->setProperty("s1", emptyWell ? 100.0f : 0.0f);
         if (emptyWell)

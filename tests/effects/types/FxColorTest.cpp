@@ -175,10 +175,8 @@ TEST_F(FxColor, BlackAndWhiteConversionsOnPixels)
         UInt32 filterNum;
         QRgb in, out;
     } cases[] = {
-        {100, 0, qRgb(30, 60, 90), qRgb(60, 60, 60)},
-        {100, 1, qRgb(30, 60, 90), qRgb(40, 40, 40)},
-        {100, 2, qRgb(30, 60, 90), qRgb(45, 45, 45)},
-        {100, 6, qRgb(30, 60, 90), qRgb(0, 0, 0)},
+        {100, 0, qRgb(30, 60, 90), qRgb(60, 60, 60)}, {100, 1, qRgb(30, 60, 90), qRgb(40, 40, 40)},
+        {100, 2, qRgb(30, 60, 90), qRgb(45, 45, 45)}, {100, 6, qRgb(30, 60, 90), qRgb(0, 0, 0)},
         {50, 0, qRgb(0, 0, 255), qRgb(42, 42, 170)},
     };
     for (const Case& c : cases) {
@@ -206,8 +204,8 @@ TEST_F(FxColor, ConversionMenuChoosesTheMode)
 TEST_F(FxColor, NeutralDefaultsLeaveThePicture)
 {
     const QImage source = opaqueGradient();
-    const TFxGenericRef exact[] = {newFx<TFxChannelAdjust>(), newFx<TFxColorCurves>(), newFx<TFxWhitePoint>(),
-                                   newFx<TFxColorAdjust>(), newFx<TFxExposureAdjust>(), newFx<TFxHueAdjust>()};
+    const TFxGenericRef exact[] = {newFx<TFxChannelAdjust>(), newFx<TFxColorCurves>(),    newFx<TFxWhitePoint>(),
+                                   newFx<TFxColorAdjust>(),   newFx<TFxExposureAdjust>(), newFx<TFxHueAdjust>()};
     for (const TFxGenericRef& fx : exact)
         EXPECT_EQ(gradientAfter([&](CGContext* c) { fx->applyFxToContext(c); }, source), source)
             << fx->archiveClassName().toStdString();
@@ -280,9 +278,12 @@ TEST_F(FxColor, CurveShapesApplyTheirCurves)
     auto curves = newFx<TFxColorCurves>();
     setParameters(*curves, {30, 20, 60, 70, 0, 0});
     const std::array<TColorArray, 6> tables{
-        MATRIXCTX_CREATELINARMATRIX(30, 20, 60, 70),     MATRIXCTX_CREATEUPPERSINMATRIX(30, 20, 60, 70),
-        MATRIXCTX_CREATELOWERSINMATRIX(30, 20, 60, 70),  MATRIXCTX_CREATEWIDESMATRIX(60, 70),
-        MATRIXCTX_CREATETALLSMATRIX(60, 70),             MATRIXCTX_CREATEUPPERSINMATRIX(30, 20, 60, 70),
+        MATRIXCTX_CREATELINARMATRIX(30, 20, 60, 70),
+        MATRIXCTX_CREATEUPPERSINMATRIX(30, 20, 60, 70),
+        MATRIXCTX_CREATELOWERSINMATRIX(30, 20, 60, 70),
+        MATRIXCTX_CREATEWIDESMATRIX(60, 70),
+        MATRIXCTX_CREATETALLSMATRIX(60, 70),
+        MATRIXCTX_CREATEUPPERSINMATRIX(30, 20, 60, 70),
     };
     for (UInt32 shape = 0; shape < tables.size(); ++shape) {
         curves->curveNum = shape;

@@ -26,7 +26,10 @@ using Kernel = std::function<void(CGContext*)>;
 // 40 × 20: S ≈ 28.28.
 QImage picture() { return distinctPicture(40, 20); }
 
-QImage after(const Kernel& kernel, const QImage& input = picture()) { return testsupport::imageAfterKernel(kernel, input); }
+QImage after(const Kernel& kernel, const QImage& input = picture())
+{
+    return testsupport::imageAfterKernel(kernel, input);
+}
 
 CIValue vec(double x, double y) { return CIVector{x, y, 0, 0}; }
 
@@ -47,18 +50,32 @@ TEST_F(HalftoneFx, KernelsHandTheirFiltersTheScaledInputs)
         QString filter;
         std::vector<CIKernelInput> inputs;
     } cases[] = {
-        {"dot", [](CGContext* c) { DOTSCREENCTX_DOTSCREENFX(c, 25, 75, 50, 25, 40); }, "CIDotScreen",
+        {"dot",
+         [](CGContext* c) { DOTSCREENCTX_DOTSCREENFX(c, 25, 75, 50, 25, 40); },
+         "CIDotScreen",
          {{"inputCenter", vec(10, 15)}, {"inputWidth", width}, {"inputAngle", 1.57}, {"inputSharpness", 0.4}}},
-        {"hatch", [](CGContext* c) { HATCHSCREENCTX_HATCHSCREENFX(c, 25, 75, 50, 25, 40); }, "CIHatchedScreen",
+        {"hatch",
+         [](CGContext* c) { HATCHSCREENCTX_HATCHSCREENFX(c, 25, 75, 50, 25, 40); },
+         "CIHatchedScreen",
          {{"inputCenter", vec(10, 15)}, {"inputWidth", width}, {"inputAngle", 1.57}, {"inputSharpness", 0.4}}},
-        {"line", [](CGContext* c) { LINESCREENCTX_LINESCREENFX(c, 25, 75, 50, 25, 40); }, "CILineScreen",
+        {"line",
+         [](CGContext* c) { LINESCREENCTX_LINESCREENFX(c, 25, 75, 50, 25, 40); },
+         "CILineScreen",
          {{"inputCenter", vec(10, 15)}, {"inputWidth", width}, {"inputAngle", 1.57}, {"inputSharpness", 0.4}}},
-        {"circle", [](CGContext* c) { CIRCLESCREENCTX_CIRCLESCREENFX(c, 25, 75, 50, 40); }, "CICircularScreen",
+        {"circle",
+         [](CGContext* c) { CIRCLESCREENCTX_CIRCLESCREENFX(c, 25, 75, 50, 40); },
+         "CICircularScreen",
          {{"inputCenter", vec(10, 15)}, {"inputWidth", width}, {"inputSharpness", 0.4}}},
         // The sliders never move the halftone's centre off the middle.
-        {"cmyk", [](CGContext* c) { HALFTONECYMKCTX_HALFTONECYMKFX(c, 50, 25, 40, 60, 30); }, "CICMYKHalftone",
-         {{"inputCenter", vec(20, 10)}, {"inputWidth", width}, {"inputAngle", 1.57}, {"inputSharpness", 0.4},
-          {"inputGCR", 0.6}, {"inputUCR", 0.3}}},
+        {"cmyk",
+         [](CGContext* c) { HALFTONECYMKCTX_HALFTONECYMKFX(c, 50, 25, 40, 60, 30); },
+         "CICMYKHalftone",
+         {{"inputCenter", vec(20, 10)},
+          {"inputWidth", width},
+          {"inputAngle", 1.57},
+          {"inputSharpness", 0.4},
+          {"inputGCR", 0.6},
+          {"inputUCR", 0.3}}},
     };
     for (const Case& c : cases) {
         const QImage expected = after([&](CGContext* ctx) { applyCoreImageFilter(ctx, c.filter, c.inputs); });
@@ -85,12 +102,12 @@ TEST_F(HalftoneFx, CellWidthGrowsLessThanThePicture)
 TEST_F(HalftoneFx, OnePixelBitmapsStillGetScreened)
 {
     const QImage one = picture().copy(3, 3, 1, 1);
-    for (const Kernel& kernel : std::initializer_list<Kernel>{
-             [](CGContext* c) { HALFTONECYMKCTX_HALFTONECYMKFX(c, 100, 0, 70, 100, 50); },
-             [](CGContext* c) { DOTSCREENCTX_DOTSCREENFX(c, 50, 50, 100, 0, 70); },
-             [](CGContext* c) { CIRCLESCREENCTX_CIRCLESCREENFX(c, 50, 50, 100, 0); },
-             [](CGContext* c) { HATCHSCREENCTX_HATCHSCREENFX(c, 50, 50, 100, 0, 70); },
-             [](CGContext* c) { LINESCREENCTX_LINESCREENFX(c, 50, 50, 100, 0, 70); }}) {
+    for (const Kernel& kernel :
+         std::initializer_list<Kernel>{[](CGContext* c) { HALFTONECYMKCTX_HALFTONECYMKFX(c, 100, 0, 70, 100, 50); },
+                                       [](CGContext* c) { DOTSCREENCTX_DOTSCREENFX(c, 50, 50, 100, 0, 70); },
+                                       [](CGContext* c) { CIRCLESCREENCTX_CIRCLESCREENFX(c, 50, 50, 100, 0); },
+                                       [](CGContext* c) { HATCHSCREENCTX_HATCHSCREENFX(c, 50, 50, 100, 0, 70); },
+                                       [](CGContext* c) { LINESCREENCTX_LINESCREENFX(c, 50, 50, 100, 0, 70); }}) {
         const QImage out = after(kernel, one);
         EXPECT_EQ(qAlpha(out.pixel(0, 0)), 255);
     }

@@ -35,7 +35,10 @@ using Kernel = std::function<void(CGContext*)>;
 // Large enough that 30 % of a tenth of it is a block of two pixels.
 QImage picture() { return distinctPicture(80, 40); }
 
-QImage after(const Kernel& kernel, const QImage& input = picture()) { return testsupport::imageAfterKernel(kernel, input); }
+QImage after(const Kernel& kernel, const QImage& input = picture())
+{
+    return testsupport::imageAfterKernel(kernel, input);
+}
 
 std::vector<QRgb> afterRow(TFxGeneric& fx, const std::vector<QRgb>& pixels)
 {
@@ -84,7 +87,13 @@ TEST_F(StylizeFx, DefaultsNameTheTypeAndLeaveUnusedParameters)
         {newFx<TFxGlow>, "glow", "fxGlow", true, {0, 0, kept, kept, kept, kept}, 2},
         {newFx<TFxHexagons>, "hexagons", "fxHexagons", true, {50, 50, 30, kept, kept, kept}, 3},
         {newFx<TFxLithograph>, "lithograph", "fxLithograph", true, {50, 50, 25, 28, 50, kept}, 5},
-        {newFx<TFxPencil>, "pencil", "fxPencil", true, {39.5f, 0, kept, kept, kept, kept}, 2, {1, 1, 1},
+        {newFx<TFxPencil>,
+         "pencil",
+         "fxPencil",
+         true,
+         {39.5f, 0, kept, kept, kept, kept},
+         2,
+         {1, 1, 1},
          {grey50, grey50, grey50}},
         {newFx<TFxPhotoPaper>, "photoPaper", "fxPhotoPaper", false, {50, kept, kept, kept, kept, kept}, 1},
         {newFx<TFxQuickSilver>, "quickSilver", "fxQuickSilver", false, {50, 50, kept, kept, kept, kept}, 2},
@@ -236,9 +245,10 @@ TEST_F(StylizeFx, PencilComesBackFromTheArchiveWithItsColours)
     EXPECT_EQ(colourOf(decoded->color2), (Colour{0.25, 0.5, 0.75}));
     EXPECT_TRUE(decoded->isSizeDependent);
     EXPECT_TRUE(alerts().shown.isEmpty()) << "the type names its interface file";
-    for (const char* name : {"TFxComic", "TFxCrystallize", "TFxDampen", "TFxEdgeDetect", "TFxEdgeColor", "TFxGlow", "TFxHexagons",
-                             "TFxLithograph", "TFxPencil", "TFxPhotoPaper", "TFxQuickSilver", "TFxQuickGold",
-                             "TFxFunky", "TFxPixellate", "TFxCIPixellate", "TFxPointillize", "TFxWoodCut"})
+    for (const char* name :
+         {"TFxComic", "TFxCrystallize", "TFxDampen", "TFxEdgeDetect", "TFxEdgeColor", "TFxGlow", "TFxHexagons",
+          "TFxLithograph", "TFxPencil", "TFxPhotoPaper", "TFxQuickSilver", "TFxQuickGold", "TFxFunky", "TFxPixellate",
+          "TFxCIPixellate", "TFxPointillize", "TFxWoodCut"})
         EXPECT_TRUE(fxArchiveClasses().contains(QString::fromLatin1(name))) << name;
     auto dampen = roundTripFx<TFxDampen>(newFx<TFxDampen>());
     ASSERT_TRUE(dampen);

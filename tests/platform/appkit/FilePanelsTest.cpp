@@ -53,7 +53,8 @@ TEST(FilePanels, TheSavePanelTakesTheNameTypedWhateverItHolds)
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 
     ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("\"kept\".jpg")), "old"));
-    EXPECT_EQ(saveAs(box.path(), QStringLiteral("\"kept\".jpg")).toLocalFile(), box.file(QStringLiteral("\"kept\".jpg")));
+    EXPECT_EQ(saveAs(box.path(), QStringLiteral("\"kept\".jpg")).toLocalFile(),
+              box.file(QStringLiteral("\"kept\".jpg")));
     ASSERT_EQ(testsupport::alerts().shown.size(), 1) << "replacing asks first";
     EXPECT_EQ(testsupport::alerts().shown.first().buttons.value(0), QStringLiteral("Replace"));
 }

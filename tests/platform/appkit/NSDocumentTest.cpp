@@ -7,8 +7,8 @@
 #include "support/testutils.h"
 #include "support/writefailures.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QUndoCommand>
 
 #include <cerrno>
@@ -133,7 +133,8 @@ TEST_F(DocumentTest, SaveAsWritesTheFileNamesTheWindowAndRemembersIt)
 TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
 {
     ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("kept.txtdoc")), "old"));
-    TextDocument* document = static_cast<TextDocument*>(controller.openDocumentReportingErrors(url(QStringLiteral("kept.txtdoc"))));
+    TextDocument* document =
+        static_cast<TextDocument*>(controller.openDocumentReportingErrors(url(QStringLiteral("kept.txtdoc"))));
     ASSERT_NE(document, nullptr);
     document->undoManager()->push(new Step);
     document->failWriting = true;
@@ -239,8 +240,8 @@ TEST_F(DocumentTest, ABadFileGivesAnErrorNoWindowAndNoRecentEntry)
 
     EXPECT_EQ(controller.openDocumentReportingErrors(url(QStringLiteral("absent.txtdoc"))), nullptr);
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
-    EXPECT_EQ(testsupport::alerts().shown.first().headline,
-              QStringLiteral("The document \u201c" "absent.txtdoc\u201d could not be opened."));
+    EXPECT_EQ(testsupport::alerts().shown.first().headline, QStringLiteral("The document \u201c"
+                                                                           "absent.txtdoc\u201d could not be opened."));
     EXPECT_TRUE(controller.recentDocumentURLs().isEmpty());
 }
 
@@ -284,7 +285,9 @@ TEST_F(DocumentTest, DocumentsChosenTogetherThatDoNotOpenAreToldInOneAlert)
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown.first().headline, QStringLiteral("2 files could not be opened."));
     EXPECT_EQ(testsupport::alerts().shown.first().message,
-              QStringLiteral("\u201c" "bad.txtdoc\u201d: damaged\n\u201c" "absent.txtdoc\u201d: The file does not exist."));
+              QStringLiteral("\u201c"
+                             "bad.txtdoc\u201d: damaged\n\u201c"
+                             "absent.txtdoc\u201d: The file does not exist."));
 }
 
 TEST_F(DocumentTest, OpeningAnOpenFileRaisesItsDocument)

@@ -27,7 +27,10 @@ TEST(NSImageView, TakesTheDroppedImageOrTheFirstReadableFile)
         const char* what;
         const QMimeData* data;
         QSize size;
-    } cases[] = {{"image data", &withImage, {4, 2}}, {"files", &withFiles, {5, 3}}, {"text", &withText, {}}, {"nil", nullptr, {}}};
+    } cases[] = {{"image data", &withImage, {4, 2}},
+                 {"files", &withFiles, {5, 3}},
+                 {"text", &withText, {}},
+                 {"nil", nullptr, {}}};
     for (const auto& c : cases) {
         const CGImageRef image = NSImageView::imageFromMimeData(c.data);
         EXPECT_EQ(image ? image->qimage().size() : QSize(), c.size) << c.what;

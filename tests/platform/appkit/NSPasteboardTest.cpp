@@ -11,7 +11,8 @@ TEST(NSPasteboard, OffersLocalFilesPdfAndImagesInThatOrder)
     QMimeData data;
     data.setImageData(QImage(2, 2, QImage::Format_ARGB32));
     data.setData(NSPDFPboardType, "%PDF");
-    data.setUrls({QUrl(QStringLiteral("https://example.com/a.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
+    data.setUrls(
+        {QUrl(QStringLiteral("https://example.com/a.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
     const NSPasteboard pasteboard(&data);
 
     EXPECT_EQ(pasteboard.types(), (QStringList{NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType}));

@@ -15,7 +15,9 @@ TEST(AEDataModel, FileItemsCoerceBetweenReferenceSpecificationAndURL)
     AEDescList list = AECreateList();
     ASSERT_EQ(AEPutDesc(list, 1, AEDesc{typeFileURL, QUrl::fromLocalFile(path).toEncoded(), {}}), noErr);
     ASSERT_EQ(AEPutDesc(list, 2, AEDescFromFSSpec(FSSpec{box.path(), QStringLiteral("a b\u00e9.png")})), noErr);
-    ASSERT_EQ(AEPutDesc(list, 3, AEDesc{typeFileURL, QUrl::fromLocalFile(box.file(QStringLiteral("gone"))).toEncoded(), {}}), noErr);
+    ASSERT_EQ(
+        AEPutDesc(list, 3, AEDesc{typeFileURL, QUrl::fromLocalFile(box.file(QStringLiteral("gone"))).toEncoded(), {}}),
+        noErr);
     EXPECT_EQ(AEPutDesc(list, 5, AEDesc{}), errAEBadListItem);
     long count = 0;
     ASSERT_EQ(AECountItems(list, &count), noErr);

@@ -55,12 +55,10 @@ TEST_F(Controls, ValuesAndRangesByKindOfControl)
         SInt32 set;
         SInt32 value, minimum, maximum;
     } cases[] = {
-        {"Slid", 150, 150, 0, 200},
-        {"Slid", 250, 200, 0, 200}, // the slider keeps to its range
-        {"View", 3, 3, 1, 3},       // popup items count from 1
-        {"View", 4, 0, 1, 3},       // no such item: none selected
-        {"Chck", 1, 1, 0, 1},
-        {"Name", 7, 0, 0, 0},       // an edit text has no value
+        {"Slid", 150, 150, 0, 200}, {"Slid", 250, 200, 0, 200}, // the slider keeps to its range
+        {"View", 3, 3, 1, 3},                                   // popup items count from 1
+        {"View", 4, 0, 1, 3},                                   // no such item: none selected
+        {"Chck", 1, 1, 0, 1},       {"Name", 7, 0, 0, 0},       // an edit text has no value
     };
     for (const auto& c : cases) {
         ControlRef target = control(c.signature, 1);

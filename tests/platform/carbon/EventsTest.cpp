@@ -7,10 +7,7 @@
 
 namespace {
 
-bool isDown(const KeyMap& keys, UInt16 code)
-{
-    return (keys[code / 8] >> (code % 8)) & 1;
-}
+bool isDown(const KeyMap& keys, UInt16 code) { return (keys[code / 8] >> (code % 8)) & 1; }
 
 } // namespace
 

@@ -83,8 +83,7 @@ TEST(Files, CreatingWithAnOpenForkWritesTheFileMade)
     ASSERT_TRUE(QFile::link(box.file(QStringLiteral("victim")), box.file(QStringLiteral("planted"))));
     for (const char* taken : {"hand.png", "planted"}) {
         FSRef other;
-        EXPECT_EQ(FSCreateFileAndOpenForkUnicode(folder, QString::fromLatin1(taken), &fork, &other), dupFNErr)
-            << taken;
+        EXPECT_EQ(FSCreateFileAndOpenForkUnicode(folder, QString::fromLatin1(taken), &fork, &other), dupFNErr) << taken;
         EXPECT_TRUE(other.isNull());
     }
     EXPECT_FALSE(QFile::exists(box.file(QStringLiteral("victim"))));
@@ -96,8 +95,12 @@ TEST(Files, NamesNameExactlyOneItemOfTheFolder)
     Sandbox box;
     const FSRef folder = refOf(box.path());
     ASSERT_TRUE(QDir(box.path()).mkdir(QStringLiteral("sub")));
-    const QString bad[] = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("sub/x"),
-                           QStringLiteral("../escape"), QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")};
+    const QString bad[] = {QString(),
+                           QStringLiteral("."),
+                           QStringLiteral(".."),
+                           QStringLiteral("sub/x"),
+                           QStringLiteral("../escape"),
+                           QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")};
     for (const QString& name : bad) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(FSIsValidName(name));
@@ -112,7 +115,8 @@ TEST(Files, UnicodeNamesRoundTrip)
 {
     Sandbox box;
     const FSRef folder = refOf(box.path());
-    const QString name = QStringLiteral("\u5199\u771f \u0394\u03b5\u03bb\u03c6\u03bf\u03af \u00e9t\u00e9 \U0001F4F7.png");
+    const QString name =
+        QStringLiteral("\u5199\u771f \u0394\u03b5\u03bb\u03c6\u03bf\u03af \u00e9t\u00e9 \U0001F4F7.png");
     FSRef made;
     ASSERT_EQ(FSCreateFileUnicode(folder, name, &made), noErr);
     FSRef found;
@@ -232,7 +236,8 @@ TEST(Files, FolderItemsAreListedInNameOrder)
     QStringList names;
     for (const FSRef& item : items)
         names << QFileInfo(item.path).fileName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral(".hidden"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(FSGetFolderItems(items.front(), &items), dirNFErr);
 }
 
@@ -256,12 +261,15 @@ TEST(Files, WalksThroughLinksWithoutLooping)
 {
     Sandbox box;
     QDir dir(box.path());
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("root/a/deep")) && dir.mkpath(QStringLiteral("root/b")) && dir.mkpath(QStringLiteral("other")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("root/a/deep")) && dir.mkpath(QStringLiteral("root/b"))
+                && dir.mkpath(QStringLiteral("other")));
     for (const char* name : {"root/1.png", "root/a/2.png", "root/a/deep/3.png", "other/4.png"})
         writeFile(box.file(QString::fromLatin1(name)), "");
-    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("root")), box.file(QStringLiteral("root/a/deep/up"))));   // a loop
-    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("root/b")), box.file(QStringLiteral("root/b/self"))));  // a loop onto itself
-    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("other")), box.file(QStringLiteral("root/b/other")))); // a folder behind a link
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("root")), box.file(QStringLiteral("root/a/deep/up")))); // a loop
+    ASSERT_TRUE(
+        QFile::link(box.file(QStringLiteral("root/b")), box.file(QStringLiteral("root/b/self")))); // a loop onto itself
+    ASSERT_TRUE(QFile::link(box.file(QStringLiteral("other")),
+                            box.file(QStringLiteral("root/b/other")))); // a folder behind a link
     ASSERT_TRUE(QFile::link(box.file(QStringLiteral("nowhere")), box.file(QStringLiteral("root/dangling"))));
 
     QStringList seen;
@@ -271,8 +279,9 @@ TEST(Files, WalksThroughLinksWithoutLooping)
     };
     const auto always = [](const FSRef&) { return true; };
     EXPECT_TRUE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), always, record));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("root/1.png"), QStringLiteral("root/a/2.png"), QStringLiteral("root/a/deep/3.png"),
-                                 QStringLiteral("other/4.png"), QStringLiteral("root/dangling")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("root/1.png"), QStringLiteral("root/a/2.png"),
+                                 QStringLiteral("root/a/deep/3.png"), QStringLiteral("other/4.png"),
+                                 QStringLiteral("root/dangling")}));
 
     seen.clear();
     const auto notB = [&](const FSRef& f) { return !f.path.endsWith(QLatin1String("/b")); };
@@ -281,6 +290,9 @@ TEST(Files, WalksThroughLinksWithoutLooping)
     EXPECT_FALSE(seen.contains(QStringLiteral("other/4.png")));
 
     seen.clear();
-    EXPECT_FALSE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), always, [&](const FSRef& item) { record(item); return false; }));
+    EXPECT_FALSE(FSWalkFolder(refOf(box.file(QStringLiteral("root"))), always, [&](const FSRef& item) {
+        record(item);
+        return false;
+    }));
     EXPECT_EQ(seen.size(), 1);
 }

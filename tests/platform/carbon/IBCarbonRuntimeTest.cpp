@@ -1,5 +1,5 @@
-#include "platform/carbon/Controls.h"
 #include "platform/carbon/IBCarbonRuntime.h"
+#include "platform/carbon/Controls.h"
 #include "support/testutils.h"
 
 #include <QCloseEvent>
@@ -100,7 +100,7 @@ TEST_F(IBCarbonRuntime, ButtonsEscapeAndCloseBoxSendCommands)
     QSpontaneKeyEvent::setSpontaneous(&closeBox);
     QCoreApplication::instance()->notify(window.get(), &closeBox); // sendEvent would make it programmatic
 
-    EXPECT_EQ(commands, (std::vector<UInt32>{FOUR_CHAR_CODE("ok  "), FOUR_CHAR_CODE("Acct"),
-                                             FOUR_CHAR_CODE("not!"), FOUR_CHAR_CODE("not!")}));
+    EXPECT_EQ(commands, (std::vector<UInt32>{FOUR_CHAR_CODE("ok  "), FOUR_CHAR_CODE("Acct"), FOUR_CHAR_CODE("not!"),
+                                             FOUR_CHAR_CODE("not!")}));
     EXPECT_TRUE(window->isVisible()) << "only the handlers end the dialog";
 }

@@ -32,7 +32,10 @@ TEST_F(WriteFailureTest, AFailedWriteSaysWhereAndWhy)
         rlim_t sizeLimit; // 0: none
         WriteFailure expected;
     } cases[] = {
-        {"missing folder", sandbox.file(QStringLiteral("missing/new.txt")), false, 0,
+        {"missing folder",
+         sandbox.file(QStringLiteral("missing/new.txt")),
+         false,
+         0,
          {WriteStage::Create, qt_error_string(ENOENT)}},
         {"read-only folder", kept, true, 0, {WriteStage::Create, qt_error_string(EACCES)}},
         {"file size limit reached midway", kept, false, 4096, {WriteStage::Write, qt_error_string(EFBIG)}},

@@ -28,7 +28,8 @@ CIValue vec(double x, double y) { return CIVector{x, y, 0, 0}; }
 std::vector<FilterCase> everyFilter()
 {
     const CIValue c = vec(20, 14);
-    const CIImageRef map = CIImage::imageWithCGImage(CGImageCreateWithQImage(gradientImage(47, 33).mirrored(true, false)));
+    const CIImageRef map =
+        CIImage::imageWithCGImage(CGImageCreateWithQImage(gradientImage(47, 33).mirrored(true, false)));
     return {
         {"CIColorControls", {{"inputSaturation", 1.4}, {"inputBrightness", 0.1}, {"inputContrast", 1.3}}},
         {"CIExposureAdjust", {{"inputEV", 0.7}}},
@@ -164,8 +165,9 @@ TEST(BandRendering, WideBlurMatchesTheGaussianOfItsSigmaOnAStep)
         for (int y = 0; y < 3; ++y)
             for (int x = half; x < w; ++x)
                 step.setPixel(x, y, qRgb(255, 255, 255));
-        const CIBitmap band = CIImage::imageWithCGImage(CGImageCreateWithQImage(step))->render(
-            QRect(-CIBlurReach(sigma), -CIBlurReach(sigma), w + 2 * CIBlurReach(sigma), 3 + 2 * CIBlurReach(sigma)));
+        const CIBitmap band = CIImage::imageWithCGImage(CGImageCreateWithQImage(step))
+                                  ->render(QRect(-CIBlurReach(sigma), -CIBlurReach(sigma), w + 2 * CIBlurReach(sigma),
+                                                 3 + 2 * CIBlurReach(sigma)));
         // The row is away from the picture's left and right ends, and its neighbours above and below
         // count: normalising by the coverage leaves the step alone.
         const CIBitmap blurred = CIBlurredWithin(band, QRect(0, 1, w, 1), sigma);

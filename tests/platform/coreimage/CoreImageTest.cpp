@@ -64,8 +64,8 @@ TEST(CoreImage, DrawingReplacesWhatTheOutputCoversAndKeepsTheRest)
     pixels(2, 0) = {0, 0, 0, 0.5f};
     pixels.coveragePlane() = {1, 1, 0.5f};
     CGContextRef context = contextWithImage(solidImage(4, 3, qRgb(255, 255, 255)));
-    CIContext::contextWithCGContext(context)->drawImage(CIImage::imageWithBitmap(std::move(pixels)),
-                                                        CGPointMake(1, 1), CGRectMake(0, 0, 3, 1));
+    CIContext::contextWithCGContext(context)->drawImage(CIImage::imageWithBitmap(std::move(pixels)), CGPointMake(1, 1),
+                                                        CGRectMake(0, 0, 3, 1));
     const QImage& out = *CGBitmapContextGetQImage(context);
     EXPECT_EQ(at(out, 1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(at(out, 2, 1), qRgba(0, 0, 0, 128));
@@ -189,23 +189,37 @@ TEST(CoreImage, DistortionsMoveThePixelsTheyShould)
         {"CICircleSplashDistortion", {{"inputCenter", centre}, {"inputRadius", 2.0}}, {9, 8}, {9, 8}},
         {"CIHoleDistortion", {{"inputCenter", centre}, {"inputRadius", 3.0}}, {13, 8}, {12, 8}}, // 5-4-3
         {"CIHoleDistortion", {{"inputCenter", centre}, {"inputRadius", 3.0}}, {8, 3}, {8, 4}},
-        {"CITwirlDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 2 * std::numbers::pi}},
-         {10, 8}, {8, 6}},
+        {"CITwirlDistortion",
+         {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 2 * std::numbers::pi}},
+         {10, 8},
+         {8, 6}},
         {"CITwirlDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 2.0}}, {12, 8}, {12, 8}},
         {"CIVortexDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 30.0}}, {8, 3}, {8, 3}},
         {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 0.0}}, {11, 5}, {11, 5}},
         {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 0.8}}, {8, 8}, {8, 8}},
         {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 0.0}, {"inputScale", 1.0}}, {9, 8}, {9, 8}},
-        {"CIBumpDistortion", {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 8.0 / 9}}, {12, 8}, {10, 8}},
+        {"CIBumpDistortion",
+         {{"inputCenter", centre}, {"inputRadius", 8.0}, {"inputScale", 8.0 / 9}},
+         {12, 8},
+         {10, 8}},
         {"CIPinchDistortion", {{"inputCenter", centre}, {"inputRadius", 6.0}, {"inputScale", 0.0}}, {10, 9}, {10, 9}},
         {"CIPinchDistortion", {{"inputCenter", centre}, {"inputRadius", 6.0}, {"inputScale", 1.0}}, {10, 8}, {12, 8}},
-        {"CIVortexDistortion", {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 8 * std::numbers::pi}},
-         {10, 8}, {8, 6}},
-        {"CICircularWrap", {{"inputCenter", vec(8.5, 4.5)}, {"inputRadius", 3.0}, {"inputAngle", 0.0}}, {8, 10}, {8, 7}},
+        {"CIVortexDistortion",
+         {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputAngle", 8 * std::numbers::pi}},
+         {10, 8},
+         {8, 6}},
+        {"CICircularWrap",
+         {{"inputCenter", vec(8.5, 4.5)}, {"inputRadius", 3.0}, {"inputAngle", 0.0}},
+         {8, 10},
+         {8, 7}},
         {"CIBumpDistortionLinear",
-         {{"inputCenter", centre}, {"inputRadius", 3.0}, {"inputScale", 0.5}, {"inputAngle", 0.0}}, {2, 8}, {2, 8}},
+         {{"inputCenter", centre}, {"inputRadius", 3.0}, {"inputScale", 0.5}, {"inputAngle", 0.0}},
+         {2, 8},
+         {2, 8}},
         {"CIBumpDistortionLinear",
-         {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputScale", 8.0 / 9}, {"inputAngle", 0.0}}, {3, 10}, {3, 9}},
+         {{"inputCenter", centre}, {"inputRadius", 4.0}, {"inputScale", 8.0 / 9}, {"inputAngle", 0.0}},
+         {3, 10},
+         {3, 9}},
         {"CIKaleidoscope", {{"inputCenter", centre}, {"inputCount", 2.0}, {"inputAngle", 0.0}}, {8, 5}, {8, 11}},
         {"CIKaleidoscope", {{"inputCenter", centre}, {"inputCount", 2.0}, {"inputAngle", 0.0}}, {8, 11}, {8, 11}},
         {"CIOpTile", {{"inputCenter", vec(7.5, 7.5)}, {"inputScale", 2.0}, {"inputWidth", 4.0}}, {8, 8}, {9, 9}},
@@ -241,9 +255,9 @@ TEST(CoreImage, DisplacementNeedsAMapAndAFlatMapMovesNothing)
     const QImage picture = distinctPicture();
     EXPECT_EQ(maxChannelDifference(filtered(picture, "CIDisplacementDistortion", {}), picture), 0);
     const CIImageRef flat = CIImage::imageWithCGImage(CGImageCreateWithQImage(solidImage(16, 16, qRgb(90, 90, 90))));
-    EXPECT_EQ(maxChannelDifference(
-                  filtered(picture, "CIDisplacementDistortion", {{"inputDisplacementImage", flat}, {"inputScale", 1e4}}),
-                  picture),
+    EXPECT_EQ(maxChannelDifference(filtered(picture, "CIDisplacementDistortion",
+                                            {{"inputDisplacementImage", flat}, {"inputScale", 1e4}}),
+                                   picture),
               0);
 }
 
@@ -315,8 +329,11 @@ TEST(CoreImage, EdgesAndLinesFindAHardStep)
     EXPECT_EQ(edges.pixel(0, 1), qRgb(0, 0, 0));
     EXPECT_EQ(edges.pixel(7, 1), qRgb(0, 0, 0));
 
-    const CIValueMap lines{{"inputNRNoiseLevel", 0.0}, {"inputNRSharpness", 0.0}, {"inputEdgeIntensity", 1.0},
-                           {"inputThreshold", 0.1}, {"inputContrast", 50.0}};
+    const CIValueMap lines{{"inputNRNoiseLevel", 0.0},
+                           {"inputNRSharpness", 0.0},
+                           {"inputEdgeIntensity", 1.0},
+                           {"inputThreshold", 0.1},
+                           {"inputContrast", 50.0}};
     const QImage sketch = filtered(step, "CILineOverlay", lines);
     EXPECT_EQ(sketch.pixel(3, 1), qRgb(0, 0, 0));
     EXPECT_EQ(sketch.pixel(4, 1), qRgb(0, 0, 0)); // the white side gets the black line
@@ -333,8 +350,8 @@ TEST(CoreImage, BloomScreensAndGloomMultipliesTheBlurredCopy)
     struct Case {
         const char* filter;
         double intensity, linear;
-    } cases[] = {{"CIBloom", 1, 2 * c - c * c}, {"CIGloom", 1, c * c}, {"CIBloom", 0.5, c + (c - c * c) / 2},
-                 {"CIGloom", 0, c}};
+    } cases[] = {
+        {"CIBloom", 1, 2 * c - c * c}, {"CIGloom", 1, c * c}, {"CIBloom", 0.5, c + (c - c * c) / 2}, {"CIGloom", 0, c}};
     for (const Case& c : cases) {
         const int e = encodedFromLinear(c.linear);
         EXPECT_EQ(filtered(grey, c.filter, {{"inputRadius", 2.0}, {"inputIntensity", c.intensity}}).pixel(0, 0),

@@ -63,12 +63,12 @@ TEST(HalftoneFilters, ScreensCompareTheToneWithTheirSpotAtHandPickedPixels)
         int x, y;
         double paper;
     } cases[] = {
-        {"CIDotScreen", 0, 8, 8, shade(tone, 1, 0.5)},                   // cell centre: full ink
-        {"CIDotScreen", 0, 10, 8, shade(tone, 0.75, 0.5)},               // a quarter cell across
-        {"CIDotScreen", 0, 12, 12, shade(tone, 0, 0.5)},                 // cell corner: paper
-        {"CILineScreen", 0, 8, 10, shade(tone, 0.5, 0.5)},               // lines run along x
+        {"CIDotScreen", 0, 8, 8, shade(tone, 1, 0.5)},     // cell centre: full ink
+        {"CIDotScreen", 0, 10, 8, shade(tone, 0.75, 0.5)}, // a quarter cell across
+        {"CIDotScreen", 0, 12, 12, shade(tone, 0, 0.5)},   // cell corner: paper
+        {"CILineScreen", 0, 8, 10, shade(tone, 0.5, 0.5)}, // lines run along x
         {"CILineScreen", 0, 12, 8, shade(tone, 1, 0.5)},
-        {"CILineScreen", pi / 2, 12, 8, shade(tone, 0, 0.5)},            // turned a quarter: along y
+        {"CILineScreen", pi / 2, 12, 8, shade(tone, 0, 0.5)}, // turned a quarter: along y
         {"CILineScreen", pi / 2, 8, 12, shade(tone, 1, 0.5)},
         {"CIHatchedScreen", 0, 10, 12, std::min(shade(tone, 0, 0.5), shade(2 * tone, 0.5, 0.5))},
         {"CIHatchedScreen", 0, 12, 10, std::min(shade(tone, 0.5, 0.5), shade(2 * tone, 0, 0.5))},
@@ -76,8 +76,9 @@ TEST(HalftoneFilters, ScreensCompareTheToneWithTheirSpotAtHandPickedPixels)
         {"CICircularScreen", 0, 8, 16, shade(tone, 1, 0.5)},               // 8 px out: on a ring
     };
     for (const Case& c : cases) {
-        const CIBitmap out = screened(c.filter, grey,
-            {{"inputCenter", kCentre}, {"inputWidth", 8.0}, {"inputAngle", c.angle}, {"inputSharpness", 0.5}});
+        const CIBitmap out =
+            screened(c.filter, grey,
+                     {{"inputCenter", kCentre}, {"inputWidth", 8.0}, {"inputAngle", c.angle}, {"inputSharpness", 0.5}});
         const CIPixel p = out.at(c.x, c.y);
         const std::string where = std::string(c.filter) + " at " + std::to_string(c.x) + "," + std::to_string(c.y);
         EXPECT_NEAR(p.r, c.paper * 0.5, 1e-5) << where;

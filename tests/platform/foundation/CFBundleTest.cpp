@@ -34,12 +34,15 @@ TEST(CFURL, FileAndResourceURLsConvertToReferencesAndBack)
 TEST(CFBundle, FindsResourcesInTheSubFolderOrAnyTopLevelFolder)
 {
     const QUrl expected(QStringLiteral("qrc:/texts/README.txt"));
-    EXPECT_EQ(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("texts")), expected);
+    EXPECT_EQ(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("texts")),
+              expected);
     EXPECT_EQ(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QString()), expected);
     EXPECT_EQ(CFBundleCopyResourceURL(QStringLiteral("README.txt"), QString(), QString()), expected);
     EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("pdf"), QString()).isEmpty());
-    EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("ui")).isEmpty());
-    EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("../texts")).isEmpty());
+    EXPECT_TRUE(
+        CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("ui")).isEmpty());
+    EXPECT_TRUE(
+        CFBundleCopyResourceURL(QStringLiteral("README"), QStringLiteral("txt"), QStringLiteral("../texts")).isEmpty());
     EXPECT_TRUE(CFBundleCopyResourceURL(QStringLiteral("../README"), QStringLiteral("txt"), QString()).isEmpty());
     // A folder is found by its name alone.
     FSRef folder;

@@ -77,11 +77,19 @@ TEST(NSKeyedArchiver, ValuesRoundTrip)
     const QVariantMap nested{{QStringLiteral("list"), QVariantList{1, QStringLiteral("two"), 3.5}},
                              {QStringLiteral("empty"), QVariantMap()}};
     const QList<QVariant> values{
-        QStringLiteral("Grüße, 写真 and $null"), QString(""), QByteArray("\0\x01\xFFpng", 6), QByteArray(),
-        -5, qlonglong(1) << 40, 0.1, true, false,
+        QStringLiteral("Grüße, 写真 and $null"),
+        QString(""),
+        QByteArray("\0\x01\xFFpng", 6),
+        QByteArray(),
+        -5,
+        qlonglong(1) << 40,
+        0.1,
+        true,
+        false,
         QVariantList{QStringLiteral("a"), QVariant(), QVariantList{2}},
         QVariantMap{{QStringLiteral("Exif"), nested}, {QStringLiteral("$key"), QStringLiteral("v")}},
-        QUrl::fromLocalFile(QStringLiteral("/tmp/a folder/b#c.jpg")), QVariant()};
+        QUrl::fromLocalFile(QStringLiteral("/tmp/a folder/b#c.jpg")),
+        QVariant()};
     for (const QVariant& value : values) {
         const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive(value));
         EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
@@ -97,7 +105,8 @@ TEST(NSKeyedArchiver, CodedObjectRoundTripsEveryKind)
     probe->i = std::numeric_limits<qint32>::min();
     probe->b = true;
     probe->object = QVariantList{QStringLiteral("x"), QUrl(QStringLiteral("https://example.org/p?q=1"))};
-    const auto back = probeFrom(NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(probe))), probeClass));
+    const auto back =
+        probeFrom(NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(probe))), probeClass));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->f, 0.1f);
     EXPECT_EQ(back->d, -1e300);
@@ -114,7 +123,8 @@ TEST(NSKeyedArchiver, ObjectMetTwiceIsReadAsOneObject)
     auto outer = std::make_shared<Probe>();
     outer->object = QVariant::fromValue(NSCodingRef(inner));
     outer->other = outer->object;
-    const auto back = probeFrom(NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(outer))), probeClass));
+    const auto back =
+        probeFrom(NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(outer))), probeClass));
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back->object.value<NSCodingRef>(), nullptr);
     EXPECT_EQ(back->object.value<NSCodingRef>(), back->other.value<NSCodingRef>());
@@ -138,8 +148,8 @@ TEST(NSKeyedArchiver, ObjectsCanFailTheCoding)
                                                           coder.failWithError(QStringLiteral("bad probe"));
                                                           return Probe::decode(coder);
                                                       }}};
-    const UnarchiveResult result =
-        NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(std::make_shared<Probe>()))), refusing);
+    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(
+        archive(QVariant::fromValue(NSCodingRef(std::make_shared<Probe>()))), refusing);
     EXPECT_EQ(result.error, QStringLiteral("bad probe"));
     EXPECT_FALSE(result.object.isValid());
 }
@@ -156,8 +166,7 @@ TEST(NSKeyedUnarchiver, ReadsArchivesInThePlatformsStyle)
         + QStringLiteral("<dict><key>$class</key>%1<key>NS.keys</key><array>%2%3</array>"
                          "<key>NS.objects</key><array>%4%5</array></dict>")
               .arg(uid(4), uid(5), uid(6), uid(7), uid(8))
-        + classDict(QStringLiteral("NSDictionary"))
-        + QStringLiteral("<string>name</string><string>data</string>")
+        + classDict(QStringLiteral("NSDictionary")) + QStringLiteral("<string>name</string><string>data</string>")
         + QStringLiteral("<dict><key>$class</key>%1<key>NS.string</key><string>wrapped</string></dict>").arg(uid(9))
         + QStringLiteral("<dict><key>$class</key>%1<key>NS.data</key><data>AAEC</data></dict>").arg(uid(11))
         + classDict(QStringLiteral("NSMutableString"))
@@ -180,13 +189,26 @@ TEST(NSKeyedUnarchiver, ReadsFourAndEightByteReals)
 {
     using namespace testsupport;
     // 0 archive dict, 5 "$top", 6 "$objects", 7 the probe, 8 its class.
-    const QByteArray data = bplist({
-        bplistDict({1, 2, 3, 4, 5, 6}), bplistString("$archiver"), bplistString("$top"), bplistString("$objects"),
-        bplistString("NSKeyedArchiver"), bplistDict({9, 10}), bplistArray({11, 7, 8}),
-        bplistDict({12, 13, 14, 15, 16, 17}), bplistDict({18, 19}), bplistString("root"), bplistUid(1),
-        bplistString("$null"), bplistString("$class"), bplistString("f"), bplistString("d"), bplistUid(2),
-        bplistFloat32(0.75f), QByteArray::fromHex("23400c000000000000"), bplistString("$classname"),
-        bplistString("Probe")});
+    const QByteArray data = bplist({bplistDict({1, 2, 3, 4, 5, 6}),
+                                    bplistString("$archiver"),
+                                    bplistString("$top"),
+                                    bplistString("$objects"),
+                                    bplistString("NSKeyedArchiver"),
+                                    bplistDict({9, 10}),
+                                    bplistArray({11, 7, 8}),
+                                    bplistDict({12, 13, 14, 15, 16, 17}),
+                                    bplistDict({18, 19}),
+                                    bplistString("root"),
+                                    bplistUid(1),
+                                    bplistString("$null"),
+                                    bplistString("$class"),
+                                    bplistString("f"),
+                                    bplistString("d"),
+                                    bplistUid(2),
+                                    bplistFloat32(0.75f),
+                                    QByteArray::fromHex("23400c000000000000"),
+                                    bplistString("$classname"),
+                                    bplistString("Probe")});
     const auto probe = probeFrom(NSKeyedUnarchiver::unarchivedObject(data, probeClass));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->f, 0.75f);
@@ -195,7 +217,8 @@ TEST(NSKeyedUnarchiver, ReadsFourAndEightByteReals)
 
 TEST(NSKeyedUnarchiver, HostileArchivesGiveAnError)
 {
-    const QString probeWith = QStringLiteral("<dict><key>$class</key>%1%3</dict>%2").arg(uid(2), classDict(QStringLiteral("Probe")));
+    const QString probeWith =
+        QStringLiteral("<dict><key>$class</key>%1%3</dict>%2").arg(uid(2), classDict(QStringLiteral("Probe")));
     const QString cycle = QStringLiteral("<dict><key>$class</key>%1<key>NS.objects</key><array>%2</array></dict>%3")
                               .arg(uid(2), uid(1), classDict(QStringLiteral("NSArray")));
     const struct {
@@ -205,10 +228,13 @@ TEST(NSKeyedUnarchiver, HostileArchivesGiveAnError)
         {"empty", QByteArray()},
         {"not a property list", QByteArray("GIF89a not an archive")},
         {"other archiver", xmlArchive({}).replace("NSKeyedArchiver", "Other")},
-        {"unknown class", xmlArchive(QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(2), classDict(QStringLiteral("NSTask"))))},
+        {"unknown class",
+         xmlArchive(
+             QStringLiteral("<dict><key>$class</key>%1</dict>%2").arg(uid(2), classDict(QStringLiteral("NSTask"))))},
         {"uid cycle", xmlArchive(cycle)},
         {"missing object", xmlArchive(probeWith.arg(QStringLiteral("<key>other</key>") + uid(99)))},
-        {"class is not a class", xmlArchive(QStringLiteral("<dict><key>$class</key>%1</dict><string>x</string>").arg(uid(2)))},
+        {"class is not a class",
+         xmlArchive(QStringLiteral("<dict><key>$class</key>%1</dict><string>x</string>").arg(uid(2)))},
         {"string for an integer", xmlArchive(probeWith.arg(QStringLiteral("<key>i</key><string>1</string>")))},
         {"integer too large", xmlArchive(probeWith.arg(QStringLiteral("<key>i</key><integer>4294967296</integer>")))},
         {"number for an object", xmlArchive(probeWith.arg(QStringLiteral("<key>other</key><integer>3</integer>")))},
@@ -224,7 +250,8 @@ TEST(NSKeyedUnarchiver, HostileArchivesGiveAnError)
 
 TEST(NSKeyedUnarchiver, UnknownClassIsNamedInTheError)
 {
-    const UnarchiveResult result = NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(std::make_shared<Probe>()))));
+    const UnarchiveResult result =
+        NSKeyedUnarchiver::unarchivedObject(archive(QVariant::fromValue(NSCodingRef(std::make_shared<Probe>()))));
     EXPECT_TRUE(result.error.contains(QStringLiteral("“Probe”"))) << result.error.toStdString();
 }
 

@@ -13,10 +13,9 @@ TEST(NSNotificationCenter, DeliversByNameAndSenderWhileTheObserverLives)
     QObject sender, other;
     QStringList heard;
     auto observer = std::make_unique<QObject>();
-    hub.addObserver(observer.get(), QStringLiteral("selectNextView"),
-                    [&](QObject* object, const QVariantMap& info) {
-                        heard << QStringLiteral("any:%1:%2").arg(object == &sender).arg(info.value("k").toInt());
-                    });
+    hub.addObserver(observer.get(), QStringLiteral("selectNextView"), [&](QObject* object, const QVariantMap& info) {
+        heard << QStringLiteral("any:%1:%2").arg(object == &sender).arg(info.value("k").toInt());
+    });
     hub.addObserver(
         observer.get(), QStringLiteral("selectNextView"),
         [&](QObject*, const QVariantMap&) { heard << QStringLiteral("from sender"); }, &sender);

@@ -9,10 +9,7 @@ using namespace testsupport;
 
 namespace {
 
-QString readError(const QByteArray& data)
-{
-    return propertylist::read(data).error;
-}
+QString readError(const QByteArray& data) { return propertylist::read(data).error; }
 
 // A chain of arrays, each holding the next, the last empty.
 QByteArray nestedBinary(int depth)
@@ -101,10 +98,7 @@ QByteArray inPlist(const QByteArray& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
 }
 
-void add(plist_t dict, const char* key, plist_t value)
-{
-    plist_dict_set_item(dict, key, value);
-}
+void add(plist_t dict, const char* key, plist_t value) { plist_dict_set_item(dict, key, value); }
 
 } // namespace
 
@@ -116,7 +110,8 @@ TEST(PropertyList, XmlReadsBackEveryKindOfValue)
     add(root.get(), "markup", plist_new_string("<a & 'b' \"c\">"));
     add(root.get(), "empty", plist_new_string(""));
     plist_t integers = plist_new_array();
-    for (std::uint64_t value : std::initializer_list<std::uint64_t>{0, 255, 256, 65536, 1ull << 32, std::uint64_t(-5), 0x7FFFFFFFFFFFFFFF})
+    for (std::uint64_t value :
+         std::initializer_list<std::uint64_t>{0, 255, 256, 65536, 1ull << 32, std::uint64_t(-5), 0x7FFFFFFFFFFFFFFF})
         plist_array_append_item(integers, plist_new_uint(value));
     add(root.get(), "integers", integers);
     plist_t reals = plist_new_array();
@@ -202,7 +197,8 @@ TEST(PropertyList, BadXmlGivesAMessage)
         {"not base64", inPlist("<data>@@@@</data>")},
         {"a dictionary without keys", inPlist("<dict><string>a</string></dict>")},
         {"a key without a value", inPlist("<dict><key>a</key></dict>")},
-        {"too many objects", inPlist("<array>" + QByteArray("<true/>").repeated(int(propertylist::kMaxNodes)) + "</array>")},
+        {"too many objects",
+         inPlist("<array>" + QByteArray("<true/>").repeated(int(propertylist::kMaxNodes)) + "</array>")},
     };
     for (const auto& c : cases) {
         const propertylist::ReadResult read = propertylist::read(c.xml);

@@ -31,11 +31,12 @@ TEST(SecretServiceKeychain, KeepsASecretInAnUnlockedKeyring)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(session, {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("printf %s test | \"$1\" --unlock --components=secrets >/dev/null || exit 77;"
-                                           " echo keyring-ready; exec \"$2\" --gtest_filter="
-                                           "SecretServiceKeychain.RoundTripInsideTheSession"),
-                            QStringLiteral("sh"), keyring, QCoreApplication::applicationFilePath()});
+    process.start(session,
+                  {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("printf %s test | \"$1\" --unlock --components=secrets >/dev/null || exit 77;"
+                                  " echo keyring-ready; exec \"$2\" --gtest_filter="
+                                  "SecretServiceKeychain.RoundTripInsideTheSession"),
+                   QStringLiteral("sh"), keyring, QCoreApplication::applicationFilePath()});
     ASSERT_TRUE(process.waitForFinished(120000)) << "the keyring session did not end";
     const QByteArray output = process.readAll();
     if (!output.contains("keyring-ready"))

@@ -32,15 +32,12 @@ CGImageSourceRef sourceFor(const QString& fixture)
     return CGImageSourceCreateWithURL(QUrl::fromLocalFile(fixturePath(fixture)));
 }
 
-CGImageRef imageOf(const QString& fixture)
-{
-    return CGImageSourceCreateImageAtIndex(sourceFor(fixture), 0);
-}
+CGImageRef imageOf(const QString& fixture) { return CGImageSourceCreateImageAtIndex(sourceFor(fixture), 0); }
 
 bool near(QRgb a, QRgb b, int tolerance)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
 }
 
 QRgb meanColour(const QImage& image)
@@ -110,12 +107,16 @@ constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhit
 // under each code; upright, the corners must be these.
 TEST(CGImageSource, TurnsEveryOrientationUpright)
 {
-    struct Case { int code; int width, height; QRgb topLeft, topRight, bottomLeft, bottomRight; };
+    struct Case {
+        int code;
+        int width, height;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    };
     const Case cases[] = {
-        {1, 16, 8, kRed, kGreen, kBlue, kWhite},   {2, 16, 8, kGreen, kRed, kWhite, kBlue},
-        {3, 16, 8, kWhite, kBlue, kGreen, kRed},   {4, 16, 8, kBlue, kWhite, kRed, kGreen},
-        {5, 8, 16, kRed, kBlue, kGreen, kWhite},   {6, 8, 16, kBlue, kRed, kWhite, kGreen},
-        {7, 8, 16, kWhite, kGreen, kBlue, kRed},   {8, 8, 16, kGreen, kWhite, kRed, kBlue},
+        {1, 16, 8, kRed, kGreen, kBlue, kWhite}, {2, 16, 8, kGreen, kRed, kWhite, kBlue},
+        {3, 16, 8, kWhite, kBlue, kGreen, kRed}, {4, 16, 8, kBlue, kWhite, kRed, kGreen},
+        {5, 8, 16, kRed, kBlue, kGreen, kWhite}, {6, 8, 16, kBlue, kRed, kWhite, kGreen},
+        {7, 8, 16, kWhite, kGreen, kBlue, kRed}, {8, 8, 16, kGreen, kWhite, kRed, kBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -134,7 +135,9 @@ TEST(CGImageSource, TurnsEveryOrientationUpright)
         EXPECT_EQ(properties->value(kCGImagePropertyOrientation).toInt(), 1);
         EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toInt(), c.width);
         EXPECT_EQ(properties->value(kCGImagePropertyPixelHeight).toInt(), c.height);
-        EXPECT_EQ(properties->value(kCGImagePropertyTIFFDictionary).toMap().value(kCGImagePropertyTIFFOrientation).toInt(), 1);
+        EXPECT_EQ(
+            properties->value(kCGImagePropertyTIFFDictionary).toMap().value(kCGImagePropertyTIFFOrientation).toInt(),
+            1);
     }
 }
 
@@ -219,12 +222,17 @@ TEST(CGImageSource, TurnsAsItDecodesWhatAWholeReadWouldGive)
 // another program; the alpha ones at half opacity.
 TEST(CGImageSource, OpensEveryFormat)
 {
-    struct Case { const char* file; QString type; bool alpha; bool gradient = true; };
+    struct Case {
+        const char* file;
+        QString type;
+        bool alpha;
+        bool gradient = true;
+    };
     const Case cases[] = {
-        {"format-alpha.png", kUTTypePNG, true},  {"format.jp2", kUTTypeJPEG2000, true},
-        {"format.psd", kUTTypePhotoshop, true},  {"format-flat.psd", kUTTypePhotoshop, false},
-        {"format.bmp", kUTTypeBMP, false},       {"format.webp", kUTTypeWebP, true},
-        {"format.gif", kUTTypeGIF, false},       {"multipage.tif", kUTTypeTIFF, false, false},
+        {"format-alpha.png", kUTTypePNG, true},     {"format.jp2", kUTTypeJPEG2000, true},
+        {"format.psd", kUTTypePhotoshop, true},     {"format-flat.psd", kUTTypePhotoshop, false},
+        {"format.bmp", kUTTypeBMP, false},          {"format.webp", kUTTypeWebP, true},
+        {"format.gif", kUTTypeGIF, false},          {"multipage.tif", kUTTypeTIFF, false, false},
         {"animated.gif", kUTTypeGIF, false, false},
     };
     for (const Case& c : cases) {
@@ -387,7 +395,8 @@ TEST(CGImageSource, ConvertsEmbeddedProfilesToSRGB)
     ASSERT_TRUE(QImageWriter(&buffer, "png").write(stored));
     const CGImageRef image = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(png), 0);
     ASSERT_TRUE(image);
-    const QRgb expected = QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(40, 160, 90));
+    const QRgb expected =
+        QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(40, 160, 90));
     EXPECT_NE(expected, qRgb(40, 160, 90));
     EXPECT_TRUE(near(image->qimage().pixel(1, 1), expected, 1)) << std::hex << image->qimage().pixel(1, 1);
 }
@@ -401,7 +410,10 @@ TEST(CGImageSource, FillsTheSubDictionaries)
     const QVariantMap aux = properties->value(kCGImagePropertyExifAuxDictionary).toMap();
     const QVariantMap gps = properties->value(kCGImagePropertyGPSDictionary).toMap();
     const QVariantMap iptc = properties->value(kCGImagePropertyIPTCDictionary).toMap();
-    struct Case { QVariant actual; QVariant expected; };
+    struct Case {
+        QVariant actual;
+        QVariant expected;
+    };
     const Case cases[] = {
         {properties->value(kCGImagePropertyPixelWidth), 6ll},
         {properties->value(kCGImagePropertyPixelHeight), 12ll},

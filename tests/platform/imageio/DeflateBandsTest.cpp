@@ -7,10 +7,7 @@
 namespace {
 
 // Rows that compress somewhat, like filtered image rows, and differ per row.
-uchar sample(qsizetype row, qsizetype column)
-{
-    return uchar((row * 7 + column / 3) ^ ((column * row) >> 5));
-}
+uchar sample(qsizetype row, qsizetype column) { return uchar((row * 7 + column / 3) ^ ((column * row) >> 5)); }
 
 QByteArray expectedBytes(qsizetype rowCount, qsizetype rowBytes)
 {
@@ -68,7 +65,8 @@ TEST(DeflateBands, BandsJoinIntoOneValidStreamOfTheRows)
     const BandCase cases[] = {{1, 1, 0},     {7, 3, 1},     {5, 10, 100},     {1000, 97, 13},
                               {3, 70000, 1}, {40000, 2, 0}, {20000, 4, 1500}, {0, 5, 0}};
     for (const BandCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rowCount << " rows of " << c.rowBytes << ", " << c.rowsPerBand << " per band");
+        SCOPED_TRACE(testing::Message() << c.rowCount << " rows of " << c.rowBytes << ", " << c.rowsPerBand
+                                        << " per band");
         const QByteArray stream = joinedStream(c.rowCount, c.rowBytes, c.rowsPerBand);
         ASSERT_FALSE(stream.isEmpty());
         EXPECT_EQ(inflated(stream, c.rowCount * c.rowBytes), expectedBytes(c.rowCount, c.rowBytes));

@@ -1,13 +1,13 @@
 // Every format written through an image destination and read back by libvips
 // (exiftool where vips does not report the resolution).
 
-#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDestination.h"
+#include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTCoreTypes.h"
 
 #include "support/readback.h"
-#include "support/writefailures.h"
 #include "support/testutils.h"
+#include "support/writefailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,10 +53,7 @@ double psdDpi(const QVariantMap& tags, const QString& axis)
 // Rendered at the resolution the page was made for, on a transparent background.
 const QString kPdfLoadOptions = QStringLiteral("dpi=%1,background=0 0 0 0");
 
-void PrintTo(const FormatCase& format, std::ostream* os)
-{
-    *os << format.name;
-}
+void PrintTo(const FormatCase& format, std::ostream* os) { *os << format.name; }
 
 const FormatCase kFormats[] = {
     {"JPEG", kUTTypeJPEG, "jpg", false, -1, DpiFrom::Vips},
@@ -137,7 +134,6 @@ TEST_P(ImageDestinationFormats, RoundTripKeepsSizeAlphaPixelsAndResolution)
         }
         const QImage expected = expectAlpha ? source : overBlack(source);
         expectPixels(read->image, expected, format.tolerance);
-
     }
 }
 

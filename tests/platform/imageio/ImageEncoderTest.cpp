@@ -23,7 +23,8 @@ TEST(ImageEncoder, StraightPixelsMatchQtsConversion)
         const QImage expected = premultiplied.convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(straight.size(), expected.size());
         for (int y = 0; y < expected.height(); ++y)
-            ASSERT_EQ(std::memcmp(straight.constScanLine(y), expected.constScanLine(y), std::size_t(expected.width()) * 4), 0)
+            ASSERT_EQ(
+                std::memcmp(straight.constScanLine(y), expected.constScanLine(y), std::size_t(expected.width()) * 4), 0)
                 << "row " << y;
     }
 }

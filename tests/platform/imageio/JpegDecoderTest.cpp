@@ -14,10 +14,7 @@ using testsupport::fixturePath;
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    return testsupport::fileContents(fixturePath(QString::fromLatin1(name)));
-}
+QByteArray fixture(const char* name) { return testsupport::fileContents(fixturePath(QString::fromLatin1(name))); }
 
 QByteArray writtenByQt(const QImage& image, bool progressive = false)
 {
@@ -87,7 +84,10 @@ QImage withDotsPerMeter(QImage image, int dotsPerMeter)
 TEST(JpegDecoder, DecodesAsQtsReaderDoes)
 {
     const QImage picture = testsupport::gradientImage().convertToFormat(QImage::Format_RGB32);
-    struct Case { const char* name; QByteArray data; };
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
     const Case cases[] = {
         {"4:2:0 17x13", fixture("jpeg-420.jpg")},
         {"4:2:2", fixture("jpeg-422.jpg")},
@@ -149,13 +149,15 @@ TEST(JpegDecoder, ReadsDamagedFilesAsBefore)
 TEST(JpegDecoder, KeepsQtsAllocationLimit)
 {
     const AllocationLimit limit(1);
-    struct Case { QSize size; QImage::Format format; bool read; };
+    struct Case {
+        QSize size;
+        QImage::Format format;
+        bool read;
+    };
     const Case cases[] = {
         {{512, 512}, QImage::Format_RGB32, true}, // 1 MiB
-        {{513, 512}, QImage::Format_RGB32, false},
-        {{512, 512}, QImage::Format_Grayscale8, true},
-        {{2621, 100}, QImage::Format_Grayscale8, true},
-        {{2622, 100}, QImage::Format_Grayscale8, false},
+        {{513, 512}, QImage::Format_RGB32, false},      {{512, 512}, QImage::Format_Grayscale8, true},
+        {{2621, 100}, QImage::Format_Grayscale8, true}, {{2622, 100}, QImage::Format_Grayscale8, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " " << c.format);

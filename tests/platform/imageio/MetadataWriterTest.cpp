@@ -1,9 +1,9 @@
 // The metadata step, checked with exiftool on the files the destinations write.
 
+#include "platform/imageio/MetadataWriter.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/ImageMetadataReader.h"
-#include "platform/imageio/MetadataWriter.h"
 #include "platform/imageio/PngEncoder.h"
 #include "platform/imageio/UTCoreTypes.h"
 
@@ -26,14 +26,11 @@ struct MetadataFormat {
     QString extension;
 };
 
-void PrintTo(const MetadataFormat& format, std::ostream* os)
-{
-    *os << format.name;
-}
+void PrintTo(const MetadataFormat& format, std::ostream* os) { *os << format.name; }
 
 const MetadataFormat kMetadataFormats[] = {
-    {"JPEG", kUTTypeJPEG, "jpg"},  {"JPEG2000", kUTTypeJPEG2000, "j2k"}, {"PNG", kUTTypePNG, "png"},
-    {"TIFF", kUTTypeTIFF, "tif"},  {"Photoshop", kUTTypePhotoshop, "psd"},
+    {"JPEG", kUTTypeJPEG, "jpg"}, {"JPEG2000", kUTTypeJPEG2000, "j2k"},   {"PNG", kUTTypePNG, "png"},
+    {"TIFF", kUTTypeTIFF, "tif"}, {"Photoshop", kUTTypePhotoshop, "psd"},
 };
 
 // A dictionary as intake leaves it for a camera picture turned on its side.
@@ -43,13 +40,19 @@ QVariantMap cameraProperties()
         {kCGImagePropertyDPIWidth, 98.0},
         {kCGImagePropertyDPIHeight, 98.0},
         {kCGImagePropertyOrientation, 6},
-        {kCGImagePropertyTIFFDictionary,
-         QVariantMap{{"Make", "Maker"}, {"Model", "Camera"}, {"Orientation", 6}, {"Software", "Camera firmware"},
-                     {"XResolution", 300}, {"Compression", 6}}},
-        {kCGImagePropertyExifDictionary,
-         QVariantMap{{"ExposureTime", 0.004}, {"FNumber", 2.8}, {"ISOSpeedRatings", QVariantList{200}},
-                     {"DateTimeOriginal", "2020:01:02 03:04:05"}, {"PixelXDimension", 4000},
-                     {"PixelYDimension", 3000}, {"ExifVersion", QVariantList{2, 3, 1}}}},
+        {kCGImagePropertyTIFFDictionary, QVariantMap{{"Make", "Maker"},
+                                                     {"Model", "Camera"},
+                                                     {"Orientation", 6},
+                                                     {"Software", "Camera firmware"},
+                                                     {"XResolution", 300},
+                                                     {"Compression", 6}}},
+        {kCGImagePropertyExifDictionary, QVariantMap{{"ExposureTime", 0.004},
+                                                     {"FNumber", 2.8},
+                                                     {"ISOSpeedRatings", QVariantList{200}},
+                                                     {"DateTimeOriginal", "2020:01:02 03:04:05"},
+                                                     {"PixelXDimension", 4000},
+                                                     {"PixelYDimension", 3000},
+                                                     {"ExifVersion", QVariantList{2, 3, 1}}}},
         {kCGImagePropertyGPSDictionary,
          QVariantMap{{"Latitude", 48.8583}, {"LatitudeRef", "N"}, {"Longitude", 2.2945}, {"LongitudeRef", "E"}}},
         {kCGImagePropertyIPTCDictionary, QVariantMap{{"Keywords", QVariantList{"tower", "paris"}}}},
@@ -114,7 +117,8 @@ TEST_P(MetadataWriting, KeepsTheSourceMetadataWithTheWrittenImagesFacts)
 
 TEST_P(MetadataWriting, WithoutADictionaryStillNamesTheSoftwareAndTheImage)
 {
-    const QString path = writeWith(sandbox, GetParam(), {{kCGImagePropertyDPIWidth, 98.0}, {kCGImagePropertyDPIHeight, 98.0}});
+    const QString path =
+        writeWith(sandbox, GetParam(), {{kCGImagePropertyDPIWidth, 98.0}, {kCGImagePropertyDPIHeight, 98.0}});
     ASSERT_FALSE(path.isEmpty());
     expectWrittenImageFacts(exiftoolTags(path));
 }
@@ -167,13 +171,18 @@ TEST(MetadataStep, RightsOrientationAndDropsThumbnailsInMetadataAlreadyThere)
 TEST(MetadataStep, TheIntakeReaderReadsBackWhatWasWritten)
 {
     QVariantMap properties = cameraProperties();
-    properties[kCGImagePropertyExifDictionary] = QVariantMap{
-        {"ExposureTime", 0.004}, {"FNumber", 2.8}, {"ISOSpeedRatings", QVariantList{200}},
-        {"ExifVersion", QVariantList{2, 3, 1}}, {"UserComment", "Über den Dächern"}, {"Flash", 16}};
+    properties[kCGImagePropertyExifDictionary] = QVariantMap{{"ExposureTime", 0.004},
+                                                             {"FNumber", 2.8},
+                                                             {"ISOSpeedRatings", QVariantList{200}},
+                                                             {"ExifVersion", QVariantList{2, 3, 1}},
+                                                             {"UserComment", "Über den Dächern"},
+                                                             {"Flash", 16}};
     properties[kCGImagePropertyExifAuxDictionary] = QVariantMap{{"LensModel", "50mm"}};
-    properties[kCGImagePropertyGPSDictionary] = QVariantMap{
-        {"GPSVersion", QVariantList{2, 2, 0, 0}}, {"Latitude", 48.8583}, {"LatitudeRef", "N"},
-        {"TimeStamp", "12:34:56.78"}, {"Altitude", 35.5}};
+    properties[kCGImagePropertyGPSDictionary] = QVariantMap{{"GPSVersion", QVariantList{2, 2, 0, 0}},
+                                                            {"Latitude", 48.8583},
+                                                            {"LatitudeRef", "N"},
+                                                            {"TimeStamp", "12:34:56.78"},
+                                                            {"Altitude", 35.5}};
     properties[kCGImagePropertyIPTCDictionary] = QVariantMap{
         {"Keywords", QVariantList{"tower", "paris"}}, {"Caption/Abstract", "Evening"}, {"By-line", QVariantList{"Me"}}};
     // JPEG goes through Exiv2's rewrite; TIFF and JPEG 2000 take the metadata as they are written.
@@ -186,9 +195,9 @@ TEST(MetadataStep, TheIntakeReaderReadsBackWhatWasWritten)
 
         const QVariantMap read = ImageMetadataRead(bytes).dictionaries;
         const QStringList setByTheStep = {"Orientation", "Software", "XResolution", "YResolution", "Compression"};
-        for (const QString& family : {kCGImagePropertyTIFFDictionary, kCGImagePropertyExifDictionary,
-                                      kCGImagePropertyExifAuxDictionary, kCGImagePropertyGPSDictionary,
-                                      kCGImagePropertyIPTCDictionary}) {
+        for (const QString& family :
+             {kCGImagePropertyTIFFDictionary, kCGImagePropertyExifDictionary, kCGImagePropertyExifAuxDictionary,
+              kCGImagePropertyGPSDictionary, kCGImagePropertyIPTCDictionary}) {
             const QVariantMap written = properties.value(family).toMap();
             const QVariantMap back = read.value(family).toMap();
             for (auto it = written.cbegin(); it != written.cend(); ++it) {

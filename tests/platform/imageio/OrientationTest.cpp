@@ -16,8 +16,9 @@ QImage numbered(int width, int height, QImage::Format format)
     QImage image(width, height, format);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, format == QImage::Format_Grayscale8 ? static_cast<uint>(y * width + x)
-                                                                     : 0xFF000000u | static_cast<uint>(y * width + x));
+            image.setPixel(x, y,
+                           format == QImage::Format_Grayscale8 ? static_cast<uint>(y * width + x)
+                                                               : 0xFF000000u | static_cast<uint>(y * width + x));
     return image;
 }
 

@@ -84,10 +84,7 @@ QImage picture(int width, int height, bool translucent = false)
     return image;
 }
 
-EncodeRequest request(const QImage& image, bool withAlpha)
-{
-    return EncodeRequest{image, withAlpha, 300.0, 150.0};
-}
+EncodeRequest request(const QImage& image, bool withAlpha) { return EncodeRequest{image, withAlpha, 300.0, 150.0}; }
 
 } // namespace
 

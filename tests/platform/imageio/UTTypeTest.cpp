@@ -4,18 +4,25 @@
 
 TEST(UTType, IdentifiesExtensions)
 {
-    struct Case { const char* extension; QString identifier; bool image; };
+    struct Case {
+        const char* extension;
+        QString identifier;
+        bool image;
+    };
     const Case cases[] = {
-        {"jpg", kUTTypeJPEG, true},       {"JPG", kUTTypeJPEG, true},    {"jpeg", kUTTypeJPEG, true},
-        {"png", kUTTypePNG, true},        {"tif", kUTTypeTIFF, true},    {"gif", kUTTypeGIF, true},
-        {"bmp", kUTTypeBMP, true},        {"pct", kUTTypePICT, true},    {"jp2", kUTTypeJPEG2000, true},
-        {"psd", kUTTypePhotoshop, true},  {"webp", kUTTypeWebP, true},   {"pdf", kUTTypePDF, false},
-        {"txt", kUTTypePlainText, false}, {"lumavista", QStringLiteral("com.qor.lumavista"), false},
+        {"jpg", kUTTypeJPEG, true},        {"JPG", kUTTypeJPEG, true},
+        {"jpeg", kUTTypeJPEG, true},       {"png", kUTTypePNG, true},
+        {"tif", kUTTypeTIFF, true},        {"gif", kUTTypeGIF, true},
+        {"bmp", kUTTypeBMP, true},         {"pct", kUTTypePICT, true},
+        {"jp2", kUTTypeJPEG2000, true},    {"psd", kUTTypePhotoshop, true},
+        {"webp", kUTTypeWebP, true},       {"pdf", kUTTypePDF, false},
+        {"txt", kUTTypePlainText, false},  {"lumavista", QStringLiteral("com.qor.lumavista"), false},
         {"xyz-unknown", QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
-        const QString id = UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, QString::fromLatin1(c.extension));
+        const QString id =
+            UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, QString::fromLatin1(c.extension));
         EXPECT_EQ(id, c.identifier);
         EXPECT_EQ(UTTypeConformsTo(id, kUTTypeImage), c.image);
     }
@@ -25,7 +32,8 @@ TEST(UTType, CameraRawIsAnImageButNoTiff)
 {
     for (const char* extension : {"cr2", "nef", "dng", "arw"}) {
         SCOPED_TRACE(extension);
-        const QString id = UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, QString::fromLatin1(extension));
+        const QString id =
+            UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, QString::fromLatin1(extension));
         EXPECT_TRUE(UTTypeConformsTo(id, kUTTypeRawImage));
         EXPECT_TRUE(UTTypeConformsTo(id, kUTTypeImage));
         EXPECT_FALSE(UTTypeConformsTo(id, kUTTypeTIFF));

@@ -17,7 +17,8 @@ namespace {
 
 CGContextRef rgbContext(std::size_t width, std::size_t height)
 {
-    return CGBitmapContextCreate(nullptr, width, height, 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
+    return CGBitmapContextCreate(nullptr, width, height, 8, 0, CGColorSpaceCreateDeviceRGB(),
+                                 kCGImageAlphaPremultipliedFirst);
 }
 
 // The pixel at user coordinates (x, y), y up.
@@ -322,7 +323,8 @@ TEST(CGContext, ArcToPointRoundsTheCorner)
 TEST(CGContext, GreyContextsDrawIntoCallerMemory)
 {
     std::vector<unsigned char> buffer(3 * 2, 0);
-    CGContextRef c = CGBitmapContextCreate(buffer.data(), 3, 2, 8, 3, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+    CGContextRef c =
+        CGBitmapContextCreate(buffer.data(), 3, 2, 8, 3, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
     ASSERT_TRUE(c);
     EXPECT_EQ(CGBitmapContextGetBytesPerRow(c), 3u);
     EXPECT_EQ(CGBitmapContextGetData(c), buffer.data());
@@ -432,7 +434,8 @@ TEST(CGContext, ImageAndReleaseHandsOverThePixels)
 
     // Caller memory is copied: the caller may reuse it.
     std::vector<unsigned char> buffer(2, 0);
-    CGContextRef borrowed = CGBitmapContextCreate(buffer.data(), 2, 1, 8, 2, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
+    CGContextRef borrowed =
+        CGBitmapContextCreate(buffer.data(), 2, 1, 8, 2, CGColorSpaceCreateDeviceGray(), kCGImageAlphaNone);
     const CGImageRef grey = CGBitmapContextCreateImageAndRelease(borrowed);
     buffer[0] = 99;
     EXPECT_EQ(grey->qimage().constBits()[0], 0);

@@ -14,8 +14,8 @@ constexpr CGFloat whiteToBlack[] = {1, 1, 1, 1, 0, 0, 0, 1};
 // the centre over red.
 int ringLevel(CGGradientDrawingOptions options, int x, CGFloat startRadius = 3, CGFloat endRadius = 7)
 {
-    CGContextRef c = CGBitmapContextCreate(nullptr, 21, 21, 8, 0, CGColorSpaceCreateDeviceRGB(),
-                                           kCGImageAlphaPremultipliedFirst);
+    CGContextRef c =
+        CGBitmapContextCreate(nullptr, 21, 21, 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     CGBitmapContextGetQImage(c)->fill(0xFFFF0000);
     const CGGradientRef gradient =
         CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceRGB(), whiteToBlack, nullptr, 2);
@@ -77,8 +77,8 @@ namespace {
 // CTM when angle is not 0) over red; -1 where the red is left.
 std::vector<int> rampLevels(CGGradientDrawingOptions options, CGFloat angle = 0)
 {
-    CGContextRef c = CGBitmapContextCreate(nullptr, 20, 3, 8, 0, CGColorSpaceCreateDeviceRGB(),
-                                           kCGImageAlphaPremultipliedFirst);
+    CGContextRef c =
+        CGBitmapContextCreate(nullptr, 20, 3, 8, 0, CGColorSpaceCreateDeviceRGB(), kCGImageAlphaPremultipliedFirst);
     CGBitmapContextGetQImage(c)->fill(0xFFFF0000);
     const CGGradientRef gradient =
         CGGradientCreateWithColorComponents(CGColorSpaceCreateDeviceRGB(), whiteToBlack, nullptr, 2);

@@ -20,7 +20,7 @@ TEST(CGImageMask, AlphaMaskReplacesTheImagesOwnAlpha)
     QImage colour(4, 1, QImage::Format_ARGB32_Premultiplied);
     colour.setPixel(0, 0, qRgba(100, 50, 0, 128)); // half transparent
     colour.setPixel(1, 0, qRgba(200, 100, 0, 255));
-    colour.setPixel(2, 0, 0);                      // transparent: stays so
+    colour.setPixel(2, 0, 0); // transparent: stays so
     colour.setPixel(3, 0, qRgba(10, 20, 30, 255));
     const CGImageRef image = CGImageCreateWithQImage(colour);
     const CGImageRef mask = greyImage({128, 128, 255, 0});
@@ -30,7 +30,8 @@ TEST(CGImageMask, AlphaMaskReplacesTheImagesOwnAlpha)
     EXPECT_EQ(once.pixel(1, 0), qRgba(100, 50, 0, 128));
     EXPECT_EQ(once.pixel(2, 0), 0u);
     EXPECT_EQ(once.pixel(3, 0), 0u);
-    EXPECT_EQ(qAlpha(CGImageCreateWithMask(image, mask)->qimage().pixel(0, 0)), 64) << "where the platform's squares it";
+    EXPECT_EQ(qAlpha(CGImageCreateWithMask(image, mask)->qimage().pixel(0, 0)), 64)
+        << "where the platform's squares it";
 
     const QImage stretched = CGImageCreateWithAlphaMask(image, greyImage({255, 0}))->qimage();
     EXPECT_EQ(qAlpha(stretched.pixel(0, 0)), 255);

@@ -1,5 +1,5 @@
-#include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGPattern.h"
+#include "platform/quartz/CGContext.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +106,14 @@ TEST(CGPattern, RefusesWhatCannotBeDrawnAndReleasesItsInfo)
     const CGPatternCallbacks none{0, nullptr, nullptr};
     const CGPatternCallbacks draw{0, &drawCell, nullptr};
     const CGRect cell = CGRectMake(0, 0, 3, 2);
-    EXPECT_FALSE(CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, true, &none));
-    EXPECT_FALSE(CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, true, nullptr));
-    EXPECT_FALSE(CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 0, 2, kCGPatternTilingNoDistortion, true, &draw));
-    EXPECT_FALSE(CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, false, &draw));
+    EXPECT_FALSE(
+        CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, true, &none));
+    EXPECT_FALSE(
+        CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, true, nullptr));
+    EXPECT_FALSE(
+        CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 0, 2, kCGPatternTilingNoDistortion, true, &draw));
+    EXPECT_FALSE(
+        CGPatternCreate(nullptr, cell, CGAffineTransformIdentity, 3, 2, kCGPatternTilingNoDistortion, false, &draw));
     EXPECT_FALSE(CGColorSpaceCreatePattern(CGColorSpaceCreateDeviceRGB()));
 
     int released = 0;

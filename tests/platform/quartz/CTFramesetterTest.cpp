@@ -9,7 +9,8 @@ namespace {
 CFAttributedStringRef textInFont(const QString& text, const QString& font, CGFloat size)
 {
     CFMutableAttributedStringRef s = CFAttributedStringCreateMutableCopy(0, CFAttributedStringCreate(text));
-    CFAttributedStringSetAttribute(s, CFRangeMake(0, text.size()), kCTFontAttributeName, CTFontCreateWithName(font, size));
+    CFAttributedStringSetAttribute(s, CFRangeMake(0, text.size()), kCTFontAttributeName,
+                                   CTFontCreateWithName(font, size));
     return s;
 }
 
@@ -54,7 +55,8 @@ TEST(CFAttributedString, LaterAttributesWinOverTheirRange)
     EXPECT_EQ(range, CFRangeMake(1, 2));
     EXPECT_EQ(CFAttributedStringGetAttribute(s, 4, kCTFontAttributeName, &range), CFAttributeValue(plain));
     EXPECT_EQ(range, CFRangeMake(3, 3));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(CFAttributedStringGetAttribute(s, 0, kCTForegroundColorAttributeName)));
+    EXPECT_TRUE(
+        std::holds_alternative<std::monostate>(CFAttributedStringGetAttribute(s, 0, kCTForegroundColorAttributeName)));
 
     // A copy changes apart from its original.
     CFMutableAttributedStringRef copy = CFAttributedStringCreateMutableCopy(0, s);
@@ -108,8 +110,9 @@ TEST(CTFramesetter, DrawsUprightFromTheTopOfTheBoxInTheTextColour)
     CFMutableAttributedStringRef s = CFAttributedStringCreateMutableCopy(0, textInFont("Hello", "Helvetica", 20));
     CFAttributedStringSetAttribute(s, CFRangeMake(0, 5), kCTForegroundColorAttributeName,
                                    CGColorCreateGenericRGB(1, 0, 0, 1));
-    CFAttributedStringSetAttribute(s, CFRangeMake(0, 5), kCTParagraphStyleAttributeName,
-                                   CTParagraphStyleCreate({{kCTParagraphStyleSpecifierAlignment, kCTTextAlignmentRight}}));
+    CFAttributedStringSetAttribute(
+        s, CFRangeMake(0, 5), kCTParagraphStyleAttributeName,
+        CTParagraphStyleCreate({{kCTParagraphStyleSpecifierAlignment, kCTTextAlignmentRight}}));
     const CTFrameRef frame = frameIn(s, CGRectMake(10, 10, 180, 60)); // top edge at row 30
     CTFrameDraw(frame, context);
 

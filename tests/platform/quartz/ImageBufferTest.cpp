@@ -24,9 +24,9 @@ TEST(ImageBuffer, SmallAndLargeBuffersAreZeroedQImagesWithTheUsualStride)
         QSize size;
         QImage::Format format;
     };
-    for (const Case& c : {Case{{7, 5}, QImage::Format_ARGB32_Premultiplied}, Case{{7, 5}, QImage::Format_Grayscale8},
-                          Case{{3000, 2000}, QImage::Format_ARGB32_Premultiplied},
-                          Case{{3001, 1999}, QImage::Format_Grayscale8}}) {
+    for (const Case& c :
+         {Case{{7, 5}, QImage::Format_ARGB32_Premultiplied}, Case{{7, 5}, QImage::Format_Grayscale8},
+          Case{{3000, 2000}, QImage::Format_ARGB32_Premultiplied}, Case{{3001, 1999}, QImage::Format_Grayscale8}}) {
         SCOPED_TRACE(c.size.width());
         const QImage image = newImageBuffer(c.size, c.format);
         ASSERT_FALSE(image.isNull());

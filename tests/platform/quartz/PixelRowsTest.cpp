@@ -84,8 +84,14 @@ TEST(PixelRows, BandsCoverEveryRowOnce)
         int rows;
         std::int64_t pixelsPerRow;
     };
-    for (const Case c : {Case{0, 1 << 20}, {-3, 1 << 20}, {1, 1 << 30}, {1000, 1}, {1000, 1 << 16}, {7, 1 << 20},
-                         {4001, 6000}, {3, 0}}) {
+    for (const Case c : {Case{0, 1 << 20},
+                         {-3, 1 << 20},
+                         {1, 1 << 30},
+                         {1000, 1},
+                         {1000, 1 << 16},
+                         {7, 1 << 20},
+                         {4001, 6000},
+                         {3, 0}}) {
         const auto bands = bandsOf(c.rows, c.pixelsPerRow);
         int next = 0;
         for (const auto& [first, last] : bands) {

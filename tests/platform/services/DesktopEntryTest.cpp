@@ -8,7 +8,8 @@
 
 namespace {
 
-QString entryWith(const testsupport::Sandbox& box, const QString& exec, const QString& type = QStringLiteral("Application"))
+QString entryWith(const testsupport::Sandbox& box, const QString& exec,
+                  const QString& type = QStringLiteral("Application"))
 {
     const QString path = box.file(QStringLiteral("viewer.desktop"));
     QFile f(path);
@@ -23,7 +24,8 @@ QString entryWith(const testsupport::Sandbox& box, const QString& exec, const QS
 TEST(DesktopEntry, ExpandsTheExecLine)
 {
     testsupport::Sandbox box;
-    const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/p/a b.png")), QUrl::fromLocalFile(QStringLiteral("/p/c.png"))};
+    const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/p/a b.png")),
+                            QUrl::fromLocalFile(QStringLiteral("/p/c.png"))};
     struct Case {
         const char* exec;
         QStringList expected;
@@ -33,7 +35,8 @@ TEST(DesktopEntry, ExpandsTheExecLine)
         {"viewer --x %U", {"viewer", "--x", "file:///p/a%20b.png", "file:///p/c.png"}},
         {"viewer", {"viewer", "/p/a b.png", "/p/c.png"}},
         {"viewer %i --title=%c 100%% %f", {"viewer", "--title=Viewer", "100%", "/p/a b.png"}},
-        {"\"/opt/my viewer/bin\" \"quoted \\\\\\\\ \\\"arg\\\"\" %f", {"/opt/my viewer/bin", "quoted \\ \"arg\"", "/p/a b.png"}},
+        {"\"/opt/my viewer/bin\" \"quoted \\\\\\\\ \\\"arg\\\"\" %f",
+         {"/opt/my viewer/bin", "quoted \\ \"arg\"", "/p/a b.png"}},
         {"sh -c \"rm -rf $HOME\" %f", {"sh", "-c", "rm -rf $HOME", "/p/a b.png"}}, // no shell ever sees it
     };
     for (const Case& c : cases) {
@@ -44,6 +47,7 @@ TEST(DesktopEntry, ExpandsTheExecLine)
     }
     EXPECT_FALSE(DesktopEntryCommand(entryWith(box, QStringLiteral("viewer \"open")), files).has_value());
     EXPECT_FALSE(DesktopEntryCommand(entryWith(box, QString()), files).has_value());
-    EXPECT_FALSE(DesktopEntryCommand(entryWith(box, QStringLiteral("viewer"), QStringLiteral("Link")), files).has_value());
+    EXPECT_FALSE(
+        DesktopEntryCommand(entryWith(box, QStringLiteral("viewer"), QStringLiteral("Link")), files).has_value());
     EXPECT_FALSE(DesktopEntryCommand(box.file(QStringLiteral("missing.desktop")), files).has_value());
 }

@@ -357,10 +357,10 @@ TEST_F(FxManager, EveryRegisteredAddActionIsOnTheMenuOnce)
 TEST_F(FxManager, EveryAddActionAddsTheClassItIsNamedAfter)
 {
     const QMap<QString, QString> renamed{
-        {"addGradualBW", "TFxGradualBW"},        {"addChannelAdjustFX", "TFxChannelAdjust"},
-        {"addColorAdjustFX", "TFxColorAdjust"},  {"addExposureAdjustFX", "TFxExposureAdjust"},
-        {"addGammaAdjustFX", "TFxGammaAdjust"},  {"addHueAdjustFX", "TFxHueAdjust"},
-        {"addHexagonFx", "TFxHexagons"},         {"addSulptFx", "TFxSculpt"},
+        {"addGradualBW", "TFxGradualBW"},       {"addChannelAdjustFX", "TFxChannelAdjust"},
+        {"addColorAdjustFX", "TFxColorAdjust"}, {"addExposureAdjustFX", "TFxExposureAdjust"},
+        {"addGammaAdjustFX", "TFxGammaAdjust"}, {"addHueAdjustFX", "TFxHueAdjust"},
+        {"addHexagonFx", "TFxHexagons"},        {"addSulptFx", "TFxSculpt"},
         {"addHolgaLomaFx", "TFxLomoHolga"}};
     for (const QString& action : TFxManager::addActionNames()) {
         ASSERT_TRUE(manager->performAddAction(action)) << action.toStdString();
