@@ -47,9 +47,10 @@ TMyDocument* currentOrNewDocument()
 
 TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller().newDocument()); }
 
-// A bus that answers does so within a millisecond; making the application
-// object takes about this long anyway, so a silent bus costs the start little.
-constexpr std::chrono::milliseconds kSessionBusDeadline{150};
+// A bus that answers does so within a millisecond; the question runs while
+// the application object is made, which takes most of this, so a silent bus
+// costs the start only a few milliseconds.
+constexpr std::chrono::milliseconds kSessionBusDeadline{50};
 
 QString webSite() { return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed(); }
 
