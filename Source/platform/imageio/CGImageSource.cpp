@@ -178,6 +178,8 @@ private:
     {
         const ImageOrientation stored = storedOrientation();
         if (stored != ImageOrientation::Up) {
+            if (QImage image = readUprightAtOnce(stored); !image.isNull() || (stop && *stop))
+                return image;
             UprightPictureOnThread picture(header_->size, stored, convertToSRgb);
             const bool read = decoder_->readBands(
                 [&picture](QImage rows, int firstRow) { return picture.put(std::move(rows), firstRow); });
@@ -188,6 +190,17 @@ private:
         if (stop && *stop)
             return {};
         return upright(decoder_->read());
+    }
+
+    // Bands decoded on all cores, each turned into place by the core that decoded it.
+    QImage readUprightAtOnce(ImageOrientation stored)
+    {
+        UprightPicture picture(header_->size, stored);
+        const bool read = decoder_->readBandsAtOnce([&picture](QImage rows, int firstRow) {
+            convertToSRgb(rows);
+            return picture.putAtOnce(rows, firstRow);
+        });
+        return read ? picture.take() : QImage();
     }
 
     QByteArray data_;

@@ -50,6 +50,10 @@ public:
     // the sink returned false: read() then has the last word.
     using RowBandSink = std::function<bool(QImage rows, int firstRow)>;
     virtual bool readBands(const RowBandSink& /*sink*/) { return false; }
+    // As readBands, but the bands are decoded on all cores: the sink is called
+    // from several threads at once, once for each band, in no order. False
+    // also where the decoder has no such way for the picture.
+    virtual bool readBandsAtOnce(const RowBandSink& /*sink*/) { return false; }
 
     // Once *stop is set, a decoder that can end part-way does so, giving null.
     void setStop(const std::atomic<bool>* stop) { stop_ = stop; }

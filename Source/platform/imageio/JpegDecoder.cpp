@@ -7,13 +7,16 @@
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/JpegLibrary.h"
+#include "platform/imageio/JpegScanSplit.h"
 #include "platform/imageio/UTType.h"
 #include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QColorSpace>
 #include <QImageReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -156,7 +159,9 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return {};
-        QImage image = decode(8);
+        QImage image = decodeSplit();
+        if (image.isNull() && !stopped())
+            image = decode(8);
         if (!image.isNull() || stopped())
             return image;
         if (auto qt = QtImageDecoderCreate(data_))
@@ -175,7 +180,7 @@ public:
         if (!withinQtAllocationLimit(header_.size))
             return false;
         Decompression d;
-        if (!start(d, 8))
+        if (!start(d, data_, 8))
             return false;
         const int height = int(d.info.output_height);
         const QColorSpace space = embeddedColorSpace(d);
@@ -194,6 +199,32 @@ public:
         return finishOutput(d);
     }
 
+    bool readBandsAtOnce(const RowBandSink& sink) override
+    {
+        const std::optional<JpegScanSplit> split = splitScan();
+        Decompression d;
+        if (!split || !readHeader(d, data_))
+            return false;
+        const QColorSpace space = embeddedColorSpace(d);
+        return inBands(*split, [&](const JpegScanSplit::Band& band, int firstRow, int rows) {
+            return decodeBand(band, rows, [&](Decompression& b) {
+                // A band a few rows at a time, so that the cores hold little beside the picture.
+                for (int done = 0; done < rows; done += kBandRows) {
+                    QImage image(header_.size.width(), std::min(kBandRows, rows - done), format());
+                    if (image.isNull())
+                        return false;
+                    image.setColorSpace(space);
+                    setDensity(image, d.info);
+                    std::vector<JSAMPROW> lines = rowsOf(image);
+                    if (!readRows(b, lines.data(), JDIMENSION(image.height()), [this] { return stopped(); })
+                        || !sink(std::move(image), firstRow + done))
+                        return false;
+                }
+                return true;
+            });
+        });
+    }
+
 private:
     // Few enough rows to stay in cache while they are turned, enough that
     // handing them over costs little.
@@ -201,12 +232,12 @@ private:
 
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
 
-    // Starts the library at eighths / 8 of the stored size. The full size uses
-    // the settings that match Qt's reader; a reduced one, only ever a preview,
-    // the fast ones.
-    bool start(Decompression& d, unsigned eighths)
+    // Starts the library on data at eighths / 8 of the stored size. The full
+    // size uses the settings that match Qt's reader; a reduced one, only ever a
+    // preview, the fast ones.
+    bool start(Decompression& d, const QByteArray& data, unsigned eighths) const
     {
-        if (!readHeader(d, data_))
+        if (!readHeader(d, data))
             return false;
         d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
         d.info.scale_num = eighths;
@@ -218,10 +249,10 @@ private:
         return startOutput(d);
     }
 
-    // An image for this many output rows, with the picture's colour space and density.
-    QImage outputImage(Decompression& d, int rows) const
+    // An image of that size with the picture's colour space and density.
+    QImage outputImage(Decompression& d, QSize size) const
     {
-        QImage image = newImageBuffer(QSize(int(d.info.output_width), rows), format());
+        QImage image = newImageBuffer(size, format());
         image.setColorSpace(embeddedColorSpace(d));
         setDensity(image, d.info);
         return image;
@@ -240,9 +271,9 @@ private:
     QImage decode(unsigned eighths)
     {
         Decompression d;
-        if (!start(d, eighths))
+        if (!start(d, data_, eighths))
             return {};
-        QImage image = outputImage(d, int(d.info.output_height));
+        QImage image = outputImage(d, QSize(int(d.info.output_width), int(d.info.output_height)));
         if (image.isNull())
             return {};
         std::vector<JSAMPROW> rows = rowsOf(image);
@@ -250,6 +281,83 @@ private:
             return {};
         return image;
     }
+
+    // The scan cut into bands, for a picture large enough to gain from
+    // decoding them on all cores; none where the file does not allow it.
+    std::optional<JpegScanSplit> splitScan() const
+    {
+        const int cores = pixelLoopThreads();
+        Decompression d;
+        if (cores < 2 || data_.size() < kSplitBytes || !readHeader(d, data_))
+            return std::nullopt;
+        return JpegScanSplit::find(data_, d.info, std::max(kChunkBytes, data_.size() / (3 * cores)));
+    }
+
+    // Calls decodeRows(band, firstRow, rows) for each band of the split on
+    // all cores; false once one returned false or the read was stopped.
+    template <typename DecodeRows>
+    bool inBands(const JpegScanSplit& split, DecodeRows&& decodeRows) const
+    {
+        const int unitRows = split.unitRows();
+        const int bands = std::clamp(2 * pixelLoopThreads(), 1, std::max(1, unitRows / kBandUnitRows));
+        std::atomic<bool> ok = true;
+        forEachPixelTask(std::size_t(bands), [&](std::size_t k) {
+            const int first = int(std::int64_t(unitRows) * std::int64_t(k) / bands);
+            const int last = int(std::int64_t(unitRows) * std::int64_t(k + 1) / bands);
+            const int firstRow = first * split.unitHeight();
+            const int rows = std::min(last * split.unitHeight(), header_.size.height()) - firstRow;
+            if (!ok || stopped())
+                ok = false;
+            else if (const std::optional<JpegScanSplit::Band> band = split.band(first, last);
+                     !band || !decodeRows(*band, firstRow, rows))
+                ok = false;
+        });
+        return ok && !stopped();
+    }
+
+    // Starts the band's file past the rows decoded for its context, then
+    // read(d) reads the band's own, count of them.
+    template <typename Read>
+    bool decodeBand(const JpegScanSplit::Band& band, int count, Read&& read) const
+    {
+        Decompression d;
+        if (!start(d, band.file, 8) || int(d.info.output_height) < band.skippedRows + count)
+            return false;
+        std::vector<JSAMPLE> skipped(std::size_t(d.info.output_width) * std::size_t(d.info.output_components));
+        JSAMPROW skippedRow = skipped.data();
+        for (int row = 0; row < band.skippedRows; ++row)
+            if (!readRows(d, &skippedRow, 1, [this] { return stopped(); }))
+                return false;
+        return read(d);
+    }
+
+    // The whole picture decoded in bands on all cores; null where the file
+    // does not allow it or a band failed.
+    QImage decodeSplit()
+    {
+        const std::optional<JpegScanSplit> split = splitScan();
+        Decompression d;
+        if (!split || !readHeader(d, data_))
+            return {};
+        QImage image = outputImage(d, header_.size);
+        if (image.isNull())
+            return {};
+        std::vector<JSAMPROW> rows = rowsOf(image);
+        const bool read = inBands(*split, [&](const JpegScanSplit::Band& band, int firstRow, int count) {
+            return decodeBand(band, count, [&](Decompression& b) {
+                return readRows(b, rows.data() + firstRow, JDIMENSION(count), [this] { return stopped(); });
+            });
+        });
+        return read ? image : QImage();
+    }
+
+    // Files from this size on are worth cutting into bands.
+    static constexpr qsizetype kSplitBytes = qsizetype(1) << 20;
+    // Each core reads at least this much of the scan.
+    static constexpr qsizetype kChunkBytes = qsizetype(128) << 10;
+    // A band holds at least this many rows of units, so that the rows decoded
+    // around it for its context stay a small part.
+    static constexpr int kBandUnitRows = 16;
 
     QByteArray data_;
     ImageHeader header_;

@@ -30,10 +30,10 @@ constexpr std::array<OrientationTransform, 8> kUpright{{
 // axes swap, a source row becomes a destination column, so rows are walked in
 // tiles that keep both images in cache; bands of destination rows run on all cores.
 template <typename Pixel>
-void remap(const QImage& band, int firstRow, QImage& dst, OrientationTransform t)
+void remap(const QImage& band, int firstRow, uchar* const out, qsizetype outStride, QSize size, OrientationTransform t)
 {
-    const int w = dst.width();
-    const int h = dst.height();
+    const int w = size.width();
+    const int h = size.height();
     // The destination rows, or with swapped axes the columns, that the band reaches.
     const bool flipped = t.transpose ? t.flipX : t.flipY;
     const int reached = flipped ? (t.transpose ? w : h) - firstRow - band.height() : firstRow;
@@ -43,8 +43,6 @@ void remap(const QImage& band, int firstRow, QImage& dst, OrientationTransform t
     const int right = t.transpose ? reached + band.height() : w;
     const uchar* const in = band.constBits();
     const qsizetype inStride = band.bytesPerLine();
-    uchar* const out = dst.bits();
-    const qsizetype outStride = dst.bytesPerLine();
     const auto sourceRow = [&](int row) { return in + qsizetype(row - firstRow) * inStride; };
     forEachRowBand(rows, right - left, [&](int first, int last) {
         constexpr int kTile = 32;
@@ -128,25 +126,61 @@ QImage orientedUpright(const QImage& stored, ImageOrientation orientation)
 UprightPicture::UprightPicture(QSize stored, ImageOrientation orientation) : stored_(stored), orientation_(orientation)
 {}
 
-bool UprightPicture::put(const QImage& band, int firstRow)
+QImage UprightPicture::source(const QImage& band, int firstRow) const
 {
     if (band.isNull() || band.width() != stored_.width() || firstRow < 0 || band.height() > stored_.height() - firstRow)
-        return false;
+        return {};
     const bool grey = band.format() == QImage::Format_Grayscale8;
-    const QImage src =
-        grey || isPlain32Bit(band.format()) ? band : band.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (upright_.isNull())
-        upright_ = newImageBuffer(uprightSize(stored_, orientation_), src.format());
-    if (upright_.isNull() || upright_.format() != src.format())
+    return grey || isPlain32Bit(band.format()) ? band : band.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The picture for bands like this one, which also gives it its colour space and density.
+bool UprightPicture::makePicture(const QImage& like)
+{
+    if (upright_.isNull()) {
+        upright_ = newImageBuffer(uprightSize(stored_, orientation_), like.format());
+        pixels_ = upright_.isNull() ? nullptr : upright_.bits();
+        stride_ = upright_.bytesPerLine();
+    }
+    if (!pixels_ || upright_.format() != like.format())
         return false;
+    const bool transpose = uprightTransform(orientation_).transpose;
+    upright_.setColorSpace(like.colorSpace());
+    upright_.setDotsPerMeterX(transpose ? like.dotsPerMeterY() : like.dotsPerMeterX());
+    upright_.setDotsPerMeterY(transpose ? like.dotsPerMeterX() : like.dotsPerMeterY());
+    return true;
+}
+
+void UprightPicture::turn(const QImage& band, int firstRow) const
+{
+    const QSize size = uprightSize(stored_, orientation_);
     const OrientationTransform t = uprightTransform(orientation_);
-    if (grey)
-        remap<std::uint8_t>(src, firstRow, upright_, t);
+    if (band.format() == QImage::Format_Grayscale8)
+        remap<std::uint8_t>(band, firstRow, pixels_, stride_, size, t);
     else
-        remap<std::uint32_t>(src, firstRow, upright_, t);
-    upright_.setColorSpace(src.colorSpace());
-    upright_.setDotsPerMeterX(t.transpose ? src.dotsPerMeterY() : src.dotsPerMeterX());
-    upright_.setDotsPerMeterY(t.transpose ? src.dotsPerMeterX() : src.dotsPerMeterY());
+        remap<std::uint32_t>(band, firstRow, pixels_, stride_, size, t);
+}
+
+bool UprightPicture::put(const QImage& band, int firstRow)
+{
+    const QImage src = source(band, firstRow);
+    if (src.isNull() || !makePicture(src))
+        return false;
+    turn(src, firstRow);
+    return true;
+}
+
+bool UprightPicture::putAtOnce(const QImage& band, int firstRow)
+{
+    const QImage src = source(band, firstRow);
+    if (src.isNull())
+        return false;
+    {
+        const std::lock_guard lock(making_);
+        if (!makePicture(src))
+            return false;
+    }
+    turn(src, firstRow);
     return true;
 }
 

@@ -71,13 +71,25 @@ public:
     // Stored rows [firstRow, firstRow + band.height()), the full stored width.
     // False when the band does not fit, or the memory for the picture cannot be had.
     bool put(const QImage& band, int firstRow);
+    // As put, for bands put from several threads at once, each to its own rows.
+    bool putAtOnce(const QImage& band, int firstRow);
     // The picture so far (rows never put stay zero); null when nothing was put.
     QImage take();
 
 private:
+    // The band in a format the picture takes; null where it does not fit.
+    QImage source(const QImage& band, int firstRow) const;
+    bool makePicture(const QImage& like);
+    // Writes the band's pixels only: safe beside other bands once the picture is made.
+    void turn(const QImage& band, int firstRow) const;
+
     QSize stored_;
     ImageOrientation orientation_;
     QImage upright_;
+    // upright_'s pixels, taken once, so that bands on other threads need not ask it
+    uchar* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    std::mutex making_;
 };
 
 // An UprightPicture that turns the bands on a thread of its own, so that a

@@ -164,6 +164,12 @@ QByteArray withOrientation(QByteArray jpeg, int code)
     return jpeg.insert(at, fixture.mid(exif, segmentEnd(fixture, exif) - exif));
 }
 
+QImage withColorSpace(QImage image, QColorSpace::NamedColorSpace space)
+{
+    image.setColorSpace(QColorSpace(space));
+    return image;
+}
+
 // A JPEG of fine grain, many times larger than its header and metadata.
 QByteArray grainyJpeg() { return jpegOf(testsupport::grainyPicture(600, 400)); }
 
@@ -194,10 +200,13 @@ TEST(CGImageSource, TurnsAsItDecodesWhatAWholeReadWouldGive)
         {"colour", picture},
         {"Adobe RGB", adobe},
         {"grey", picture.convertToFormat(QImage::Format_Grayscale8)},
+        // Over a megabyte: decoded in bands on all cores, each turned by its core.
+        {"large", withColorSpace(testsupport::grainyPicture(2600, 1600), QColorSpace::AdobeRgb)},
     };
     for (const auto& p : pictures) {
         const QByteArray stored = jpegOf(p.image);
         ASSERT_FALSE(stored.isEmpty());
+        ASSERT_TRUE(p.image.width() < 1000 || stored.size() > (1 << 20));
         for (int code = 1; code <= 8; ++code) {
             SCOPED_TRACE(testing::Message() << p.name << ", code " << code);
             const CGImageRef image =

@@ -1,0 +1,74 @@
+#pragma once
+// A baseline JPEG's one scan cut into bands of whole rows of coding units,
+// each a JPEG file of its own that libjpeg decodes to exactly the rows it
+// gives for the whole file, so that the bands decode on all cores.
+//
+// libjpeg follows a scan's Huffman codes from start to end on one core, and
+// that is most of a large photo's decode. The codes fall back in step within a
+// few units when read from any bit, so the scan is read in chunks on all cores,
+// each from its own start, reading on past its end until it meets a unit start
+// of the next chunk's reading: from there on the next chunk's reading is the
+// true one. A band's file holds the file's tables, one row of units whose DC
+// values are those the band's codes carry on from, and the band's codes.
+
+#include "platform/imageio/JpegLibrary.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class JpegScanSplit {
+public:
+    // For the file whose header libjpeg has read into info, up to its scan.
+    // None where the file is not one Huffman-coded baseline scan of one or
+    // three components without restart markers, or where its codes cannot be
+    // followed from start to end: libjpeg then reads it as a whole. Each task
+    // reads about chunkBytes of the scan.
+    static std::optional<JpegScanSplit> find(const QByteArray& file, const jpeg_decompress_struct& info,
+                                             qsizetype chunkBytes);
+
+    int unitRows() const { return int(rowStarts_.size()) - 1; }
+    int unitHeight() const { return unitHeight_; }
+
+    struct Band {
+        QByteArray file;
+        int skippedRows; // rows the file decodes before the band's first
+    };
+    // Pixel rows [first, last) * unitHeight() of the picture (the last band
+    // ends at the picture's last row); none where the table has no code for a
+    // DC value the band starts from.
+    std::optional<Band> band(int first, int last) const;
+
+private:
+    struct RowStart {
+        std::uint64_t bit;              // in the scan's data without stuffed bytes
+        std::array<std::int16_t, 3> dc; // the DC values the row's codes carry on from
+    };
+    struct Code {
+        std::uint16_t bits = 0;
+        std::uint8_t length = 0; // 0: the table has none
+    };
+    // What a band's first row of units is written with, per component.
+    struct PrimerCodes {
+        std::array<Code, 16> dcSize; // for each size of DC difference
+        Code endOfBlock;
+    };
+    class BitWriter;
+
+    JpegScanSplit() = default;
+    bool writePrimer(BitWriter& out, const std::array<std::int16_t, 3>& dc) const;
+
+    QByteArray header_;                // the tables and the frame, ending with the scan's header
+    qsizetype heightField_ = 0;        // where the frame's height is in header_
+    std::vector<std::uint8_t> data_;   // the scan's codes, stuffed bytes taken out
+    std::vector<RowStart> rowStarts_;  // each row of units, and the end
+    std::vector<int> blockComponents_; // of each block of a unit
+    std::vector<PrimerCodes> primerCodes_;
+    int unitsPerRow_ = 0;
+    int unitHeight_ = 0;
+    int height_ = 0;
+    bool verticalContext_ = false; // a component is upsampled from the rows around it
+};
