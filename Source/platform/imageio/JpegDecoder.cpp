@@ -17,10 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -47,6 +50,50 @@ bool readHeader(Decompression& d, const QByteArray& data)
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the ICC profile
+    return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+// A band's file as the split makes it, a piece at a time.
+struct BandSource {
+    jpeg_source_mgr manager;
+    JpegScanSplit::BandFile* band;
+};
+
+static_assert(std::is_standard_layout_v<BandSource> && offsetof(BandSource, manager) == 0);
+
+boolean fillFromBand(j_decompress_ptr info)
+{
+    auto& source = *reinterpret_cast<BandSource*>(info->src); // the manager is the first member
+    std::span<const std::uint8_t> bytes = source.band->next();
+    static const JOCTET kEnd[] = {0xFF, JPEG_EOI}; // past the end, as libjpeg's own sources do
+    if (bytes.empty())
+        bytes = kEnd;
+    source.manager.next_input_byte = bytes.data();
+    source.manager.bytes_in_buffer = bytes.size();
+    return TRUE;
+}
+
+void skipInBand(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& source = *info->src;
+    for (; count > long(source.bytes_in_buffer); fillFromBand(info))
+        count -= long(source.bytes_in_buffer);
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+void noSourceStep(j_decompress_ptr) {}
+
+bool readBandHeader(Decompression& d, BandSource& source)
+{
+    source.manager = {nullptr, 0, noSourceStep, fillFromBand, skipInBand, jpeg_resync_to_restart, noSourceStep};
+    d.info.err = JpegErrorsInstall(d.errors);
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_create_decompress(&d.info);
+    d.info.src = &source.manager;
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
@@ -180,7 +227,7 @@ public:
         if (!withinQtAllocationLimit(header_.size))
             return false;
         Decompression d;
-        if (!start(d, data_, 8))
+        if (!readHeader(d, data_) || !startAtScale(d, 8))
             return false;
         const int height = int(d.info.output_height);
         const QColorSpace space = embeddedColorSpace(d);
@@ -206,11 +253,11 @@ public:
         if (!split || !readHeader(d, data_))
             return false;
         const QColorSpace space = embeddedColorSpace(d);
-        return inBands(*split, [&](const JpegScanSplit::Band& band, int firstRow, int rows) {
+        return inBands(*split, [&](JpegScanSplit::BandFile& band, int firstRow, int rows) {
             return decodeBand(band, rows, [&](Decompression& b) {
                 // A band a few rows at a time, so that the cores hold little beside the picture.
-                for (int done = 0; done < rows; done += kBandRows) {
-                    QImage image(header_.size.width(), std::min(kBandRows, rows - done), format());
+                for (int done = 0; done < rows; done += kPieceRows) {
+                    QImage image(header_.size.width(), std::min(kPieceRows, rows - done), format());
                     if (image.isNull())
                         return false;
                     image.setColorSpace(space);
@@ -229,16 +276,16 @@ private:
     // Few enough rows to stay in cache while they are turned, enough that
     // handing them over costs little.
     static constexpr int kBandRows = 64;
+    // As many, handed out by each core when all decode at once.
+    static constexpr int kPieceRows = 32;
 
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
 
-    // Starts the library on data at eighths / 8 of the stored size. The full
-    // size uses the settings that match Qt's reader; a reduced one, only ever a
-    // preview, the fast ones.
-    bool start(Decompression& d, const QByteArray& data, unsigned eighths) const
+    // Starts the library, its header read, at eighths / 8 of the stored size.
+    // The full size uses the settings that match Qt's reader; a reduced one,
+    // only ever a preview, the fast ones.
+    bool startAtScale(Decompression& d, unsigned eighths) const
     {
-        if (!readHeader(d, data))
-            return false;
         d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
         d.info.scale_num = eighths;
         d.info.scale_denom = 8;
@@ -271,7 +318,7 @@ private:
     QImage decode(unsigned eighths)
     {
         Decompression d;
-        if (!start(d, data_, eighths))
+        if (!readHeader(d, data_) || !startAtScale(d, eighths))
             return {};
         QImage image = outputImage(d, QSize(int(d.info.output_width), int(d.info.output_height)));
         if (image.isNull())
@@ -308,7 +355,7 @@ private:
             const int rows = std::min(last * split.unitHeight(), header_.size.height()) - firstRow;
             if (!ok || stopped())
                 ok = false;
-            else if (const std::optional<JpegScanSplit::Band> band = split.band(first, last);
+            else if (std::optional<JpegScanSplit::BandFile> band = split.band(first, last);
                      !band || !decodeRows(*band, firstRow, rows))
                 ok = false;
         });
@@ -318,14 +365,15 @@ private:
     // Starts the band's file past the rows decoded for its context, then
     // read(d) reads the band's own, count of them.
     template <typename Read>
-    bool decodeBand(const JpegScanSplit::Band& band, int count, Read&& read) const
+    bool decodeBand(JpegScanSplit::BandFile& band, int count, Read&& read) const
     {
         Decompression d;
-        if (!start(d, band.file, 8) || int(d.info.output_height) < band.skippedRows + count)
+        BandSource source{{}, &band};
+        if (!readBandHeader(d, source) || !startAtScale(d, 8) || int(d.info.output_height) < band.skippedRows() + count)
             return false;
         std::vector<JSAMPLE> skipped(std::size_t(d.info.output_width) * std::size_t(d.info.output_components));
         JSAMPROW skippedRow = skipped.data();
-        for (int row = 0; row < band.skippedRows; ++row)
+        for (int row = 0; row < band.skippedRows(); ++row)
             if (!readRows(d, &skippedRow, 1, [this] { return stopped(); }))
                 return false;
         return read(d);
@@ -343,7 +391,7 @@ private:
         if (image.isNull())
             return {};
         std::vector<JSAMPROW> rows = rowsOf(image);
-        const bool read = inBands(*split, [&](const JpegScanSplit::Band& band, int firstRow, int count) {
+        const bool read = inBands(*split, [&](JpegScanSplit::BandFile& band, int firstRow, int count) {
             return decodeBand(band, count, [&](Decompression& b) {
                 return readRows(b, rows.data() + firstRow, JDIMENSION(count), [this] { return stopped(); });
             });

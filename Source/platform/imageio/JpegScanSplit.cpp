@@ -1,5 +1,6 @@
 #include "platform/imageio/JpegScanSplit.h"
 
+#include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
 
 #include <QtEndian>
@@ -215,18 +216,19 @@ bool meetNext(const Scan& scan, Chunk& chunk, Chunk& next)
     }
 }
 
-// The scan's codes without the zero bytes stuffed after 0xFF, up to the marker
-// that ends them; none where a restart marker comes first.
-std::optional<std::vector<std::uint8_t>> unstuffed(const QByteArray& file, qsizetype start)
+// Copies the scan's codes into out, which holds as many bytes as the file
+// from start on, without the zero bytes stuffed after 0xFF, up to the marker
+// that ends them; their length, or none where a restart marker comes first.
+std::optional<std::size_t> unstuff(const QByteArray& file, qsizetype start, std::uint8_t* out)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
     const std::size_t size = std::size_t(file.size());
-    std::vector<std::uint8_t> out;
-    out.reserve(size - std::size_t(start) + kTailBytes);
+    std::size_t length = 0;
     for (std::size_t at = std::size_t(start); at < size;) {
         const auto* ff = static_cast<const std::uint8_t*>(std::memchr(bytes + at, 0xFF, size - at));
         const std::size_t upTo = ff ? std::size_t(ff - bytes) : size;
-        out.insert(out.end(), bytes + at, bytes + upTo);
+        std::memcpy(out + length, bytes + at, upTo - at);
+        length += upTo - at;
         if (upTo + 1 >= size)
             break;
         const std::uint8_t next = bytes[upTo + 1];
@@ -235,11 +237,10 @@ std::optional<std::vector<std::uint8_t>> unstuffed(const QByteArray& file, qsize
                 return std::nullopt;
             break;
         }
-        out.push_back(0xFF);
+        out[length++] = 0xFF;
         at = upTo + 2;
     }
-    out.insert(out.end(), kTailBytes, 0);
-    return out;
+    return length;
 }
 
 // The file's segments up to and with the scan's header, without the
@@ -286,44 +287,34 @@ bool splittable(const jpeg_decompress_struct& info)
 
 } // namespace
 
-class JpegScanSplit::BitWriter {
-public:
-    explicit BitWriter(QByteArray& out) : out_(out) {}
+void JpegScanSplit::MappedBytes::operator()(std::uint8_t* bytes) const { releaseLargeBuffer(bytes, size); }
 
-    // Up to 32 bits, the first in the top bit of the count.
-    void put(std::uint32_t bits, int count)
-    {
-        pending_ = (pending_ << count) | (bits & ((std::uint64_t(1) << count) - 1));
-        filled_ += count;
-        while (filled_ >= 8) {
-            filled_ -= 8;
-            const char byte = char(pending_ >> filled_);
-            out_.append(byte);
-            if (byte == char(0xFF))
-                out_.append('\0');
-        }
+void JpegScanSplit::BitWriter::put(std::uint32_t bits, int count)
+{
+    pending_ = (pending_ << count) | (bits & ((std::uint64_t(1) << count) - 1));
+    filled_ += count;
+    while (filled_ >= 8) {
+        filled_ -= 8;
+        const auto byte = std::uint8_t(pending_ >> filled_);
+        bytes.push_back(byte);
+        if (byte == 0xFF)
+            bytes.push_back(0);
     }
+}
 
-    void copy(const std::uint8_t* data, std::uint64_t from, std::uint64_t to)
-    {
-        for (; from + 32 <= to; from += 32)
-            put(std::uint32_t(bitsAt(data, from) >> 32), 32);
-        if (from < to)
-            put(std::uint32_t(bitsAt(data, from) >> (64 - (to - from))), int(to - from));
-    }
+void JpegScanSplit::BitWriter::copy(const std::uint8_t* data, std::uint64_t from, std::uint64_t to)
+{
+    for (; from + 32 <= to; from += 32)
+        put(std::uint32_t(bitsAt(data, from) >> 32), 32);
+    if (from < to)
+        put(std::uint32_t(bitsAt(data, from) >> (64 - (to - from))), int(to - from));
+}
 
-    // Pads the last byte with ones, as an encoder does.
-    void finish()
-    {
-        if (filled_ > 0)
-            put((1u << (8 - filled_)) - 1, 8 - filled_);
-    }
-
-private:
-    QByteArray& out_;
-    std::uint64_t pending_ = 0;
-    int filled_ = 0;
-};
+void JpegScanSplit::BitWriter::finish()
+{
+    if (filled_ > 0)
+        put((1u << (8 - filled_)) - 1, 8 - filled_);
+}
 
 std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const jpeg_decompress_struct& info,
                                                  qsizetype chunkBytes)
@@ -336,10 +327,12 @@ std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const j
     if (scanStart <= 0 || scanStart > file.size())
         return std::nullopt;
     split.header_ = bandHeader(file, scanStart, split.heightField_);
-    auto data = unstuffed(file, scanStart);
-    if (split.header_.isEmpty() || !data)
+    const std::size_t room = std::size_t(file.size() - scanStart) + kTailBytes;
+    split.data_ = {static_cast<std::uint8_t*>(newLargeBuffer(room)), MappedBytes{room}};
+    const std::optional<std::size_t> dataBytes =
+        split.data_ ? unstuff(file, scanStart, split.data_.get()) : std::nullopt;
+    if (split.header_.isEmpty() || !dataBytes)
         return std::nullopt;
-    split.data_ = std::move(*data);
 
     // The tables and each block's component, in the scan's order.
     std::vector<HuffmanTable> tables(std::size_t(2 * info.comps_in_scan));
@@ -374,15 +367,17 @@ std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const j
     split.height_ = int(info.image_height);
     const std::int64_t unitRows = (std::int64_t(info.image_height) + split.unitHeight_ - 1) / split.unitHeight_;
     const std::int64_t units = unitRows * split.unitsPerRow_;
-    scan.data = split.data_.data();
-    scan.bits = std::uint64_t(split.data_.size() - kTailBytes) * 8;
+    scan.data = split.data();
+    scan.bits = std::uint64_t(*dataBytes) * 8;
 
     // Every chunk read from its own start, then read on to meet the next.
-    const std::size_t dataBytes = split.data_.size() - kTailBytes;
-    const std::size_t count = std::max<std::size_t>(1, dataBytes / std::size_t(std::max<qsizetype>(chunkBytes, 1)));
+    const std::size_t count = std::max<std::size_t>(1, *dataBytes / std::size_t(std::max<qsizetype>(chunkBytes, 1)));
     std::vector<Chunk> chunks(count);
-    const auto chunkStart = [&](std::size_t k) { return std::uint64_t(dataBytes * k / count) * 8; };
+    const auto chunkStart = [&](std::size_t k) { return std::uint64_t(*dataBytes * k / count) * 8; };
+    // Room for the marks of a chunk as dense as the scan's average, and some.
+    const std::size_t marksPerChunk = std::size_t(units / std::int64_t(count) * 5 / 4) + 64;
     forEachPixelTask(count, [&](std::size_t k) {
+        chunks[k].marks.reserve(marksPerChunk);
         readChunk(scan, chunkStart(k), k + 1 == count ? scan.bits : chunkStart(k + 1), k == 0, k + 1 == count,
                   chunks[k]);
     });
@@ -498,7 +493,7 @@ bool JpegScanSplit::writePrimer(BitWriter& out, const std::array<std::int16_t, 3
     return true;
 }
 
-std::optional<JpegScanSplit::Band> JpegScanSplit::band(int first, int last) const
+std::optional<JpegScanSplit::BandFile> JpegScanSplit::band(int first, int last) const
 {
     if (first < 0 || last > unitRows() || first >= last)
         return std::nullopt;
@@ -506,20 +501,40 @@ std::optional<JpegScanSplit::Band> JpegScanSplit::band(int first, int last) cons
     const int from = verticalContext_ && first > 0 ? first - 1 : first;
     const int to = verticalContext_ && last < unitRows() ? last + 1 : last;
     const bool primer = from > 0;
-    Band band;
-    band.skippedRows = (primer ? unitHeight_ : 0) + (first - from) * unitHeight_;
+    BandFile band;
+    band.skippedRows_ = (primer ? unitHeight_ : 0) + (first - from) * unitHeight_;
     const int height = (primer ? unitHeight_ : 0) + std::min(to * unitHeight_, height_) - from * unitHeight_;
-    const RowStart& start = rowStarts_[std::size_t(from)];
-    const std::uint64_t end = rowStarts_[std::size_t(to)].bit;
-    band.file = header_;
-    band.file.reserve(header_.size() + qsizetype((end - start.bit) / 8 * 101 / 100) + 64 + unitsPerRow_ * 8);
-    band.file[heightField_] = char(height >> 8);
-    band.file[heightField_ + 1] = char(height & 0xFF);
-    BitWriter out(band.file);
-    if (primer && !writePrimer(out, start.dc))
+    band.data_ = data();
+    band.at_ = rowStarts_[std::size_t(from)].bit;
+    band.end_ = rowStarts_[std::size_t(to)].bit;
+    std::vector<std::uint8_t>& bytes = band.out_.bytes;
+    bytes.assign(header_.cbegin(), header_.cend());
+    bytes[std::size_t(heightField_)] = std::uint8_t(height >> 8);
+    bytes[std::size_t(heightField_ + 1)] = std::uint8_t(height & 0xFF);
+    if (primer && !writePrimer(band.out_, rowStarts_[std::size_t(from)].dc))
         return std::nullopt;
-    out.copy(data_.data(), start.bit, end);
-    out.finish();
-    band.file.append(char(0xFF)).append(char(0xD9));
     return band;
+}
+
+std::span<const std::uint8_t> JpegScanSplit::BandFile::next()
+{
+    // The header and the first row come out as they were made; then the codes
+    // a piece at a time, and the end.
+    constexpr std::uint64_t kPieceBits = std::uint64_t(64) << 13;
+    if (!started_) {
+        started_ = true;
+        return out_.bytes;
+    }
+    out_.bytes.clear();
+    if (ended_)
+        return {};
+    const std::uint64_t to = std::min(end_, at_ + kPieceBits);
+    out_.copy(data_, at_, to);
+    at_ = to;
+    if (at_ == end_) {
+        out_.finish();
+        out_.bytes.insert(out_.bytes.end(), {0xFF, 0xD9});
+        ended_ = true;
+    }
+    return out_.bytes;
 }

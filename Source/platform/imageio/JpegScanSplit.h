@@ -4,12 +4,13 @@
 // gives for the whole file, so that the bands decode on all cores.
 //
 // libjpeg follows a scan's Huffman codes from start to end on one core, and
-// that is most of a large photo's decode. The codes fall back in step within a
-// few units when read from any bit, so the scan is read in chunks on all cores,
-// each from its own start, reading on past its end until it meets a unit start
-// of the next chunk's reading: from there on the next chunk's reading is the
-// true one. A band's file holds the file's tables, one row of units whose DC
-// values are those the band's codes carry on from, and the band's codes.
+// that is most of a large photo's decode. Read from any bit, the codes fall
+// back in step with the true reading within some dozens of units, so the scan
+// is read in chunks on all cores, each from its own start, reading on past its
+// end until it meets a unit start of the next chunk's reading: from there on
+// the next chunk's reading is the true one. A band's file holds the file's
+// tables, one row of units whose DC values are those the band's codes carry
+// on from, and the band's codes.
 
 #include "platform/imageio/JpegLibrary.h"
 
@@ -17,7 +18,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class JpegScanSplit {
@@ -33,14 +36,42 @@ public:
     int unitRows() const { return int(rowStarts_.size()) - 1; }
     int unitHeight() const { return unitHeight_; }
 
-    struct Band {
-        QByteArray file;
-        int skippedRows; // rows the file decodes before the band's first
+    // Writes bits into bytes as a scan holds them, a zero byte after each 0xFF.
+    class BitWriter {
+    public:
+        std::vector<std::uint8_t> bytes;
+        // Up to 32 bits, the first in the top bit of the count.
+        void put(std::uint32_t bits, int count);
+        void copy(const std::uint8_t* data, std::uint64_t from, std::uint64_t to);
+        // Pads the last byte with ones, as an encoder does.
+        void finish();
+
+    private:
+        std::uint64_t pending_ = 0;
+        int filled_ = 0;
+    };
+
+    // One band's JPEG file, made a piece at a time as libjpeg reads it: the
+    // tables, one row of units carrying the DC values the band's codes start
+    // from, and the codes.
+    class BandFile {
+    public:
+        int skippedRows() const { return skippedRows_; } // decoded before the band's first row
+        // The file's next bytes, valid until the next call; empty at its end.
+        std::span<const std::uint8_t> next();
+
+    private:
+        friend class JpegScanSplit;
+        const std::uint8_t* data_ = nullptr;
+        std::uint64_t at_ = 0, end_ = 0; // the codes still to come
+        BitWriter out_;
+        bool started_ = false, ended_ = false;
+        int skippedRows_ = 0;
     };
     // Pixel rows [first, last) * unitHeight() of the picture (the last band
-    // ends at the picture's last row); none where the table has no code for a
-    // DC value the band starts from.
-    std::optional<Band> band(int first, int last) const;
+    // ends at the picture's last row); none where the table has no code for
+    // a DC value the band starts from.
+    std::optional<BandFile> band(int first, int last) const;
 
 private:
     struct RowStart {
@@ -56,16 +87,22 @@ private:
         std::array<Code, 16> dcSize; // for each size of DC difference
         Code endOfBlock;
     };
-    class BitWriter;
+    // The scan's codes in memory mapped for them alone, so that its size
+    // leaves the allocator's later choices alone.
+    struct MappedBytes {
+        void operator()(std::uint8_t* bytes) const;
+        std::size_t size; // zero where the pointer is default-made
+    };
 
     JpegScanSplit() = default;
     bool writePrimer(BitWriter& out, const std::array<std::int16_t, 3>& dc) const;
+    const std::uint8_t* data() const { return data_.get(); }
 
-    QByteArray header_;                // the tables and the frame, ending with the scan's header
-    qsizetype heightField_ = 0;        // where the frame's height is in header_
-    std::vector<std::uint8_t> data_;   // the scan's codes, stuffed bytes taken out
-    std::vector<RowStart> rowStarts_;  // each row of units, and the end
-    std::vector<int> blockComponents_; // of each block of a unit
+    QByteArray header_;                                 // the tables and the frame, ending with the scan's header
+    qsizetype heightField_ = 0;                         // where the frame's height is in header_
+    std::unique_ptr<std::uint8_t[], MappedBytes> data_; // the scan's codes, stuffed bytes taken out
+    std::vector<RowStart> rowStarts_;                   // each row of units, and the end
+    std::vector<int> blockComponents_;                  // of each block of a unit
     std::vector<PrimerCodes> primerCodes_;
     int unitsPerRow_ = 0;
     int unitHeight_ = 0;

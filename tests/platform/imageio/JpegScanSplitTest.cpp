@@ -126,9 +126,12 @@ void expectBandsDecodeAsWhole(const QByteArray& file, const Encoding& e, qsizety
     int first = 0;
     for (std::size_t k = 0; first < split->unitRows(); ++k) {
         const int last = std::min(split->unitRows(), first + bandUnitRows[k % bandUnitRows.size()]);
-        const std::optional<JpegScanSplit::Band> band = split->band(first, last);
+        std::optional<JpegScanSplit::BandFile> band = split->band(first, last);
         ASSERT_TRUE(band) << "band " << first;
-        const std::vector<QByteArray> rows = Decompressor(band->file, e.grey).rows(band->skippedRows);
+        QByteArray bandFile;
+        for (std::span<const std::uint8_t> piece = band->next(); !piece.empty(); piece = band->next())
+            bandFile.append(reinterpret_cast<const char*>(piece.data()), qsizetype(piece.size()));
+        const std::vector<QByteArray> rows = Decompressor(bandFile, e.grey).rows(band->skippedRows());
         const int firstRow = first * split->unitHeight();
         const int count = std::min(last * split->unitHeight(), int(whole.size())) - firstRow;
         ASSERT_GE(int(rows.size()), count);
