@@ -122,9 +122,15 @@ private:
     // picture and says why.
     bool readRest(const std::atomic<bool>* stop)
     {
+        // The decoder of the head shares its bytes: without it the rest goes
+        // into the room already made for the file, not into a copy.
+        if (rest_)
+            decoder_.reset();
         while (rest_) {
-            if (stop && *stop)
+            if (stop && *stop) {
+                readHeader();
                 return false;
+            }
             const qint64 end = qint64(data_.size()) + kReadStepBytes;
             FileContents read = rest_->readOn(std::move(data_), end);
             data_ = std::move(read.data);
