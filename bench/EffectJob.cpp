@@ -17,6 +17,7 @@
 #include "export/COwriteGraphics.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "platform/quartz/ImageBuffer.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/EasyFile.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QImageReader::setAllocationLimit(2048);
+    imageMemorySetUp(); // as the program sets up
     QStringList arguments = QApplication::arguments();
     const JobOptions options = takeJobOptions(arguments);
     if (arguments.size() != 4) {

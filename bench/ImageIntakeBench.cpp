@@ -19,6 +19,7 @@
 #include "document/window/PictureIntake.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
+#include "platform/quartz/ImageBuffer.h"
 #include "toolkit/COAlphaOps.h"
 
 #include <QElapsedTimer>
@@ -251,6 +252,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(2048);
+    imageMemorySetUp(); // as the program sets up
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -18,6 +18,7 @@
 #include "platform/foundation/CFPreferences.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "platform/quartz/ImageBuffer.h"
 #include "platform/services/SessionBus.h"
 #include "platform/services/Terminator.h"
 #include "toolkit/CocoaGlue.h"
@@ -183,6 +184,7 @@ int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
     preferencesOpenStore();
     // 100-megapixel photos and 12000 x 12000 pages must open.
     QImageReader::setAllocationLimit(2048);
+    imageMemorySetUp();
     TMyDocument::registerDocumentClass();
 
     TApplicationDelegate delegate;

@@ -255,16 +255,21 @@ public:
         const QColorSpace space = embeddedColorSpace(d);
         return inBands(*split, [&](JpegScanSplit::BandFile& band, int firstRow, int rows) {
             return decodeBand(band, rows, [&](Decompression& b) {
-                // A band a few rows at a time, so that the cores hold little beside the picture.
+                // A band a few rows at a time, so that the cores hold little
+                // beside the picture; a piece the sink let go of is used again.
+                QImage piece;
                 for (int done = 0; done < rows; done += kPieceRows) {
-                    QImage image(header_.size.width(), std::min(kPieceRows, rows - done), format());
-                    if (image.isNull())
-                        return false;
-                    image.setColorSpace(space);
-                    setDensity(image, d.info);
-                    std::vector<JSAMPROW> lines = rowsOf(image);
-                    if (!readRows(b, lines.data(), JDIMENSION(image.height()), [this] { return stopped(); })
-                        || !sink(std::move(image), firstRow + done))
+                    const int count = std::min(kPieceRows, rows - done);
+                    if (piece.isNull() || !piece.isDetached() || piece.height() != count) {
+                        piece = QImage(header_.size.width(), count, format());
+                        if (piece.isNull())
+                            return false;
+                        piece.setColorSpace(space);
+                        setDensity(piece, d.info);
+                    }
+                    std::vector<JSAMPROW> lines = rowsOf(piece);
+                    if (!readRows(b, lines.data(), JDIMENSION(count), [this] { return stopped(); })
+                        || !sink(piece, firstRow + done))
                         return false;
                 }
                 return true;

@@ -16,8 +16,9 @@ constexpr int kQuality = 75;
 // A strip of at least this many pixels is worth a task of its own.
 constexpr qint64 kStripPixels = qint64(1) << 18;
 
-// The compressed bytes go straight into one array, reserved once for the
-// uncompressed size and doubled only for pictures that do not compress.
+// The compressed bytes go straight into one array, reserved once for a
+// quarter of the uncompressed size (a photo at this quality takes less) and
+// doubled only for pictures that compress worse.
 struct ByteSink {
     jpeg_destination_mgr manager;
     QByteArray* bytes;
@@ -121,7 +122,7 @@ bool writeRows(Compression& c, JSAMPROW* rows)
 QByteArray encodeRows(const QImage& pixels, int first, int count)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(count) * pixels.bytesPerLine() + 65536);
+    bytes.reserve(qsizetype(count) * pixels.bytesPerLine() / 4 + 65536);
     Compression c(bytes);
     const bool grey = pixels.format() == QImage::Format_Grayscale8;
     if (!setUp(c, pixels.width(), count, grey, pixels.dotsPerMeterX(), pixels.dotsPerMeterY()))
@@ -177,8 +178,9 @@ qsizetype segmentStart(const QByteArray& file, char code)
 // with the whole height and a restart interval of one strip, then every
 // strip's scan with a restart marker between them. The scans of the strips
 // are those the whole picture's scan holds between its restart markers, so
-// the pixels read back as from one file. Empty for files of another make.
-QByteArray joinedStrips(const std::vector<QByteArray>& strips, int height, int restartBlocks)
+// the pixels read back as from one file. Each strip is let go of once joined.
+// Empty for files of another make.
+QByteArray joinedStrips(std::vector<QByteArray>& strips, int height, int restartBlocks)
 {
     QByteArray joined;
     joined.reserve(std::accumulate(strips.begin(), strips.end(), qsizetype(64),
@@ -203,6 +205,7 @@ QByteArray joinedStrips(const std::vector<QByteArray>& strips, int height, int r
             joined += marker(char(kFirstRestart + (k - 1) % 8));
         }
         joined.append(strip.constData() + data, strip.size() - 2 - data);
+        strips[k] = QByteArray();
     }
     return joined + marker(kEndOfImage);
 }

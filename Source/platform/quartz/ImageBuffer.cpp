@@ -2,6 +2,7 @@
 
 #include "platform/quartz/PixelRows.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -109,3 +110,5 @@ void releaseLargeBuffer(void* start, std::size_t bytes) noexcept
     if (start)
         munmap(start, mappedLength(bytes));
 }
+
+void imageMemorySetUp() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }

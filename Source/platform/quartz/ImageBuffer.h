@@ -19,3 +19,10 @@ QImage newImageBuffer(QSize size, QImage::Format format);
 // back with the same size.
 void* newLargeBuffer(std::size_t bytes);
 void releaseLargeBuffer(void* start, std::size_t bytes) noexcept;
+
+// Once at start-up: blocks from 128 KB on are mapped for themselves and given
+// back when freed. glibc would raise that size to the largest block freed (a
+// whole file's bytes), so that later blocks below it, many of them on the
+// pixel threads, stay in its heaps once freed: tens of megabytes beside a
+// large picture.
+void imageMemorySetUp();
