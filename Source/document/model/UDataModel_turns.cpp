@@ -1,8 +1,12 @@
 // Quarter turns and mirrors of the picture together with its mask and crop.
 #include "document/model/UDataModel.h"
 
+#include "platform/imageio/Orientation.h"
+#include "platform/quartz/ImageBuffer.h"
 #include "toolkit/CGCocoaGlue.h"
 #include "toolkit/CGMirror.h"
+
+#include <QColorSpace>
 
 #include <utility>
 
@@ -29,6 +33,39 @@ bool replacePicture(TDataModel& model, Make make)
     return true;
 }
 
+// The picture turned a quarter, giving its rows back as they are turned where
+// nothing else holds it, so that a large picture is never held twice; the
+// handle is then reset. Null, with the picture as it was, for a picture with a
+// mask, in a format the turn does not take, or without the memory.
+CGImageRef turnedGivingBack(TDataModel& model, ImageOrientation orientation)
+{
+    if (model.theAlpha)
+        return nullptr;
+    const QImage& pixels = model.theImage->qimage();
+    if (pixels.format() != QImage::Format_ARGB32_Premultiplied && pixels.format() != QImage::Format_Grayscale8)
+        return nullptr;
+    QImage turned = newImageBufferOnTouch(uprightSize(pixels.size(), orientation), pixels.format());
+    if (turned.isNull())
+        return nullptr;
+    QImage stored = pixels;
+    model.theImage.reset(); // the pixels are now the caller's alone, unless another handle holds them
+    turnUprightGivingBack(stored, turned, orientation);
+    // As the drawn copy: a turned picture carries no colour space.
+    turned.setColorSpace(QColorSpace());
+    return std::make_shared<const CGImage>(std::move(turned));
+}
+
+// A quarter turn of the picture and its mask.
+bool turnPicture(TDataModel& model, bool clockwise)
+{
+    if (CGImageRef turned = turnedGivingBack(model, clockwise ? ImageOrientation::Right : ImageOrientation::Left)) {
+        model.setImage(std::move(turned), nullptr, model.theURL);
+        return true;
+    }
+    return replacePicture(model,
+                          clockwise ? CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE : CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE);
+}
+
 // The aspect pair, the ratio and the crop follow the picture's quarter turn.
 void turnAspect(TDataModel& model, bool clockwise)
 {
@@ -45,12 +82,13 @@ void turnAndSwapSizes(TDataModel& model, bool clockwise)
     if (!model.theImage)
         return;
     model.setWorking(true);
-    const CGImageRef before = model.theImage;
+    // Not a handle: the turn gives the picture's rows back where it holds it alone.
+    const std::weak_ptr<const CGImage> before = model.theImage;
     if (clockwise)
         model.turnImageCW();
     else
         model.turnImageCCW();
-    if (model.theImage != before) {
+    if (before.expired() || model.theImage != before.lock()) {
         std::swap(model.xOut, model.yOut);
         std::swap(model.fixWid, model.fixHig);
     }
@@ -63,7 +101,7 @@ void TDataModel::turnImageCW()
 {
     if (!theImage)
         return;
-    if (replacePicture(*this, CGCOCOAGLUE_COCREATERIGHTROTATEDIMAGE))
+    if (turnPicture(*this, true))
         turnAspect(*this, true);
 }
 
@@ -71,7 +109,7 @@ void TDataModel::turnImageCCW()
 {
     if (!theImage)
         return;
-    if (replacePicture(*this, CGCOCOAGLUE_COCREATELEFTROTATEDIMAGE))
+    if (turnPicture(*this, false))
         turnAspect(*this, false);
 }
 

@@ -44,10 +44,11 @@ void editPicture(TMyDocument& document, PictureEdit edit)
     TAbstractView* view = document.currentToolView();
     if (!view || !document.theData->theImage)
         return;
-    const CGImageRef before = document.theData->theImage;
+    // Not a handle: a quarter turn gives the picture's rows back where the model holds it alone.
+    const std::weak_ptr<const CGImage> before = document.theData->theImage;
     apply(*view, edit);
     // Undo applies the opposite edit, redo the edit again; no action name.
-    if (document.theData->theImage != before)
+    if (before.expired() || document.theData->theImage != before.lock())
         UndoStep::push(
             document.undoManager(), &document, QString(), [edit](TMyDocument& d) { applyToView(d, opposite(edit)); },
             [edit](TMyDocument& d) { applyToView(d, edit); });

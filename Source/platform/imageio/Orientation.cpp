@@ -123,6 +123,34 @@ QImage orientedUpright(const QImage& stored, ImageOrientation orientation)
     return upright.take();
 }
 
+bool turnUprightGivingBack(QImage& stored, QImage& upright, ImageOrientation orientation)
+{
+    const bool grey = stored.format() == QImage::Format_Grayscale8;
+    if (stored.isNull() || (!grey && !isPlain32Bit(stored.format())) || upright.format() != stored.format()
+        || upright.size() != uprightSize(stored.size(), orientation))
+        return false;
+    // Bands of about two megabytes: given back as they go, and each wide
+    // enough in the turned picture to keep its rows' writes in cache.
+    const int bandRows = std::max(1, int((qsizetype(2) << 20) / stored.bytesPerLine()));
+    const OrientationTransform t = uprightTransform(orientation);
+    uchar* const out = upright.bits();
+    for (int first = 0; first < stored.height(); first += bandRows) {
+        const int rows = std::min(bandRows, stored.height() - first);
+        const QImage band(stored.constBits() + qsizetype(first) * stored.bytesPerLine(), stored.width(), rows,
+                          stored.bytesPerLine(), stored.format());
+        if (grey)
+            remap<std::uint8_t>(band, first, out, upright.bytesPerLine(), upright.size(), t);
+        else
+            remap<std::uint32_t>(band, first, out, upright.bytesPerLine(), upright.size(), t);
+        releaseImageRows(stored, first, first + rows);
+    }
+    upright.setColorSpace(stored.colorSpace());
+    upright.setDotsPerMeterX(t.transpose ? stored.dotsPerMeterY() : stored.dotsPerMeterX());
+    upright.setDotsPerMeterY(t.transpose ? stored.dotsPerMeterX() : stored.dotsPerMeterY());
+    stored = QImage();
+    return true;
+}
+
 UprightPicture::UprightPicture(QSize stored, ImageOrientation orientation) : stored_(stored), orientation_(orientation)
 {}
 

@@ -60,6 +60,14 @@ QSize uprightSize(QSize stored, ImageOrientation orientation);
 // to the working format first. A null image stays null.
 QImage orientedUpright(const QImage& stored, ImageOrientation orientation);
 
+// The stored pixels turned upright into `upright` (of the upright size and the
+// stored format, 8-bit grey or plain 32-bit) a band of rows at a time from the
+// top. Where the caller holds the stored pixels alone, each band's memory goes
+// back to the system once turned (releaseImageRows), so that a large picture
+// is never held twice. stored is null afterwards. False, with nothing
+// changed, where the sizes or formats do not fit.
+bool turnUprightGivingBack(QImage& stored, QImage& upright, ImageOrientation orientation);
+
 // The upright picture put together from bands of stored rows as a decoder
 // hands them out, so that the whole stored picture is never held beside it.
 // Bands are grey or 32-bit as orientedUpright takes them, all of one format;

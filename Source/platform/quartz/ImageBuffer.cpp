@@ -5,11 +5,15 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -37,11 +41,57 @@ void populate(void* start, std::size_t length)
     });
 }
 
+// The pixel memory of the images made here, by start, so that rows are given
+// back only from memory that belongs to an image alone.
+class Mappings {
+public:
+    void add(const void* start, std::size_t bytes)
+    {
+        const std::lock_guard lock(mutex_);
+        bytes_[start] = bytes;
+    }
+    void remove(const void* start)
+    {
+        const std::lock_guard lock(mutex_);
+        bytes_.erase(start);
+    }
+    std::size_t bytesAt(const void* start) const
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = bytes_.find(start);
+        return found == bytes_.end() ? 0 : found->second;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<const void*, std::size_t> bytes_;
+};
+
+Mappings& mappings()
+{
+    static Mappings all;
+    return all;
+}
+
+// Mapped memory the kernel backs page by page as it is first written.
+void* newBufferOnTouch(std::size_t bytes)
+{
+    void* start = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return nullptr;
+    madvise(start, mappedLength(bytes), MADV_NOHUGEPAGE);
+    return start;
+}
+
 struct Mapping {
-    Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) {}
+    Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) { mappings().add(start, bytes); }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
-    ~Mapping() { releaseLargeBuffer(start, bytes); }
+    ~Mapping()
+    {
+        mappings().remove(start);
+        releaseLargeBuffer(start, bytes);
+    }
     void* start;
     std::size_t bytes;
 };
@@ -58,7 +108,9 @@ QImage zeroedQImage(QSize size, QImage::Format format)
 
 } // namespace
 
-QImage newImageBuffer(QSize size, QImage::Format format)
+namespace {
+
+QImage imageBuffer(QSize size, QImage::Format format, bool onTouch)
 {
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return {};
@@ -71,7 +123,7 @@ QImage newImageBuffer(QSize size, QImage::Format format)
         return zeroedQImage(size, format);
     if (bytes > std::uint64_t(std::numeric_limits<qsizetype>::max()) - 2 * kHugePage)
         return {};
-    void* start = newLargeBuffer(std::size_t(bytes));
+    void* start = onTouch ? newBufferOnTouch(std::size_t(bytes)) : newLargeBuffer(std::size_t(bytes));
     if (!start)
         return {};
     auto mapping = std::make_unique<Mapping>(start, std::size_t(bytes));
@@ -81,6 +133,26 @@ QImage newImageBuffer(QSize size, QImage::Format format)
         return {};     // the mapping is released with its owner
     mapping.release(); // now the image's, freed by unmap with its last copy
     return image;
+}
+
+} // namespace
+
+QImage newImageBuffer(QSize size, QImage::Format format) { return imageBuffer(size, format, false); }
+
+QImage newImageBufferOnTouch(QSize size, QImage::Format format) { return imageBuffer(size, format, true); }
+
+bool releaseImageRows(QImage& image, int first, int last)
+{
+    if (image.isNull() || !image.isDetached() || first < 0 || last > image.height() || first >= last)
+        return false;
+    const uchar* const pixels = image.constBits();
+    if (mappings().bytesAt(pixels) == 0)
+        return false;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto from =
+        (reinterpret_cast<std::uintptr_t>(pixels + qsizetype(first) * image.bytesPerLine()) + page - 1) / page * page;
+    const auto to = reinterpret_cast<std::uintptr_t>(pixels + qsizetype(last) * image.bytesPerLine()) / page * page;
+    return to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0;
 }
 
 void* newLargeBuffer(std::size_t bytes)

@@ -13,6 +13,15 @@
 // black), rows at QImage's usual 32-bit-aligned stride. Null when the size is
 // empty or the memory cannot be had.
 QImage newImageBuffer(QSize size, QImage::Format format);
+// As newImageBuffer, but the memory of a large one is backed only as its pages
+// are first written, in small pages: for a picture filled a part at a time
+// while another is given back.
+QImage newImageBufferOnTouch(QSize size, QImage::Format format);
+// Gives the memory of rows [first, last) of an image from the two above back
+// to the system (the pages wholly inside them), where the caller holds the
+// image alone; those rows then read as zero. False, and nothing given back,
+// for any other image.
+bool releaseImageRows(QImage& image, int first, int last);
 
 // Working memory of at least bytes for large pixel buffers, zero and mapped in
 // huge pages like the images above; nullptr when the system refuses. Hand it

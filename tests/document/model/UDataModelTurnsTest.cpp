@@ -1,5 +1,8 @@
 #include "document/model/UDataModel.h"
 
+#include "platform/imageio/Orientation.h"
+#include "platform/quartz/ImageBuffer.h"
+
 #include "support/fakes.h"
 #include "support/testutils.h"
 #include "toolkit/COAlphaOps.h"
@@ -7,6 +10,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,4 +123,28 @@ TEST_F(DataModelTurns, NothingHappensWithoutAPicture)
     EXPECT_EQ(empty.hAspect, 4);
     EXPECT_FALSE(empty.hMirror);
     EXPECT_EQ(busy.count(), 0);
+}
+
+// A picture without a mask that the model holds alone is turned giving its
+// rows back as they go; held elsewhere too, it stays whole there.
+TEST(DataModelTurnsOfAPictureHeldAlone, GiveTheSameTurnAndLeaveOtherHoldersAlone)
+{
+    const QImage pixels = testsupport::grainyPicture(1500, 1100).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone);
+        QImage stored = newImageBuffer(pixels.size(), pixels.format());
+        for (int y = 0; y < pixels.height(); ++y)
+            std::copy_n(pixels.constScanLine(y), pixels.bytesPerLine(), stored.scanLine(y));
+        TDataModel model;
+        model.setImage(CGImageCreateWithQImage(std::move(stored)), nullptr, QUrl::fromLocalFile("/pictures/a.jpg"));
+        const CGImageRef other = alone ? nullptr : model.theImage;
+        model.turnImageCW();
+        ASSERT_TRUE(model.theImage);
+        EXPECT_TRUE(model.theImage->qimage() == orientedUpright(pixels, ImageOrientation::Right));
+        model.turnImageCCW();
+        EXPECT_TRUE(model.theImage->qimage() == pixels);
+        if (other) {
+            EXPECT_TRUE(other->qimage() == pixels);
+        }
+    }
 }

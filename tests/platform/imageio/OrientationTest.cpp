@@ -1,4 +1,5 @@
 #include "platform/imageio/Orientation.h"
+#include "platform/quartz/ImageBuffer.h"
 
 #include "support/testutils.h"
 
@@ -80,6 +81,40 @@ TEST(Orientation, TurnsLargeImagesWithoutSeams)
             EXPECT_TRUE(orientedUpright(stored, orientationFromCode(c.code)) == expected);
         }
     }
+}
+
+// Turning into a picture of its own, band by band from a large stored picture
+// (whose memory goes back as it goes where held alone), gives the whole turn.
+TEST(Orientation, TurnsIntoAPictureGivingTheStoredRowsBack)
+{
+    constexpr int W = 1201, H = 1655; // over two megabytes of 32-bit rows: bands of several rows
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
+        QImage numberedPixels = numbered(W, H, format);
+        numberedPixels.setDotsPerMeterX(3000);
+        for (const bool alone : {true, false}) {
+            for (const int code : {6, 8, 3}) {
+                SCOPED_TRACE(testing::Message() << format << (alone ? ", alone" : ", shared") << ", code " << code);
+                const ImageOrientation o = orientationFromCode(code);
+                QImage stored = newImageBuffer(numberedPixels.size(), format);
+                stored.setDotsPerMeterX(3000);
+                for (int y = 0; y < H; ++y)
+                    std::copy_n(numberedPixels.constScanLine(y), stored.bytesPerLine(), stored.scanLine(y));
+                const QImage other = alone ? QImage() : stored;
+                QImage upright = newImageBufferOnTouch(uprightSize(stored.size(), o), format);
+                ASSERT_TRUE(turnUprightGivingBack(stored, upright, o));
+                EXPECT_TRUE(stored.isNull());
+                EXPECT_TRUE(upright == orientedUpright(numberedPixels, o));
+                EXPECT_EQ(orientationSwapsAxes(o) ? upright.dotsPerMeterY() : upright.dotsPerMeterX(), 3000);
+                if (!alone) {
+                    EXPECT_TRUE(other == numberedPixels) << "a picture held elsewhere stays whole";
+                }
+            }
+        }
+    }
+    QImage stored = numbered(W, 10, QImage::Format_ARGB32_Premultiplied);
+    QImage wrongSize = newImageBuffer({W, 10}, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(turnUprightGivingBack(stored, wrongSize, ImageOrientation::Right));
+    EXPECT_FALSE(stored.isNull());
 }
 
 // A decoder hands the stored rows over in bands; however they are cut, and in

@@ -59,3 +59,35 @@ TEST(ImageBuffer, EmptyOrUnaddressableSizesGiveNull)
 }
 
 } // namespace
+
+// Rows go back to the system only from memory the caller alone holds, and
+// only from images this unit made.
+TEST(ImageBuffer, RowsAreGivenBackOnlyFromAnImageHeldAlone)
+{
+    for (const bool onTouch : {false, true}) {
+        SCOPED_TRACE(onTouch);
+        const auto made = [onTouch](QSize size) {
+            QImage image = onTouch ? newImageBufferOnTouch(size, QImage::Format_ARGB32_Premultiplied)
+                                   : newImageBuffer(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0xff204060u);
+            return image;
+        };
+        QImage alone = made({3000, 2000});
+        ASSERT_TRUE(releaseImageRows(alone, 100, 1900));
+        EXPECT_EQ(alone.pixel(5, 1000), 0u) << "a row wholly given back reads zero";
+        EXPECT_EQ(alone.pixel(5, 50), 0xff204060u) << "rows outside stay";
+        EXPECT_EQ(alone.pixel(5, 1950), 0xff204060u);
+
+        QImage shared = made({3000, 2000});
+        const QImage other = shared;
+        EXPECT_FALSE(releaseImageRows(shared, 0, 2000));
+        EXPECT_EQ(other.pixel(5, 1000), 0xff204060u);
+    }
+    QImage own(3000, 2000, QImage::Format_ARGB32_Premultiplied);
+    own.fill(0xff204060u);
+    EXPECT_FALSE(releaseImageRows(own, 0, 2000)) << "not made here";
+    EXPECT_EQ(own.pixel(5, 1000), 0xff204060u);
+    QImage small = newImageBuffer({8, 8}, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(releaseImageRows(small, 0, 8)) << "small ones are Qt's own";
+    EXPECT_FALSE(releaseImageRows(own, 10, 5));
+}
