@@ -281,7 +281,7 @@ private:
     // Few enough rows to stay in cache while they are turned, enough that
     // handing them over costs little.
     static constexpr int kBandRows = 64;
-    // As many, handed out by each core when all decode at once.
+    // The rows each core hands out at a time when all decode at once.
     static constexpr int kPieceRows = 32;
 
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }

@@ -36,6 +36,7 @@ public:
     int unitRows() const { return int(rowStarts_.size()) - 1; }
     int unitHeight() const { return unitHeight_; }
 
+private:
     // Writes bits into bytes as a scan holds them, a zero byte after each 0xFF.
     class BitWriter {
     public:
@@ -51,6 +52,7 @@ public:
         int filled_ = 0;
     };
 
+public:
     // One band's JPEG file, made a piece at a time as libjpeg reads it: the
     // tables, one row of units carrying the DC values the band's codes start
     // from, and the codes.
