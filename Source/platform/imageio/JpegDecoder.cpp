@@ -248,6 +248,8 @@ public:
 
     bool readBandsAtOnce(const RowBandSink& sink) override
     {
+        if (!withinQtAllocationLimit(header_.size))
+            return false;
         const std::optional<JpegScanSplit> split = splitScan();
         Decompression d;
         if (!split || !readHeader(d, data_))
