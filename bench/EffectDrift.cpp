@@ -14,6 +14,7 @@
 #include "effects/stack/FxRegistry.h"
 #include "platform/quartz/CGContext.h"
 
+#include "benchedFilters.h"
 #include "effectImages.h"
 
 #include <QApplication>
@@ -85,48 +86,6 @@ void addTypeCases(const FxTypeRow& row, std::vector<Case>& cases)
                          }});
     }
 }
-
-const char* const kFilters[] = {"CIColorControls",
-                                "CIExposureAdjust",
-                                "CIGammaAdjust",
-                                "CIHueAdjust",
-                                "CIWhitePointAdjust",
-                                "CIFalseColor",
-                                "CIColorMonochrome",
-                                "CIColorPosterize",
-                                "CISepiaTone",
-                                "CIHeightFieldFromMask",
-                                "CIGaussianBlur",
-                                "CIMotionBlur",
-                                "CIZoomBlur",
-                                "CINoiseReduction",
-                                "CISharpenLuminance",
-                                "CIUnsharpMask",
-                                "CIComicEffect",
-                                "CICrystallize",
-                                "CIGloom",
-                                "CIEdges",
-                                "CIBloom",
-                                "CIHexagonalPixellate",
-                                "CILineOverlay",
-                                "CIPixellate",
-                                "CIPointillize",
-                                "CIEdgeWork",
-                                "CICircularWrap",
-                                "CIBumpDistortion",
-                                "CIHoleDistortion",
-                                "CIBumpDistortionLinear",
-                                "CIPinchDistortion",
-                                "CICircleSplashDistortion",
-                                "CITwirlDistortion",
-                                "CIVortexDistortion",
-                                "CIKaleidoscope",
-                                "CIOpTile",
-                                "CIDotScreen",
-                                "CICircularScreen",
-                                "CIHatchedScreen",
-                                "CILineScreen",
-                                "CICMYKHalftone"};
 
 std::vector<Case> allCases()
 {

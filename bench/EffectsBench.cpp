@@ -11,6 +11,7 @@
 #include "effects/stack/FxRegistry.h"
 #include "platform/quartz/CGContext.h"
 
+#include "benchedFilters.h"
 #include "effectImages.h"
 #include "peakMemory.h"
 #include "photoLike.h"
@@ -55,48 +56,6 @@ void runOn(benchmark::State& state, const QImage& picture, const std::function<v
     state.counters["Mpx_per_s"] = benchmark::Counter(double(picture.width()) * picture.height() / 1e6,
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
-
-const char* const kFilters[] = {"CIColorControls",
-                                "CIExposureAdjust",
-                                "CIGammaAdjust",
-                                "CIHueAdjust",
-                                "CIWhitePointAdjust",
-                                "CIFalseColor",
-                                "CIColorMonochrome",
-                                "CIColorPosterize",
-                                "CISepiaTone",
-                                "CIHeightFieldFromMask",
-                                "CIGaussianBlur",
-                                "CIMotionBlur",
-                                "CIZoomBlur",
-                                "CINoiseReduction",
-                                "CISharpenLuminance",
-                                "CIUnsharpMask",
-                                "CIComicEffect",
-                                "CICrystallize",
-                                "CIGloom",
-                                "CIEdges",
-                                "CIBloom",
-                                "CIHexagonalPixellate",
-                                "CILineOverlay",
-                                "CIPixellate",
-                                "CIPointillize",
-                                "CIEdgeWork",
-                                "CICircularWrap",
-                                "CIBumpDistortion",
-                                "CIHoleDistortion",
-                                "CIBumpDistortionLinear",
-                                "CIPinchDistortion",
-                                "CICircleSplashDistortion",
-                                "CITwirlDistortion",
-                                "CIVortexDistortion",
-                                "CIKaleidoscope",
-                                "CIOpTile",
-                                "CIDotScreen",
-                                "CICircularScreen",
-                                "CIHatchedScreen",
-                                "CILineScreen",
-                                "CICMYKHalftone"};
 
 void registerAll(const QImage& picture, const char* size)
 {

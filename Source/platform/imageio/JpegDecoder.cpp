@@ -233,11 +233,9 @@ public:
         const QColorSpace space = embeddedColorSpace(d);
         for (int first = 0; first < height; first += kBandRows) {
             // Each band in memory of its own: the sink may still hold the last.
-            QImage band(int(d.info.output_width), std::min(kBandRows, height - first), format());
+            QImage band = rowsImage(std::min(kBandRows, height - first), space, d.info);
             if (band.isNull())
                 return false;
-            band.setColorSpace(space);
-            setDensity(band, d.info);
             std::vector<JSAMPROW> rows = rowsOf(band);
             if (!readRows(d, rows.data(), JDIMENSION(band.height()), [this] { return stopped(); })
                 || !sink(std::move(band), first))
@@ -250,9 +248,11 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return false;
-        const std::optional<JpegScanSplit> split = splitScan();
         Decompression d;
-        if (!split || !readHeader(d, data_))
+        if (!worthSplitting() || !readHeader(d, data_))
+            return false;
+        const std::optional<JpegScanSplit> split = splitScan(d);
+        if (!split)
             return false;
         const QColorSpace space = embeddedColorSpace(d);
         return inBands(*split, [&](JpegScanSplit::BandFile& band, int firstRow, int rows) {
@@ -262,13 +262,10 @@ public:
                 QImage piece;
                 for (int done = 0; done < rows; done += kPieceRows) {
                     const int count = std::min(kPieceRows, rows - done);
-                    if (piece.isNull() || !piece.isDetached() || piece.height() != count) {
-                        piece = QImage(header_.size.width(), count, format());
-                        if (piece.isNull())
-                            return false;
-                        piece.setColorSpace(space);
-                        setDensity(piece, d.info);
-                    }
+                    if (piece.isNull() || !piece.isDetached() || piece.height() != count)
+                        piece = rowsImage(count, space, d.info);
+                    if (piece.isNull())
+                        return false;
                     std::vector<JSAMPROW> lines = rowsOf(piece);
                     if (!readRows(b, lines.data(), JDIMENSION(count), [this] { return stopped(); })
                         || !sink(piece, firstRow + done))
@@ -287,6 +284,18 @@ private:
     static constexpr int kPieceRows = 32;
 
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
+
+    // An image of its own for that many rows of the picture, with its colour
+    // space and density; null without the memory.
+    QImage rowsImage(int rows, const QColorSpace& space, const jpeg_decompress_struct& info) const
+    {
+        QImage image(header_.size.width(), rows, format());
+        if (!image.isNull()) {
+            image.setColorSpace(space);
+            setDensity(image, info);
+        }
+        return image;
+    }
 
     // Starts the library, its header read, at eighths / 8 of the stored size.
     // The full size uses the settings that match Qt's reader; a reduced one,
@@ -336,15 +345,14 @@ private:
         return image;
     }
 
-    // The scan cut into bands, for a picture large enough to gain from
-    // decoding them on all cores; none where the file does not allow it.
-    std::optional<JpegScanSplit> splitScan() const
+    // Whether the file is large enough to gain from decoding it on all cores.
+    bool worthSplitting() const { return pixelLoopThreads() >= 2 && data_.size() >= kSplitBytes; }
+
+    // The scan of the file whose header d holds cut into bands; none where the
+    // file does not allow it.
+    std::optional<JpegScanSplit> splitScan(const Decompression& d) const
     {
-        const int cores = pixelLoopThreads();
-        Decompression d;
-        if (cores < 2 || data_.size() < kSplitBytes || !readHeader(d, data_))
-            return std::nullopt;
-        return JpegScanSplit::find(data_, d.info, std::max(kChunkBytes, data_.size() / (3 * cores)));
+        return JpegScanSplit::find(data_, d.info, std::max(kChunkBytes, data_.size() / (3 * pixelLoopThreads())));
     }
 
     // Calls decodeRows(band, firstRow, rows) for each band of the split on
@@ -390,9 +398,11 @@ private:
     // does not allow it or a band failed.
     QImage decodeSplit()
     {
-        const std::optional<JpegScanSplit> split = splitScan();
         Decompression d;
-        if (!split || !readHeader(d, data_))
+        if (!worthSplitting() || !readHeader(d, data_))
+            return {};
+        const std::optional<JpegScanSplit> split = splitScan(d);
+        if (!split)
             return {};
         QImage image = outputImage(d, header_.size);
         if (image.isNull())

@@ -78,6 +78,23 @@ bool isPlain32Bit(QImage::Format format)
            || format == QImage::Format_RGB32;
 }
 
+// The band's pixels turned into place, grey or 32-bit as the band is.
+void remapBand(const QImage& band, int firstRow, uchar* out, qsizetype outStride, QSize size, OrientationTransform t)
+{
+    if (band.format() == QImage::Format_Grayscale8)
+        remap<std::uint8_t>(band, firstRow, out, outStride, size, t);
+    else
+        remap<std::uint32_t>(band, firstRow, out, outStride, size, t);
+}
+
+// The stored pixels' colour space and density, the density's axes swapped with the picture's.
+void takeMetadata(QImage& upright, const QImage& stored, OrientationTransform t)
+{
+    upright.setColorSpace(stored.colorSpace());
+    upright.setDotsPerMeterX(t.transpose ? stored.dotsPerMeterY() : stored.dotsPerMeterX());
+    upright.setDotsPerMeterY(t.transpose ? stored.dotsPerMeterX() : stored.dotsPerMeterY());
+}
+
 // A valid code even for a value cast in from outside 1...8.
 int codeOf(ImageOrientation orientation)
 {
@@ -138,15 +155,10 @@ bool turnUprightGivingBack(QImage& stored, QImage& upright, ImageOrientation ori
         const int rows = std::min(bandRows, stored.height() - first);
         const QImage band(stored.constBits() + qsizetype(first) * stored.bytesPerLine(), stored.width(), rows,
                           stored.bytesPerLine(), stored.format());
-        if (grey)
-            remap<std::uint8_t>(band, first, out, upright.bytesPerLine(), upright.size(), t);
-        else
-            remap<std::uint32_t>(band, first, out, upright.bytesPerLine(), upright.size(), t);
+        remapBand(band, first, out, upright.bytesPerLine(), upright.size(), t);
         releaseImageRows(stored, first, first + rows);
     }
-    upright.setColorSpace(stored.colorSpace());
-    upright.setDotsPerMeterX(t.transpose ? stored.dotsPerMeterY() : stored.dotsPerMeterX());
-    upright.setDotsPerMeterY(t.transpose ? stored.dotsPerMeterX() : stored.dotsPerMeterY());
+    takeMetadata(upright, stored, t);
     stored = QImage();
     return true;
 }
@@ -172,21 +184,13 @@ bool UprightPicture::makePicture(const QImage& like)
     }
     if (!pixels_ || upright_.format() != like.format())
         return false;
-    const bool transpose = uprightTransform(orientation_).transpose;
-    upright_.setColorSpace(like.colorSpace());
-    upright_.setDotsPerMeterX(transpose ? like.dotsPerMeterY() : like.dotsPerMeterX());
-    upright_.setDotsPerMeterY(transpose ? like.dotsPerMeterX() : like.dotsPerMeterY());
+    takeMetadata(upright_, like, uprightTransform(orientation_));
     return true;
 }
 
 void UprightPicture::turn(const QImage& band, int firstRow) const
 {
-    const QSize size = uprightSize(stored_, orientation_);
-    const OrientationTransform t = uprightTransform(orientation_);
-    if (band.format() == QImage::Format_Grayscale8)
-        remap<std::uint8_t>(band, firstRow, pixels_, stride_, size, t);
-    else
-        remap<std::uint32_t>(band, firstRow, pixels_, stride_, size, t);
+    remapBand(band, firstRow, pixels_, stride_, uprightSize(stored_, orientation_), uprightTransform(orientation_));
 }
 
 bool UprightPicture::put(const QImage& band, int firstRow)
