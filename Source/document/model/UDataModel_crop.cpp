@@ -16,18 +16,20 @@ CGRect pixelBounds(const CGImageRef& image)
     return CGRectMake(0, 0, double(CGImageGetWidth(image)), double(CGImageGetHeight(image)));
 }
 
-// The image turned by the fine rotation about its centre on a canvas of its own
-// size; uncovered corners stay clear (transparent, or 0 in a grey mask).
-CGImageRef turnedImage(const CGImageRef& image, float degrees, AllocateContext allocate)
+// Draws the image turned by radians about its centre, on a canvas of its own
+// size, into the part of that canvas whose top-left pixel is at origin.
+void drawTurnedPart(QImage& part, QPoint origin, const CGImageRef& image, double radians)
 {
-    if (degrees == 0)
-        return image; // drawing unturned would copy the same pixels
-    const CGRect bounds = pixelBounds(image);
-    CGContextRef canvas = allocate(bounds, true);
+    const bool grey = part.format() == QImage::Format_Grayscale8;
+    CGContextRef canvas = CGBitmapContextCreate(part.bits(), std::size_t(part.width()), std::size_t(part.height()), 8,
+                                                std::size_t(part.bytesPerLine()),
+                                                grey ? CGColorSpaceCreateDeviceGray() : CGColorSpaceCreateDeviceRGB(),
+                                                grey ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst);
     if (!canvas)
-        return nullptr;
-    CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(canvas, image, bounds, degrees * std::numbers::pi / 180, 1, false);
-    return CGBitmapContextCreateImageAndRelease(canvas);
+        return;
+    // The canvas's y runs up from the part's bottom row.
+    CGContextTranslateCTM(canvas, -origin.x(), origin.y() + part.height() - double(CGImageGetHeight(image)));
+    CGCOCOAGLUE_CGDRAWROTATEDIMAGEINCGRECTWITHALPHA(canvas, image, pixelBounds(image), radians, 1, false);
 }
 
 // image scaled to exactly width × height.
@@ -50,12 +52,10 @@ double snapped(double v)
 }
 
 // The part of the (turned) picture or mask under the crop, moved inside the image
-// where a fixed size reaches beyond it; rounded outward to whole pixels.
-CGImageRef cutToCrop(const TDataModel& model, const CGImageRef& turned)
+// where a fixed size reaches beyond it, in pixels with y down from the top row.
+CGRect cropArea(const TDataModel& model, QSize picture)
 {
-    if (!turned)
-        return nullptr;
-    const double W = double(CGImageGetWidth(turned)), H = double(CGImageGetHeight(turned));
+    const double W = picture.width(), H = picture.height();
     double w = (model.theCropRect.right - model.theCropRect.left) * W;
     double h = (model.theCropRect.top - model.theCropRect.bottom) * H;
     if (model.fixWid != 0 && model.fixHig != 0) {
@@ -65,13 +65,37 @@ CGImageRef cutToCrop(const TDataModel& model, const CGImageRef& turned)
     double x = W * model.theCropRect.left;
     if (x + w > W)
         x = W - w;
-    // Image rows count from the top.
     double y = H - H * model.theCropRect.top;
     if (y < 0)
         y = 0;
     if (y + h > H)
         y = H - h;
-    return CGImageCreateWithImageInRect(turned, CGRectMake(snapped(x), snapped(y), snapped(w), snapped(h)));
+    return CGRectMake(snapped(x), snapped(y), snapped(w), snapped(h));
+}
+
+// The crop of the image turned by the fine rotation about its centre on a
+// canvas of its own size; uncovered corners stay clear (transparent, or 0 in
+// a grey mask), the crop rounded outward to whole pixels. A turned crop is
+// drawn as its pixels are asked for, so that an export written a band at a
+// time never holds it whole beside the document's picture.
+CGImageRef turnedCrop(const TDataModel& model, const CGImageRef& image, QImage::Format canvas)
+{
+    if (!image)
+        return nullptr;
+    const QSize size = image->size();
+    const CGRect area = cropArea(model, size);
+    if (model.imgRotVal == 0)
+        return CGImageCreateWithImageInRect(image, area); // drawing unturned would copy the same pixels
+    const CGRect inside = CGRectIntersection(CGRectIntegral(area), CGRectMake(0, 0, size.width(), size.height()));
+    if (CGRectIsEmpty(inside))
+        return nullptr;
+    const QRect part(int(inside.origin.x), int(inside.origin.y), int(inside.size.width), int(inside.size.height));
+    const double radians = model.imgRotVal * std::numbers::pi / 180;
+    return CGImageCreateDrawnOnDemand(
+        part.size(), canvas, canvas == QImage::Format_Grayscale8 ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst,
+        [image, radians, part](QImage& rows, int first) {
+            drawTurnedPart(rows, QPoint(part.x(), part.y() + first), image, radians);
+        });
 }
 
 } // namespace
@@ -80,7 +104,7 @@ CGImageRef TDataModel::createCrop() const
 {
     if (!theImage)
         return nullptr;
-    return cutToCrop(*this, turnedImage(theImage, imgRotVal, CGCOCOAGLUE_CGALLOCATERECTRGBCONTEXT));
+    return turnedCrop(*this, theImage, QImage::Format_ARGB32_Premultiplied);
 }
 
 CGImageRef TDataModel::createAlphaCrop() const
@@ -88,7 +112,7 @@ CGImageRef TDataModel::createAlphaCrop() const
     if (!theAlpha)
         return nullptr;
     // Turned like the picture, so that the mask stays over the pixels it belongs to.
-    return cutToCrop(*this, turnedImage(theAlpha, imgRotVal, CGCOCOAGLUE_CGALLOCATERECTGRAYCONTEXT));
+    return turnedCrop(*this, theAlpha, QImage::Format_Grayscale8);
 }
 
 CGImageRef TDataModel::createCropWithSize() const

@@ -26,6 +26,8 @@ struct Format {
     bool holdsMetadata;
     // Or writes the file itself, with the metadata the step decided.
     std::function<bool(const EncodeRequest&, QIODevice&)> write = nullptr;
+    // Takes a lazily drawn image a band at a time (EncodeRequest::bands).
+    bool takesBands = false;
 };
 
 bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device) { return writeJpeg2000(request, device); }
@@ -33,7 +35,7 @@ bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device) { return
 const Format* formatFor(const QString& type)
 {
     static const QHash<QString, Format> formats = {
-        {kUTTypeJPEG, {encodeJpeg, true}},
+        {kUTTypeJPEG, {encodeJpeg, true, nullptr, true}},
         {kUTTypeJPEG2000, {nullptr, true, writeJpeg2000File}},
         {kUTTypePNG, {nullptr, true, writePng}},
         {kUTTypeTIFF, {nullptr, true, writeTiff}},
@@ -51,6 +53,12 @@ double resolution(const QVariantMap& properties, const QString& key)
     bool ok = false;
     const double dpi = properties.value(key).toDouble(&ok);
     return ok && dpi > 0.0 ? dpi : 72.0;
+}
+
+BandSource bandsOf(const CGImageRef& image)
+{
+    return {image->size(), image->format(),
+            [image](int first, int count) { return image->pixelsIn(QRect(0, first, image->size().width(), count)); }};
 }
 
 } // namespace
@@ -76,10 +84,15 @@ public:
         if (!image_)
             return fail(WriteStage::Prepare, QStringLiteral("There is no image to write"));
         finalized_ = true;
-        EncodeRequest request{image_->qimage(), properties_.value(kCGImagePropertyHasAlpha).toBool(),
-                              resolution(properties_, kCGImagePropertyDPIWidth),
-                              resolution(properties_, kCGImagePropertyDPIHeight)};
-        const WrittenImage written{request.image.width(), request.image.height(), request.dpiX, request.dpiY};
+        EncodeRequest request;
+        if (format_.takesBands && image_->drawsOnDemand())
+            request.bands = bandsOf(image_);
+        else
+            request.image = image_->qimage();
+        request.withAlpha = properties_.value(kCGImagePropertyHasAlpha).toBool();
+        request.dpiX = resolution(properties_, kCGImagePropertyDPIWidth);
+        request.dpiY = resolution(properties_, kCGImagePropertyDPIHeight);
+        const WrittenImage written{image_->size().width(), image_->size().height(), request.dpiX, request.dpiY};
         if (format_.write)
             return writeStreamed(request, written);
         EncodedBytes bytes = format_.encode(request);

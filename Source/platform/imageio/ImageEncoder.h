@@ -10,6 +10,15 @@
 
 struct WrittenMetadata;
 
+// A picture handed to an encoder a band of rows at a time, drawn as they are
+// asked for (a lazily drawn image, CGImage.h), so that it is never held whole.
+struct BandSource {
+    QSize size;
+    QImage::Format format;
+    // Rows [first, first + count), of the size's width; null where memory fails.
+    std::function<QImage(int first, int count)> rows;
+};
+
 struct EncodeRequest {
     // Format_ARGB32_Premultiplied or Format_Grayscale8.
     QImage image;
@@ -22,6 +31,8 @@ struct EncodeRequest {
     // For an encoder that writes a file it first makes in memory, whole or in
     // part: the metadata step on those bytes, as for formats encoded in memory.
     std::function<bool(QByteArray& file)> addMetadata = nullptr;
+    // In place of image (then null), only for an encoder that takes bands.
+    std::optional<BandSource> bands = std::nullopt;
 };
 
 using EncodedBytes = std::optional<QByteArray>;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -134,20 +135,19 @@ QByteArray encodeRows(const QImage& pixels, int first, int count)
 }
 
 // The side of the square of pixels the picture is coded in: 16 for 4:2:0 colour, 8 for grey.
-int blockSide(const QImage& pixels) { return pixels.format() == QImage::Format_Grayscale8 ? 8 : 16; }
+int blockSide(QImage::Format format) { return format == QImage::Format_Grayscale8 ? 8 : 16; }
 
 // The rows of one strip: whole rows of blocks of about kStripPixels; the
 // picture's height for one strip only. A restart interval, counted in blocks,
 // must fit in 16 bits.
-int stripRows(const QImage& pixels)
+int stripRows(QSize size, QImage::Format format)
 {
-    const int block = blockSide(pixels);
-    const qint64 blocksAcross = (pixels.width() + block - 1) / block;
+    const int block = blockSide(format);
+    const qint64 blocksAcross = (size.width() + block - 1) / block;
     if (blocksAcross > 65535)
-        return pixels.height();
-    const qint64 blockRows =
-        std::clamp<qint64>(kStripPixels / (qint64(block) * pixels.width()), 1, 65535 / blocksAcross);
-    return int(std::min<qint64>(blockRows * block, pixels.height()));
+        return size.height();
+    const qint64 blockRows = std::clamp<qint64>(kStripPixels / (qint64(block) * size.width()), 1, 65535 / blocksAcross);
+    return int(std::min<qint64>(blockRows * block, size.height()));
 }
 
 constexpr char kMarker = char(0xFF), kEndOfImage = char(0xD9), kStartOfFrame = char(0xC0), kStartOfScan = char(0xDA),
@@ -210,30 +210,54 @@ QByteArray joinedStrips(std::vector<QByteArray>& strips, int height, int restart
     return joined + marker(kEndOfImage);
 }
 
+// The file of a picture of that size and format whose strip of rows [first,
+// first + count) encodeStrip writes as a file of its own (empty on failure).
+EncodedBytes encodeInStrips(QSize size, QImage::Format format,
+                            const std::function<QByteArray(int first, int count)>& encodeStrip)
+{
+    const int rows = stripRows(size, format);
+    if (rows >= size.height()) {
+        QByteArray bytes = encodeStrip(0, size.height());
+        return bytes.isEmpty() ? std::nullopt : EncodedBytes(bytes);
+    }
+    // A large picture in strips on all cores, as libjpeg writes one on a single core.
+    std::vector<QByteArray> strips(std::size_t((size.height() + rows - 1) / rows));
+    forEachPixelTask(strips.size(), [&](std::size_t k) {
+        const int first = int(k) * rows;
+        strips[k] = encodeStrip(first, std::min(rows, size.height() - first));
+    });
+    if (std::any_of(strips.begin(), strips.end(), [](const QByteArray& s) { return s.isEmpty(); }))
+        return std::nullopt;
+    const int block = blockSide(format);
+    QByteArray joined = joinedStrips(strips, size.height(), (size.width() + block - 1) / block * (rows / block));
+    return joined.isEmpty() ? std::nullopt : EncodedBytes(joined);
+}
+
+// The pixels as written, with the request's resolution; set on the image,
+// as QImage keeps its own for values it refuses.
+QImage writtenPixels(const QImage& image, const EncodeRequest& request)
+{
+    QImage pixels = encoderPixels(image, false);
+    pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
+    pixels.setDotsPerMeterY(dotsPerMeter(request.dpiY));
+    return pixels;
+}
+
 } // namespace
 
 EncodedBytes encodeJpeg(const EncodeRequest& request)
 {
-    QImage pixels = encoderPixels(request.image, false);
+    if (request.bands) {
+        // Each strip drawn by the core that encodes it.
+        const BandSource& source = *request.bands;
+        return encodeInStrips(source.size, source.format, [&](int first, int count) {
+            const QImage strip = writtenPixels(source.rows(first, count), request);
+            return strip.isNull() ? QByteArray() : encodeRows(strip, 0, count);
+        });
+    }
+    const QImage pixels = writtenPixels(request.image, request);
     if (pixels.isNull())
         return std::nullopt;
-    // Set on the image first, as QImage keeps its own for values it refuses.
-    pixels.setDotsPerMeterX(dotsPerMeter(request.dpiX));
-    pixels.setDotsPerMeterY(dotsPerMeter(request.dpiY));
-    const int rows = stripRows(pixels);
-    if (rows >= pixels.height()) {
-        QByteArray bytes = encodeRows(pixels, 0, pixels.height());
-        return bytes.isEmpty() ? std::nullopt : EncodedBytes(bytes);
-    }
-    // A large picture in strips on all cores, as libjpeg writes one on a single core.
-    std::vector<QByteArray> strips(std::size_t((pixels.height() + rows - 1) / rows));
-    forEachPixelTask(strips.size(), [&](std::size_t k) {
-        const int first = int(k) * rows;
-        strips[k] = encodeRows(pixels, first, std::min(rows, pixels.height() - first));
-    });
-    if (std::any_of(strips.begin(), strips.end(), [](const QByteArray& s) { return s.isEmpty(); }))
-        return std::nullopt;
-    const int block = blockSide(pixels);
-    QByteArray joined = joinedStrips(strips, pixels.height(), (pixels.width() + block - 1) / block * (rows / block));
-    return joined.isEmpty() ? std::nullopt : EncodedBytes(joined);
+    return encodeInStrips(pixels.size(), pixels.format(),
+                          [&](int first, int count) { return encodeRows(pixels, first, count); });
 }

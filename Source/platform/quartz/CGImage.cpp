@@ -1,7 +1,11 @@
 #include "platform/quartz/CGImage.h"
+#include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QColorSpace>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 CGImageRef CGImageCreateWithQImage(QImage image)
@@ -18,19 +22,27 @@ CGImageRef CGImageCreateWithQImage(QImage image)
     return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), alpha);
 }
 
+CGImageRef CGImageCreateDrawnOnDemand(QSize size, QImage::Format format, CGImageAlphaInfo alphaInfo,
+                                      CGImageDrawer drawer)
+{
+    if (size.isEmpty() || !drawer)
+        return nullptr;
+    return std::make_shared<const CGImage>(size, format, alphaInfo, std::move(drawer));
+}
+
 std::size_t CGImageGetWidth(const CGImageRef& image)
 {
-    return image ? static_cast<std::size_t>(image->qimage().width()) : 0;
+    return image ? static_cast<std::size_t>(image->size().width()) : 0;
 }
 
 std::size_t CGImageGetHeight(const CGImageRef& image)
 {
-    return image ? static_cast<std::size_t>(image->qimage().height()) : 0;
+    return image ? static_cast<std::size_t>(image->size().height()) : 0;
 }
 
 std::size_t CGImageGetBitsPerPixel(const CGImageRef& image)
 {
-    return image ? static_cast<std::size_t>(image->qimage().depth()) : 0;
+    return image ? static_cast<std::size_t>(QImage::toPixelFormat(image->format()).bitsPerPixel()) : 0;
 }
 
 std::size_t CGImageGetBytesPerRow(const CGImageRef& image)
@@ -72,19 +84,102 @@ QImage pixelsInRect(const QImage& pixels, const QRect& area)
     return view;
 }
 
+// Rows [first, first + count) of pixels, writable in place.
+QImage rowsOf(QImage& pixels, int first, int count)
+{
+    return QImage(pixels.scanLine(first), pixels.width(), count, pixels.bytesPerLine(), pixels.format());
+}
+
+// Copies the part of from whose top-left pixel is at origin into the whole of to.
+void copyPart(const QImage& from, QPoint origin, QImage& to)
+{
+    const std::size_t pixelBytes = std::size_t(from.depth() / 8);
+    const std::size_t rowBytes = std::size_t(to.width()) * pixelBytes;
+    for (int y = 0; y < to.height(); ++y)
+        std::memcpy(to.scanLine(y), from.constScanLine(origin.y() + y) + std::size_t(origin.x()) * pixelBytes,
+                    rowBytes);
+}
+
 } // namespace
+
+const QImage& CGImage::qimage() const
+{
+    if (drawsOnDemand()) {
+        std::call_once(drawing_, [this] {
+            QImage pixels = newImageBuffer(size_, format_);
+            if (pixels.isNull())
+                return; // parts can still be drawn
+            const int bands = (size_.height() + kDrawnBandRows - 1) / kDrawnBandRows;
+            forEachPixelTask(std::size_t(bands), [&](std::size_t k) {
+                const int first = int(k) * kDrawnBandRows;
+                QImage band = rowsOf(pixels, first, std::min(kDrawnBandRows, size_.height() - first));
+                drawer_(band, first);
+            });
+            image_ = std::move(pixels);
+            whole_.store(true, std::memory_order_release);
+        });
+    }
+    return image_;
+}
+
+QImage CGImage::pixelsIn(const QRect& area) const
+{
+    if (!drawsOnDemand())
+        return pixelsInRect(image_, area);
+    QImage pixels(area.size(), format_);
+    if (pixels.isNull())
+        return pixels;
+    pixels.fill(0);
+    drawPart(pixels, area.topLeft());
+    return pixels;
+}
+
+void CGImage::drawPart(QImage& pixels, QPoint origin) const
+{
+    if (!drawsOnDemand()) {
+        copyPart(image_, origin, pixels);
+        return;
+    }
+    const int bottom = origin.y() + pixels.height();
+    for (int first = origin.y() / kDrawnBandRows * kDrawnBandRows; first < bottom; first += kDrawnBandRows)
+        drawBand(first, pixels, origin);
+}
+
+// Puts band first's share of the part into pixels: drawn straight into them
+// where they hold the whole band, else drawn aside and cut.
+void CGImage::drawBand(int first, QImage& pixels, QPoint origin) const
+{
+    const int count = std::min(kDrawnBandRows, size_.height() - first);
+    const int top = std::max(first, origin.y()), bottom = std::min(first + count, origin.y() + pixels.height());
+    if (origin.x() == 0 && pixels.width() == size_.width() && top == first && bottom == first + count) {
+        QImage rows = rowsOf(pixels, first - origin.y(), count);
+        drawer_(rows, first);
+        return;
+    }
+    QImage band(size_.width(), count, format_);
+    if (band.isNull())
+        return;
+    band.fill(0);
+    drawer_(band, first);
+    QImage share = rowsOf(pixels, top - origin.y(), bottom - top);
+    copyPart(band, QPoint(origin.x(), top - first), share);
+}
 
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
 {
     if (!image)
         return nullptr;
-    const QImage& pixels = image->qimage();
-    const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, pixels.width(), pixels.height()));
+    const QSize size = image->size();
+    const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, size.width(), size.height()));
     if (CGRectIsEmpty(area))
         return nullptr;
-    return std::make_shared<const CGImage>(pixelsInRect(pixels, QRect(int(area.origin.x), int(area.origin.y),
-                                                                      int(area.size.width), int(area.size.height))),
-                                           image->alphaInfo());
+    const QRect part(int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height));
+    if (image->drawsOnDemand()) {
+        return CGImageCreateDrawnOnDemand(
+            part.size(), image->format(), image->alphaInfo(),
+            [image, part](QImage& rows, int first) { image->drawPart(rows, QPoint(part.x(), part.y() + first)); });
+    }
+    return std::make_shared<const CGImage>(pixelsInRect(image->qimage(), part), image->alphaInfo());
 }
 
 CGImageRef CGImageCreateWithMask(const CGImageRef& image, const CGImageRef& mask)

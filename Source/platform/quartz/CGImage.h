@@ -6,9 +6,12 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 // Whether and how an image carries alpha, as the platform tells it (the values
 // are the platform's). The pixels are premultiplied either way; an image
@@ -24,12 +27,45 @@ enum CGImageAlphaInfo : std::uint32_t {
     kCGImageAlphaOnly,
 };
 
+// Draws rows [first, first + rows.height()) of a lazily drawn image, whole
+// rows, into rows (cleared, in the image's format). Called on any thread,
+// several at once.
+using CGImageDrawer = std::function<void(QImage& rows, int first)>;
+
 class CGImage {
 public:
-    explicit CGImage(QImage image) : image_(std::move(image)), alphaInfo_(defaultAlphaInfo(image_)) {}
-    CGImage(QImage image, CGImageAlphaInfo alphaInfo) : image_(std::move(image)), alphaInfo_(alphaInfo) {}
-    const QImage& qimage() const { return image_; }
+    explicit CGImage(QImage image) : CGImage(image, defaultAlphaInfo(image)) {}
+    CGImage(QImage image, CGImageAlphaInfo alphaInfo)
+        : image_(std::move(image)), size_(image_.size()), format_(image_.format()), alphaInfo_(alphaInfo), whole_(true)
+    {}
+    // Drawn only as its pixels are asked for, so that an image written out a
+    // band of rows at a time is never held whole. It is drawn in bands of
+    // kDrawnBandRows rows from the top, each by one call of the drawer, and
+    // what is asked for is cut from them: a drawing's pixels can depend on
+    // where the drawn part starts, and the image reads the same however it is
+    // asked for.
+    static constexpr int kDrawnBandRows = 16;
+    CGImage(QSize size, QImage::Format format, CGImageAlphaInfo alphaInfo, CGImageDrawer drawer)
+        : size_(size), format_(format), alphaInfo_(alphaInfo), drawer_(std::move(drawer))
+    {}
+    CGImage(const CGImage&) = delete;
+    CGImage& operator=(const CGImage&) = delete;
+
+    // A lazily drawn image is drawn whole the first time (null where the
+    // memory cannot be had) and kept.
+    const QImage& qimage() const;
+    QSize size() const { return size_; }
+    QImage::Format format() const { return format_; }
     CGImageAlphaInfo alphaInfo() const { return alphaInfo_; }
+    // Lazily drawn and not drawn whole yet.
+    bool drawsOnDemand() const { return !whole_.load(std::memory_order_acquire); }
+    // The pixels of area (inside the image) as an image of their own: a view
+    // of the stored rows, or drawn for this call alone. Null where the memory
+    // cannot be had.
+    QImage pixelsIn(const QRect& area) const;
+    // Puts the part whose top-left pixel is at origin into pixels (cleared,
+    // in the image's format, inside the image).
+    void drawPart(QImage& pixels, QPoint origin) const;
 
     // Grey images have none, colour images premultiplied alpha first.
     static CGImageAlphaInfo defaultAlphaInfo(const QImage& image)
@@ -38,8 +74,15 @@ public:
     }
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    QSize size_;
+    QImage::Format format_;
     CGImageAlphaInfo alphaInfo_;
+    CGImageDrawer drawer_;
+    mutable std::once_flag drawing_;
+    mutable std::atomic<bool> whole_ = false;
+
+    void drawBand(int first, QImage& pixels, QPoint origin) const;
 };
 
 using CGImageRef = std::shared_ptr<const CGImage>;
@@ -48,6 +91,9 @@ using CGImageRef = std::shared_ptr<const CGImage>;
 // 8-bit grey ones kept as they are. A colour image whose format has no alpha
 // channel (a decoded JPEG) is marked kCGImageAlphaNoneSkipFirst.
 CGImageRef CGImageCreateWithQImage(QImage image);
+// A lazily drawn image (CGImage's drawer); nil for an empty size.
+CGImageRef CGImageCreateDrawnOnDemand(QSize size, QImage::Format format, CGImageAlphaInfo alphaInfo,
+                                      CGImageDrawer drawer);
 
 std::size_t CGImageGetWidth(const CGImageRef& image);
 std::size_t CGImageGetHeight(const CGImageRef& image);
@@ -63,7 +109,8 @@ std::size_t CGImageGetBitsPerComponent(const CGImageRef& image);
 CGImageRef CGImageCreateCopy(const CGImageRef& image);
 // The pixels under rect, in pixel coordinates with y down from the top row. The
 // rect is standardised, rounded outward to whole pixels and clipped to the
-// image; nil when nothing is left.
+// image; nil when nothing is left. The part of a lazily drawn image is drawn
+// on demand too.
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect);
 // The image (as premultiplied ARGB) with each pixel scaled by the 8-bit grey
 // mask's value there: white keeps, black clears. A mask of another size is

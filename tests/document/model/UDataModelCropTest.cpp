@@ -144,6 +144,32 @@ TEST_F(DataModelCrop, FineRotationTurnsAboutTheCentreAndClearsTheCorners)
     EXPECT_EQ(turned.pixel(100, 50), 0xFFFFFFFFu);
 }
 
+// A turned crop is drawn for itself, a band at a time, not cut from the whole
+// turned picture; it must show what lies under the crop there, and each part
+// of it what drawing it whole gives.
+TEST_F(DataModelCrop, TurnedCropIsWhatLiesUnderItOfTheTurnedPicture)
+{
+    model.setImage(CGImageCreateWithQImage(testsupport::grainyPicture(613, 411)), nullptr, QUrl());
+    for (const float degrees : {7.5f, -3.25f, 44.9f}) {
+        model.imgRotVal = degrees;
+        model.theCropRect = CORELRECTS_SETRELRECT(0, 1, 1, 0);
+        const QImage turned = model.createCrop()->qimage();
+        model.theCropRect = CORELRECTS_SETRELRECT(0.05, 0.93, 0.9, 0.02);
+        const CGImageRef crop = model.createCrop();
+        ASSERT_TRUE(crop->drawsOnDemand());
+        const QRect under(30, 28, 522, 375); // rounded outward
+        ASSERT_EQ(crop->size(), under.size());
+        for (const QRect part : {QRect(0, 0, 522, 16), QRect(0, 201, 522, 32), QRect(37, 99, 101, 13)}) {
+            // Drawn apart, the turned picture's edges may be smoothed a little differently.
+            EXPECT_LT(
+                testsupport::meanChannelDifference(crop->pixelsIn(part), turned.copy(part.translated(under.topLeft()))),
+                0.1)
+                << degrees << " at " << part.x() << ", " << part.y();
+            EXPECT_EQ(crop->pixelsIn(part), crop->qimage().copy(part)) << degrees;
+        }
+    }
+}
+
 TEST_F(DataModelCrop, ExportImageIsOpaqueWithoutAlpha)
 {
     model.setImage(addressedPicture(300, 200), nullptr, QUrl());

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,35 @@ TEST_P(ImageDestinationFormats, DataDestinationWritesTheSameBytesAsAFile)
     CGImageDestinationAddImage(destination, CGImageCreateWithQImage(gradientImage()), properties);
     ASSERT_TRUE(CGImageDestinationFinalize(destination));
     EXPECT_EQ(data, fileBytes(path));
+}
+
+// An export image drawn on demand (a turned crop) is written a band at a time
+// where the format allows, and must come out as its pixels drawn whole would.
+TEST_P(ImageDestinationFormats, AnImageDrawnOnDemandWritesAsItsWholePixels)
+{
+    const FormatCase& format = GetParam();
+    const QImage pattern = gradientImage(1500, 400); // a JPEG of several strips
+    auto lazy = [&] {
+        return CGImageCreateDrawnOnDemand(pattern.size(), QImage::Format_ARGB32_Premultiplied,
+                                          kCGImageAlphaPremultipliedFirst, [&](QImage& rows, int first) {
+                                              for (int y = 0; y < rows.height(); ++y)
+                                                  std::memcpy(rows.scanLine(y), pattern.constScanLine(first + y),
+                                                              std::size_t(rows.bytesPerLine()));
+                                          });
+    };
+    const QVariantMap properties = writeProperties(98.0, 98.0, true);
+    QByteArray fromBands, fromWhole;
+    const CGImageRef drawn = lazy();
+    auto destination = CGImageDestinationCreateWithData(fromBands, format.type, 1);
+    CGImageDestinationAddImage(destination, drawn, properties);
+    ASSERT_TRUE(CGImageDestinationFinalize(destination));
+    destination = CGImageDestinationCreateWithData(fromWhole, format.type, 1);
+    CGImageDestinationAddImage(destination, CGImageCreateWithQImage(lazy()->qimage()), properties);
+    ASSERT_TRUE(CGImageDestinationFinalize(destination));
+    EXPECT_EQ(fromBands, fromWhole);
+    if (format.type == kUTTypeJPEG) {
+        EXPECT_TRUE(drawn->drawsOnDemand()) << "written without drawing it whole";
+    }
 }
 
 // Sizes at the edges of the codecs written here: a single pixel, and a row
