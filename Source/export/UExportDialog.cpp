@@ -2,6 +2,7 @@
 
 #include "export/COwriteGraphics.h"
 #include "export/flickrUpload.h"
+#include "platform/quartz/ReducedPixels.h"
 #include "toolkit/commonprocs.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QStandardItemModel>
 #include <QUiLoader>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,13 +58,21 @@ QString infoText(std::size_t width, std::size_t height, const QString& aspectNam
         .arg(aspectName);
 }
 
-// Scaled proportionally down to fit, never up.
+// Scaled proportionally down to fit, never up. A large image is first reduced
+// by a whole factor a band at a time, so that a turned crop, drawn on demand,
+// is not drawn whole for its preview.
 QPixmap previewPixmap(const CGImageRef& image, const QSize& room)
 {
-    const QImage& picture = image->qimage();
-    if (picture.width() <= room.width() && picture.height() <= room.height())
-        return QPixmap::fromImage(picture);
-    return QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSize size = image->size();
+    if (room.isEmpty())
+        return {};
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return QPixmap::fromImage(image->qimage());
+    const int factor = std::max(1, std::max(size.width() / room.width(), size.height() / room.height()) / 2);
+    QImage reduced = reducedPixels(*image, factor);
+    if (reduced.isNull())
+        reduced = image->qimage();
+    return QPixmap::fromImage(reduced.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 using namespace testsupport;
@@ -110,6 +111,18 @@ TEST_F(ExportDialogTest, SheetShowsThePreviewTheInfoAndEighteenDestinations)
     const QPointer<TExportDialog> small = showSheet(QStringLiteral("small.png"), image);
     EXPECT_EQ(small->thePreview->pixmap().size(), QSize(47, 33));
     small->cancelClicked();
+
+    // A turned crop is drawn on demand; its preview reads it a band at a time.
+    const QImage pixels = wide->qimage();
+    const CGImageRef drawn = CGImageCreateDrawnOnDemand(
+        pixels.size(), pixels.format(), kCGImageAlphaPremultipliedFirst, [&](QImage& rows, int first) {
+            for (int y = 0; y < rows.height(); ++y)
+                std::memcpy(rows.scanLine(y), pixels.constScanLine(first + y), std::size_t(rows.bytesPerLine()));
+        });
+    const QPointer<TExportDialog> turned = showSheet(QStringLiteral("turned.png"), drawn);
+    EXPECT_EQ(turned->thePreview->pixmap().size(), QSize(240, 120));
+    EXPECT_TRUE(drawn->drawsOnDemand());
+    turned->cancelClicked();
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothingAndTheSheetGoesAway)

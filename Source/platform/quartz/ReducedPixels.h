@@ -1,0 +1,11 @@
+#pragma once
+// A small copy of an image for a preview, read a band of rows at a time, so
+// that an image drawn on demand is not drawn whole for it.
+
+#include "platform/quartz/CGImage.h"
+
+// The image reduced by a whole factor on each side (rounded up), each pixel
+// the mean of the factor × factor pixels it stands for (fewer along the right
+// and bottom edges). For 8-bit grey and 32-bit images; null for others, for a
+// factor below 1 and where the memory cannot be had.
+QImage reducedPixels(const CGImage& image, int factor);
