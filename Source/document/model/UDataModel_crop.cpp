@@ -86,10 +86,9 @@ CGImageRef turnedCrop(const TDataModel& model, const CGImageRef& image, QImage::
     const CGRect area = cropArea(model, size);
     if (model.imgRotVal == 0)
         return CGImageCreateWithImageInRect(image, area); // drawing unturned would copy the same pixels
-    const CGRect inside = CGRectIntersection(CGRectIntegral(area), CGRectMake(0, 0, size.width(), size.height()));
-    if (CGRectIsEmpty(inside))
+    const QRect part = CGImagePixelRect(size, area);
+    if (part.isEmpty())
         return nullptr;
-    const QRect part(int(inside.origin.x), int(inside.origin.y), int(inside.size.width), int(inside.size.height));
     const double radians = model.imgRotVal * std::numbers::pi / 180;
     return CGImageCreateDrawnOnDemand(
         part.size(), canvas, canvas == QImage::Format_Grayscale8 ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst,

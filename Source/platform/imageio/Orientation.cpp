@@ -179,13 +179,11 @@ bool UprightPicture::makePicture(const QImage& like)
 {
     if (upright_.isNull()) {
         upright_ = newImageBuffer(uprightSize(stored_, orientation_), like.format());
+        takeMetadata(upright_, like, uprightTransform(orientation_));
         pixels_ = upright_.isNull() ? nullptr : upright_.bits();
         stride_ = upright_.bytesPerLine();
     }
-    if (!pixels_ || upright_.format() != like.format())
-        return false;
-    takeMetadata(upright_, like, uprightTransform(orientation_));
-    return true;
+    return pixels_ && upright_.format() == like.format();
 }
 
 void UprightPicture::turn(const QImage& band, int firstRow) const

@@ -165,15 +165,21 @@ void CGImage::drawBand(int first, QImage& pixels, QPoint origin) const
     copyPart(band, QPoint(origin.x(), top - first), share);
 }
 
+QRect CGImagePixelRect(QSize size, CGRect rect)
+{
+    const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, size.width(), size.height()));
+    if (CGRectIsEmpty(area))
+        return {};
+    return {int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height)};
+}
+
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
 {
     if (!image)
         return nullptr;
-    const QSize size = image->size();
-    const CGRect area = CGRectIntersection(CGRectIntegral(rect), CGRectMake(0, 0, size.width(), size.height()));
-    if (CGRectIsEmpty(area))
+    const QRect part = CGImagePixelRect(image->size(), rect);
+    if (part.isEmpty())
         return nullptr;
-    const QRect part(int(area.origin.x), int(area.origin.y), int(area.size.width), int(area.size.height));
     if (image->drawsOnDemand()) {
         return CGImageCreateDrawnOnDemand(
             part.size(), image->format(), image->alphaInfo(),

@@ -107,10 +107,12 @@ std::size_t CGImageGetBitsPerComponent(const CGImageRef& image);
 
 // The same pixels under a new handle; nil for nil.
 CGImageRef CGImageCreateCopy(const CGImageRef& image);
-// The pixels under rect, in pixel coordinates with y down from the top row. The
-// rect is standardised, rounded outward to whole pixels and clipped to the
-// image; nil when nothing is left. The part of a lazily drawn image is drawn
-// on demand too.
+// Our own: the pixels of an image of that size under rect, in pixel
+// coordinates with y down from the top row: the rect standardised, rounded
+// outward to whole pixels and clipped to the image; empty when nothing is left.
+QRect CGImagePixelRect(QSize size, CGRect rect);
+// The pixels under rect (CGImagePixelRect); nil when nothing is left. The part
+// of a lazily drawn image is drawn on demand too.
 CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect);
 // The image (as premultiplied ARGB) with each pixel scaled by the 8-bit grey
 // mask's value there: white keeps, black clears. A mask of another size is

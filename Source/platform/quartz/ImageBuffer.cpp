@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -41,30 +41,29 @@ void populate(void* start, std::size_t length)
     });
 }
 
-// The pixel memory of the images made here, by start, so that rows are given
-// back only from memory that belongs to an image alone.
+// The starts of the pixel memory of the images made here, so that rows are
+// given back only from memory that belongs to an image alone.
 class Mappings {
 public:
-    void add(const void* start, std::size_t bytes)
+    void add(const void* start)
     {
         const std::lock_guard lock(mutex_);
-        bytes_[start] = bytes;
+        starts_.insert(start);
     }
     void remove(const void* start)
     {
         const std::lock_guard lock(mutex_);
-        bytes_.erase(start);
+        starts_.erase(start);
     }
-    std::size_t bytesAt(const void* start) const
+    bool holds(const void* start) const
     {
         const std::lock_guard lock(mutex_);
-        const auto found = bytes_.find(start);
-        return found == bytes_.end() ? 0 : found->second;
+        return starts_.contains(start);
     }
 
 private:
     mutable std::mutex mutex_;
-    std::map<const void*, std::size_t> bytes_;
+    std::set<const void*> starts_;
 };
 
 Mappings& mappings()
@@ -84,7 +83,7 @@ void* newBufferOnTouch(std::size_t bytes)
 }
 
 struct Mapping {
-    Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) { mappings().add(start, bytes); }
+    Mapping(void* start, std::size_t bytes) : start(start), bytes(bytes) { mappings().add(start); }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
     ~Mapping()
@@ -105,10 +104,6 @@ QImage zeroedQImage(QSize size, QImage::Format format)
         std::memset(image.bits(), 0, std::size_t(image.sizeInBytes())); // the row padding too
     return image;
 }
-
-} // namespace
-
-namespace {
 
 QImage imageBuffer(QSize size, QImage::Format format, bool onTouch)
 {
@@ -146,7 +141,7 @@ bool releaseImageRows(QImage& image, int first, int last)
     if (image.isNull() || !image.isDetached() || first < 0 || last > image.height() || first >= last)
         return false;
     const uchar* const pixels = image.constBits();
-    if (mappings().bytesAt(pixels) == 0)
+    if (!mappings().holds(pixels))
         return false;
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const auto from =
