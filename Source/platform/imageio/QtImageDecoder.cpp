@@ -39,20 +39,30 @@ QString typeForQtFormat(const QByteArray& format)
     return id.isEmpty() ? QStringLiteral("dyn.qt.") + f : id;
 }
 
+// A reader of its own over the bytes. Each read takes a new one: a plugin
+// may leave its reader unusable after a failed read (Qt's TIFF handler then
+// dereferences the handle it closed).
+struct DataReader {
+    QBuffer buffer;
+    QImageReader reader;
+
+    explicit DataReader(QByteArray& data) : buffer(&data)
+    {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(false);
+    }
+};
+
 class QtImageDecoder : public ImageDecoder {
 public:
-    explicit QtImageDecoder(const QByteArray& data) : data_(data), buffer_(&data_)
-    {
-        buffer_.open(QIODevice::ReadOnly);
-        reader_.setDevice(&buffer_);
-        reader_.setDecideFormatFromContent(true);
-        reader_.setAutoTransform(false);
-        header_ = readHeader();
-    }
+    explicit QtImageDecoder(const QByteArray& data) : data_(data) { header_ = readHeader(); }
 
     std::optional<ImageHeader> header() override { return header_; }
 
-    QImage read() override { return decoded_.isNull() ? reader_.read() : decoded_; }
+    // The header's read, failed or not, is the read's.
+    QImage read() override { return decoded_ ? *decoded_ : DataReader(data_).reader.read(); }
 
     // Qt's JPEG reader scales in its decoder (CMYK pictures come this way);
     // TIFF has reduced reads of its own; for the other formats a scaled read
@@ -65,27 +75,25 @@ public:
             return readTiffReduced(data_, atLeast);
         if (header_->type != kUTTypeJPEG)
             return {};
-        QBuffer buffer(&data_);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setDecideFormatFromContent(true);
-        reader.setAutoTransform(false);
-        reader.setScaledSize(header_->size.scaled(atLeast, Qt::KeepAspectRatioByExpanding));
-        return reader.read();
+        DataReader reduced(data_);
+        reduced.reader.setScaledSize(header_->size.scaled(atLeast, Qt::KeepAspectRatioByExpanding));
+        return reduced.reader.read();
     }
 
 private:
     std::optional<ImageHeader> readHeader()
     {
-        if (!reader_.canRead())
+        DataReader header(data_);
+        QImageReader& reader = header.reader;
+        if (!reader.canRead())
             return std::nullopt;
-        const QSize size = reader_.size();
+        const QSize size = reader.size();
         if (size.isEmpty())
             return std::nullopt;
         ImageHeader h;
         h.size = size;
-        h.type = typeForQtFormat(reader_.format());
-        const QImage::Format format = reader_.imageFormat();
+        h.type = typeForQtFormat(reader.format());
+        const QImage::Format format = reader.imageFormat();
         const QPixelFormat pixel = QImage::toPixelFormat(format);
         h.hasAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha;
         h.grey = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16
@@ -94,8 +102,8 @@ private:
         h.depth = pixel.bitsPerPixel() >= 48 || format == QImage::Format_Grayscale16 ? 16 : 8;
         if (h.indexed || h.type == kUTTypeGIF) {
             // Whether a palette holds transparency shows only once it is read.
-            decoded_ = reader_.read();
-            h.hasAlpha = decoded_.hasAlphaChannel();
+            decoded_ = reader.read();
+            h.hasAlpha = decoded_->hasAlphaChannel();
         }
         h.dpi = h.type == kUTTypeJPEG ? JpegJfifDpi(data_) : h.type == kUTTypePNG ? pngDpi(data_) : std::nullopt;
         h.exemptFromDensityCheck = h.type == kUTTypeSVG;
@@ -103,9 +111,7 @@ private:
     }
 
     QByteArray data_;
-    QBuffer buffer_;
-    QImageReader reader_;
-    QImage decoded_;
+    std::optional<QImage> decoded_;
     std::optional<ImageHeader> header_;
 };
 

@@ -14,12 +14,7 @@ struct ProcessedDeleter {
 
 class RawDecoder : public ImageDecoder {
 public:
-    explicit RawDecoder(const QByteArray& data) : data_(data), raw_(std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE))
-    {
-        // LibRaw reads the buffer only; the non-const pointer is its interface's.
-        opened_ = raw_->open_buffer(const_cast<char*>(data_.constData()), static_cast<size_t>(data_.size()))
-                  == LIBRAW_SUCCESS;
-    }
+    explicit RawDecoder(const QByteArray& data) : data_(data) { open(); }
 
     std::optional<ImageHeader> header() override
     {
@@ -37,8 +32,12 @@ public:
 
     QImage read() override
     {
+        // A LibRaw reader unpacks once: a read after the first opens anew.
+        if (unpacked_)
+            open();
         if (!opened_)
             return {};
+        unpacked_ = true;
         raw_->imgdata.params.output_bps = 8;
         raw_->imgdata.params.use_camera_wb = 1;
         raw_->imgdata.params.output_color = 1; // sRGB
@@ -63,9 +62,19 @@ public:
     }
 
 private:
+    void open()
+    {
+        raw_ = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+        // LibRaw reads the buffer only; the non-const pointer is its interface's.
+        opened_ = raw_->open_buffer(const_cast<char*>(data_.constData()), static_cast<size_t>(data_.size()))
+                  == LIBRAW_SUCCESS;
+        unpacked_ = false;
+    }
+
     QByteArray data_;
     std::unique_ptr<LibRaw> raw_;
     bool opened_ = false;
+    bool unpacked_ = false;
 };
 
 } // namespace

@@ -129,6 +129,7 @@ TEST(ImageSourceLoad, ReportsAFailedDecode)
         {"png", readFixture(QStringLiteral("truncated.png"))},
         {"tiff", damaged("tiff")},
         {"jp2", damaged("jp2")},
+        {"palette tiff", readFixture(QStringLiteral("palette-damaged-deflate.tif"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
