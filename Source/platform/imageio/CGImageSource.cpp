@@ -11,6 +11,8 @@
 #include <QColorSpace>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 // A JPEG's header and metadata lie before its pixels: of a file larger than
@@ -78,10 +80,15 @@ public:
         if (!failure.isEmpty())
             return {};
         decoder_->setStop(stop);
-        QImage image = readUpright(stop);
+        QImage image;
+        try {
+            image = readUpright(stop);
+            if (image.isNull())
+                failure = QStringLiteral("The picture is damaged or incomplete.");
+        } catch (const std::bad_alloc&) {
+            failure = ImageIntakeOutOfMemory();
+        }
         decoder_->setStop(nullptr);
-        if (image.isNull())
-            failure = QStringLiteral("The picture is damaged or incomplete.");
         return image;
     }
 
@@ -94,7 +101,12 @@ public:
         const ImageOrientation stored = storedOrientation();
         const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
         decoder_->setStop(stop);
-        QImage image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
+        QImage image;
+        try {
+            image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
+        } catch (const std::bad_alloc&) {
+            // No preview; the full read says why.
+        }
         decoder_->setStop(nullptr);
         return image.isNull() ? image : upright(std::move(image));
     }

@@ -1,7 +1,11 @@
 #include "platform/imageio/ImageSourceLoad.h"
 
+#include "platform/imageio/IntakeLimits.h"
+
 #include <QMetaObject>
 #include <QObject>
+
+#include <new>
 
 namespace {
 
@@ -16,6 +20,27 @@ void post(QObject* context, const std::shared_ptr<std::atomic<bool>>& stop, cons
                 f(arguments...);
         },
         Qt::QueuedConnection);
+}
+
+// A decode that ran out of memory fails with the reason, on this thread
+// rather than ending the program.
+CGImageRef decoded(const ImageSourceLoad::Decode& decode, QString& failure, const std::atomic<bool>& stop)
+{
+    try {
+        return decode(failure, stop);
+    } catch (const std::bad_alloc&) {
+        failure = ImageIntakeOutOfMemory();
+        return nullptr;
+    }
+}
+
+CGImageRef previewed(const ImageSourceLoad::Preview& preview, const std::atomic<bool>& stop)
+{
+    try {
+        return preview(stop);
+    } catch (const std::bad_alloc&) {
+        return nullptr; // the full decode says why
+    }
 }
 
 } // namespace
@@ -50,13 +75,13 @@ void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
     thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), stop = stop_, context,
                            done = std::move(done), shown = std::move(shown)]() mutable {
         if (preview) {
-            CGImageRef image = preview(*stop);
+            CGImageRef image = previewed(preview, *stop);
             preview = nullptr;
             if (image && shown && !*stop)
                 post(context, stop, shown, std::move(image));
         }
         QString failure;
-        CGImageRef image = decode(failure, *stop);
+        CGImageRef image = decoded(decode, failure, *stop);
         // The file's data and decoder go here, not on the caller's thread.
         decode = nullptr;
         if (!*stop)

@@ -38,3 +38,5 @@ bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity)
         return false;
     return anyDensity || bytes <= std::max(kAlwaysAllowed, fileBytes * kMaxExpansion);
 }
+
+QString ImageIntakeOutOfMemory() { return QStringLiteral("The picture is too large for the memory available."); }

@@ -5,6 +5,7 @@
 // that a small file claiming a huge size is refused before any allocation.
 
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 // Bytes of the working format (4 per pixel) for `size`, in 64 bits (the
@@ -17,3 +18,6 @@ qint64 ImageIntakeAllocationLimit();
 // True when an image of `size` may be decoded from `fileBytes` bytes of data.
 // `anyDensity` lifts the plausibility bound for vector data.
 bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity = false);
+
+// Why a decode that ran out of memory gives no picture.
+QString ImageIntakeOutOfMemory();

@@ -1,6 +1,7 @@
 #include "platform/imageio/ImageSourceLoad.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
+#include "platform/quartz/PixelRows.h"
 
 #include "support/testutils.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 
 using testsupport::fixturePath;
@@ -142,6 +144,27 @@ TEST(ImageSourceLoad, ReportsAFailedDecode)
         EXPECT_FALSE(loaded->image);
         EXPECT_EQ(loaded->failure, failure);
     }
+}
+
+// A decode that runs out of memory in a task on the thread pool fails the
+// load with the reason; the program goes on.
+TEST(ImageSourceLoad, ReportsADecodeOutOfMemory)
+{
+    QObject context;
+    std::optional<Result> result;
+    ImageSourceLoad load([](QString&, const std::atomic<bool>&) -> CGImageRef {
+        forEachPixelTask(8, [](std::size_t k) {
+            if (k == 5)
+                throw std::bad_alloc();
+        });
+        return nullptr;
+    });
+    load.start(&context, [&](CGImageRef image, const QString& failure) { result = Result{std::move(image), failure}; });
+    load.wait();
+    QCoreApplication::sendPostedEvents(&context);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->image);
+    EXPECT_EQ(result->failure, QStringLiteral("The picture is too large for the memory available."));
 }
 
 // Ending a load, started or not, leaves nothing running and delivers nothing,
