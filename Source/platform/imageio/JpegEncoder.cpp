@@ -1,6 +1,7 @@
 #include "platform/imageio/JpegEncoder.h"
 
 #include "platform/imageio/JpegLibrary.h"
+#include "platform/imageio/JpegSegments.h"
 #include "platform/quartz/PixelRows.h"
 
 #include <QtMath>
@@ -150,29 +151,11 @@ int stripRows(QSize size, QImage::Format format)
     return int(std::min<qint64>(blockRows * block, size.height()));
 }
 
-constexpr char kMarker = char(0xFF), kEndOfImage = char(0xD9), kStartOfFrame = char(0xC0), kStartOfScan = char(0xDA),
-               kRestartInterval = char(0xDD), kFirstRestart = char(0xD0);
+constexpr char kMarker = char(0xFF), kEndOfImage = char(0xD9), kRestartInterval = char(0xDD),
+               kFirstRestart = char(0xD0);
+constexpr unsigned char kStartOfFrame = 0xC0, kStartOfScan = 0xDA;
 
 QByteArray marker(char code) { return QByteArray(1, kMarker) + code; }
-
-// Where the segment of the marker at `at` ends.
-qsizetype segmentEnd(const QByteArray& file, qsizetype at)
-{
-    return at + 2 + (qsizetype(uchar(file[at + 2])) << 8 | uchar(file[at + 3]));
-}
-
-// Where the first segment of the marker's code starts, found from segment to
-// segment up to the scan's header; -1 for none.
-qsizetype segmentStart(const QByteArray& file, char code)
-{
-    for (qsizetype at = 2; at + 4 <= file.size() && file[at] == kMarker; at = segmentEnd(file, at)) {
-        if (file[at + 1] == code)
-            return at;
-        if (file[at + 1] == kStartOfScan)
-            break;
-    }
-    return -1;
-}
 
 // The strips, each a file of its own, as one file: the first strip's headers
 // with the whole height and a restart interval of one strip, then every
@@ -187,24 +170,21 @@ QByteArray joinedStrips(std::vector<QByteArray>& strips, int height, int restart
                                    [](qsizetype sum, const QByteArray& s) { return sum + s.size(); }));
     for (std::size_t k = 0; k < strips.size(); ++k) {
         const QByteArray& strip = strips[k];
-        const qsizetype scan = segmentStart(strip, kStartOfScan);
-        if (scan < 0 || !strip.endsWith(marker(kEndOfImage)))
+        const std::optional<JpegSegment> scan = JpegFindSegment(strip, kStartOfScan);
+        if (!scan || !strip.endsWith(marker(kEndOfImage)))
             return {};
-        const qsizetype data = segmentEnd(strip, scan);
         if (k == 0) {
             // The headers with the whole height in the frame's, and the interval.
-            QByteArray headers = strip.left(scan);
-            const qsizetype frame = segmentStart(strip, kStartOfFrame);
-            if (frame < 0)
+            QByteArray headers = strip.left(scan->start);
+            const std::optional<JpegSegment> frame = JpegFindSegment(strip, kStartOfFrame);
+            if (!frame || !JpegSetFrameHeight(headers, *frame, height))
                 return {};
-            headers[frame + 5] = char(height >> 8);
-            headers[frame + 6] = char(height & 0xFF);
             joined += headers + marker(kRestartInterval) + '\0' + char(4) + char(restartBlocks >> 8)
-                      + char(restartBlocks & 0xFF) + strip.mid(scan, data - scan);
+                      + char(restartBlocks & 0xFF) + strip.mid(scan->start, scan->end - scan->start);
         } else {
             joined += marker(char(kFirstRestart + (k - 1) % 8));
         }
-        joined.append(strip.constData() + data, strip.size() - 2 - data);
+        joined.append(strip.constData() + scan->end, strip.size() - 2 - scan->end);
         strips[k] = QByteArray();
     }
     return joined + marker(kEndOfImage);
