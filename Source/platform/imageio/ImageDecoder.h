@@ -86,6 +86,17 @@ qsizetype JpegHeaderEnd(const QByteArray& data);
 // Each format's decoder; null when the data is not of its format.
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data);
+
+// Where the JPEG decoder cuts a baseline scan for all cores: files of at least
+// fileBytes, chunks of at least chunkBytes of the scan, bands of at least
+// bandUnitRows rows of units. The fuzz target lowers them, so that small
+// files reach the split.
+struct JpegSplitLimits {
+    qsizetype fileBytes = qsizetype(1) << 20;
+    qsizetype chunkBytes = qsizetype(128) << 10;
+    int bandUnitRows = 16; // so that the rows decoded around a band for its context stay few
+};
+std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data, const JpegSplitLimits& limits);
 std::unique_ptr<ImageDecoder> Jpeg2000DecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> PsdDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> RawDecoderCreate(const QByteArray& data);

@@ -3,11 +3,13 @@
 // JPEG reader uses (accurate integer DCT, smooth upsampling), so that the
 // pixels are the same as the Qt decoder's. CMYK files, and any file the
 // library stops on part-way, go to the Qt decoder, which reads them as before.
+// Decoded on all cores, a picture opens where it opens decoded on one.
 
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/JpegLibrary.h"
 #include "platform/imageio/JpegScanSplit.h"
+#include "platform/imageio/JpegSegments.h"
 #include "platform/imageio/UTType.h"
 #include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
@@ -54,16 +56,16 @@ bool readHeader(Decompression& d, const QByteArray& data)
 }
 
 // A band's file as the split makes it, a piece at a time.
-struct BandSource {
+struct BandFileSource {
     jpeg_source_mgr manager;
     JpegScanSplit::BandFile* band;
 };
 
-static_assert(std::is_standard_layout_v<BandSource> && offsetof(BandSource, manager) == 0);
+static_assert(std::is_standard_layout_v<BandFileSource> && offsetof(BandFileSource, manager) == 0);
 
 boolean fillFromBand(j_decompress_ptr info)
 {
-    auto& source = *reinterpret_cast<BandSource*>(info->src); // the manager is the first member
+    auto& source = *reinterpret_cast<BandFileSource*>(info->src); // the manager is the first member
     std::span<const std::uint8_t> bytes = source.band->next();
     static const JOCTET kEnd[] = {0xFF, JPEG_EOI}; // past the end, as libjpeg's own sources do
     if (bytes.empty())
@@ -86,7 +88,7 @@ void skipInBand(j_decompress_ptr info, long count)
 
 void noSourceStep(j_decompress_ptr) {}
 
-bool readBandHeader(Decompression& d, BandSource& source)
+bool readBandHeader(Decompression& d, BandFileSource& source)
 {
     source.manager = {nullptr, 0, noSourceStep, fillFromBand, skipInBand, jpeg_resync_to_restart, noSourceStep};
     d.info.err = JpegErrorsInstall(d.errors);
@@ -95,6 +97,14 @@ bool readBandHeader(Decompression& d, BandSource& source)
     jpeg_create_decompress(&d.info);
     d.info.src = &source.manager;
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool finishOutput(Decompression& d)
+{
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_finish_decompress(&d.info);
+    return true;
 }
 
 bool startOutput(Decompression& d)
@@ -124,14 +134,6 @@ bool readRows(Decompression& d, JSAMPROW* rows, JDIMENSION count, const std::fun
             return false;
         done += read;
     }
-    return true;
-}
-
-bool finishOutput(Decompression& d)
-{
-    if (setjmp(d.errors.jump))
-        return false;
-    jpeg_finish_decompress(&d.info);
     return true;
 }
 
@@ -198,7 +200,9 @@ bool withinQtAllocationLimit(QSize size)
 
 class JpegDecoder : public ImageDecoder {
 public:
-    JpegDecoder(const QByteArray& data, ImageHeader header) : data_(data), header_(std::move(header)) {}
+    JpegDecoder(const QByteArray& data, ImageHeader header, const JpegSplitLimits& limits)
+        : data_(data), header_(std::move(header)), limits_(limits)
+    {}
 
     std::optional<ImageHeader> header() override { return header_; }
 
@@ -252,7 +256,7 @@ public:
         if (!worthSplitting() || !readHeader(d, data_))
             return false;
         const std::optional<JpegScanSplit> split = splitScan(d);
-        if (!split)
+        if (!split || !takesTheEnd(*split))
             return false;
         const QColorSpace space = embeddedColorSpace(d);
         return inBands(*split, [&](JpegScanSplit::BandFile& band, int firstRow, int rows) {
@@ -346,13 +350,15 @@ private:
     }
 
     // Whether the file is large enough to gain from decoding it on all cores.
-    bool worthSplitting() const { return pixelLoopThreads() >= 2 && data_.size() >= kSplitBytes; }
+    bool worthSplitting() const { return pixelLoopThreads() >= 2 && data_.size() >= limits_.fileBytes; }
 
     // The scan of the file whose header d holds cut into bands; none where the
     // file does not allow it.
     std::optional<JpegScanSplit> splitScan(const Decompression& d) const
     {
-        return JpegScanSplit::find(data_, d.info, std::max(kChunkBytes, data_.size() / (3 * pixelLoopThreads())));
+        return JpegScanSplit::find(data_, d.info,
+                                   std::max(limits_.chunkBytes, data_.size() / (kChunksPerThread * pixelLoopThreads())),
+                                   [this] { return stopped(); });
     }
 
     // Calls decodeRows(band, firstRow, rows) for each band of the split on
@@ -361,7 +367,8 @@ private:
     bool inBands(const JpegScanSplit& split, DecodeRows&& decodeRows) const
     {
         const int unitRows = split.unitRows();
-        const int bands = std::clamp(2 * pixelLoopThreads(), 1, std::max(1, unitRows / kBandUnitRows));
+        const int bands =
+            std::clamp(kBandsPerThread * pixelLoopThreads(), 1, std::max(1, unitRows / limits_.bandUnitRows));
         std::atomic<bool> ok = true;
         forEachPixelTask(std::size_t(bands), [&](std::size_t k) {
             const int first = int(std::int64_t(unitRows) * std::int64_t(k) / bands);
@@ -383,15 +390,30 @@ private:
     bool decodeBand(JpegScanSplit::BandFile& band, int count, Read&& read) const
     {
         Decompression d;
-        BandSource source{{}, &band};
+        BandFileSource source{{}, &band};
         if (!readBandHeader(d, source) || !startAtScale(d, 8) || int(d.info.output_height) < band.skippedRows() + count)
             return false;
+        return skipRows(d, band.skippedRows()) && read(d);
+    }
+
+    bool skipRows(Decompression& d, int count) const
+    {
         std::vector<JSAMPLE> skipped(std::size_t(d.info.output_width) * std::size_t(d.info.output_components));
         JSAMPROW skippedRow = skipped.data();
-        for (int row = 0; row < band.skippedRows(); ++row)
+        for (int row = 0; row < count; ++row)
             if (!readRows(d, &skippedRow, 1, [this] { return stopped(); }))
                 return false;
-        return read(d);
+        return true;
+    }
+
+    // Whether libjpeg, reading the file on one core, takes what follows its
+    // scan: the bands end where the scan does.
+    bool takesTheEnd(const JpegScanSplit& split) const
+    {
+        std::optional<JpegScanSplit::BandFile> band = split.firstRowThenEnd();
+        return band && decodeBand(*band, 0, [this](Decompression& b) {
+                   return skipRows(b, int(b.info.output_height)) && finishOutput(b);
+               });
     }
 
     // The whole picture decoded in bands on all cores; null where the file
@@ -402,7 +424,7 @@ private:
         if (!worthSplitting() || !readHeader(d, data_))
             return {};
         const std::optional<JpegScanSplit> split = splitScan(d);
-        if (!split)
+        if (!split || !takesTheEnd(*split))
             return {};
         QImage image = outputImage(d, header_.size);
         if (image.isNull())
@@ -416,21 +438,21 @@ private:
         return read ? image : QImage();
     }
 
-    // Files from this size on are worth cutting into bands.
-    static constexpr qsizetype kSplitBytes = qsizetype(1) << 20;
-    // Each core reads at least this much of the scan.
-    static constexpr qsizetype kChunkBytes = qsizetype(128) << 10;
-    // A band holds at least this many rows of units, so that the rows decoded
-    // around it for its context stay a small part.
-    static constexpr int kBandUnitRows = 16;
+    // Chunks and bands a thread: a few each, so that a core whose share came
+    // out slow, or that another program holds, is not the one all wait for.
+    static constexpr qsizetype kChunksPerThread = 3;
+    static constexpr int kBandsPerThread = 2;
 
     QByteArray data_;
     ImageHeader header_;
+    JpegSplitLimits limits_;
 };
 
 } // namespace
 
-std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data)
+std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data) { return JpegDecoderCreate(data, {}); }
+
+std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data, const JpegSplitLimits& limits)
 {
     if (!data.startsWith("\xFF\xD8"))
         return nullptr;
@@ -442,37 +464,13 @@ std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data)
     header.type = kUTTypeJPEG;
     header.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
     header.dpi = JpegJfifDpi(data);
-    return std::make_unique<JpegDecoder>(data, std::move(header));
+    return std::make_unique<JpegDecoder>(data, std::move(header), limits);
 }
 
 qsizetype JpegHeaderEnd(const QByteArray& data)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const qsizetype size = data.size();
-    if (size >= 2 && (bytes[0] != 0xFF || bytes[1] != 0xD8))
-        return -1;
-    qsizetype at = 2;
-    for (;;) {
-        // A marker may be preceded by fill bytes.
-        while (at + 1 < size && bytes[at] == 0xFF && bytes[at + 1] == 0xFF)
-            ++at;
-        if (at + 2 > size)
-            return at + 2;
-        const unsigned marker = bytes[at + 1];
-        // Anything the library would have to skip or stop on is left to it, with the whole file.
-        if (bytes[at] != 0xFF || marker == 0x00 || marker == 0xD8 || marker == 0xD9)
-            return -1;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        if (at + 4 > size)
-            return at + 4;
-        const qsizetype length = (qsizetype(bytes[at + 2]) << 8) | bytes[at + 3];
-        if (length < 2)
-            return -1;
-        at += 2 + length;
-        if (marker == 0xDA)
-            return at;
+    JpegSegmentWalk walk(data);
+    while (walk.next()) {
     }
+    return walk.end();
 }

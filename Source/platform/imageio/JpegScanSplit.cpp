@@ -10,13 +10,21 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
 constexpr int kFastBits = 9;
-// Zeros past the data, as libjpeg reads past its end: enough that a unit begun
-// inside the data never reads beyond them (ten blocks of 64 codes of 31 bits).
-constexpr std::size_t kTailBytes = 4096;
+// Zeros past the data, as libjpeg reads past its end. A reading ends at the
+// first block that ends past the data, so that no block begun inside it reads
+// beyond them: 64 codes of at most 31 bits, and the word read at the last.
+constexpr std::size_t kTailBytes = 64 * 31 / 8 + 2 * sizeof(std::uint64_t);
+// A reading from any bit falls in step within some dozens of units, losing
+// step on the way only where it meets a code the tables lack; more often than
+// this, and the codes are not worth following on all cores.
+constexpr int kMostLostSteps = 16;
+// Each task asks whether to go on every so many units.
+constexpr std::size_t kUnitsBetweenAsking = 16;
 
 // Huffman decoding as libjpeg derives it from a table, refusing what it refuses.
 struct HuffmanTable {
@@ -138,88 +146,145 @@ struct Mark {
     Sums dc;
 };
 
-struct Scan {
-    std::vector<Component> blocks; // of a unit, in order
-    std::vector<int> componentOf;  // of each block
-    const std::uint8_t* data = nullptr;
-    std::uint64_t bits = 0; // without the tail
+// Ends every task's reading once one gives the split up or the caller stops.
+class GiveUp {
+public:
+    explicit GiveUp(const std::function<bool()>& stopped) : stopped_(stopped) {}
 
-    bool readUnit(std::uint64_t& at, Sums& dc) const
+    void now() { given_.store(true, std::memory_order_relaxed); }
+    bool given() const { return given_.load(std::memory_order_relaxed); }
+    // Whether to end a reading at its step'th unit; asks the caller now and then.
+    bool at(std::size_t step)
     {
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            if (!readBlock(data, at, blocks[b], dc[std::size_t(componentOf[b])]))
-                return false;
-        return true;
+        if (step % kUnitsBetweenAsking == 0 && stopped_ && stopped_())
+            now();
+        return given();
     }
 
-    // Only the ones an encoder pads the last byte with are left.
-    bool atPadding(std::uint64_t at) const
-    {
-        const std::uint64_t left = bits - at;
-        return left < 8 && (bitsAt(data, at) >> (64 - left)) == (std::uint64_t(1) << left) - 1;
-    }
+private:
+    const std::function<bool()>& stopped_;
+    std::atomic<bool> given_ = false;
 };
 
-// One chunk's reading: the unit starts it met, from its start or the first bit
-// after a code the tables lack, and where it stopped.
-struct Chunk {
-    std::vector<Mark> marks;
+} // namespace
+
+struct JpegScanSplit::Chunk {
+    std::vector<Mark> marks;  // the unit starts read since the reading last lost step
     std::vector<Mark> readOn; // past the chunk's end, until it met the next chunk's reading
-    std::size_t inStep = 0;   // marks before this one were read before the last lost step
     std::uint64_t end = 0;
     Sums dc{};
     std::size_t met = 0; // the mark the chunk before met
     Sums dcWhereMet{};   // this chunk's sums where it met the next
-    bool ok = true;
 };
 
-void readChunk(const Scan& scan, std::uint64_t from, std::uint64_t to, bool first, bool last, Chunk& chunk)
-{
-    std::uint64_t at = from;
-    Sums dc{};
-    while (at < to && !(last && scan.atPadding(at))) {
-        chunk.marks.push_back({at, dc});
-        if (!scan.readUnit(at, dc)) {
-            if (first) {
-                chunk.ok = false;
-                return;
-            }
-            at = chunk.marks.back().bit + 1;
-            chunk.inStep = chunk.marks.size();
-        }
-    }
-    chunk.end = at;
-    chunk.dc = dc;
-}
+struct JpegScanSplit::Scan {
+    std::vector<HuffmanTable> tables; // each component's DC and AC tables
+    std::vector<Component> blocks;    // of a unit, in order
+    std::vector<int> componentOf;     // of each block
+    const std::uint8_t* data = nullptr;
+    std::uint64_t bits = 0; // without the tail
 
-// Reads on from where chunk stopped until a unit start of next's reading in
-// step; false where there is none. The next chunk reads on meanwhile, into its
-// readOn, leaving the marks read here as they are.
-bool meetNext(const Scan& scan, Chunk& chunk, Chunk& next)
-{
-    std::uint64_t at = chunk.end;
-    Sums dc = chunk.dc;
-    std::size_t j = next.inStep;
-    for (;;) {
-        while (j < next.marks.size() && next.marks[j].bit < at)
-            ++j;
-        if (j == next.marks.size())
-            return false;
-        if (next.marks[j].bit == at) {
-            next.met = j;
-            chunk.dcWhereMet = dc;
-            return true;
-        }
-        chunk.readOn.push_back({at, dc});
-        if (!scan.readUnit(at, dc))
-            return false;
+    // False also where it reads past the data.
+    bool readUnit(std::uint64_t& at, Sums& dc) const
+    {
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (!readBlock(data, at, blocks[b], dc[std::size_t(componentOf[b])]) || at > bits)
+                return false;
+        return true;
     }
-}
+
+    // Reads units from `from` on, and from the first bit after a unit it cannot
+    // read, until `to`; the last chunk stops at the bits that pad the last
+    // byte. False where the split is not worth going on with.
+    bool readChunk(std::uint64_t from, std::uint64_t to, bool first, bool last, Chunk& chunk, GiveUp& giveUp) const
+    {
+        std::uint64_t at = from;
+        Sums dc{};
+        int lostSteps = 0;
+        for (std::size_t step = 0; at < to; ++step) {
+            if (giveUp.at(step))
+                return false;
+            const Mark start{at, dc};
+            if (readUnit(at, dc)) {
+                chunk.marks.push_back(start);
+                continue;
+            }
+            if (last && bits - start.bit < 8) {
+                at = start.bit;
+                dc = start.dc;
+                break;
+            }
+            // The reading so far was a false one; the true one never loses step.
+            if (first || ++lostSteps > kMostLostSteps)
+                return false;
+            chunk.marks.clear();
+            at = start.bit + 1;
+        }
+        chunk.end = at;
+        chunk.dc = dc;
+        return true;
+    }
+
+    // Reads on from where chunk stopped until a unit start of next's reading;
+    // false where there is none, as far as next read. The next chunk reads on
+    // meanwhile, into its readOn, leaving the marks read here as they are.
+    bool meetNext(Chunk& chunk, Chunk& next, GiveUp& giveUp) const
+    {
+        std::uint64_t at = chunk.end;
+        Sums dc = chunk.dc;
+        std::size_t j = 0;
+        for (std::size_t step = 0;; ++step) {
+            while (j < next.marks.size() && next.marks[j].bit < at)
+                ++j;
+            if (j == next.marks.size() || giveUp.at(step))
+                return false;
+            if (next.marks[j].bit == at) {
+                next.met = j;
+                chunk.dcWhereMet = dc;
+                return true;
+            }
+            chunk.readOn.push_back({at, dc});
+            if (!readUnit(at, dc))
+                return false;
+        }
+    }
+
+    // Every chunk read from its own start on all cores, then each read on to
+    // meet the next; false where one gave the split up or the caller stopped.
+    bool readInStep(std::vector<Chunk>& chunks, std::int64_t units, GiveUp& giveUp) const
+    {
+        const std::size_t count = chunks.size();
+        const auto chunkStart = [&](std::size_t k) { return bits / 8 * k / count * 8; };
+        // Room for the marks of a chunk as dense as the scan's average, and
+        // some; no more than its bits hold (a block takes two at least),
+        // whatever the size claimed.
+        const std::size_t marksPerChunk = std::min(std::size_t(units / std::int64_t(count) * 5 / 4) + 64,
+                                                   std::size_t(bits / count / (2 * blocks.size())) + 1);
+        forEachPixelTask(count, [&](std::size_t k) {
+            chunks[k].marks.reserve(marksPerChunk);
+            const bool last = k + 1 == count;
+            if (!readChunk(chunkStart(k), last ? bits : chunkStart(k + 1), k == 0, last, chunks[k], giveUp))
+                giveUp.now();
+        });
+        forEachPixelTask(count - 1, [&](std::size_t k) {
+            if (!giveUp.given() && !meetNext(chunks[k], chunks[k + 1], giveUp))
+                giveUp.now();
+        });
+        return !giveUp.given();
+    }
+};
+
+namespace {
+
+struct Codes {
+    std::size_t length = 0; // without stuffed bytes
+    qsizetype end = 0;      // in the file
+};
 
 // Copies the scan's codes into out, which holds as many bytes as the file
 // from start on, without the zero bytes stuffed after 0xFF, up to the marker
-// that ends them; their length, or none where a restart marker comes first.
-std::optional<std::size_t> unstuff(const QByteArray& file, qsizetype start, std::uint8_t* out)
+// that ends them; none where a restart marker comes first.
+std::optional<Codes> unstuff(const QByteArray& file, qsizetype start, std::uint8_t* out)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
     const std::size_t size = std::size_t(file.size());
@@ -230,49 +295,68 @@ std::optional<std::size_t> unstuff(const QByteArray& file, qsizetype start, std:
         std::memcpy(out + length, bytes + at, upTo - at);
         length += upTo - at;
         if (upTo + 1 >= size)
-            break;
+            return Codes{length, qsizetype(upTo)};
         const std::uint8_t next = bytes[upTo + 1];
         if (next != 0x00) {
             if (next >= 0xD0 && next <= 0xD7)
                 return std::nullopt;
-            break;
+            return Codes{length, qsizetype(upTo)};
         }
         out[length++] = 0xFF;
         at = upTo + 2;
     }
-    return length;
+    return Codes{length, qsizetype(size)};
 }
 
 // The file's segments up to and with the scan's header, without the
 // application and comment segments a band does not need (the JFIF and Adobe
-// ones stay: they say how the colour is stored); heightField is where the
-// frame's height is. Empty where the segments are not as libjpeg read them.
-QByteArray bandHeader(const QByteArray& file, qsizetype scanStart, qsizetype& heightField)
+// ones stay: they say how the colour is stored), and where the frame is in
+// them. Empty where the segments are not as libjpeg read them.
+QByteArray bandHeader(const QByteArray& file, qsizetype scanStart, JpegSegment& frame)
 {
     QByteArray header = file.left(2);
-    heightField = 0;
-    for (qsizetype at = 2; at < scanStart;) {
-        while (at + 1 < scanStart && uchar(file[at]) == 0xFF && uchar(file[at + 1]) == 0xFF)
-            ++at; // fill bytes
-        if (at + 4 > scanStart || uchar(file[at]) != 0xFF)
-            return {};
-        const uchar marker = uchar(file[at + 1]);
-        const qsizetype end = at + 2 + (qsizetype(uchar(file[at + 2])) << 8 | uchar(file[at + 3]));
-        if (end > scanStart)
-            return {};
+    frame = {};
+    JpegSegmentWalk walk(QByteArrayView(file).first(scanStart));
+    while (const std::optional<JpegSegment> segment = walk.next()) {
+        const unsigned char marker = segment->marker;
         const bool application = marker >= 0xE1 && marker <= 0xEF && marker != 0xEE;
-        if (!application && marker != 0xFE) {
-            if (marker == 0xC0 || marker == 0xC1)
-                heightField = header.size() + 5;
-            header.append(file.constData() + at, end - at);
-        }
-        at = end;
+        if (application || marker == 0xFE)
+            continue;
+        if (marker == 0xC0 || marker == 0xC1)
+            frame = {marker, header.size(), header.size() + segment->end - segment->start};
+        header.append(file.constData() + segment->start, segment->end - segment->start);
     }
-    return heightField > 0 ? header : QByteArray();
+    return walk.end() == scanStart && frame.end > 0 ? header : QByteArray();
+}
+
+bool sameCodes(const JHUFF_TBL& a, const JHUFF_TBL& b)
+{
+    const int count = std::accumulate(a.bits + 1, a.bits + 17, 0);
+    return std::equal(a.bits, a.bits + 17, b.bits)
+           && std::equal(a.huffval, a.huffval + std::min(count, 256), b.huffval);
+}
+
+// The tables of each component, in the scan's order; none where a number
+// names no table.
+std::optional<std::vector<std::array<const JHUFF_TBL*, 2>>> tablesOf(const jpeg_decompress_struct& info)
+{
+    std::vector<std::array<const JHUFF_TBL*, 2>> tables;
+    for (int c = 0; c < info.comps_in_scan; ++c) {
+        const jpeg_component_info& component = *info.cur_comp_info[c];
+        if (component.dc_tbl_no < 0 || component.dc_tbl_no >= NUM_HUFF_TBLS || component.ac_tbl_no < 0
+            || component.ac_tbl_no >= NUM_HUFF_TBLS || !info.dc_huff_tbl_ptrs[component.dc_tbl_no]
+            || !info.ac_huff_tbl_ptrs[component.ac_tbl_no])
+            return std::nullopt;
+        tables.push_back({info.dc_huff_tbl_ptrs[component.dc_tbl_no], info.ac_huff_tbl_ptrs[component.ac_tbl_no]});
+    }
+    return tables;
 }
 
 // Whether libjpeg can take the scan as one that a band may carry: baseline
-// Huffman codes, every component in the one scan, no restart markers.
+// Huffman codes, every component in the one scan, no restart markers, no more
+// blocks a unit than it decodes. Three components read with the same codes
+// never split: a reading begun at a block of the second or third is as valid
+// as the true one, shifted by blocks, and never meets it.
 bool splittable(const jpeg_decompress_struct& info)
 {
     if (info.progressive_mode || info.arith_code || info.data_precision != 8 || info.restart_interval != 0)
@@ -281,8 +365,16 @@ bool splittable(const jpeg_decompress_struct& info)
         return false;
     if (info.Ss != 0 || info.Se != 63 || info.Ah != 0 || info.Al != 0)
         return false;
+    int blocks = 0;
+    for (int c = 0; c < info.comps_in_scan; ++c)
+        blocks += info.cur_comp_info[c]->h_samp_factor * info.cur_comp_info[c]->v_samp_factor;
     // One component is one block per unit only when it is not subsampled.
-    return info.num_components == 3 || (info.comp_info[0].h_samp_factor == 1 && info.comp_info[0].v_samp_factor == 1);
+    if (blocks > D_MAX_BLOCKS_IN_MCU || (info.num_components == 1 && blocks != 1))
+        return false;
+    const auto tables = tablesOf(info);
+    return tables && (tables->size() == 1 || !std::all_of(tables->begin(), tables->end(), [&](const auto& pair) {
+                          return sameCodes(*pair[0], *tables->front()[0]) && sameCodes(*pair[1], *tables->front()[1]);
+                      }));
 }
 
 } // namespace
@@ -317,87 +409,84 @@ void JpegScanSplit::BitWriter::finish()
 }
 
 std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const jpeg_decompress_struct& info,
-                                                 qsizetype chunkBytes)
+                                                 qsizetype chunkBytes, const std::function<bool()>& stopped)
+{
+    JpegScanSplit split;
+    Scan scan;
+    if (!split.setUp(file, info, scan))
+        return std::nullopt;
+    const std::size_t bytes = std::size_t(scan.bits / 8);
+    std::vector<Chunk> chunks(std::max<std::size_t>(1, bytes / std::size_t(std::max<qsizetype>(chunkBytes, 1))));
+    GiveUp giveUp(stopped);
+    if (!scan.readInStep(chunks, std::int64_t(split.unitRows()) * split.unitsPerRow_, giveUp)
+        || !split.placeRows(chunks, scan.bits))
+        return std::nullopt;
+    return split;
+}
+
+// The band header, the tables and the geometry; then the codes without their
+// stuffed bytes, into memory of their own.
+bool JpegScanSplit::setUp(const QByteArray& file, const jpeg_decompress_struct& info, Scan& scan)
 {
     if (!splittable(info) || !info.src)
-        return std::nullopt;
-    JpegScanSplit split;
+        return false;
     const qsizetype scanStart =
         qsizetype(info.src->next_input_byte - reinterpret_cast<const JOCTET*>(file.constData()));
     if (scanStart <= 0 || scanStart > file.size())
-        return std::nullopt;
-    split.header_ = bandHeader(file, scanStart, split.heightField_);
-    const std::size_t room = std::size_t(file.size() - scanStart) + kTailBytes;
-    split.data_ = {static_cast<std::uint8_t*>(newLargeBuffer(room)), MappedBytes{room}};
-    const std::optional<std::size_t> dataBytes =
-        split.data_ ? unstuff(file, scanStart, split.data_.get()) : std::nullopt;
-    if (split.header_.isEmpty() || !dataBytes)
-        return std::nullopt;
+        return false;
+    header_ = bandHeader(file, scanStart, frame_);
+    if (header_.isEmpty())
+        return false;
 
-    // The tables and each block's component, in the scan's order.
-    std::vector<HuffmanTable> tables(std::size_t(2 * info.comps_in_scan));
-    Scan scan;
-    split.primerCodes_.resize(std::size_t(info.comps_in_scan));
     int maxH = 1, maxV = 1;
     for (int c = 0; c < info.comps_in_scan; ++c) {
         maxH = std::max(maxH, info.cur_comp_info[c]->h_samp_factor);
         maxV = std::max(maxV, info.cur_comp_info[c]->v_samp_factor);
     }
-    for (int c = 0; c < info.comps_in_scan; ++c) {
+    const auto tables = tablesOf(info);
+    scan.tables.resize(2 * tables->size()); // not to move again: the blocks point into it
+    primerCodes_.resize(tables->size());
+    for (std::size_t c = 0; c < tables->size(); ++c) {
         const jpeg_component_info& component = *info.cur_comp_info[c];
-        HuffmanTable& dc = tables[std::size_t(2 * c)];
-        HuffmanTable& ac = tables[std::size_t(2 * c + 1)];
-        if (component.dc_tbl_no < 0 || component.dc_tbl_no >= NUM_HUFF_TBLS || component.ac_tbl_no < 0
-            || component.ac_tbl_no >= NUM_HUFF_TBLS || !derive(info.dc_huff_tbl_ptrs[component.dc_tbl_no], true, dc)
-            || !derive(info.ac_huff_tbl_ptrs[component.ac_tbl_no], false, ac))
-            return std::nullopt;
-        PrimerCodes& primer = split.primerCodes_[std::size_t(c)];
+        HuffmanTable& dc = scan.tables[2 * c];
+        HuffmanTable& ac = scan.tables[2 * c + 1];
+        if (!derive((*tables)[c][0], true, dc) || !derive((*tables)[c][1], false, ac))
+            return false;
+        PrimerCodes& primer = primerCodes_[c];
         for (std::size_t size = 0; size < 16; ++size)
             primer.dcSize[size] = {dc.codeOf[size], dc.lengthOf[size]};
         primer.endOfBlock = {ac.codeOf[0], ac.lengthOf[0]};
-        split.verticalContext_ = split.verticalContext_ || component.v_samp_factor != maxV;
+        verticalContext_ = verticalContext_ || component.v_samp_factor != maxV;
         for (int b = 0; b < component.h_samp_factor * component.v_samp_factor; ++b) {
             scan.blocks.push_back({&dc, &ac});
-            scan.componentOf.push_back(c);
+            scan.componentOf.push_back(int(c));
         }
     }
-    split.blockComponents_ = scan.componentOf;
-    split.unitHeight_ = 8 * maxV;
-    split.unitsPerRow_ = int((info.image_width + 8 * JDIMENSION(maxH) - 1) / (8 * JDIMENSION(maxH)));
-    split.height_ = int(info.image_height);
-    const std::int64_t unitRows = (std::int64_t(info.image_height) + split.unitHeight_ - 1) / split.unitHeight_;
-    const std::int64_t units = unitRows * split.unitsPerRow_;
-    scan.data = split.data();
-    scan.bits = std::uint64_t(*dataBytes) * 8;
+    blockComponents_ = scan.componentOf;
+    unitHeight_ = 8 * maxV;
+    unitsPerRow_ = int((info.image_width + 8 * JDIMENSION(maxH) - 1) / (8 * JDIMENSION(maxH)));
+    height_ = int(info.image_height);
+    rowStarts_.resize(std::size_t((std::int64_t(height_) + unitHeight_ - 1) / unitHeight_) + 1);
 
-    // Every chunk read from its own start, then read on to meet the next.
-    const std::size_t count = std::max<std::size_t>(1, *dataBytes / std::size_t(std::max<qsizetype>(chunkBytes, 1)));
-    std::vector<Chunk> chunks(count);
-    const auto chunkStart = [&](std::size_t k) { return std::uint64_t(*dataBytes * k / count) * 8; };
-    // Room for the marks of a chunk as dense as the scan's average, and some.
-    const std::size_t marksPerChunk = std::size_t(units / std::int64_t(count) * 5 / 4) + 64;
-    forEachPixelTask(count, [&](std::size_t k) {
-        chunks[k].marks.reserve(marksPerChunk);
-        readChunk(scan, chunkStart(k), k + 1 == count ? scan.bits : chunkStart(k + 1), k == 0, k + 1 == count,
-                  chunks[k]);
-    });
-    std::atomic<bool> inStep = std::all_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.ok; });
-    if (inStep)
-        forEachPixelTask(count - 1, [&](std::size_t k) {
-            if (!meetNext(scan, chunks[k], chunks[k + 1]))
-                inStep = false;
-        });
-    if (!inStep)
-        return std::nullopt;
+    const std::size_t room = std::size_t(file.size() - scanStart) + kTailBytes;
+    data_ = {static_cast<std::uint8_t*>(newLargeBuffer(room)), MappedBytes{room}};
+    const std::optional<Codes> codes = data_ ? unstuff(file, scanStart, data_.get()) : std::nullopt;
+    if (!codes)
+        return false;
+    afterScan_ = file.mid(codes->end);
+    scan.data = data();
+    scan.bits = std::uint64_t(codes->length) * 8;
+    return true;
+}
 
-    // Each unit's place in the picture from the counts before it; the rows' starts.
-    split.rowStarts_.resize(std::size_t(unitRows) + 1);
+// Each unit's place in the picture from the counts before it: the rows' starts.
+bool JpegScanSplit::placeRows(const std::vector<Chunk>& chunks, std::uint64_t endBit)
+{
+    const std::int64_t units = std::int64_t(unitRows()) * unitsPerRow_;
     std::int64_t unit = 0;
     Sums before{}; // the DC sums of the units before the chunk's first in step
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
         const Chunk& chunk = chunks[k];
-        if (chunk.met < chunk.inStep)
-            return std::nullopt;
         const Sums& origin = chunk.marks.empty() ? chunk.dc : chunk.marks[chunk.met].dc;
         const auto absolute = [&](const Sums& dc) {
             std::array<std::int16_t, 3> value{};
@@ -405,26 +494,31 @@ std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const j
                 value[c] = std::int16_t(before[c] + dc[c] - origin[c]);
             return value;
         };
+        const bool last = k + 1 == chunks.size();
+        Mark end{chunk.end, chunk.dc};
         for (const std::vector<Mark>* marks : {&chunk.marks, &chunk.readOn}) {
             for (std::size_t m = marks == &chunk.marks ? chunk.met : 0; m < marks->size(); ++m, ++unit) {
-                if (unit >= units)
-                    return std::nullopt;
                 const Mark& mark = (*marks)[m];
-                if (unit % split.unitsPerRow_ == 0)
-                    split.rowStarts_[std::size_t(unit / split.unitsPerRow_)] = {mark.bit, absolute(mark.dc)};
+                if (unit == units && last && endBit - mark.bit < 8) {
+                    end = mark; // units read from the padding bits, as zeros may give
+                    break;
+                }
+                if (unit >= units)
+                    return false;
+                if (unit % unitsPerRow_ == 0)
+                    rowStarts_[std::size_t(unit / unitsPerRow_)] = {mark.bit, absolute(mark.dc)};
             }
         }
-        const bool last = k + 1 == count;
-        const std::array<std::int16_t, 3> after = absolute(last ? chunk.dc : chunk.dcWhereMet);
+        const std::array<std::int16_t, 3> after = absolute(last ? end.dc : chunk.dcWhereMet);
         for (std::size_t c = 0; c < 3; ++c)
             before[c] = std::uint16_t(after[c]);
         if (last) {
-            if (unit != units || chunk.end > scan.bits)
-                return std::nullopt;
-            split.rowStarts_.back() = {chunk.end, after};
+            if (unit != units || end.bit > endBit)
+                return false;
+            rowStarts_.back() = {end.bit, after};
         }
     }
-    return split;
+    return true;
 }
 
 namespace {
@@ -437,15 +531,17 @@ std::optional<std::vector<int>> differencesTo(int value, const std::array<bool, 
     std::vector<int> steps;
     for (int left = value; left != 0; left -= steps.back()) {
         const int sign = left < 0 ? -1 : 1;
+        // Only -32768 is 16 bits wide, and no table codes such a size.
         const int width = int(std::bit_width(unsigned(std::abs(left))));
-        int below = width - 1, above = width + 1;
+        const bool codedWidth = width < 16 && coded[std::size_t(width)];
+        int below = std::min(width - 1, 15), above = width + 1;
         while (below > 0 && !coded[std::size_t(below)])
             --below;
         while (above < 16 && !coded[std::size_t(above)])
             ++above;
         if (steps.size() == most)
             return std::nullopt;
-        if (coded[std::size_t(width)])
+        if (codedWidth)
             steps.push_back(left);
         else if (below > 0)
             steps.push_back(sign * ((1 << below) - 1)); // the largest of a smaller size
@@ -505,14 +601,23 @@ std::optional<JpegScanSplit::BandFile> JpegScanSplit::band(int first, int last) 
     band.skippedRows_ = (primer ? unitHeight_ : 0) + (first - from) * unitHeight_;
     const int height = (primer ? unitHeight_ : 0) + std::min(to * unitHeight_, height_) - from * unitHeight_;
     band.data_ = data();
+    band.after_ = QByteArrayView("\xFF\xD9", 2);
     band.at_ = rowStarts_[std::size_t(from)].bit;
     band.end_ = rowStarts_[std::size_t(to)].bit;
-    std::vector<std::uint8_t>& bytes = band.out_.bytes;
-    bytes.assign(header_.cbegin(), header_.cend());
-    bytes[std::size_t(heightField_)] = std::uint8_t(height >> 8);
-    bytes[std::size_t(heightField_ + 1)] = std::uint8_t(height & 0xFF);
+    QByteArray header = header_;
+    if (!JpegSetFrameHeight(header, frame_, height))
+        return std::nullopt;
+    band.out_.bytes.assign(header.cbegin(), header.cend());
     if (primer && !writePrimer(band.out_, rowStarts_[std::size_t(from)].dc))
         return std::nullopt;
+    return band;
+}
+
+std::optional<JpegScanSplit::BandFile> JpegScanSplit::firstRowThenEnd() const
+{
+    std::optional<BandFile> band = this->band(0, 1);
+    if (band)
+        band->after_ = afterScan_;
     return band;
 }
 
@@ -520,7 +625,7 @@ std::span<const std::uint8_t> JpegScanSplit::BandFile::next()
 {
     // The header and the first row come out as they were made; then the codes
     // a piece at a time, and the end.
-    constexpr std::uint64_t kPieceBits = std::uint64_t(64) << 13;
+    constexpr std::uint64_t kPieceBits = std::uint64_t(64 * 1024) * 8;
     if (!started_) {
         started_ = true;
         return out_.bytes;
@@ -533,7 +638,7 @@ std::span<const std::uint8_t> JpegScanSplit::BandFile::next()
     at_ = to;
     if (at_ == end_) {
         out_.finish();
-        out_.bytes.insert(out_.bytes.end(), {0xFF, 0xD9});
+        out_.bytes.insert(out_.bytes.end(), after_.begin(), after_.end());
         ended_ = true;
     }
     return out_.bytes;

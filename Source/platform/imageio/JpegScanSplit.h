@@ -13,11 +13,14 @@
 // on from, and the band's codes.
 
 #include "platform/imageio/JpegLibrary.h"
+#include "platform/imageio/JpegSegments.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,11 +30,13 @@ class JpegScanSplit {
 public:
     // For the file whose header libjpeg has read into info, up to its scan.
     // None where the file is not one Huffman-coded baseline scan of one or
-    // three components without restart markers, or where its codes cannot be
-    // followed from start to end: libjpeg then reads it as a whole. Each task
-    // reads about chunkBytes of the scan.
+    // three components without restart markers, where its codes cannot be
+    // followed from start to end, or once stopped() is true (asked often, from
+    // all cores at once): libjpeg then reads it as a whole. Each task reads
+    // about chunkBytes of the scan; one that loses step more than a few times
+    // gives the split up.
     static std::optional<JpegScanSplit> find(const QByteArray& file, const jpeg_decompress_struct& info,
-                                             qsizetype chunkBytes);
+                                             qsizetype chunkBytes, const std::function<bool()>& stopped = {});
 
     int unitRows() const { return int(rowStarts_.size()) - 1; }
     int unitHeight() const { return unitHeight_; }
@@ -66,6 +71,7 @@ public:
         friend class JpegScanSplit;
         const std::uint8_t* data_ = nullptr;
         std::uint64_t at_ = 0, end_ = 0; // the codes still to come
+        QByteArrayView after_;           // what follows them
         BitWriter out_;
         bool started_ = false, ended_ = false;
         int skippedRows_ = 0;
@@ -74,6 +80,9 @@ public:
     // ends at the picture's last row); none where the table has no code for
     // a DC value the band starts from.
     std::optional<BandFile> band(int first, int last) const;
+    // The first row's band followed by what follows the scan in the file, so
+    // that libjpeg, reading that to its end, judges it as in the whole file.
+    std::optional<BandFile> firstRowThenEnd() const;
 
 private:
     struct RowStart {
@@ -96,13 +105,19 @@ private:
         std::size_t size; // zero where the pointer is default-made
     };
 
+    struct Scan;  // the codes and how a unit of them reads
+    struct Chunk; // one task's reading of them
+
     JpegScanSplit() = default;
+    bool setUp(const QByteArray& file, const jpeg_decompress_struct& info, Scan& scan);
+    bool placeRows(const std::vector<Chunk>& chunks, std::uint64_t endBit);
     bool writePrimer(BitWriter& out, const std::array<std::int16_t, 3>& dc) const;
     const std::uint8_t* data() const { return data_.get(); }
 
     QByteArray header_;                                 // the tables and the frame, ending with the scan's header
-    qsizetype heightField_ = 0;                         // where the frame's height is in header_
+    JpegSegment frame_;                                 // in header_
     std::unique_ptr<std::uint8_t[], MappedBytes> data_; // the scan's codes, stuffed bytes taken out
+    QByteArray afterScan_;                              // the file from the marker that ends them
     std::vector<RowStart> rowStarts_;                   // each row of units, and the end
     std::vector<int> blockComponents_;                  // of each block of a unit
     std::vector<PrimerCodes> primerCodes_;

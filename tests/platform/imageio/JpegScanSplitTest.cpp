@@ -1,12 +1,17 @@
 #include "platform/imageio/JpegScanSplit.h"
 #include "platform/imageio/ImageDecoder.h"
 
+#include "support/testutils.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +43,7 @@ struct Encoding {
     bool progressive = false;
     int restartRows = 0;
     int quality = 92;
+    bool sharedTables = false; // the chroma read with the luma's codes
 };
 
 struct Compressor {
@@ -66,6 +72,8 @@ QByteArray encoded(const QImage& picture, const Encoding& e)
     c.info.comp_info[0].v_samp_factor = e.v;
     c.info.optimize_coding = e.optimized;
     c.info.restart_in_rows = e.restartRows;
+    for (int k = 1; e.sharedTables && k < c.info.num_components; ++k)
+        c.info.comp_info[k].dc_tbl_no = c.info.comp_info[k].ac_tbl_no = 0;
     if (e.progressive)
         jpeg_simple_progression(&c.info);
     jpeg_start_compress(&c.info, TRUE);
@@ -109,11 +117,29 @@ struct Decompressor {
     }
 };
 
-std::optional<JpegScanSplit> splitOf(const QByteArray& file, qsizetype chunkBytes)
+std::optional<JpegScanSplit> splitOf(const QByteArray& file, qsizetype chunkBytes,
+                                     const std::function<bool()>& stopped = {})
 {
     Decompressor d(file, false);
-    return JpegScanSplit::find(file, d.info, chunkBytes);
+    return JpegScanSplit::find(file, d.info, chunkBytes, stopped);
 }
+
+QByteArray fixture(const char* name)
+{
+    return testsupport::fileContents(testsupport::fixturePath(QString::fromLatin1(name)));
+}
+
+// A stop flag that counts how often the split asked it, which is how much
+// reading it did; it is set from the given ask on.
+struct CountedStop {
+    std::atomic<int> asked = 0;
+    int stopAt = std::numeric_limits<int>::max();
+
+    std::function<bool()> flag()
+    {
+        return [this] { return ++asked >= stopAt; };
+    }
+};
 
 // Decodes the split's bands of the given numbers of unit rows and checks each
 // row against the whole file's.
@@ -197,6 +223,61 @@ TEST(JpegScanSplitTest, FilesItCannotCarryAreLeftToTheLibrary)
     }
 }
 
+// Units libjpeg does not decode, and units any reading from a later block
+// reads as validly as the true one, are refused before a bit is read.
+TEST(JpegScanSplitTest, RefusesUnitsItCannotCarryBeforeReadingThem)
+{
+    const QImage picture = photoLike(200, 160);
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"40 blocks a unit", fixture("jpeg-40-blocks-a-unit.jpg")},
+        {"4:4:4 with one pair of tables", encoded(picture, {.h = 1, .v = 1, .sharedTables = true})},
+        {"4:2:0 with one pair of tables", encoded(picture, {.h = 2, .v = 2, .sharedTables = true})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedStop stop;
+        EXPECT_FALSE(splitOf(c.file, 500, stop.flag()));
+        EXPECT_EQ(stop.asked, 0);
+    }
+}
+
+// Readings that keep failing late, from every bit after the first unit: each
+// chunk gives up after a few tries, and the others with it.
+TEST(JpegScanSplitTest, GivesUpCodesThatKeepLosingStep)
+{
+    const QByteArray file = fixture("jpeg-every-try-fails-late.jpg");
+    const qsizetype chunkBytes = 1000;
+    CountedStop stop;
+    EXPECT_FALSE(splitOf(file, chunkBytes, stop.flag()));
+    EXPECT_LE(stop.asked, 4 * file.size() / chunkBytes) << "asked once every 16 units or tries";
+}
+
+TEST(JpegScanSplitTest, EndsOnceStopped)
+{
+    const QByteArray file = encoded(photoLike(333, 251), {2, 2});
+    const qsizetype chunkBytes = 500;
+    CountedStop stop;
+    stop.stopAt = 3;
+    EXPECT_FALSE(splitOf(file, chunkBytes, stop.flag()));
+    // Each task ends at its next ask.
+    EXPECT_LE(stop.asked, stop.stopAt + file.size() / chunkBytes);
+}
+
+// Rows after the first start from the extreme DC values, which a band's
+// first row must carry with the sizes the table has; and a last byte padded
+// with zeros, as libjpeg takes it.
+TEST(JpegScanSplitTest, BandsStartFromAnyDcValueAndEndAtAnyPadding)
+{
+    for (const char* name : {"jpeg-rows-start-from-dc--32768.jpg", "jpeg-rows-start-from-dc--32767.jpg",
+                             "jpeg-last-byte-padded-with-zeros.jpg"}) {
+        SCOPED_TRACE(name);
+        expectBandsDecodeAsWhole(fixture(name), {.grey = true}, 1000, {1});
+    }
+}
+
 TEST(JpegScanSplitTest, LargeFilesDecodeInBandsAsQtsReaderDecodesThem)
 {
     // Large enough for the decoder to cut it (a megabyte and more).
@@ -218,5 +299,25 @@ TEST(JpegScanSplitTest, LargeFilesDecodeInBandsAsQtsReaderDecodesThem)
             return true;
         }));
         EXPECT_TRUE(stitched == byQt);
+    }
+}
+
+// A second scan header after the one scan: libjpeg reads every row, then
+// refuses the file, and so do the bands, however large the file.
+TEST(JpegScanSplitTest, WhatFollowsTheScanIsJudgedAsOnOneCore)
+{
+    const QByteArray secondScan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    for (const QSize size : {QSize(200, 160), QSize(1800, 1200)}) {
+        SCOPED_TRACE(size.width());
+        const QByteArray sound = encoded(photoLike(size.width(), size.height()), {1, 1, false, false, false, 0, 100});
+        ASSERT_EQ(sound.size() > 1 << 20, size.width() > 1000) << "on both sides of the split's threshold";
+        QByteArray file = sound;
+        file.insert(file.size() - 2, secondScan);
+        for (const bool opens : {true, false}) {
+            auto decoder = ImageDecoderCreate(opens ? sound : file, QString());
+            ASSERT_TRUE(decoder);
+            EXPECT_EQ(decoder->read().isNull(), !opens);
+            EXPECT_EQ(decoder->readBandsAtOnce([](QImage, int) { return true; }), opens && sound.size() > 1 << 20);
+        }
     }
 }
