@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -285,9 +286,14 @@ void UprightPictureOnThread::turnBands()
         lock.unlock();
         bool put = false;
         if (!failed) {
-            if (prepare_)
-                prepare_(band.rows);
-            put = picture_.put(band.rows, band.firstRow);
+            // Out of memory on this thread, the picture fails; the decode
+            // falls back to a whole read, which says why.
+            try {
+                if (prepare_)
+                    prepare_(band.rows);
+                put = picture_.put(band.rows, band.firstRow);
+            } catch (const std::bad_alloc&) {
+            }
         }
         band.rows = QImage(); // its memory goes back before the next band is taken
         lock.lock();
