@@ -99,14 +99,6 @@ bool readBandHeader(Decompression& d, BandFileSource& source)
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
-bool finishOutput(Decompression& d)
-{
-    if (setjmp(d.errors.jump))
-        return false;
-    jpeg_finish_decompress(&d.info);
-    return true;
-}
-
 bool startOutput(Decompression& d)
 {
     if (setjmp(d.errors.jump))
@@ -134,6 +126,14 @@ bool readRows(Decompression& d, JSAMPROW* rows, JDIMENSION count, const std::fun
             return false;
         done += read;
     }
+    return true;
+}
+
+bool finishOutput(Decompression& d)
+{
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_finish_decompress(&d.info);
     return true;
 }
 

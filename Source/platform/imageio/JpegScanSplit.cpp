@@ -424,8 +424,8 @@ std::optional<JpegScanSplit> JpegScanSplit::find(const QByteArray& file, const j
     return split;
 }
 
-// The band header, the tables and the geometry; then the codes without their
-// stuffed bytes, into memory of their own.
+// The band header and the units; then the codes without their stuffed
+// bytes, into memory of their own.
 bool JpegScanSplit::setUp(const QByteArray& file, const jpeg_decompress_struct& info, Scan& scan)
 {
     if (!splittable(info) || !info.src)
@@ -435,9 +435,23 @@ bool JpegScanSplit::setUp(const QByteArray& file, const jpeg_decompress_struct& 
     if (scanStart <= 0 || scanStart > file.size())
         return false;
     header_ = bandHeader(file, scanStart, frame_);
-    if (header_.isEmpty())
+    if (header_.isEmpty() || !setUpUnits(info, scan))
         return false;
+    const std::size_t room = std::size_t(file.size() - scanStart) + kTailBytes;
+    data_ = {static_cast<std::uint8_t*>(newLargeBuffer(room)), MappedBytes{room}};
+    const std::optional<Codes> codes = data_ ? unstuff(file, scanStart, data_.get()) : std::nullopt;
+    if (!codes)
+        return false;
+    afterScan_ = file.mid(codes->end);
+    scan.data = data();
+    scan.bits = std::uint64_t(codes->length) * 8;
+    return true;
+}
 
+// Each block's tables in the scan's order, what a band's first row is written
+// with, and the units' place in the picture.
+bool JpegScanSplit::setUpUnits(const jpeg_decompress_struct& info, Scan& scan)
+{
     int maxH = 1, maxV = 1;
     for (int c = 0; c < info.comps_in_scan; ++c) {
         maxH = std::max(maxH, info.cur_comp_info[c]->h_samp_factor);
@@ -467,15 +481,6 @@ bool JpegScanSplit::setUp(const QByteArray& file, const jpeg_decompress_struct& 
     unitsPerRow_ = int((info.image_width + 8 * JDIMENSION(maxH) - 1) / (8 * JDIMENSION(maxH)));
     height_ = int(info.image_height);
     rowStarts_.resize(std::size_t((std::int64_t(height_) + unitHeight_ - 1) / unitHeight_) + 1);
-
-    const std::size_t room = std::size_t(file.size() - scanStart) + kTailBytes;
-    data_ = {static_cast<std::uint8_t*>(newLargeBuffer(room)), MappedBytes{room}};
-    const std::optional<Codes> codes = data_ ? unstuff(file, scanStart, data_.get()) : std::nullopt;
-    if (!codes)
-        return false;
-    afterScan_ = file.mid(codes->end);
-    scan.data = data();
-    scan.bits = std::uint64_t(codes->length) * 8;
     return true;
 }
 

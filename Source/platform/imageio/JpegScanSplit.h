@@ -110,6 +110,7 @@ private:
 
     JpegScanSplit() = default;
     bool setUp(const QByteArray& file, const jpeg_decompress_struct& info, Scan& scan);
+    bool setUpUnits(const jpeg_decompress_struct& info, Scan& scan);
     bool placeRows(const std::vector<Chunk>& chunks, std::uint64_t endBit);
     bool writePrimer(BitWriter& out, const std::array<std::int16_t, 3>& dc) const;
     const std::uint8_t* data() const { return data_.get(); }
