@@ -45,7 +45,9 @@ bool derive(const JHUFF_TBL* table, bool dc, HuffmanTable& out)
     int index = 0;
     for (int length = 1; length <= 16; ++length) {
         const int count = table->bits[length];
-        if (index + count > 256)
+        // A length's codes may not take the code of all ones; checked before
+        // they are laid out, as more than fit would run past the table.
+        if (index + count > 256 || (count > 0 && code + unsigned(count) >= (1u << length)))
             return false;
         out.valueOffset[length] = index - int(code);
         for (int i = 0; i < count; ++i, ++index, ++code) {
@@ -63,12 +65,8 @@ bool derive(const JHUFF_TBL* table, bool dc, HuffmanTable& out)
                     out.fast[(code << spare) | tail] = std::uint16_t(length << 8 | symbol);
             }
         }
-        if (count > 0) {
-            // A length's codes may not take the code of all ones.
-            if (code >= (1u << length))
-                return false;
+        if (count > 0)
             out.maxCode[length] = int(code) - 1;
-        }
         code <<= 1;
     }
     return true;
