@@ -20,9 +20,14 @@ constexpr int kFastBits = 9;
 // beyond them: 64 codes of at most 31 bits, and the word read at the last.
 constexpr std::size_t kTailBytes = 64 * 31 / 8 + 2 * sizeof(std::uint64_t);
 // A reading from any bit falls in step within some dozens of units, losing
-// step on the way only where it meets a code the tables lack; more often than
-// this, and the codes are not worth following on all cores.
-constexpr int kMostLostSteps = 16;
+// step on the way where it meets a code the tables lack, nearly always at
+// once (a photo of fine patterns lost step 67 times in a chunk, reading a
+// thousandth of it in vain). A chunk whose false readings read more than a
+// share of it, or lose step more often than the most, is not worth following
+// on all cores.
+constexpr int kMostLostSteps = 1024;
+constexpr std::uint64_t kVainShare = 8;            // an eighth of the chunk
+constexpr std::uint64_t kLeastVainBits = 4096 * 8; // however small the chunk
 // Each task asks whether to go on every so many units.
 constexpr std::size_t kUnitsBetweenAsking = 16;
 
@@ -196,9 +201,11 @@ struct JpegScanSplit::Scan {
     // byte. False where the split is not worth going on with.
     bool readChunk(std::uint64_t from, std::uint64_t to, bool first, bool last, Chunk& chunk, GiveUp& giveUp) const
     {
-        std::uint64_t at = from;
+        std::uint64_t at = from, readingFrom = from;
         Sums dc{};
         int lostSteps = 0;
+        std::uint64_t readInVain = 0;
+        const std::uint64_t mostInVain = std::max(kLeastVainBits, (to - from) / kVainShare);
         for (std::size_t step = 0; at < to; ++step) {
             if (giveUp.at(step))
                 return false;
@@ -213,10 +220,11 @@ struct JpegScanSplit::Scan {
                 break;
             }
             // The reading so far was a false one; the true one never loses step.
-            if (first || ++lostSteps > kMostLostSteps)
+            readInVain += at - readingFrom;
+            if (first || ++lostSteps > kMostLostSteps || readInVain > mostInVain)
                 return false;
             chunk.marks.clear();
-            at = start.bit + 1;
+            at = readingFrom = start.bit + 1;
         }
         chunk.end = at;
         chunk.dc = dc;
