@@ -33,8 +33,8 @@ public:
     // three components without restart markers, where its codes cannot be
     // followed from start to end, or once stopped() is true (asked often, from
     // all cores at once): libjpeg then reads it as a whole. Each task reads
-    // about chunkBytes of the scan; one that loses step more than a few times
-    // gives the split up.
+    // about chunkBytes of the scan; one whose false readings read much of it
+    // in vain gives the split up.
     static std::optional<JpegScanSplit> find(const QByteArray& file, const jpeg_decompress_struct& info,
                                              qsizetype chunkBytes, const std::function<bool()>& stopped = {});
 
