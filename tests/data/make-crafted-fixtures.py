@@ -125,3 +125,9 @@ strip = 8  # ImageMagick writes the one strip right after the file header
 for at in range(strip + 40, strip + 80):
     data[at] ^= 0x5A
 write("palette-damaged-deflate.tif", bytes(data), seed=False)
+
+# Small sound photos, so that the fuzz target's short runs start from codes
+# that split as well as from the crafted ones.
+for name, sampling in [("420", "2x2"), ("444", "1x1")]:
+    subprocess.run(["convert", "-seed", "7", "-size", "96x64", "plasma:", "-quality", "85", "-sampling-factor", sampling,
+                    os.path.join(seeds, f"photo-{name}.jpg")], check=True)
