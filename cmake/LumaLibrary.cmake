@@ -62,11 +62,20 @@ function(luma_test_program name folders)
   target_compile_options(${name} PRIVATE ${LUMAVISTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/Resources/ui)
+  luma_sanitizer_exit(${name})
   # One CTest entry per program: a process per test case would spend most of the
   # run starting Qt. The runner's own output names the failing cases.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMAVISTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()
+
+# Under the sanitizers a finding ends a test program with status 86, which no
+# test expects of a child (tests/support/sanitizerexit.cpp).
+function(luma_sanitizer_exit name)
+  if(LUMAVISTA_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizerexit.cpp)
+  endif()
 endfunction()
 
 # Writes what scripts/check-layers reads: each of our libraries, what it links

@@ -4,7 +4,10 @@
 #include "toolkit/commonprocs.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 
 using testsupport::alerts;
@@ -179,3 +182,36 @@ TEST(FatalStopDeathTest, TheRealTerminatorExitsWithAFailureStatus)
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_THE_SANITIZERS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define UNDER_THE_SANITIZERS 1
+#endif
+
+#ifdef UNDER_THE_SANITIZERS
+// Under the sanitizers a finding ends a program with 1 by default, the fatal
+// stop's own status: a finding in the child above would then pass for it.
+TEST(FatalStopDeathTest, ASanitizerFindingEndsWithAStatusOfItsOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto notTheFatalStop = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != EXIT_FAILURE; };
+    EXPECT_EXIT(
+        {
+            auto block = std::make_unique<int[]>(4);
+            volatile int past = 4;
+            block[past] = 1;
+            std::exit(EXIT_FAILURE);
+        },
+        notTheFatalStop, "AddressSanitizer");
+    EXPECT_EXIT(
+        {
+            volatile int largest = std::numeric_limits<int>::max();
+            [[maybe_unused]] volatile int overflowed = largest + 1;
+            std::exit(EXIT_FAILURE);
+        },
+        notTheFatalStop, "runtime error");
+}
+#endif
