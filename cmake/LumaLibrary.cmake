@@ -71,10 +71,13 @@ function(luma_test_program name folders)
 endfunction()
 
 # Under the sanitizers a finding ends a test program with status 86, which no
-# test expects of a child (tests/support/sanitizerexit.cpp).
+# test expects of a child (tests/support/sanitizerexit.cpp), and test code is
+# built at -O0: it is not what is measured or fuzzed, and optimising it under
+# the sanitizers doubles its build time.
 function(luma_sanitizer_exit name)
   if(LUMAVISTA_SANITIZE)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizerexit.cpp)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
 endfunction()
 
