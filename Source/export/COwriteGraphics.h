@@ -17,6 +17,9 @@ QString WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(const QString& path);
 QString WRITEGRAPHICS_IDENTIFYGRAHICEXTENSION(const QString& name);
 
 // ---- Writing an image file -----------------------------------------------------
+// Both writers encode and write on a worker while the windows keep painting
+// (platform/appkit/KeepWindowsPainted.h); their alerts follow on the main thread.
+
 // The text of a target the export may not write, misspelling included, with
 // the system's reason (none when empty) after it.
 QString unwritableTargetText(const QString& reason);

@@ -1,9 +1,12 @@
 #include "export/COwriteGraphics.h"
 
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/ImageDestination.h"
 #include "toolkit/CocoaGlue.h"
 #include "toolkit/EasyFile_files.h"
+
+#include <optional>
 
 namespace {
 
@@ -16,16 +19,13 @@ QVariantMap writtenProperties(QVariantMap properties, bool alpha, float vertical
     return properties;
 }
 
-bool finish(const CGImageDestinationRef& destination)
+void unableToFinish(const CGImageDestinationRef& destination)
 {
-    if (CGImageDestinationFinalize(destination))
-        return true;
     COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to Finish Image"),
                                    appendingReason(QStringLiteral("I was unable to export to the chosen file type: "
                                                                   "finalizing the image prior to writing failed. Out "
                                                                   "of memory suspected."),
                                                    CGImageDestinationGetFailure(destination).reason));
-    return false;
 }
 
 } // namespace
@@ -50,7 +50,11 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFILE(const CGImageRef& image, const QVariantMap
     const CGImageDestinationRef destination = CGImageDestinationCreateWithURL(url, type, 1);
     CGImageDestinationAddImage(destination, image,
                                writtenProperties(properties, alpha, verticalResolution, horizontalResolution));
-    return finish(destination);
+    // A large image takes seconds to encode and write.
+    if (keepingWindowsPainted([&] { return CGImageDestinationFinalize(destination); }))
+        return true;
+    unableToFinish(destination);
+    return false;
 }
 
 bool COWRITEGRAPHICS_WRITEIMAGETOFORK(const CGImageRef& image, const QVariantMap& properties, const QString& type,
@@ -59,17 +63,22 @@ bool COWRITEGRAPHICS_WRITEIMAGETOFORK(const CGImageRef& image, const QVariantMap
     if (!image)
         return false;
     QByteArray encoded;
-    {
-        const CGImageDestinationRef destination = CGImageDestinationCreateWithData(encoded, type, 1);
-        CGImageDestinationAddImage(destination, image,
-                                   writtenProperties(properties, alpha, verticalResolution, horizontalResolution));
-        if (!finish(destination))
-            return false;
+    const CGImageDestinationRef destination = CGImageDestinationCreateWithData(encoded, type, 1);
+    CGImageDestinationAddImage(destination, image,
+                               writtenProperties(properties, alpha, verticalResolution, horizontalResolution));
+    // Encoded and written on a worker, as a large image takes seconds; none when the encoding failed.
+    const std::optional<bool> written = keepingWindowsPainted([&]() -> std::optional<bool> {
+        if (!CGImageDestinationFinalize(destination))
+            return std::nullopt;
+        const auto size = static_cast<ByteCount>(encoded.size());
+        ByteCount count = 0;
+        return FSWriteFork(fork, fsFromStart, 0, size, encoded.constData(), &count) == noErr && count == size;
+    });
+    if (!written) {
+        unableToFinish(destination);
+        return false;
     }
-    ByteCount written = 0;
-    if (FSWriteFork(fork, fsFromStart, 0, static_cast<ByteCount>(encoded.size()), encoded.constData(), &written)
-            == noErr
-        && written == static_cast<ByteCount>(encoded.size()))
+    if (*written)
         return true;
     COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to export"),
                                    QStringLiteral("I was unable to write the image to the file. The disk may be "

@@ -1,6 +1,7 @@
 #include "export/writegraphics.h"
 
 #include "export/COwriteGraphics.h"
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
@@ -108,7 +109,8 @@ bool write(const Writer& writer, const CGImageRef& image, const QString& name, b
                                {{kCGImagePropertyDPIHeight, firstResolution},
                                 {kCGImagePropertyDPIWidth, secondResolution},
                                 {kCGImagePropertyHasAlpha, alpha}});
-    if (CGImageDestinationFinalize(destination))
+    // A large image takes seconds to encode and write.
+    if (keepingWindowsPainted([&] { return CGImageDestinationFinalize(destination); }))
         return true;
     COMMONPROCS_NOTIFY(
         appendingReason(QString::fromLatin1(writer.failure), CGImageDestinationGetFailure(destination).reason));
@@ -133,7 +135,9 @@ bool writeWorld(const Writer& writer, CGrafPtr world, const QString& name, bool 
 // be overwritten with TIFF data.
 const Writer* overwriterFor(const FSRef& file, const QUrl& url)
 {
-    const QString sniffed = CGImageSourceGetType(CGImageSourceCreateWithURL(url));
+    // Some formats are read whole for their type.
+    const QString sniffed =
+        keepingWindowsPainted([&] { return CGImageSourceGetType(CGImageSourceCreateWithURL(url)); });
     if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeRawImage) || UTTypeConformsTo(sniffed, kUTTypeRawImage))
         return nullptr;
     const struct {

@@ -10,6 +10,10 @@
 // Files are written atomically (see ImageDestination.h), so a failed write
 // leaves an old file as it was. PICT, BMP and camera-raw (CR2) data cannot be
 // written here: those writers end in their failure message.
+//
+// The encoding and writing, and the reading of a file to be overwritten for
+// its format, run on a worker while the windows keep painting
+// (platform/appkit/KeepWindowsPainted.h).
 
 #include "platform/carbon/QDOffscreen.h"
 #include "platform/core/MacTypes.h"

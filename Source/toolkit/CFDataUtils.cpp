@@ -1,5 +1,6 @@
 #include "toolkit/CFDataUtils.h"
 
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/core/MacRoman.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
@@ -155,7 +156,8 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
     const bool alpha =
         CGImageGetAlphaInfo(image) != kCGImageAlphaNoneSkipFirst && CGImageGetAlphaInfo(image) != kCGImageAlphaNone;
     CGImageDestinationAddImage(destination, image, {{kCGImagePropertyHasAlpha, alpha}});
-    if (!CGImageDestinationFinalize(destination)) {
+    // A large image takes seconds to encode.
+    if (!keepingWindowsPainted([&] { return CGImageDestinationFinalize(destination); })) {
         COMMONPROCS_NOTIFYWITHHEADLINE(QStringLiteral("Image export Failed"),
                                        appendingReason(QStringLiteral("Unable to export to convert image to CFData. "
                                                                       "CGImageDestinationFinalize returned false"),

@@ -37,7 +37,8 @@ bool CFDATAUTILS_ARECFDATAEQUAL(const QByteArray& a, const QByteArray& b);
 
 // The image encoded in the format of the type identifier ("public.png"); null
 // for no image, and null after the "Image export Failed" alert when it cannot
-// be encoded.
+// be encoded. Encoded on a worker while the windows keep painting
+// (platform/appkit/KeepWindowsPainted.h).
 QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const QString& type);
 // The first image of the data, upright; null when there is none.
 CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data);

@@ -1,5 +1,6 @@
 #include "toolkit/CFDataUtils_jpeg.h"
 
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CGglue.h"
@@ -17,7 +18,7 @@ QByteArray CFDATAUTILS_CONVERTGWTOJPEGINCFDATA(CGrafPtr world)
     {
         CGImageDestinationRef destination = CGImageDestinationCreateWithData(data, kUTTypeJPEG, 1);
         CGImageDestinationAddImage(destination, image, {});
-        if (!CGImageDestinationFinalize(destination))
+        if (!keepingWindowsPainted([&] { return CGImageDestinationFinalize(destination); }))
             failure = CGImageDestinationGetFailure(destination);
     }
     if (failure.failed()) {

@@ -2,9 +2,11 @@
 
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/quartz/PixelRows.h"
 #include "toolkit/EasyFile.h"
 
 #include "support/fakes.h"
+#include "support/gatedpicture.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
 
@@ -218,6 +220,49 @@ TEST_F(ExportDialogTest, WritesEachOfTheSevenFormats)
     EXPECT_TRUE(alerts().shown.isEmpty());
 }
 
+// Each write hands its result back once the file is complete, having left the
+// main thread to its events meanwhile.
+TEST_F(ExportDialogTest, FilesAreEncodedAndWrittenWhileTheMainThreadGoesOn)
+{
+    const struct {
+        SInt16 k; // 0 for a hand-off file
+        const char* file;
+    } cases[] = {
+        {TExportDialog::kExportJPEG, "out.jpg"},      {TExportDialog::kExportJPEG2000, "out.j2k"},
+        {TExportDialog::kExportPNG, "out.png"},       {TExportDialog::kExportPDF, "out.pdf"},
+        {TExportDialog::kExportPhotoshop, "out.psd"}, {TExportDialog::kExportTIFF, "out.tif"},
+        {TExportDialog::kExportGIF, "out.gif"},       {0, "hand-off"},
+    };
+    for (const auto& c : cases) {
+        GatedPicture picture(gradientImage());
+        TExportDialog carrier;
+        carrier.setupImage(picture.image(), QStringLiteral("out"), properties);
+        QString path = files.file(QString::fromLatin1(c.file));
+        if (c.k)
+            filePanels().saveAnswers.push_back(QUrl::fromLocalFile(path));
+        picture.postOpening();
+        {
+            const SerialPixelLoops serial;
+            FSRef file;
+            if (c.k)
+                EXPECT_TRUE(carrier.exportToFileFormat(c.k, QStringLiteral("out"))) << c.file;
+            else
+                path = carrier.exportToTempFolder(file);
+        }
+        EXPECT_FALSE(picture.drawnOnMainThread()) << c.file;
+        EXPECT_TRUE(picture.opened()) << c.file;
+        if (c.k == TExportDialog::kExportPDF) {
+            EXPECT_TRUE(fileContents(path).startsWith("%PDF-"));
+            continue;
+        }
+        const CGImageRef read =
+            CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(QUrl::fromLocalFile(path)), 0);
+        ASSERT_TRUE(read) << c.file;
+        EXPECT_EQ(read->size(), QSize(47, 33)) << c.file;
+    }
+    EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
 // The panel confirmed the name typed, not the one the format made of it.
 TEST_F(ExportDialogTest, AnExistingDifferentTargetIsReplacedOnlyWhenTheUserAgrees)
 {
@@ -350,6 +395,30 @@ TEST_F(ExportDialogTest, DesktopImagesFolderThatCannotBeMadeIsNamedInTheAlert)
     EXPECT_TRUE(carrier.ExportToDesktopImagesFolder(file).isNull());
     ASSERT_EQ(headlines(), QStringList{"Not sufficient permissions"});
     EXPECT_TRUE(alerts().shown.front().message.contains("qor lumavista/Desktop Images\""));
+}
+
+// A receiver's PNG is encoded while the main thread goes on, in which the
+// clipboard may pass to another program: the receiver still gets its PNG.
+TEST_F(ExportDialogTest, ClipboardEncodesWhileTheMainThreadGoesOnAndMayChangeHands)
+{
+    GatedPicture picture(gradientImage());
+    TExportDialog carrier;
+    carrier.setupImage(picture.image(), QStringLiteral("clip"), properties);
+    carrier.exportToClipboard();
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(offered);
+    picture.postOpening([] { QGuiApplication::clipboard()->setText(QStringLiteral("someone else's")); });
+    QByteArray png;
+    {
+        const SerialPixelLoops serial;
+        png = offered->data("image/png");
+    }
+    EXPECT_FALSE(picture.drawnOnMainThread());
+    EXPECT_TRUE(picture.opened());
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG"));
+    EXPECT_EQ(maxChannelDifference(read, gradientImage()), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "someone else's");
 }
 
 TEST_F(ExportDialogTest, ClipboardHoldsOneItemAsPngAndPdf)

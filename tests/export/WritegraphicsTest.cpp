@@ -3,9 +3,11 @@
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/UTCoreTypes.h"
+#include "platform/quartz/PixelRows.h"
 #include "toolkit/commonprocs_gworlds.h"
 
 #include "support/fakes.h"
+#include "support/gatedpicture.h"
 #include "support/readback.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
@@ -78,6 +80,22 @@ TEST_F(Writegraphics, TheContentsPickTheFormatBeforeTheName)
     const QString tiff = copyFixture("multipage.tif", "scan.tiff");
     ASSERT_TRUE(WRITEGRAPHICS_OVERWRITEURLWITHIMAGE(QUrl::fromLocalFile(tiff), image));
     EXPECT_EQ(typeOf(tiff), kUTTypeTIFF);
+}
+
+TEST_F(Writegraphics, TheOverwriteIsEncodedAndWrittenWhileTheMainThreadGoesOn)
+{
+    const QString path = copyFixture("format-alpha.png", "photo.png");
+    GatedPicture picture(gradientImage());
+    picture.postOpening();
+    {
+        const SerialPixelLoops serial;
+        ASSERT_TRUE(WRITEGRAPHICS_OVERWRITEURLWITHIMAGE(QUrl::fromLocalFile(path), picture.image()));
+    }
+    EXPECT_FALSE(picture.drawnOnMainThread());
+    EXPECT_TRUE(picture.opened());
+    QImage written;
+    ASSERT_TRUE(written.load(path, "PNG"));
+    EXPECT_EQ(written.size(), QSize(47, 33));
 }
 
 TEST_F(Writegraphics, FilesThatCannotBeOverwrittenStayAsTheyWere)

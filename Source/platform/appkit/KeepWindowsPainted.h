@@ -1,8 +1,9 @@
 #pragma once
-// Slow work the user waits for (reading a large document) runs on a worker
-// thread while the main thread goes on painting its windows and answering the
-// desktop; user input waits until the work is done, so nothing the caller
-// holds can change meanwhile, and the pointer shows the program is busy. The
+// Slow work the user waits for (reading a large document, encoding and
+// writing a large image) runs on a worker thread while the main thread goes
+// on painting its windows and answering the desktop; user input, closing a
+// window included, waits until the work is done, so nothing the caller holds
+// can change meanwhile, and the pointer shows the program is busy. The
 // work must be pure: no widgets, no alerts, no objects tied to a thread.
 // Off the main thread, or without an application, it simply runs in place.
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,14 @@ OSErr FSResolveNodeID(SInt16 /*volume*/, UInt32 nodeID, FSRef* ref)
 
 namespace {
 
+// A fork is written on a worker while the main thread goes on (a hand-off
+// file), so the table is only touched under its lock.
+std::mutex& forksLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::map<FSIORefNum, std::unique_ptr<QFile>>& openForks()
 {
     static std::map<FSIORefNum, std::unique_ptr<QFile>> forks;
@@ -282,8 +291,15 @@ std::map<FSIORefNum, std::unique_ptr<QFile>>& openForks()
 
 QFile* forkFile(FSIORefNum forkRefNum)
 {
+    const std::lock_guard held(forksLock());
     const auto it = openForks().find(forkRefNum);
     return it == openForks().end() ? nullptr : it->second.get();
+}
+
+void keepFork(FSIORefNum number, std::unique_ptr<QFile> file)
+{
+    const std::lock_guard held(forksLock());
+    openForks().emplace(number, std::move(file));
 }
 
 OSErr seek(QFile& file, UInt16 positionMode, std::int64_t offset)
@@ -308,6 +324,7 @@ bool isLocked(const QString& path)
 
 FSIORefNum freeForkNumber()
 {
+    const std::lock_guard held(forksLock());
     FSIORefNum number = 1;
     while (number > 0 && openForks().count(number))
         ++number;
@@ -340,7 +357,7 @@ OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QS
     QIODevice::OpenMode mode = writing ? QIODevice::ReadWrite : QIODevice::ReadOnly;
     if (!file->open(mode | QIODevice::ExistingOnly))
         return failed(file->error() == QFileDevice::PermissionsError ? permErr : ioErr, file->errorString());
-    openForks().emplace(number, std::move(file));
+    keepFork(number, std::move(file));
     *forkRefNum = number;
     return noErr;
 }
@@ -364,14 +381,18 @@ OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, F
         FSDeleteObject(made);
         return ioErr;
     }
-    openForks().emplace(number, std::move(file));
+    keepFork(number, std::move(file));
     *forkRefNum = number;
     if (newRef)
         *newRef = made;
     return noErr;
 }
 
-OSErr FSCloseFork(FSIORefNum forkRefNum) { return openForks().erase(forkRefNum) ? noErr : rfNumErr; }
+OSErr FSCloseFork(FSIORefNum forkRefNum)
+{
+    const std::lock_guard held(forksLock());
+    return openForks().erase(forkRefNum) ? noErr : rfNumErr;
+}
 
 OSErr FSGetForkSize(FSIORefNum forkRefNum, std::int64_t* size)
 {

@@ -42,13 +42,17 @@ public:
     bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
 
 protected:
+    // A keeper may let the event loop run while it encodes, in which the
+    // clipboard can change hands and this object go: the contents are held
+    // for the call, and this object is not touched after the keeper.
     QVariant retrieveData(const QString& mimeType, QMetaType) const override
     {
-        for (const Flavor& flavor : contents_->flavors) {
+        const std::shared_ptr<const Contents> contents = contents_;
+        for (const Flavor& flavor : contents->flavors) {
             if (flavor.mimeType != mimeType)
                 continue;
-            if (flavor.promised && contents_->keeper) {
-                flavor.data = contents_->keeper(flavor.item, flavor.type);
+            if (flavor.promised && contents->keeper) {
+                flavor.data = contents->keeper(flavor.item, flavor.type);
                 flavor.promised = flavor.data.isNull();
             }
             return flavor.data.isNull() ? QVariant() : QVariant(flavor.data);
