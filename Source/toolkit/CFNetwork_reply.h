@@ -26,6 +26,9 @@ public:
     int statusCode() const;
     // The value of the first header of that name (any case), trimmed; null when absent.
     QByteArray header(const QByteArray& name) const;
+    // Body bytes declared and not yet come: the rest of the Content-Length or
+    // of the current chunk. A reply is at least this much longer.
+    qint64 bytesDeclaredAhead() const { return stage_ == Stage::Length || stage_ == Stage::ChunkData ? remaining_ : 0; }
 
     // The largest chunk taken.
     static constexpr qint64 kMaxChunk = qint64(1) << 40;

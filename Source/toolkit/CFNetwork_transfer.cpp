@@ -116,6 +116,9 @@ void HttpTransfer::readMore()
         if (received_ > maximumReply_)
             return fail(Failure::TooLarge);
         reader_.append(bytes);
+        // A length declared past the bound is refused before its bytes trickle in.
+        if (received_ + reader_.bytesDeclaredAhead() > maximumReply_)
+            return fail(Failure::TooLarge);
         // Nothing after a malformed part can be read; waiting would only meet the time-out.
         if (reader_.isMalformed())
             return fail(Failure::Malformed);

@@ -298,6 +298,10 @@ TEST_F(FlickrSupport, EveryBoundEndsTheRequestAndSaysWhich)
          "The server did not complete the transfer within 1 seconds."},
         {"a huge header", head + "X-Huge: " + QByteArray(300000, 'h') + "\r\n\r\n", false, 600000, 20000, 100000,
          "The reply of the server is larger than 100000 bytes."},
+        {"a length past the bound", head + "Content-Length: 2147483648\r\n\r\n<?xml", false, 600000, 20000, 1'000'000,
+         "The reply of the server is larger than 1000000 bytes."},
+        {"a chunk past the bound", head + "Transfer-Encoding: chunked\r\n\r\n80000000\r\n<?xml", false, 600000, 20000,
+         1'000'000, "The reply of the server is larger than 1000000 bytes."},
         {"silence while the headers arrive", head + "X-Some: thing\r\n", false, 1000, 20000, 1'000'000'000,
          "The server did not answer within 1 seconds."},
     };

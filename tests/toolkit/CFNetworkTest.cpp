@@ -158,6 +158,24 @@ TEST_F(CFNetwork, FailedTransfersGiveNoReplyAndAnAlert)
              s.respond = answerAndClose(kXmlReply);
          },
          "The reply of the server is larger than 20 bytes."},
+        // A length past the bound, then silence: refused without waiting for the rest.
+        {"too large by its length",
+         [](LoopbackServer& s) {
+             CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 10000);
+             s.respond = [](QTcpSocket* socket) {
+                 socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n<?xml");
+             };
+         },
+         "The reply of the server is larger than 16777216 bytes."},
+        {"too large by a chunk",
+         [](LoopbackServer& s) {
+             CFPreferencesSetAppValue(QString::fromLatin1(kNetworkDeadlineKey), 10000);
+             s.respond = [](QTcpSocket* socket) {
+                 socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"
+                               "80000000\r\n<?xml");
+             };
+         },
+         "The reply of the server is larger than 16777216 bytes."},
         // The connection stays open: only a deadline far below the idle time-out
         // would end a client that waits on.
         {"malformed chunk size",
