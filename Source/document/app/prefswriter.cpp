@@ -1,11 +1,14 @@
 #include "document/app/prefswriter.h"
 
+#include "platform/core/WriteFailure.h"
 #include "platform/foundation/CFPreferences.h"
 #include "toolkit/commonprocs.h"
 
 namespace {
 
 QString lgCFCurrentApp;
+// A failed write is told once a run: each later one fails for the same cause.
+bool lgToldNotSaved = false;
 
 QString keyOf(const Str255& key) { return key.toQString(); }
 
@@ -18,7 +21,11 @@ void writeValue(const Str255& key, const QVariant& value)
 
 } // namespace
 
-void PREFSWRITER_INITPREFSWRITER() { lgCFCurrentApp = QString::fromLatin1(kPreferencesDomain); }
+void PREFSWRITER_INITPREFSWRITER()
+{
+    lgCFCurrentApp = QString::fromLatin1(kPreferencesDomain);
+    lgToldNotSaved = false;
+}
 
 QString prefsWriterDomain()
 {
@@ -114,4 +121,17 @@ void PREFSWRITER_PREFSWRITEURL(const Str255& key, const QUrl& value)
 
 void prefsWriterRemoveKey(const Str255& key) { writeValue(key, QVariant()); }
 
-void PREFSWRITER_PREFSSYNCANDFLUSH() { CFPreferencesAppSynchronize(prefsWriterDomain()); }
+void PREFSWRITER_PREFSSYNCANDFLUSH()
+{
+    CFPreferencesFileFailure failure;
+    // A file that cannot be kept at all was told at start-up.
+    if (CFPreferencesAppSynchronize(prefsWriterDomain(), &failure) || lgToldNotSaved
+        || CFPreferencesStoreFailure(prefsWriterDomain()))
+        return;
+    lgToldNotSaved = true;
+    COMMONPROCS_NOTIFYWITHHEADLINE(
+        QStringLiteral("Settings Not Saved"),
+        appendingReason(QStringLiteral("I could not save your settings in \u201c%1\u201d").arg(failure.path),
+                        failure.reason)
+            + QStringLiteral(". What you changed lasts only until I quit."));
+}

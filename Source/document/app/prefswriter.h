@@ -12,7 +12,7 @@
 
 inline constexpr const char* kPreferencesDomain = "com.qor.lumavista";
 
-// Must run before any other call of the preference units.
+// Must run before any other call of the preference units; starts a run.
 void PREFSWRITER_INITPREFSWRITER();
 // The domain every call uses.
 QString prefsWriterDomain();
@@ -38,5 +38,7 @@ void PREFSWRITER_PREFSWRITEBOOL(const Str255& key, bool value);
 void PREFSWRITER_PREFSWRITERGBCOLOR(const Str255& key, const RGBColor& value);
 // An empty URL stores "No Valid URL", any other its file-system path.
 void PREFSWRITER_PREFSWRITEURL(const Str255& key, const QUrl& value);
+// A failure to write the file is told once a run, with its cause; the file
+// stays as it was.
 void PREFSWRITER_PREFSSYNCANDFLUSH();
 void prefsWriterRemoveKey(const Str255& key);

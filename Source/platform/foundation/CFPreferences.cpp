@@ -1,10 +1,12 @@
 #include "platform/foundation/CFPreferences.h"
 
 #include "platform/core/FileContents.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -14,6 +16,8 @@ namespace {
 
 // An old file larger than this is no settings file of ours.
 constexpr qint64 kMostOldFileBytes = 4 << 20;
+// What a write adds to a settings file at most, for the trial of a failed one.
+constexpr qint64 kTrialExtraBytes = 4096;
 
 // Where QSettings keeps the user's file of a domain in the running organisation.
 QString filePath(const QString& applicationID, QLatin1String suffix)
@@ -46,6 +50,22 @@ void removeFromOldFile(QSettings& old, const QStringList& keys)
     if (old.allKeys().isEmpty())
         QFile::remove(old.fileName());
 }
+
+// QSettings says only that its write failed: a trial file of about the same
+// size beside it gives the system's reason. Empty when the trial succeeds.
+QString writeFailureReason(const QString& path)
+{
+    const QString trial = path + QStringLiteral(".trial");
+    WriteFailure failure;
+    if (writeFileAtomically(trial, QByteArray(QFileInfo(path).size() + kTrialExtraBytes, '\n'), &failure))
+        QFile::remove(trial);
+    return failure.reason;
+}
+
+// Stores whose changes could not all be written since they were last
+// synchronised (main thread only). Qt forgets a change it could not write to a file that is not
+// there yet, so its status after the synchronisation alone would miss it.
+QSet<QString> lgUnwrittenStores;
 
 std::optional<bool> strictBoolean(const QVariant& value)
 {
@@ -99,15 +119,23 @@ void CFPreferencesSetAppValue(const QString& key, const QVariant& value, const Q
         settings->remove(key);
     else
         settings->setValue(key, value);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        lgUnwrittenStores.insert(storePath(applicationID));
 }
 
-bool CFPreferencesAppSynchronize(const QString& applicationID)
+bool CFPreferencesAppSynchronize(const QString& applicationID, CFPreferencesFileFailure* failure)
 {
+    const QString path = storePath(applicationID);
     const auto settings = openStore(applicationID);
-    if (!settings)
-        return false;
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    if (settings)
+        settings->sync();
+    const bool changesLost = lgUnwrittenStores.remove(path);
+    if (settings && settings->status() == QSettings::NoError && !changesLost)
+        return true;
+    if (failure)
+        *failure = {path, settings ? writeFailureReason(path) : notRegularFileReason(path)};
+    return false;
 }
 
 bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid)

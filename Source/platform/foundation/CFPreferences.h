@@ -18,19 +18,22 @@ QVariant CFPreferencesCopyAppValue(const QString& key);
 void CFPreferencesSetAppValue(const QString& key, const QVariant& value);
 bool CFPreferencesAppSynchronize();
 
-// The same calls for a named application domain of the running organisation.
-QVariant CFPreferencesCopyAppValue(const QString& key, const QString& applicationID);
-void CFPreferencesSetAppValue(const QString& key, const QVariant& value, const QString& applicationID);
-bool CFPreferencesAppSynchronize(const QString& applicationID);
-// A boolean read strictly: true/false, yes/no (any case) or the numbers 1/0.
-// Anything else, or a missing key, answers false with valid set to false.
-bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid = nullptr);
-
 // A settings file that cannot be used, and why, as a sentence for the user.
 struct CFPreferencesFileFailure {
     QString path;
     QString reason;
 };
+
+// The same calls for a named application domain of the running organisation.
+QVariant CFPreferencesCopyAppValue(const QString& key, const QString& applicationID);
+void CFPreferencesSetAppValue(const QString& key, const QVariant& value, const QString& applicationID);
+// False when a change since the last synchronisation, or the file now, could
+// not be written; the failure (when asked for) then names the file and, where
+// the system says, why. The file stays as it was.
+bool CFPreferencesAppSynchronize(const QString& applicationID, CFPreferencesFileFailure* failure = nullptr);
+// A boolean read strictly: true/false, yes/no (any case) or the numbers 1/0.
+// Anything else, or a missing key, answers false with valid set to false.
+bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicationID, bool* valid = nullptr);
 
 // Present when the domain's file cannot be kept because its path holds a
 // folder, a pipe, a device or a socket.

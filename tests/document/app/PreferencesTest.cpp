@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -347,6 +349,60 @@ TEST_F(Preferences, ASettingsPathHoldingNoRegularFileGivesTheDefaultsOnceToldAnd
                                  "settings and will not write there.")
                       .arg(storePath, file.reason));
         EXPECT_EQ(testsupport::fileContents(olderFilePath()), olderText) << "the older file is left alone";
+    }
+}
+
+// Nothing is lost, the user hears once what failed, and a later write that
+// can be made keeps what waited.
+TEST_F(Preferences, AFailedWriteIsToldOnceARunWithItsCause)
+{
+    // Read without QSettings, which would write what waits in its cache.
+    const QString path = storeFile().fileName();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString away = folder + QStringLiteral(".away");
+    const struct {
+        const char* cause;
+        std::function<std::shared_ptr<void>()> arrange; // undone when the result goes
+        const char* reason;
+    } cases[] = {
+        {"a file size limit", [] { return std::make_shared<testsupport::FileSizeLimit>(16); }, "File too large"},
+        {"a settings folder that is a file",
+         [&] {
+             std::filesystem::rename(folder.toStdString(), away.toStdString());
+             testsupport::putFileContents(folder, "not a folder");
+             return std::shared_ptr<void>(nullptr, [&](void*) {
+                 QFile::remove(folder);
+                 std::filesystem::rename(away.toStdString(), folder.toStdString());
+             });
+         },
+         "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        testsupport::resetFakes();
+        clearStore();
+        storeValidRecord();
+        PREFERENCES_INITPREFERENCES();
+        const QByteArray before = testsupport::fileContents(path);
+        TPreferences prefs = U_PREFERENCES_GTHEPREFS;
+        prefs.flickerView = 2;
+        {
+            const auto failing = c.arrange();
+            PREFERENCES_WRITEPREFERENCES(prefs);
+            PREFERENCES_WRITEPREFERENCES(prefs);
+            REMINDRATEME_SETREMINDERPREFS(true, 3);
+        }
+        EXPECT_EQ(testsupport::fileContents(path), before);
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Settings Not Saved"));
+        EXPECT_EQ(testsupport::alerts().shown[0].message,
+                  QStringLiteral("I could not save your settings in \u201c%1\u201d (%2). What you changed lasts only "
+                                 "until I quit.")
+                      .arg(path, QLatin1String(c.reason)));
+
+        PREFERENCES_WRITEPREFERENCES(prefs);
+        EXPECT_TRUE(storeText().contains("flickerView=2"));
+        EXPECT_EQ(testsupport::alerts().shown.size(), 1);
     }
 }
 
