@@ -18,8 +18,10 @@ constexpr const char* kLegacyTokenKey = "flickerToken";
 
 // What the credential store holds as far as this run knows; unknown until it
 // has been read or written. The store is touched only for a token that differs
-// from it, so that a locked or refusing store bothers the user once a token.
+// from it, and not again for one it refused, so that a locked or refusing store
+// bothers the user once a token.
 std::optional<QString> lgStoredToken;
+std::optional<QString> lgRefusedToken;
 
 QString service() { return QString::fromLatin1(kTokenService); }
 QString account() { return QString::fromLatin1(kTokenAccount); }
@@ -43,25 +45,34 @@ QString readToken()
     return stored.status == KeychainStatus::Ok ? stored.secret : plainToken().toString();
 }
 
-// An unknown store is left alone when there is no token to keep.
+// An unknown store is left alone when there is no token to keep. A refused
+// token still kept in plain text is not lost: it moves at a later start.
 void writeToken(const QString& token)
 {
-    if (lgStoredToken ? *lgStoredToken == token : token.isEmpty())
+    if ((lgStoredToken ? *lgStoredToken == token : token.isEmpty()) || lgRefusedToken == token)
         return;
     Keychain& keychain = Keychain::current();
     const KeychainStatus status =
         token.isEmpty() ? keychain.remove(service(), account()) : keychain.write(service(), account(), token);
-    lgStoredToken = token;
-    if (status == KeychainStatus::Failed && !token.isEmpty())
+    if (status != KeychainStatus::Failed) {
+        lgStoredToken = token;
+        lgRefusedToken.reset();
+        return;
+    }
+    lgRefusedToken = token;
+    if (!token.isEmpty() && plainToken().toString() != token)
         COMMONPROCS_NOTIFYWITHHEADLINE("Flickr Sign-In Not Kept",
                                        "I was unable to keep your Flickr sign-in in the keyring. "
                                        "You will need to sign in to Flickr again next time.");
 }
 
-// The write's token step: a token in the credential store leaves no plain copy behind.
+// The write's token step. A plain copy goes only once the credential store
+// holds a token, which every read prefers to it.
 void keepToken(const QString& token)
 {
     writeToken(token);
+    if (!lgStoredToken || lgStoredToken->isEmpty())
+        return;
     prefsWriterRemoveKey(kLegacyTokenKey);
     CFPreferencesRemoveNativeStoreValue(legacyTokenKey(), prefsWriterDomain());
 }
@@ -143,6 +154,7 @@ void PREFERENCES_INITPREFERENCES()
     FlickrAccountKeeper::install(std::make_unique<PreferencesFlickrKeeper>());
     PREFSWRITER_INITPREFSWRITER();
     lgStoredToken.reset();
+    lgRefusedToken.reset();
     if (PREFERENCES_PREFSVALID()) {
         readAllButToken(U_PREFERENCES_GTHEPREFS);
         U_PREFERENCES_GTHEPREFS.flickerToken.clear();

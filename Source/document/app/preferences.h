@@ -54,7 +54,9 @@ void PREFERENCES_DEFAULTPREFS(TPreferences& prefs);
 // Missing keys read as empty text, 0 or false, not as the defaults. Always true.
 bool PREFERENCES_READPREFERENCES(TPreferences& prefs);
 // Writes every key, the token into the credential store (an empty token removes
-// it), removes every plain "flickerToken", and synchronises; a record whose
-// token is unread leaves the token where it is. When the credential store
-// refuses the token the user is told that Flickr sign-in will be needed again.
+// it), and synchronises; a record whose token is unread leaves the token where
+// it is. Plain copies of "flickerToken" are removed only once the credential
+// store holds a token, whatever the rest of the settings is. When the
+// credential store refuses a token kept nowhere else the user is told once
+// that Flickr sign-in will be needed again.
 void PREFERENCES_WRITEPREFERENCES(const TPreferences& prefs);

@@ -232,20 +232,67 @@ TEST_F(Preferences, TheCredentialStoreWinsOverALeftoverKeyAndAnEmptyTokenRemoves
     EXPECT_FALSE(stored("flickerToken").isValid());
 }
 
-TEST_F(Preferences, ARefusedTokenStillLeavesNoClearTextAndTellsTheUserOnce)
+// A refused keyring loses no token: a plain one stays where it was until a
+// later start moves it; one from a sign-in, kept nowhere else, is told once.
+TEST_F(Preferences, ARefusedTokenIsKeptWhereItWasOrToldOnce)
 {
     storeValidRecord();
     store("flickerToken", QStringLiteral("old-clear-token"));
     testsupport::keychain().unavailable = true;
     PREFERENCES_INITPREFERENCES();
     EXPECT_EQ(flickrToken(), QStringLiteral("old-clear-token"));
+    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+    EXPECT_EQ(stored("flickerToken"), QVariant(QStringLiteral("old-clear-token")));
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 
-    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
-    PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
-    EXPECT_FALSE(stored("flickerToken").isValid());
-    EXPECT_FALSE(storeText().contains("old-clear-token"));
+    FlickrAccount signedIn = FlickrAccountKeeper::current().account();
+    signedIn.token = QStringLiteral("new-token");
+    FlickrAccountKeeper::current().keep(signedIn, true);
+    FlickrAccountKeeper::current().keep(signedIn, true);
+    EXPECT_FALSE(storeText().contains("new-token"));
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(QStringLiteral("sign in to Flickr again")));
+
+    testsupport::keychain().unavailable = false;
+    PREFERENCES_INITPREFERENCES();
+    EXPECT_EQ(flickrToken(), QStringLiteral("old-clear-token"));
+    EXPECT_EQ(keychainToken(), QStringLiteral("old-clear-token"));
+    EXPECT_FALSE(stored("flickerToken").isValid());
+}
+
+// Defaults taken for a store without the marker write no token, so their
+// first write cannot take the place of one still kept in plain text.
+TEST_F(Preferences, APlainTokenOutlivesTheDefaultsOfAStoreWithoutTheMarker)
+{
+    const struct {
+        const char* where;
+        bool olderFile;
+    } cases[] = {{"the older file", true}, {"the store", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        testsupport::resetFakes();
+        clearStore();
+        {
+            QSettings plain(c.olderFile ? olderFilePath() : storeFile().fileName(), QSettings::IniFormat);
+            plain.setValue(QStringLiteral("flickerUsername"), QStringLiteral("anna"));
+            plain.setValue(QStringLiteral("flickerToken"), QStringLiteral("plain-token"));
+        }
+        preferencesOpenStore();
+        PREFERENCES_INITPREFERENCES();
+        ASSERT_TRUE(U_PREFERENCES_GTHEPREFS.firstrun) << "the defaults";
+        U_PREFERENCES_GTHEPREFS.firstrun = false;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+        EXPECT_TRUE(testsupport::keychain().calls.isEmpty()) << testsupport::keychain().calls.join(u' ').toStdString();
+
+        // The next start finds it, and it leaves plain text only for the keyring.
+        PREFERENCES_INITPREFERENCES();
+        EXPECT_EQ(flickrToken(), QStringLiteral("plain-token"));
+        EXPECT_EQ(keychainToken(), QStringLiteral("plain-token"));
+        EXPECT_FALSE(stored("flickerToken").isValid());
+        EXPECT_FALSE(QFile::exists(olderFilePath()));
+        EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    }
 }
 
 // Where a token was left, and what the Flickr commands find when they first need it.
