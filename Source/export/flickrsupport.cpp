@@ -12,7 +12,7 @@ namespace {
 
 QString setting(const QString& key)
 {
-    return CFPreferencesCopyAppValue(QStringLiteral("flickr/") + key).toString().trimmed();
+    return CFPreferencesCopyAppValue(QLatin1String(kFlickrSettingsGroup) + key).toString().trimmed();
 }
 
 } // namespace

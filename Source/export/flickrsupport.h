@@ -23,6 +23,9 @@
 #include <optional>
 #include <utility>
 
+// The group of the settings above.
+inline constexpr const char* kFlickrSettingsGroup = "flickr/";
+
 using FlickrParameters = QList<std::pair<QString, QString>>;
 
 // One of the service's hosts with its scheme and port.

@@ -111,6 +111,8 @@ void expectRectNear(CGRect actual, CGRect expected, const std::string& what, dou
 QByteArray fileContents(const QString& path);
 // Writes the bytes as the file's whole contents; false when that fails.
 bool putFileContents(const QString& path, const QByteArray& bytes);
+// Bytes of every value, the same for the same count in every run.
+QByteArray randomBytes(qsizetype count);
 
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);

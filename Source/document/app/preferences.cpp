@@ -1,9 +1,15 @@
 #include "document/app/preferences.h"
 
+#include "document/app/UAppDelegate.h"
 #include "document/app/prefswriter.h"
+#include "document/app/remindrateme.h"
 #include "export/FlickrAccount.h"
+#include "export/flickrsupport.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "platform/carbon/Folders.h"
 #include "platform/foundation/CFPreferences.h"
 #include "platform/foundation/SecKeychain.h"
+#include "toolkit/CFNetwork.h"
 #include "toolkit/commonprocs.h"
 
 #include <optional>
@@ -102,6 +108,39 @@ void readAllButToken(TPreferences& prefs)
     prefs.firstrun = PREFSWRITER_PREFSREADBOOL("firstrun");
 }
 
+// Every setting the program reads, for the move of an earlier version's file.
+constexpr const char* kKnownKeys[] = {kAuthorKey,
+                                      "prefSize",
+                                      "version",
+                                      "neverever",
+                                      "flickrAuthorized",
+                                      kLegacyTokenKey,
+                                      "flickerUsername",
+                                      "flickerView",
+                                      "firstrun",
+                                      kUpdateLaunchedBeforeKey,
+                                      kUpdateAutomaticChecksKey,
+                                      kReminderVersionKey,
+                                      kReminderGoAwayKey,
+                                      kReminderCountKey,
+                                      kWebSiteKey,
+                                      kBugReportRecipientKey,
+                                      kFeedbackRecipientKey,
+                                      kNetworkTimeoutKey,
+                                      kNetworkDeadlineKey,
+                                      kNetworkMaximumReplyKey,
+                                      kSharedDomainKey,
+                                      kRecentDocumentsKey,
+                                      kFlickrSettingsGroup};
+
+QStringList knownKeys()
+{
+    QStringList keys;
+    for (const char* key : kKnownKeys)
+        keys.append(QString::fromLatin1(key));
+    return keys;
+}
+
 // The file's path and the reason between what happened and what follows.
 void notifyFileFailure(const char* headline, const QString& happened, const CFPreferencesFileFailure& failure,
                        const QString& follows)
@@ -143,7 +182,7 @@ void preferencesOpenStore()
                           *failure, QStringLiteral("I start with the default settings and will not write there."));
         return;
     }
-    if (const auto failure = CFPreferencesMoveFromNativeStore(domain, {legacyTokenKey()}))
+    if (const auto failure = CFPreferencesMoveFromNativeStore(domain, knownKeys(), {legacyTokenKey()}))
         notifyFileFailure("Earlier Settings Not Read",
                           QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d."),
                           *failure, QStringLiteral("I left the file where it is."));

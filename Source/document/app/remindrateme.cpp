@@ -7,18 +7,15 @@ SInt16 U_REMINDRATEME_LGITEMHIT = -1;
 
 namespace {
 
-constexpr const char* kVersionKey = "reminder:version";
-constexpr const char* kGoAwayKey = "reminder:goaway";
-constexpr const char* kCountKey = "reminder:count";
 constexpr const char* kVersionText = "Reminder Record Data -- qo/r core V.20110821";
 
 } // namespace
 
 void REMINDRATEME_SETREMINDERPREFS(bool goAway, SInt16 count)
 {
-    PREFSWRITER_PREFSWRITESTRING(kVersionKey, kVersionText);
-    PREFSWRITER_PREFSWRITEBOOL(kGoAwayKey, goAway);
-    PREFSWRITER_PREFSWRITENUMBER(kCountKey, count);
+    PREFSWRITER_PREFSWRITESTRING(kReminderVersionKey, kVersionText);
+    PREFSWRITER_PREFSWRITEBOOL(kReminderGoAwayKey, goAway);
+    PREFSWRITER_PREFSWRITENUMBER(kReminderCountKey, count);
     PREFSWRITER_PREFSSYNCANDFLUSH();
 }
 
@@ -26,9 +23,9 @@ void REMINDRATEME_GETREMINDERPREFS(bool& goAway, SInt16& count)
 {
     goAway = false;
     count = 0;
-    if (PREFSWRITER_PREFSREADSTRING(kVersionKey) == Str255(kVersionText)) {
-        goAway = PREFSWRITER_PREFSREADBOOL(kGoAwayKey);
-        count = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER(kCountKey));
+    if (PREFSWRITER_PREFSREADSTRING(kReminderVersionKey) == Str255(kVersionText)) {
+        goAway = PREFSWRITER_PREFSREADBOOL(kReminderGoAwayKey);
+        count = static_cast<SInt16>(PREFSWRITER_PREFSREADNUMBER(kReminderCountKey));
     } else {
         REMINDRATEME_SETREMINDERPREFS(false, 1);
     }

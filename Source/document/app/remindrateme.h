@@ -5,6 +5,10 @@
 #include "platform/carbon/CarbonEvents.h"
 #include "platform/core/MacTypes.h"
 
+inline constexpr const char* kReminderVersionKey = "reminder:version";
+inline constexpr const char* kReminderGoAwayKey = "reminder:goaway";
+inline constexpr const char* kReminderCountKey = "reminder:count";
+
 // The item that ended the reminder dialog: 1 "ok  ", 2 "not!", 3 "Feed",
 // 4 "Bugr"; -1 after any other command.
 extern SInt16 U_REMINDRATEME_LGITEMHIT;

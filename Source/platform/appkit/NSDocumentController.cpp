@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kRecentDocumentsKey = QStringLiteral("recentDocuments");
-
 // Links and different spellings of one path name the same file.
 QString canonicalPath(const QUrl& url)
 {
@@ -162,7 +160,7 @@ bool NSDocumentController::closeAllDocuments()
 QList<QUrl> NSDocumentController::recentDocumentURLs() const
 {
     QList<QUrl> urls;
-    for (const QString& path : CFPreferencesCopyAppValue(kRecentDocumentsKey).toStringList())
+    for (const QString& path : CFPreferencesCopyAppValue(QLatin1String(kRecentDocumentsKey)).toStringList())
         if (!path.isEmpty())
             urls.append(QUrl::fromLocalFile(path));
     return urls;
@@ -170,16 +168,16 @@ QList<QUrl> NSDocumentController::recentDocumentURLs() const
 
 void NSDocumentController::noteNewRecentDocumentURL(const QUrl& url)
 {
-    QStringList paths = CFPreferencesCopyAppValue(kRecentDocumentsKey).toStringList();
+    QStringList paths = CFPreferencesCopyAppValue(QLatin1String(kRecentDocumentsKey)).toStringList();
     const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
     paths.removeAll(path);
     paths.prepend(path);
-    CFPreferencesSetAppValue(kRecentDocumentsKey, QStringList(paths.mid(0, kMaxRecentDocuments)));
+    CFPreferencesSetAppValue(QLatin1String(kRecentDocumentsKey), QStringList(paths.mid(0, kMaxRecentDocuments)));
     emit recentDocumentsChanged();
 }
 
 void NSDocumentController::clearRecentDocuments()
 {
-    CFPreferencesSetAppValue(kRecentDocumentsKey, QVariant());
+    CFPreferencesSetAppValue(QLatin1String(kRecentDocumentsKey), QVariant());
     emit recentDocumentsChanged();
 }

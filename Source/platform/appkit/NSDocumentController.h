@@ -18,6 +18,9 @@
 
 class QWidget;
 
+// The setting that lists the recent documents.
+inline constexpr const char* kRecentDocumentsKey = "recentDocuments";
+
 class NSDocumentController : public QObject {
     Q_OBJECT
 public:

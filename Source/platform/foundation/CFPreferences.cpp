@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,6 +67,20 @@ QString writeFailureReason(const QString& path)
 // synchronised (main thread only). Qt forgets a change it could not write to a file that is not
 // there yet, so its status after the synchronisation alone would miss it.
 QSet<QString> lgUnwrittenStores;
+
+// The keys among knownKeys, or in one of their groups (named with a final "/").
+QStringList known(const QStringList& keys, const QStringList& knownKeys)
+{
+    QStringList found;
+    for (const QString& key : keys) {
+        const bool isKnown = std::any_of(knownKeys.begin(), knownKeys.end(), [&key](const QString& knownKey) {
+            return knownKey.endsWith(u'/') ? key.startsWith(knownKey) : key == knownKey;
+        });
+        if (isKnown)
+            found.append(key);
+    }
+    return found;
+}
 
 std::optional<bool> strictBoolean(const QVariant& value)
 {
@@ -156,6 +171,7 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
 }
 
 std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
+                                                                         const QStringList& knownKeys,
                                                                          const QStringList& keysLeftBehind)
 {
     const QString oldPath = oldFilePath(applicationID);
@@ -168,19 +184,22 @@ std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const Q
     QSettings old(oldPath, QSettings::IniFormat);
     if (old.status() != QSettings::NoError)
         return CFPreferencesFileFailure{oldPath, QStringLiteral("Its text is not in the settings format.")};
+    // Any bytes parse as some keys; only known ones show the file is ours.
+    QStringList leaving = old.allKeys();
+    for (const QString& key : keysLeftBehind)
+        leaving.removeAll(key);
+    const QStringList moving = known(leaving, knownKeys);
+    if (moving.isEmpty() && known(old.allKeys(), keysLeftBehind).isEmpty())
+        return CFPreferencesFileFailure{oldPath, QStringLiteral("It holds none of the settings I keep.")};
 
-    QStringList moved;
-    for (const QString& key : old.allKeys()) {
-        if (keysLeftBehind.contains(key))
-            continue;
+    for (const QString& key : moving) {
         if (!current->contains(key))
             current->setValue(key, old.value(key));
-        moved.append(key);
     }
     current->sync();
     // The old file stays whole until the next start tries again.
     if (current->status() == QSettings::NoError)
-        removeFromOldFile(old, moved);
+        removeFromOldFile(old, leaving);
     return std::nullopt;
 }
 

@@ -40,13 +40,15 @@ bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicat
 std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString& applicationID);
 
 // Settings that earlier versions kept in Qt's default file of the domain (the
-// native format, "<domain>.conf") move into the store: each key not set there
-// takes its old value. The old file is removed only once every key it holds
-// has been read and written, except that keys in keysLeftBehind are not
-// copied: the file keeps them alone until they are removed. Present when the
-// old file is there but cannot be read (it is then left as it is); nothing
-// is done while the store itself cannot be kept.
+// native format, "<domain>.conf") move into the store: each known key not set
+// there takes its old value. A known key ending in "/" names a whole group.
+// Keys in keysLeftBehind are known but not copied: the old file keeps them
+// alone until they are removed; it goes once every known key it holds has
+// been written, and keys nobody knows go with it. Present when the old file is
+// there but cannot be read as settings or holds no known key (it is then left
+// as it is); nothing is done while the store itself cannot be kept.
 std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
+                                                                         const QStringList& knownKeys,
                                                                          const QStringList& keysLeftBehind = {});
 // A key left behind in the old file; null when there is none.
 QVariant CFPreferencesCopyNativeStoreValue(const QString& key, const QString& applicationID);

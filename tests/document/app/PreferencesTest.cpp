@@ -367,6 +367,50 @@ TEST_F(Preferences, AnOlderFileThatCannotBeReadIsLeftWhereItIsAndToldOnce)
     EXPECT_FALSE(PREFERENCES_PREFSVALID());
 }
 
+// Only the program's own settings move in; a file that holds none of them is
+// no earlier settings file and stays where it is, told once.
+TEST_F(Preferences, AnOlderFileMovesInOnlyWhatTheProgramKeeps)
+{
+    const QByteArray settings = "[General]\nauthor=written by qo/r\nfirstrun=false\nreminder%3Acount=4\n"
+                                "recentDocuments=/a.lumavista\nj%UFFFD%5B0y=junk\n"
+                                "[flickr]\nrestHost=example.org\n[network]\ntimeoutMilliseconds=500\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        QStringList moved; // empty: the file stays and is told
+    } cases[] = {
+        {"bytes of no settings file", testsupport::randomBytes(2000), {}},
+        {"settings of another program", "[General]\nfoo=1\n[window]\nsize=2\n", {}},
+        {"settings of an earlier version and junk",
+         settings,
+         {"author", "firstrun", "reminder:count", "recentDocuments", "flickr/restHost", "network/timeoutMilliseconds"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetFakes();
+        clearStore();
+        ASSERT_TRUE(testsupport::putFileContents(olderFilePath(), c.text));
+        preferencesOpenStore();
+        QStringList keys = storeFile().allKeys();
+        keys.sort();
+        QStringList moved = c.moved;
+        moved.sort();
+        EXPECT_EQ(keys, moved);
+        if (!c.moved.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(olderFilePath()));
+            EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(testsupport::fileContents(olderFilePath()), c.text);
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Earlier Settings Not Read"));
+        EXPECT_EQ(testsupport::alerts().shown[0].message,
+                  QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d. It holds "
+                                 "none of the settings I keep. I left the file where it is.")
+                      .arg(olderFilePath()));
+    }
+}
+
 TEST_F(Preferences, ASettingsPathHoldingNoRegularFileGivesTheDefaultsOnceToldAndIsNeverWritten)
 {
     const QString storePath = storeFile().fileName();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 using namespace testsupport;
@@ -52,30 +54,39 @@ public:
 
 } // namespace
 
-TEST(CFPreferences, SettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
+TEST(CFPreferences, KnownSettingsOfQtsDefaultFileMoveIntoTheStoreOnce)
 {
+    const QStringList known{QStringLiteral("probe/"), QStringLiteral("single")};
     QSettings old(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
                   QCoreApplication::applicationName());
     old.setValue(QStringLiteral("probe/onlyOld"), 1234);
     old.setValue(QStringLiteral("probe/both"), 99);
+    old.setValue(QStringLiteral("single"), 3);
+    old.setValue(QStringLiteral("singles"), 4);
+    old.setValue(QStringLiteral("probed/key"), 5);
     old.sync();
     ASSERT_TRUE(QFile::exists(old.fileName()));
     CFPreferencesSetAppValue(QStringLiteral("probe/both"), 5);
 
-    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName()));
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName(), known));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 1234);
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/both")).toInt(), 5) << "the store's own value stays";
+    EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("single")).toInt(), 3);
+    EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("singles")).isValid()) << "unknown keys stay out";
+    EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("probed/key")).isValid());
     EXPECT_FALSE(QFile::exists(old.fileName()));
 
     CFPreferencesSetAppValue(QStringLiteral("probe/onlyOld"), 7);
-    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName()));
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(QCoreApplication::applicationName(), known));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("probe/onlyOld")).toInt(), 7) << "moved only once";
     CFPreferencesSetAppValue(QStringLiteral("probe"), QVariant());
+    CFPreferencesSetAppValue(QStringLiteral("single"), QVariant());
 }
 
 TEST(CFPreferences, KeysLeftBehindKeepTheOlderFileUntilTheyAreRemoved)
 {
     const QString domain = QStringLiteral("leftbehind");
+    const QStringList known{QStringLiteral("author"), QStringLiteral("secret"), QStringLiteral("group/")};
     const QString oldPath = settingsFile(domain + QStringLiteral(".conf"));
     {
         QSettings old(oldPath, QSettings::IniFormat);
@@ -84,7 +95,7 @@ TEST(CFPreferences, KeysLeftBehindKeepTheOlderFileUntilTheyAreRemoved)
         old.setValue(QStringLiteral("group/key"), 1);
     }
 
-    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, {QStringLiteral("secret")}));
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, known, {QStringLiteral("secret")}));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("author"), domain), QVariant(QStringLiteral("someone")));
     EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("group/key"), domain).toInt(), 1);
     EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("secret"), domain).isValid());
@@ -95,7 +106,7 @@ TEST(CFPreferences, KeysLeftBehindKeepTheOlderFileUntilTheyAreRemoved)
 
     // A key removed from the store since is not brought back by the next start.
     CFPreferencesSetAppValue(QStringLiteral("group"), QVariant(), domain);
-    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, {QStringLiteral("secret")}));
+    EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, known, {QStringLiteral("secret")}));
     EXPECT_FALSE(CFPreferencesCopyAppValue(QStringLiteral("group/key"), domain).isValid());
 
     CFPreferencesRemoveNativeStoreValue(QStringLiteral("secret"), domain);
@@ -108,8 +119,17 @@ TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
 {
     const SpecialSettingsFiles special("conf");
     std::vector<SpecialFile> files = special.files;
-    files.push_back({QStringLiteral("garbled.conf"), QStringLiteral("Its text is not in the settings format.")});
-    ASSERT_TRUE(putFileContents(settingsFile(files.back().name), "[General\nkey=1\n"));
+    const QString noneKept = QStringLiteral("It holds none of the settings I keep.");
+    const std::pair<SpecialFile, QByteArray> texts[] = {
+        {{QStringLiteral("garbled.conf"), QStringLiteral("Its text is not in the settings format.")},
+         "[General\nkey=1\n"},
+        {{QStringLiteral("foreign.conf"), noneKept}, "[General]\nother=1\n[key]\nsub=2\n"},
+        {{QStringLiteral("random.conf"), noneKept}, randomBytes(2000)},
+    };
+    for (const auto& [file, text] : texts) {
+        files.push_back(file);
+        ASSERT_TRUE(putFileContents(settingsFile(file.name), text));
+    }
     PermissionsEnforced enforced;
     for (const SpecialFile& file : files) {
         SCOPED_TRACE(file.name.toStdString());
@@ -118,7 +138,7 @@ TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
         const mode_t type = fileType(path);
         const qint64 size = QFileInfo(path).size();
 
-        const auto failure = CFPreferencesMoveFromNativeStore(domain);
+        const auto failure = CFPreferencesMoveFromNativeStore(domain, {QStringLiteral("key")});
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->path, path);
         EXPECT_EQ(failure->reason, file.reason);
@@ -126,7 +146,8 @@ TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
         EXPECT_EQ(QFileInfo(path).size(), size);
         EXPECT_FALSE(QFile::exists(settingsFile(domain + QStringLiteral(".ini")))) << "nothing was written";
     }
-    QFile::remove(settingsFile(files.back().name));
+    for (const auto& text : texts)
+        QFile::remove(settingsFile(text.first.name));
 }
 
 TEST(CFPreferences, AStorePathHoldingNoRegularFileIsNeverOpened)
@@ -152,7 +173,7 @@ TEST(CFPreferences, AStorePathHoldingNoRegularFileIsNeverOpened)
         CFPreferencesSetAppValue(key, 1, domain);
         EXPECT_FALSE(CFPreferencesAppSynchronize(domain));
         EXPECT_FALSE(CFPreferencesGetAppBooleanValue(key, domain));
-        EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain));
+        EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, {key}));
         EXPECT_EQ(fileType(path), type);
         EXPECT_EQ(fileContents(oldPath), "[General]\nkey=old\n") << "the older file waits for a usable store";
         QFile::remove(oldPath);
