@@ -25,6 +25,27 @@ QByteArray fileContents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+namespace {
+
+void putEnvironmentVariable(const char* name, const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
+
+EnvironmentVariable::EnvironmentVariable(const char* name, const std::optional<QByteArray>& value) : name_(name)
+{
+    if (qEnvironmentVariableIsSet(name))
+        old_ = qgetenv(name);
+    putEnvironmentVariable(name, value);
+}
+
+EnvironmentVariable::~EnvironmentVariable() { putEnvironmentVariable(name_, old_); }
+
 QByteArray randomBytes(qsizetype count)
 {
     std::mt19937 generator(7);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,20 @@ public:
 private:
     QByteArray oldData_;
     QByteArray oldCache_;
+};
+
+// An environment variable set to the value, or unset without one, while the
+// object lives; as it was afterwards.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::optional<QByteArray>& value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
 };
 
 // Qt's reader allocation limit, which every image intake keeps, for one

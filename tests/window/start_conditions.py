@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Starts the real program under Xvfb in two conditions that once kept its
-first window from ever appearing, and checks that it appears:
+"""Starts the real program under Xvfb in conditions that once kept its first
+window from ever appearing, and checks that it appears:
 
-- a session bus that takes connections and never answers: the picture on the
-  command line is painted. The time from the start to that first paint is
-  printed for rounds with such a bus and with a working one, taken in turns
-  (a figure to watch, not checked);
+- a session bus that takes connections and never answers, named in
+  DBUS_SESSION_BUS_ADDRESS or, with that unset, at $XDG_RUNTIME_DIR/bus where
+  the D-Bus library looks next: the picture on the command line is painted.
+  The time from the start to that first paint is printed for rounds with
+  such buses, with a working one and with none, taken in turns (figures to
+  watch, not checked);
 - a pipe as the settings file: the program says it cannot keep its settings
   and goes on with the defaults, whose first run shows the licence agreement;
   the pipe is left as it was.
@@ -43,29 +45,49 @@ def silent_bus(path):
     return server
 
 
-def silent_bus_start(program, picture):
-    home = os.environ["HOME"]
-    silent_path = os.path.join(home, "silent-bus")
-    silent_bus(silent_path)
-    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    try:
-        buses = {"a working bus": daemon.stdout.readline().strip(), "a silent bus": "unix:path=" + silent_path}
-        times = {name: [] for name in buses}
-        for turn in range(ROUNDS):
-            order = list(buses) if turn % 2 == 0 else list(reversed(buses))
-            for name in order:
-                env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=buses[name])
-                times[name].append(smoke.first_picture_seconds(program, picture, env))
-            if None in times["a silent bus"]:
-                break
-    finally:
-        daemon.kill()
-        daemon.wait()
+def session_buses(home, working):
+    """The environments of each condition of the session bus: what
+    DBUS_SESSION_BUS_ADDRESS holds (None: unset) and XDG_RUNTIME_DIR."""
+    def folder(name):
+        path = os.path.join(home, name)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        return path
+
+    named = os.path.join(home, "silent-bus")
+    silent_bus(named)
+    silent_runtime = folder("runtime-silent")
+    silent_bus(os.path.join(silent_runtime, "bus"))
+    runtime = folder("runtime")
+    return {
+        "no bus": ("unix:path=" + os.path.join(home, "nobody"), runtime),
+        "a working bus": (working, runtime),
+        "a silent bus named": ("unix:path=" + named, runtime),
+        "a silent bus at $XDG_RUNTIME_DIR/bus": (None, silent_runtime),
+    }
+
+
+def environment(bus, **more):
+    address, runtime = bus
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **more)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    if address is not None:
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+    return env
+
+
+def silent_bus_start(program, picture, buses):
+    times = {name: [] for name in buses}
+    for turn in range(ROUNDS):
+        names = list(buses)
+        for name in names[turn % len(names):] + names[:turn % len(names)]:
+            times[name].append(smoke.first_picture_seconds(program, picture, environment(buses[name])))
+        if any(None in found for found in times.values()):
+            break
     for name, seconds in times.items():
         shown = ", ".join("none" if s is None else f"{1000 * s:.0f}" for s in seconds)
         print(f"first paint with {name}: {shown} ms after the start")
-    return all(s is not None for s in times["a silent bus"])
+    print(f"(load average {os.getloadavg()[0]:.1f})")
+    return all(None not in seconds for seconds in times.values())
 
 
 def window_names(app):
@@ -106,10 +128,18 @@ def pipe_settings_start(program):
 
 
 def inside(program, picture):
-    painted = silent_bus_start(program, picture)
-    if not painted:
-        print("with a silent session bus the picture was not painted")
-    return 0 if pipe_settings_start(program) and painted else 1
+    home = os.environ["HOME"]
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        buses = session_buses(home, daemon.stdout.readline().strip())
+        started = silent_bus_start(program, picture, buses)
+        if not started:
+            print("with a silent session bus the picture was not painted")
+    finally:
+        daemon.kill()
+        daemon.wait()
+    return 0 if pipe_settings_start(program) and started else 1
 
 
 def main():

@@ -171,7 +171,7 @@ void TApplicationDelegate::addMenuTo(QMenuBar* bar)
 
 int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
 {
-    SessionBusCheck sessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS"), kSessionBusDeadline);
+    SessionBusCheck sessionBus(sessionBusAddress(), kSessionBusDeadline);
     const std::unique_ptr<QApplication> application = NSApplicationCreate(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("qor"));
     QApplication::setApplicationName(QStringLiteral("com.qor.lumavista"));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -102,6 +103,21 @@ bool busAnswers(const QByteArray& addresses, std::chrono::milliseconds patience)
 }
 
 } // namespace
+
+QByteArray sessionBusAddress()
+{
+    const QByteArray named = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!named.isEmpty())
+        return named;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        return {};
+    const QByteArray path = runtime + "/bus";
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::getuid() || !S_ISSOCK(status.st_mode))
+        return {};
+    return "unix:path=" + path.toPercentEncoding("/");
+}
 
 SessionBusCheck::SessionBusCheck(const QByteArray& address, std::chrono::milliseconds deadline)
     : answered_(std::async(std::launch::async, busAnswers, address, deadline))

@@ -10,6 +10,12 @@
 #include <chrono>
 #include <future>
 
+// The address of the session bus as the D-Bus library finds it:
+// DBUS_SESSION_BUS_ADDRESS unless empty, else $XDG_RUNTIME_DIR/bus when that is
+// a socket of this user; empty when neither (the library then tries to start
+// a bus, which no check here can follow).
+QByteArray sessionBusAddress();
+
 class SessionBusCheck {
 public:
     // Starts asking the bus at the address, a D-Bus address list as in

@@ -1,73 +1,20 @@
 #include "platform/services/SessionBus.h"
 
+#include "support/fakebus.h"
 #include "support/testutils.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// A listening socket standing in for a session bus, at a path or at an
-// abstract name (one starting with a nul byte): one that never accepts (the
-// connection is taken all the same and nothing is said), one that answers the
-// first line, one that hangs up.
-class FakeBus {
-public:
-    enum class Kind { Silent, Answering, HangingUp };
-
-    FakeBus(const QByteArray& name, Kind kind) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::copy(name.begin(), name.end(), address.sun_path);
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(name.size()));
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0;
-        if (kind != Kind::Silent)
-            server_ = std::thread([this, kind] { serveOne(kind); });
-    }
-    ~FakeBus()
-    {
-        ::shutdown(fd_, SHUT_RDWR);
-        if (server_.joinable())
-            server_.join();
-        ::close(fd_);
-    }
-    FakeBus(const FakeBus&) = delete;
-    FakeBus& operator=(const FakeBus&) = delete;
-    bool listening() const { return listening_; }
-
-private:
-    void serveOne(Kind kind)
-    {
-        const int client = ::accept(fd_, nullptr, nullptr);
-        if (client < 0)
-            return;
-        char line[64];
-        if (kind == Kind::Answering && ::recv(client, line, sizeof line, 0) > 0) {
-            static const char refusal[] = "REJECTED EXTERNAL\r\n";
-            ::send(client, refusal, sizeof refusal - 1, MSG_NOSIGNAL);
-            // Held open until the bus goes, as a bus does.
-            ::recv(client, line, sizeof line, 0);
-        }
-        ::close(client);
-    }
-
-    int fd_;
-    bool listening_ = false;
-    std::thread server_;
-};
-
-} // namespace
+using testsupport::FakeBus;
 
 TEST(SessionBus, OnlyABusThatTakesTheConnectionAndSaysNothingFailsTheCheck)
 {
@@ -106,5 +53,50 @@ TEST(SessionBus, OnlyABusThatTakesTheConnectionAndSaysNothingFailsTheCheck)
         EXPECT_EQ(check.answered(), c.answered);
         fake.reset();
         QFile::remove(QFile::decodeName(path));
+    }
+}
+
+// As the D-Bus library finds it: the variable unless empty, else the user's
+// own socket in the runtime folder, whose bus is then the one checked.
+TEST(SessionBus, TheAddressIsTheOneTheLibraryConnectsTo)
+{
+    testsupport::Sandbox box;
+    const QString runtime = box.file(QStringLiteral("run time"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const QByteArray socketPath = QFile::encodeName(runtime + QStringLiteral("/bus"));
+    const QByteArray atRuntime = "unix:path=" + QFile::encodeName(runtime).replace(" ", "%20") + "/bus";
+    enum class There { Silent, File, Nothing };
+    const struct {
+        const char* what;
+        std::optional<QByteArray> variable;
+        std::optional<QString> runtimeFolder;
+        There there;
+        QByteArray address;
+        bool answered;
+    } cases[] = {
+        {"a named address", QByteArray("unix:path=/nowhere/bus"), runtime, There::Silent, "unix:path=/nowhere/bus",
+         true},
+        {"no variable", std::nullopt, runtime, There::Silent, atRuntime, false},
+        {"an empty variable", QByteArray(), runtime, There::Silent, atRuntime, false},
+        {"a file named bus", std::nullopt, runtime, There::File, QByteArray(), true},
+        {"nothing in the runtime folder", std::nullopt, runtime, There::Nothing, QByteArray(), true},
+        {"no runtime folder", std::nullopt, std::nullopt, There::Silent, QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<FakeBus> silent;
+        if (c.there == There::Silent)
+            silent.emplace(socketPath, FakeBus::Kind::Silent);
+        if (c.there == There::File) {
+            ASSERT_TRUE(testsupport::putFileContents(QFile::decodeName(socketPath), "bus"));
+        }
+        const testsupport::EnvironmentVariable variable("DBUS_SESSION_BUS_ADDRESS", c.variable);
+        const testsupport::EnvironmentVariable folder(
+            "XDG_RUNTIME_DIR",
+            c.runtimeFolder ? std::optional<QByteArray>(QFile::encodeName(*c.runtimeFolder)) : std::nullopt);
+        EXPECT_EQ(sessionBusAddress(), c.address);
+        EXPECT_EQ(SessionBusCheck(sessionBusAddress(), 50ms).answered(), c.answered);
+        silent.reset();
+        QFile::remove(QFile::decodeName(socketPath));
     }
 }
