@@ -1,10 +1,15 @@
 #include "export/CODesktopIntegration.h"
+#include "support/fakebus.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -25,15 +30,42 @@ protected:
 
     static void setDesktop(const char* desktop) { qputenv("XDG_CURRENT_DESKTOP", desktop); }
 
-    // The values as gsettings must get them: one quoted GVariant string each.
-    QString uriLiteral() const { return "'file://" + sandbox.path() + R"(/it\'s%20a%20%22view%22%20%5C%20x.png')"; }
-    QString pathLiteral() const { return "'" + sandbox.path() + R"(/it\'s a "view" \\ x.png')"; }
+    // The values as gsettings must get them and prints them: one quoted
+    // GVariant string each, in double quotes for a text holding a single one.
+    QString uriLiteral() const { return "\"file://" + sandbox.path() + R"(/it's%20a%20%22view%22%20%5C%20x.png")"; }
+    QString pathLiteral() const { return "\"" + sandbox.path() + R"(/it's a \"view\" \\ x.png")"; }
 
     testsupport::Sandbox sandbox;
     QString picture;
 
 private:
     QByteArray oldDesktop_;
+};
+
+// Stands in for gsettings and xfconf-query: what is set reads back as the
+// tool prints it, unless writes are lost, as where the tool cannot reach the
+// desktop's settings service and still ends with status 0.
+struct DesktopSettings {
+    QMap<QStringList, QString> values;
+    QStringList monitors; // the last-image properties xfconf-query lists
+    QString missingKey;   // a key this desktop's schema does not have
+    bool writesLost = false;
+
+    std::optional<QByteArray> operator()(const QString& program, const QStringList& arguments)
+    {
+        const QString action = arguments.value(program == "gsettings" ? 0 : 4, "get");
+        const QStringList key = program == "gsettings" ? arguments.mid(1, 2) : arguments.mid(0, 4);
+        if (arguments.contains("--list"))
+            return (monitors.join('\n') + '\n').toUtf8();
+        if (key.contains(missingKey))
+            return std::nullopt;
+        if (action == "set" || action == "--set") {
+            if (!writesLost)
+                values[key] = arguments.last();
+            return QByteArray();
+        }
+        return (values.value(key, "''") + '\n').toUtf8();
+    }
 };
 
 } // namespace
@@ -51,66 +83,104 @@ TEST_F(DesktopPicture, PortalAnswerEndsTheHandOff)
     }
 }
 
-TEST_F(DesktopPicture, WithoutPortalTheDesktopsOwnToolSetsThePicture)
+TEST_F(DesktopPicture, WithoutPortalTheDesktopsOwnToolSetsThePictureAndReadsItBack)
 {
     const QString gnome = "org.gnome.desktop.background";
+    const QStringList gnomeUri{"set", gnome, "picture-uri", uriLiteral()};
+    const QList<Program> gnomePrograms{{"gsettings", gnomeUri},
+                                       {"gsettings", {"get", gnome, "picture-uri"}},
+                                       {"gsettings", {"set", gnome, "picture-uri-dark", uriLiteral()}}};
+    const QString cinnamon = "org.cinnamon.desktop.background";
     const struct {
         const char* desktop;
         QList<Program> programs;
     } cases[] = {
-        {"GNOME",
-         {{"gsettings", {"set", gnome, "picture-uri", uriLiteral()}},
-          {"gsettings", {"set", gnome, "picture-uri-dark", uriLiteral()}}}},
-        {"ubuntu:GNOME",
-         {{"gsettings", {"set", gnome, "picture-uri", uriLiteral()}},
-          {"gsettings", {"set", gnome, "picture-uri-dark", uriLiteral()}}}},
-        {"X-Cinnamon", {{"gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", uriLiteral()}}}},
-        {"MATE", {{"gsettings", {"set", "org.mate.background", "picture-filename", pathLiteral()}}}},
+        {"GNOME", gnomePrograms},
+        {"ubuntu:GNOME", gnomePrograms},
+        {"X-Cinnamon",
+         {{"gsettings", {"set", cinnamon, "picture-uri", uriLiteral()}},
+          {"gsettings", {"get", cinnamon, "picture-uri"}}}},
+        {"MATE",
+         {{"gsettings", {"set", "org.mate.background", "picture-filename", pathLiteral()}},
+          {"gsettings", {"get", "org.mate.background", "picture-filename"}}}},
         {"KDE", {{"plasma-apply-wallpaperimage", {picture}}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
         testsupport::resetFakes();
         setDesktop(c.desktop);
+        DesktopSettings settings;
+        testsupport::launcher().respond = std::ref(settings);
         CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
-        EXPECT_EQ(testsupport::wallpaperPortal().files, QStringList{picture}) << c.desktop;
-        EXPECT_EQ(testsupport::launcher().programs, c.programs) << c.desktop;
-        EXPECT_TRUE(testsupport::alerts().shown.isEmpty()) << c.desktop;
+        EXPECT_EQ(testsupport::wallpaperPortal().files, QStringList{picture});
+        EXPECT_EQ(testsupport::launcher().programs, c.programs);
+        EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
     }
 }
 
 TEST_F(DesktopPicture, OlderGnomeWithoutTheDarkPictureStillSucceeds)
 {
     setDesktop("GNOME");
-    testsupport::launcher().respond = [](const QString&, const QStringList& arguments) -> std::optional<QByteArray> {
-        if (arguments.contains("picture-uri-dark"))
-            return std::nullopt;
-        return QByteArray();
-    };
+    DesktopSettings settings;
+    settings.missingKey = "picture-uri-dark";
+    testsupport::launcher().respond = std::ref(settings);
     CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
-    EXPECT_EQ(testsupport::launcher().programs.size(), 2);
+    EXPECT_EQ(testsupport::launcher().programs.size(), 3);
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }
 
 TEST_F(DesktopPicture, XfceSetsEveryMonitorsLastImage)
 {
     setDesktop("XFCE");
-    testsupport::launcher().respond = [](const QString&, const QStringList& arguments) -> std::optional<QByteArray> {
-        if (arguments.contains("--list"))
-            return QByteArray("/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
-                              "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
-                              "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n");
-        return QByteArray();
-    };
+    const QString monitor = "/backdrop/screen0/monitor%1/workspace0/last-image";
+    DesktopSettings settings;
+    settings.monitors = {monitor.arg("HDMI-1"), "/backdrop/screen0/monitorHDMI-1/workspace0/image-style",
+                         monitor.arg("eDP-1")};
+    testsupport::launcher().respond = std::ref(settings);
     CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
     const QStringList channel{"--channel", "xfce4-desktop"};
-    const QString monitor = "/backdrop/screen0/monitor%1/workspace0/last-image";
-    const QList<Program> expected{
-        {"xfconf-query", channel + QStringList{"--list"}},
-        {"xfconf-query", channel + QStringList{"--property", monitor.arg("HDMI-1"), "--set", picture}},
-        {"xfconf-query", channel + QStringList{"--property", monitor.arg("eDP-1"), "--set", picture}},
-    };
+    QList<Program> expected{{"xfconf-query", channel + QStringList{"--list"}}};
+    for (const char* name : {"HDMI-1", "eDP-1"}) {
+        const QStringList property = channel + QStringList{"--property", monitor.arg(name)};
+        expected.append({"xfconf-query", property + QStringList{"--set", picture}});
+        expected.append({"xfconf-query", property});
+    }
     EXPECT_EQ(testsupport::launcher().programs, expected);
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+// A tool that ends well after a write that did not reach the desktop's
+// settings has not set the picture.
+TEST_F(DesktopPicture, AWriteThatDoesNotReadBackIsNoSuccess)
+{
+    for (const char* desktop : {"GNOME", "X-Cinnamon", "MATE", "XFCE"}) {
+        SCOPED_TRACE(desktop);
+        testsupport::resetFakes();
+        setDesktop(desktop);
+        DesktopSettings settings;
+        settings.monitors = {"/backdrop/screen0/monitor0/workspace0/last-image"};
+        settings.writesLost = true;
+        testsupport::launcher().respond = std::ref(settings);
+        CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(picture));
+    }
+}
+
+// Every way to the desktop's settings goes through the session bus: on a
+// silent one nothing is tried, since the tools would wait on it for good.
+TEST_F(DesktopPicture, ASilentSessionBusIsToldWithoutStartingATool)
+{
+    const QByteArray path = QFile::encodeName(sandbox.file("bus"));
+    const testsupport::FakeBus silent(path, testsupport::FakeBus::Kind::Silent);
+    const testsupport::EnvironmentVariable variable("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+    setDesktop("GNOME");
+    testsupport::wallpaperPortal().answer = Answer::Done;
+    CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
+    EXPECT_TRUE(testsupport::wallpaperPortal().files.isEmpty());
+    EXPECT_TRUE(testsupport::launcher().programs.isEmpty());
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(picture));
 }
 
 TEST_F(DesktopPicture, NothingWorkingEndsInAnAlertNamingTheFile)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Starts the real program under Xvfb in conditions that once kept its first
-window from ever appearing, and checks that it appears:
+window from ever appearing, or the programs it starts from the user's own
+session bus, and checks that they no longer do:
 
 - a session bus that takes connections and never answers, named in
   DBUS_SESSION_BUS_ADDRESS or, with that unset, at $XDG_RUNTIME_DIR/bus where
@@ -8,6 +9,8 @@ window from ever appearing, and checks that it appears:
   The time from the start to that first paint is printed for rounds with
   such buses, with a working one and with none, taken in turns (figures to
   watch, not checked);
+- with such a bus, Help > Web Site starts xdg-open (a stand-in here) with the
+  environment the program was started with;
 - a pipe as the settings file: the program says it cannot keep its settings
   and goes on with the defaults, whose first run shows the licence agreement;
   the pipe is left as it was.
@@ -16,6 +19,7 @@ Usage: start_conditions.py PROGRAM. Exits 77 (skipped) where Xvfb, xdotool,
 ImageMagick's import or dbus-daemon is missing."""
 
 import os
+import queue
 import shutil
 import socket
 import stat
@@ -90,6 +94,62 @@ def silent_bus_start(program, picture, buses):
     return all(None not in seconds for seconds in times.values())
 
 
+def painted(program, picture, env):
+    """The program started with the picture, once it has painted it; None
+    when it did not by the deadline."""
+    app = subprocess.Popen([program, picture], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           env=dict(env, LUMAVISTA_REPORT_FIRST_PICTURE="1"), cwd=os.environ["HOME"])
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in app.stderr], daemon=True).start()
+    deadline = time.monotonic() + smoke.DEADLINE_SECONDS
+    while time.monotonic() < deadline:
+        try:
+            if lines.get(timeout=max(0.0, deadline - time.monotonic())).startswith(smoke.FIRST_PICTURE.encode()):
+                return app
+        except queue.Empty:
+            break
+    app.kill()
+    app.wait()
+    return None
+
+
+def handed_environment(program, picture, buses):
+    """Whether xdg-open, started from Help > Web Site with a silent bus, sees
+    the session bus address the program was started with."""
+    home = os.environ["HOME"]
+    tools = os.path.join(home, "tools")
+    os.makedirs(tools, exist_ok=True)
+    log = os.path.join(home, "xdg-open.log")
+    with open(os.path.join(tools, "xdg-open"), "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "${{DBUS_SESSION_BUS_ADDRESS-unset}}" > "{log}"\n')
+    os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+    ok = True
+    for name in ("a silent bus named", "a silent bus at $XDG_RUNTIME_DIR/bus"):
+        if os.path.exists(log):
+            os.remove(log)
+        app = painted(program, picture,
+                      environment(buses[name], PATH=tools + os.pathsep + os.environ.get("PATH", "")))
+        if app is None:
+            print(f"with {name} the picture was not painted")
+            return False
+        try:
+            subprocess.run(["xdotool", "key", "alt+h"])
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "key", "w"])
+            deadline = time.monotonic() + smoke.DEADLINE_SECONDS
+            while not os.path.exists(log) and time.monotonic() < deadline:
+                time.sleep(0.25)
+            time.sleep(0.25)
+            seen = open(log).read().strip() if os.path.exists(log) else "nothing: xdg-open was not started"
+        finally:
+            app.kill()
+            app.wait()
+        wanted = buses[name][0] or "unset"
+        print(f"with {name}, xdg-open saw DBUS_SESSION_BUS_ADDRESS {seen}")
+        ok = ok and seen == wanted
+    return ok
+
+
 def window_names(app):
     """The titles of the program's windows on screen."""
     found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.pid), "--name", "",
@@ -128,6 +188,8 @@ def pipe_settings_start(program):
 
 
 def inside(program, picture):
+    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "qor", "com.qor.lumavista.ini"), "a") as f:
+        f.write("[application]\nwebSite=https://example.org/\n")
     home = os.environ["HOME"]
     daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -136,10 +198,11 @@ def inside(program, picture):
         started = silent_bus_start(program, picture, buses)
         if not started:
             print("with a silent session bus the picture was not painted")
+        handed = handed_environment(program, picture, buses)
     finally:
         daemon.kill()
         daemon.wait()
-    return 0 if pipe_settings_start(program) and started else 1
+    return 0 if pipe_settings_start(program) and started and handed else 1
 
 
 def main():

@@ -48,10 +48,10 @@ TMyDocument* currentOrNewDocument()
 
 TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller().newDocument()); }
 
-// A bus that answers does so within a millisecond; the question runs while
-// the application object is made, which takes most of this, so a silent bus
-// costs the start only a few milliseconds.
-constexpr std::chrono::milliseconds kSessionBusDeadline{50};
+// Counted from the start, while the application object is made: a silent bus
+// holds up the first window by less than this, and a working one on a busy
+// desktop, slow to be scheduled, mostly answers within it.
+constexpr std::chrono::milliseconds kSessionBusDeadline{900};
 
 QString webSite() { return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed(); }
 
@@ -178,8 +178,8 @@ int UAPPDELEGATE_RUNCOCOAAPPLICATION(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("qo/r luma vista"));
     // Before the first widget, whose accessibility bridge connects to the bus.
     if (!sessionBus.answered()) {
-        qWarning("The session bus did not answer; going on without it.");
-        sessionBusTurnOff();
+        qWarning("The session bus did not answer; going on without accessibility.");
+        accessibilityWithoutSessionBus();
     }
     preferencesOpenStore();
     // 100-megapixel photos and 12000 x 12000 pages must open.

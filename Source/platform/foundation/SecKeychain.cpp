@@ -1,5 +1,7 @@
 #include "platform/foundation/SecKeychain.h"
 
+#include "platform/services/SessionBus.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QEventLoop>
@@ -11,6 +13,10 @@ std::unique_ptr<Keychain>& slot()
     static std::unique_ptr<Keychain> keychain = std::make_unique<SecretServiceKeychain>();
     return keychain;
 }
+
+// Long enough for a working bus on a busy desktop; a silent one fails the
+// keyring after this rather than holding the command for good.
+constexpr std::chrono::milliseconds kBusDeadline{3000};
 
 // Runs a job to its end; the job is owned by the caller, never auto-deleted.
 void runJob(QKeychain::Job& job)
@@ -50,6 +56,8 @@ std::unique_ptr<Keychain> Keychain::install(std::unique_ptr<Keychain> keychain)
 
 KeychainSecret SecretServiceKeychain::read(const QString& service, const QString& account)
 {
+    if (!sessionBusAnswers(kBusDeadline))
+        return {KeychainStatus::Failed, QString()};
     QKeychain::ReadPasswordJob job(service);
     job.setKey(account);
     runJob(job);
@@ -59,6 +67,8 @@ KeychainSecret SecretServiceKeychain::read(const QString& service, const QString
 
 KeychainStatus SecretServiceKeychain::write(const QString& service, const QString& account, const QString& secret)
 {
+    if (!sessionBusAnswers(kBusDeadline))
+        return KeychainStatus::Failed;
     QKeychain::WritePasswordJob job(service);
     job.setKey(account);
     job.setTextData(secret);
@@ -68,6 +78,8 @@ KeychainStatus SecretServiceKeychain::write(const QString& service, const QStrin
 
 KeychainStatus SecretServiceKeychain::remove(const QString& service, const QString& account)
 {
+    if (!sessionBusAnswers(kBusDeadline))
+        return KeychainStatus::Failed;
     QKeychain::DeletePasswordJob job(service);
     job.setKey(account);
     runJob(job);

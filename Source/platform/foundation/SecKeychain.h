@@ -27,7 +27,9 @@ public:
     static std::unique_ptr<Keychain> install(std::unique_ptr<Keychain> keychain);
 };
 
-// Each call waits for the Secret Service in a local event loop.
+// Each call waits for the Secret Service in a local event loop, once the
+// user's session bus (the one the program was started with) has answered
+// within a few seconds; a silent bus fails the call.
 class SecretServiceKeychain : public Keychain {
 public:
     KeychainSecret read(const QString& service, const QString& account) override;

@@ -1,25 +1,59 @@
 #include "platform/services/DesktopPicture.h"
 
 #include "platform/services/Launcher.h"
+#include "platform/services/SessionBus.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
+#include <chrono>
+#include <optional>
+#include <utility>
+
 namespace {
 
-// A GVariant text literal: gsettings then takes the value as one string, whatever it holds.
+constexpr std::chrono::milliseconds kBusDeadline{3000};
+
+// A character GLib prints as an escape.
+QString escaped(char32_t c)
+{
+    constexpr std::pair<char32_t, char> kShort[] = {{U'\a', 'a'}, {U'\b', 'b'}, {U'\f', 'f'}, {U'\n', 'n'},
+                                                    {U'\r', 'r'}, {U'\t', 't'}, {U'\v', 'v'}};
+    for (const auto& [character, letter] : kShort) {
+        if (c == character)
+            return QStringLiteral("\\") + QLatin1Char(letter);
+    }
+    return c < 0x10000 ? QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'))
+                       : QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
+}
+
+// A GVariant text literal as gsettings prints it, so that what it reads back
+// can be compared with what was set: quoted with ' unless the text holds one,
+// the quote and backslashes escaped, and what cannot be printed as escapes.
 QString gvariantString(const QString& text)
 {
-    QString literal = QStringLiteral("'");
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('\''))
-            literal += QLatin1Char('\\') + QString(ch);
-        else if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
-            literal += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            literal += ch;
+    const char32_t quote = text.contains(QLatin1Char('\'')) ? U'"' : U'\'';
+    QString literal = QChar(quote);
+    for (const char32_t c : text.toUcs4()) {
+        if (c == quote || c == U'\\')
+            literal += QLatin1Char('\\');
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_NotAssigned: literal += escaped(c); break;
+        default: literal += QString::fromUcs4(&c, 1);
+        }
     }
-    return literal + QLatin1Char('\'');
+    return literal + QChar(quote);
+}
+
+// The tool's own status is not enough: gsettings, for one, exits with 0 after
+// a write its settings service never got.
+bool readsBack(const QString& program, const QStringList& arguments, const QString& expected)
+{
+    const std::optional<QByteArray> output = Launcher::current().programOutput(program, arguments);
+    return output && QString::fromUtf8(output->endsWith('\n') ? output->chopped(1) : *output) == expected;
 }
 
 bool gsettingsSet(const char* schema, const char* key, const QString& value)
@@ -28,11 +62,18 @@ bool gsettingsSet(const char* schema, const char* key, const QString& value)
                                                                         QLatin1String(key), gvariantString(value)});
 }
 
+bool gsettingsSetAndRead(const char* schema, const char* key, const QString& value)
+{
+    return gsettingsSet(schema, key, value)
+           && readsBack(QStringLiteral("gsettings"), {QStringLiteral("get"), QLatin1String(schema), QLatin1String(key)},
+                        gvariantString(value));
+}
+
 QString fileUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
 bool setGnome(const QString& path)
 {
-    if (!gsettingsSet("org.gnome.desktop.background", "picture-uri", fileUri(path)))
+    if (!gsettingsSetAndRead("org.gnome.desktop.background", "picture-uri", fileUri(path)))
         return false;
     // Only GNOME 42 and later have the dark picture; without it the one picture is all.
     gsettingsSet("org.gnome.desktop.background", "picture-uri-dark", fileUri(path));
@@ -41,10 +82,10 @@ bool setGnome(const QString& path)
 
 bool setCinnamon(const QString& path)
 {
-    return gsettingsSet("org.cinnamon.desktop.background", "picture-uri", fileUri(path));
+    return gsettingsSetAndRead("org.cinnamon.desktop.background", "picture-uri", fileUri(path));
 }
 
-bool setMate(const QString& path) { return gsettingsSet("org.mate.background", "picture-filename", path); }
+bool setMate(const QString& path) { return gsettingsSetAndRead("org.mate.background", "picture-filename", path); }
 
 bool setPlasma(const QString& path)
 {
@@ -65,8 +106,9 @@ bool setXfce(const QString& path)
         const QString property = QString::fromUtf8(line.trimmed());
         if (!property.endsWith(QLatin1String("/last-image")))
             continue;
-        if (!Launcher::current().runProgram(
-                program, channel + QStringList{QStringLiteral("--property"), property, QStringLiteral("--set"), path}))
+        const QStringList where = channel + QStringList{QStringLiteral("--property"), property};
+        if (!Launcher::current().runProgram(program, where + QStringList{QStringLiteral("--set"), path})
+            || !readsBack(program, where, path))
             return false;
         any = true;
     }
@@ -103,6 +145,10 @@ WallpaperPortal::Answer SetDesktopPicture(const QString& path)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile())
+        return WallpaperPortal::Answer::Failed;
+    // Every way below goes through the session bus, on which a silent one
+    // would hold the desktop's tools for good.
+    if (!sessionBusAnswers(kBusDeadline))
         return WallpaperPortal::Answer::Failed;
     // An absolute path can never be taken for an option by the tools.
     const QString absolute = file.absoluteFilePath();

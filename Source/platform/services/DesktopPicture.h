@@ -6,7 +6,11 @@
 //   Cinnamon, MATE                                  gsettings, their own schemas
 //   KDE                                             plasma-apply-wallpaperimage
 //   XFCE                                            xfconf-query, every monitor's last-image
-// Programs are started through the Launcher seam with argument lists.
+// A tool's picture counts as set only when the setting reads back as set
+// (the Plasma tool, whose setting cannot be read back, by its status).
+// Nothing is tried while the session bus, through which every way goes,
+// does not answer. Programs are started through the Launcher seam with
+// argument lists.
 
 #include "platform/services/WallpaperPortal.h"
 

@@ -1,5 +1,8 @@
 #include "platform/services/SessionBus.h"
 
+#include "platform/appkit/KeepWindowsPainted.h"
+
+#include <QAccessible>
 #include <QByteArrayList>
 
 #include <algorithm>
@@ -125,4 +128,22 @@ SessionBusCheck::SessionBusCheck(const QByteArray& address, std::chrono::millise
 
 bool SessionBusCheck::answered() { return answered_.get(); }
 
-void sessionBusTurnOff() { qputenv("DBUS_SESSION_BUS_ADDRESS", "none:"); }
+bool sessionBusAnswers(std::chrono::milliseconds deadline)
+{
+    SessionBusCheck check(sessionBusAddress(), deadline);
+    return keepingWindowsPainted([&check] { return check.answered(); });
+}
+
+void accessibilityWithoutSessionBus()
+{
+    constexpr const char* name = "DBUS_SESSION_BUS_ADDRESS";
+    const bool named = qEnvironmentVariableIsSet(name);
+    const QByteArray address = qgetenv(name);
+    qputenv(name, "none:");
+    // Qt makes its bridge when first asked, and asks the bus then.
+    QAccessible::isActive();
+    if (named)
+        qputenv(name, address);
+    else
+        qunsetenv(name);
+}

@@ -1,9 +1,9 @@
 #pragma once
-// The user's session bus (D-Bus), asked once at start-up whether it answers.
-// A bus that takes connections and never answers would hold up the first
-// window for good, as Qt's accessibility bridge connects to it on the UI
-// thread while the first widgets are made. The question runs on a thread of
-// its own from the start, so a bus that answers costs the start nothing.
+// The user's session bus (D-Bus), asked on a thread of its own whether it
+// answers. A bus that takes connections and never answers would hold up
+// whatever connects to it for good: Qt's accessibility bridge connects on the
+// UI thread while the first widgets are made, and the keyring, the desktop
+// portal and the desktop's tools connect when a command needs them.
 
 #include <QByteArray>
 
@@ -32,6 +32,11 @@ private:
     std::future<bool> answered_;
 };
 
-// Points this process's session bus at an address no bus has, so that every
-// later call fails at once rather than waiting on one that does not answer.
-void sessionBusTurnOff();
+// The check of the user's bus, asked now, with the windows painted while it waits.
+bool sessionBusAnswers(std::chrono::milliseconds deadline);
+
+// Makes Qt's accessibility bridge now, over no bus, and leaves the
+// environment as it was, so that the programs the window starts get the
+// user's. The D-Bus library keeps the address it found for the whole run:
+// after this, only a connection made by address reaches the bus.
+void accessibilityWithoutSessionBus();

@@ -1,5 +1,7 @@
 #include "platform/services/WallpaperPortal.h"
 
+#include "platform/services/SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -17,6 +19,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString kConnectionName = QStringLiteral("lumavista-wallpaper");
 // Without a preview the portal answers at once; this only ends the wait for
 // one that never answers.
 constexpr int kAnswerTimeoutMs = 2 * 60 * 1000;
@@ -35,6 +38,19 @@ QString expectedRequestPath(const QDBusConnection& bus, const QString& token)
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     return kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
+
+// A connection of its own, made by the bus's address: the D-Bus library's
+// own address may have been turned off for the run. Closed when done.
+struct PortalConnection {
+    explicit PortalConnection(const QByteArray& address)
+        : bus(QDBusConnection::connectToBus(QString::fromLocal8Bit(address), kConnectionName))
+    {}
+    ~PortalConnection() { QDBusConnection::disconnectFromBus(kConnectionName); }
+    PortalConnection(const PortalConnection&) = delete;
+    PortalConnection& operator=(const PortalConnection&) = delete;
+
+    QDBusConnection bus;
+};
 
 } // namespace
 
@@ -95,9 +111,13 @@ std::unique_ptr<WallpaperPortal> WallpaperPortal::install(std::unique_ptr<Wallpa
 
 WallpaperPortal::Answer DBusWallpaperPortal::setWallpaperFile(const QString& path)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QByteArray address = sessionBusAddress();
     QFile file(path);
-    if (!bus.isConnected() || !QDBusUnixFileDescriptor::isSupported() || !file.open(QIODevice::ReadOnly))
+    if (address.isEmpty() || !QDBusUnixFileDescriptor::isSupported() || !file.open(QIODevice::ReadOnly))
+        return Answer::Failed;
+    const PortalConnection connection(address);
+    QDBusConnection bus = connection.bus;
+    if (!bus.isConnected())
         return Answer::Failed;
 
     const QString token = QStringLiteral("lumavista") + QUuid::createUuid().toString(QUuid::Id128);

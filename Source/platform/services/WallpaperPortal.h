@@ -24,8 +24,9 @@ public:
     static std::unique_ptr<WallpaperPortal> install(std::unique_ptr<WallpaperPortal> portal);
 };
 
-// Over the session bus: the file goes over as an open descriptor, and the
-// answer is the Response signal of the portal's request object.
+// Over the session bus, on a connection of its own made by the bus's address:
+// the file goes over as an open descriptor, and the answer is the Response
+// signal of the portal's request object.
 class DBusWallpaperPortal : public WallpaperPortal {
 public:
     Answer setWallpaperFile(const QString& path) override;

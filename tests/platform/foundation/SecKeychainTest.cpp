@@ -1,7 +1,9 @@
 #include "platform/foundation/SecKeychain.h"
+#include "support/fakebus.h"
 #include "support/testutils.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -43,6 +45,23 @@ TEST(SecretServiceKeychain, KeepsASecretInAnUnlockedKeyring)
         GTEST_SKIP() << "no D-Bus session with a keyring could be started here:\n" << output.constData();
     EXPECT_EQ(process.exitCode(), 0) << output.constData();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+// A bus that takes the connection and says nothing fails the keyring after
+// its deadline rather than holding the Flickr command for good.
+TEST(SecretServiceKeychain, ASilentSessionBusFailsTheCall)
+{
+    testsupport::Sandbox box;
+    const QByteArray path = QFile::encodeName(box.file(QStringLiteral("bus")));
+    const testsupport::FakeBus silent(path, testsupport::FakeBus::Kind::Silent);
+    ASSERT_TRUE(silent.listening());
+    const testsupport::EnvironmentVariable variable("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+    SecretServiceKeychain keychain;
+    EXPECT_EQ(keychain.read(QStringLiteral("com.qor.lumavista.tests"), QStringLiteral("flickrToken")).status,
+              KeychainStatus::Failed);
+    EXPECT_EQ(keychain.write(QStringLiteral("com.qor.lumavista.tests"), QStringLiteral("flickrToken"),
+                             QStringLiteral("secret")),
+              KeychainStatus::Failed);
 }
 
 TEST(SecretServiceKeychain, RoundTripInsideTheSession)

@@ -100,3 +100,15 @@ TEST(SessionBus, TheAddressIsTheOneTheLibraryConnectsTo)
         QFile::remove(QFile::decodeName(socketPath));
     }
 }
+
+// Programs started later get the user's environment, whatever it held.
+TEST(SessionBus, LeavingAccessibilityOffLeavesTheEnvironmentAsItWas)
+{
+    for (const std::optional<QByteArray>& address :
+         {std::optional<QByteArray>("unix:path=/run/user/1000/bus"), std::optional<QByteArray>()}) {
+        const testsupport::EnvironmentVariable variable("DBUS_SESSION_BUS_ADDRESS", address);
+        accessibilityWithoutSessionBus();
+        EXPECT_EQ(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), address.has_value());
+        EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), address.value_or(QByteArray()));
+    }
+}
