@@ -25,9 +25,7 @@ CGFloat limited(CGFloat coordinate, CGFloat delta, CGFloat low, CGFloat high)
 
 } // namespace
 
-bool handlesAllowed(int aspectCode) { return aspectCode < kFixedSizeCode || aspectCode == 26 || aspectCode == 27; }
-
-int hitTest(CGRect crop, CGRect target, CGPoint point, int aspectCode)
+int hitTest(CGRect crop, CGRect target, CGPoint point, AspectCode aspectCode)
 {
     int hit = -1;
     for (int handle = 1; handle <= 8; ++handle)

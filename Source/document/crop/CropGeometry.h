@@ -4,6 +4,7 @@
 // crop drag, pinching, nudging and the fine-rotation limit. T is the target
 // bounds (where the picture is shown), C the crop.
 
+#include "document/model/AspectRules.h"
 #include "platform/quartz/CGGeometry.h"
 
 #include <optional>
@@ -13,15 +14,11 @@ namespace CropGeometry {
 // No moving edge comes closer than this to the opposite edge.
 inline constexpr CGFloat kMinimumCropSide = 10;
 inline constexpr float kMaximumFineRotation = 22.5f;
-inline constexpr int kFixedSizeCode = 25;
-
-// Handles may be dragged for the aspect codes below 25, 26 and 27; with a
-// fixed pixel size (25) a handle press drags the whole crop.
-bool handlesAllowed(int aspectCode);
 
 // 1 to 8 for a handle (the highest-numbered square containing the point wins),
-// 0 for the crop area (anywhere inside T), -1 for nothing.
-int hitTest(CGRect crop, CGRect target, CGPoint point, int aspectCode);
+// 0 for the crop area (anywhere inside T), -1 for nothing. A code whose
+// handles are not allowed turns a handle into the crop area.
+int hitTest(CGRect crop, CGRect target, CGPoint point, AspectCode aspectCode);
 
 // Everything a handle drag fixes when it starts.
 struct HandleDrag {

@@ -7,7 +7,6 @@
 
 #include <QResizeEvent>
 
-#include <cmath>
 #include <numbers>
 
 namespace {
@@ -70,65 +69,14 @@ void TCropView::setTheCropInfo(const QString& info)
 
 void TCropView::setModelValue(const char* key, const QVariant& value) { theData->setProperty(key, value); }
 
-void TCropView::setModelAspect(float h, float v)
-{
-    setModelValue("hAspect", h);
-    setModelValue("vAspect", v);
-}
-
-void TCropView::setModelAspectIndex(SInt16 code)
-{
-    setModelValue("aspectIndex", QVariant::fromValue(UInt32(code)));
-    theData->lastAspectIndex = UInt32(code);
-}
-
 // ---- Set-up -----------------------------------------------------------------------
 
 void TCropView::setUpShop(TMyDocument* document)
 {
     myMaster = document;
     dataModelHasChanged();
-    if (!theData)
-        return;
-    const relRect r = theData->theCropRect;
-    float h = (r.right - r.left) * 1000;
-    float v = std::fabs(r.bottom - r.top) * 1000;
-    SInt16 code = 26;
-    // Rounded, not truncated: in floats (0.9 − 0.1) × 1000 truncates to 799,
-    // and a new document's crop would be taken for a custom ratio.
-    if (std::lround(h) == 800 && std::lround(v) == 800) {
-        h = v = 0;
-        code = 0;
-    }
-    if (theData->fixWid != 0) {
-        h = float(theData->fixWid);
-        v = float(theData->fixHig);
-        code = 25;
-    }
-    if (theData->xOut != 0) {
-        h = float(theData->xOut);
-        v = float(theData->yOut);
-        code = 27;
-    }
-    bool useRatio = false;
-    if (!theData->theImage) {
-        theData->aspectRatio = 1.0f;
-    } else {
-        const CGRect image = theData->imageBounds();
-        h = float(image.size.width * (r.right - r.left));
-        v = float(std::fabs(r.bottom - r.top) * image.size.height);
-        useRatio = true;
-        code = 26;
-    }
-    if (h > 0 && v > 0) {
-        theData->aspectRatio = h / v;
-        useRatio = true;
-    }
-    setModelAspectIndex(code);
-    setUseAspectRatio(useRatio);
-    setPortraitEnable(code > 0);
-    setModelAspect(h, v);
-    saveAspect();
+    if (theData)
+        installAspect(derivedAspect(theData->aspectSetting(), theData->imageBounds().size));
 }
 
 void TCropView::recalcFromScratch()
@@ -263,51 +211,22 @@ void TCropView::didSwitchOut()
 
 void TCropView::saveAspect()
 {
-    if (!theData)
-        return;
-    theData->lastHAspect = theData->hAspect;
-    theData->lastVAspect = theData->vAspect;
+    if (theData)
+        theData->saveAspect();
 }
 
 void TCropView::getHAspect(float& h, float& vAspect) const
 {
-    h = vAspect = 0;
-    if (!theData)
-        return;
-    h = theData->hAspect;
-    vAspect = theData->vAspect;
-    if (theData->fixWid != 0 || theData->fixHig != 0) {
-        h = float(theData->fixWid);
-        vAspect = float(theData->fixHig);
-    }
-    if (theData->xOut != 0 || theData->yOut != 0) {
-        h = float(theData->xOut);
-        vAspect = float(theData->yOut);
-    }
+    const AspectPair pair = theData ? sizeInForce(theData->aspectSetting()) : AspectPair();
+    h = pair.h;
+    vAspect = pair.v;
 }
 
-void TCropView::setAspectWid(float wid, float Hig, SInt16 Index, const relRect& Crop)
+void TCropView::setAspectWid(float wid, float Hig, AspectCode Index, const relRect& Crop)
 {
     cancelDrag();
-    if (!theData)
-        return;
-    theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;
-    setUseAspectRatio(Index > 0);
-    setPortraitEnable(Index > 1);
-    setModelAspectIndex(Index);
-    setModelAspect(wid, Hig);
-    saveAspect();
-    if (Index == 25) {
-        theData->fixWid = UInt32(wid);
-        theData->fixHig = UInt32(Hig);
-    } else if (Index == 27) {
-        theData->xOut = UInt32(wid);
-        theData->yOut = UInt32(Hig);
-    }
-    theData->theCropRect = Crop;
-    if (hasPicture())
-        cropFromModel();
-    update();
+    if (theData)
+        installAspect(restoredAspect(theData->aspectSetting(), {wid, Hig}, Index, Crop));
 }
 
 void TCropView::cropFromModel()
@@ -332,8 +251,8 @@ TCropView::AspectState TCropView::undoState(bool useLastAspectIndex) const
 {
     if (!theData)
         return {};
-    const UInt32 code = useLastAspectIndex ? theData->lastAspectIndex : theData->aspectIndex;
-    return {theData->lastHAspect, theData->lastVAspect, SInt16(code), theData->theCropRect};
+    const AspectCode code = useLastAspectIndex ? theData->lastAspectIndex : theData->aspectIndex;
+    return {theData->lastHAspect, theData->lastVAspect, code, theData->theCropRect};
 }
 
 void TCropView::registerUndo(const QString& actionName, const AspectState& before)

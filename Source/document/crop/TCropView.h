@@ -30,6 +30,10 @@
 // a document, the start, each resize and the end go through the document's
 // window handling, which drives the view back.
 //
+// Aspect: the view asks the model's aspect rules (AspectRules.h) what a
+// choice makes of the model's aspect, installs the result through the model's
+// setter and shows the refusal the rules name (installAspect).
+//
 // Units: TCropView.cpp (set-up, pictures, coordinates, undo, live resize),
 // TCropView_mouse.cpp (mouse, gestures, commands), TCropView_draw.cpp
 // (painting and information texts), TCropView_aspect.cpp (aspect controls).
@@ -37,6 +41,7 @@
 #include "document/crop/CropBackdrop.h"
 #include "document/crop/CropGeometry.h"
 #include "document/crop/TCropViewColors.h"
+#include "document/model/AspectRules.h"
 #include "document/toolview/TAbstractView.h"
 #include "platform/quartz/CGContext.h"
 
@@ -69,7 +74,7 @@ public:
     struct AspectState {
         float w = 0;
         float h = 0;
-        SInt16 code = 0;
+        AspectCode code = AspectCode::Free;
         relRect crop;
         friend bool operator==(const AspectState&, const AspectState&) = default;
     };
@@ -86,7 +91,7 @@ public:
     void saveAspect();
     void getHAspect(float& h, float& vAspect) const;
     // The undo target: installs the aspect pair, code and crop; nothing without a model.
-    void setAspectWid(float wid, float Hig, SInt16 Index, const relRect& Crop);
+    void setAspectWid(float wid, float Hig, AspectCode Index, const relRect& Crop);
     void saveCropsize();
     void scaleCropRect();
     // theCropRect from the model's crop and T; the model's crop from theCropRect and T.
@@ -254,18 +259,12 @@ private:
     void scheduleInfoUpdate();
     bool infoUpdatePending_ = false;
 
-    // Aspect controls (TCropView_aspect.cpp): the steps of the menu and the
-    // fields, and the fixed-size checks and placement.
-    void chooseAspect();
-    void enterTypedAspect();
+    // Aspect controls (TCropView_aspect.cpp): a decision of the aspect rules
+    // on the model's aspect now, its sheet shown, its setting installed and
+    // the switches and the crop following; the state a redo installs.
+    AspectDecision decide(const AspectChoice& choice) const;
+    void installAspect(const AspectDecision& decision);
     AspectState modelAspect() const;
-    void clearFixedSizes();
-    bool fixedSizeFits(float h, float v);
-    void placeFixedSize(float h, float v);
-    void zeroAspectSheet();
-    void refuseFixedSizeWithoutPicture();
-    void applyAspectChoice(SInt16 code);
-    void aspectSheet(const QString& headline, const QString& text);
 
     // The display-size copy of the picture (the model's or the preview) at the size of T.
     const CGImageRef& sizedPicture(const CGImageRef& picture, CGSize size);
@@ -281,8 +280,6 @@ private:
     // Where painting puts theCGRendered: centred on T, on whole device pixels.
     CGRect displayPictureRect() const;
     void setModelValue(const char* key, const QVariant& value);
-    void setModelAspect(float h, float v);
-    void setModelAspectIndex(SInt16 code);
     // After the model turned or mirrored its picture: the crop, the pair and the display picture follow.
     void pictureTurned(bool quarterTurn);
     void cancelDrag();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -46,7 +45,7 @@ QString cropInfoText(const TDataModel* model, CGRect crop, CGRect target)
         return QStringLiteral("No Image.");
     const auto W = SInt32(CGImageGetWidth(model->theImage));
     const auto H = SInt32(CGImageGetHeight(model->theImage));
-    const bool fixed = model->aspectIndex == 25;
+    const bool fixed = model->aspectIndex == AspectCode::FixedSize;
     const SInt32 w = wholeUnits(fixed ? model->hAspect : picturePixels(W, crop.size.width, target.size.width));
     const SInt32 h = wholeUnits(fixed ? model->vAspect : picturePixels(H, crop.size.height, target.size.height));
     return QStringLiteral("Source: ") + num(W) + QStringLiteral("x") + num(H) + QStringLiteral("\nCrop: ") + num(w)
@@ -75,12 +74,4 @@ float aspectFieldValue(const QString& text)
     double value = 0;
     COMMONPROCS_STRING2REAL(Str255::fromQString(text.trimmed().left(int(Str255::kCapacity))), value);
     return float(std::max(value, 0.0));
-}
-
-UInt32 wholePixels(double size)
-{
-    constexpr double kLargest = std::numeric_limits<UInt32>::max();
-    if (!(size > 0))
-        return 0;
-    return size >= kLargest ? std::numeric_limits<UInt32>::max() : UInt32(size);
 }

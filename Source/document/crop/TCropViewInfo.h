@@ -4,7 +4,6 @@
 // can compute them whenever the model changes.
 
 #include "document/model/UDataModel.h"
-#include "platform/core/MacTypes.h"
 #include "platform/quartz/CGGeometry.h"
 
 #include <QString>
@@ -21,6 +20,3 @@ QString pptInfoText(const TDataModel* model, float h, float v);
 // around it or garbage give what a leading number gives, and a negative size
 // reads as 0.
 float aspectFieldValue(const QString& text);
-
-// A size in whole pixels, truncated; what does not fit reads as the largest.
-UInt32 wholePixels(double size);

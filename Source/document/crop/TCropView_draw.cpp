@@ -106,8 +106,7 @@ void TCropView::drawMarks(CGContext* context)
 
 void TCropView::drawHandlesAndGuides(CGContext* context)
 {
-    const UInt32 code = theData->aspectIndex;
-    if (code < 25 || code == 26 || code == 27)
+    if (handlesAllowed(theData->aspectIndex))
         drawHandles(context);
     drawGuides(context);
 }

@@ -46,7 +46,7 @@ void TCropView::mouseDown(CGPoint point)
 {
     if (!hasPicture())
         return;
-    const int hit = hitTest(theCropRect, getTargetBounds(), point, int(theData->aspectIndex));
+    const int hit = hitTest(theCropRect, getTargetBounds(), point, theData->aspectIndex);
     if (hit == 0)
         dragCropArea(point);
     else if (hit > 0)
@@ -76,12 +76,9 @@ void TCropView::mouseDragged(CGPoint point)
                                                                     getTargetBounds());
                        theCropRect = c;
                        cropToModel();
-                       if (theData->aspectIndex == 0) {
-                           float w = 0, h = 0;
-                           theData->getCurrentWid(w, h);
-                           setModelAspect(w, h);
-                           saveAspect();
-                       }
+                       if (const auto followed =
+                               aspectAfterResize(theData->aspectSetting(), theData->imageBounds().size))
+                           theData->setAspect(*followed);
                    },
                    [&](const CropDrag& d) {
                        theCropRect = d.movedTo(point);
@@ -111,7 +108,7 @@ void TCropView::cancelDrag() { drag_.reset(); }
 void TCropView::magnifyWithEvent(double magnification)
 {
     cancelDrag();
-    if (!hasPicture() || theData->aspectIndex == UInt32(kFixedSizeCode))
+    if (!hasPicture() || theData->aspectIndex == AspectCode::FixedSize)
         return;
     const AspectState before = undoState();
     theCropRect = pinched(theCropRect, getTargetBounds(), magnification);
@@ -201,17 +198,10 @@ void TCropView::doSelectAll()
     if (!hasPicture())
         return;
     const AspectState before = undoState();
-    setModelAspect(0, 0);
-    saveAspect();
-    setModelAspectIndex(0);
-    setUseAspectRatio(false);
-    setPortraitEnable(false);
-    theData->fixWid = theData->fixHig = theData->xOut = theData->yOut = 0;
     const CGRect target = getTargetBounds();
-    theData->theCropRect = CORELRECTS_CGRECT2REL(target, target);
-    theCropRect = target;
+    installAspect(
+        restoredAspect(theData->aspectSetting(), {}, AspectCode::Free, CORELRECTS_CGRECT2REL(target, target)));
     registerUndo(QStringLiteral("Select All"), before);
-    update();
 }
 
 void TCropView::turnLeft()

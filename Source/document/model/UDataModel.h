@@ -10,6 +10,7 @@
 // passe-partout, mirror flags, turn count, advanced mode, metadata, source URL,
 // name and the picture as PNG; everything else reads back as in a new model.
 
+#include "document/model/AspectRules.h"
 #include "document/model/COrelrects.h"
 #include "effects/stack/UFxGeneric.h"
 #include "overlays/UBlendObjects.h"
@@ -31,7 +32,7 @@ class TDataModel : public QObject, public NSCoding {
     Q_PROPERTY(float imgRotVal MEMBER imgRotVal NOTIFY imgRotValChanged)
     Q_PROPERTY(float hAspect MEMBER hAspect NOTIFY hAspectChanged)
     Q_PROPERTY(float vAspect MEMBER vAspect NOTIFY vAspectChanged)
-    Q_PROPERTY(UInt32 aspectIndex MEMBER aspectIndex NOTIFY aspectIndexChanged)
+    Q_PROPERTY(UInt32 aspectIndex READ aspectIndexValue WRITE setAspectIndexValue NOTIFY aspectIndexChanged)
     Q_PROPERTY(bool passePartoutActive MEMBER passePartoutActive NOTIFY passePartoutActiveChanged)
     Q_PROPERTY(float pptWid MEMBER pptWid NOTIFY pptWidChanged)
     Q_PROPERTY(float pptHig MEMBER pptHig NOTIFY pptHigChanged)
@@ -58,20 +59,30 @@ public:
     // Takes the picture, its mask and its source file as they are.
     void setImage(CGImageRef image, CGImageRef alpha, const QUrl& url);
 
-    // Picture, busy flag, crop size, aspect state and passe-partout (UDataModel_picture.cpp).
+    // Picture, busy flag and passe-partout (UDataModel_picture.cpp).
     // A new picture with its metadata (empty: none), which is marked upright;
     // reset clears the fine rotation, the mirror flags and the turn count.
     void reSetWithImage(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url, bool reset);
     void setWorking(bool working);
     // (0, 0, W, H); the zero rect without a picture.
     CGRect imageBounds() const;
+    CGRect calculatePasspartout(CGRect rect) const;
+
+    // The aspect state, whose rules are AspectRules' (UDataModel_aspect.cpp).
+    AspectSetting aspectSetting() const;
+    // Installs the setting, then announces the code and the pair once each,
+    // even when unchanged, so that bound controls show them again.
+    void setAspect(const AspectSetting& setting);
     // The crop in pixels, a non-zero fixed side replacing its own; 0, 0 without a picture.
     void getCurrentWid(float& wid, float& hig) const;
+    // Announces the pair, as setAspect does, and keeps it as the last saved one.
     void saveAspect();
     void recalcAspectForImage();
     // The rect corrected to aspectRatio while crop handle 1 to 8 is dragged.
     CGRect AdjustCrop(CGRect rect, SInt16 ForAspect) const;
-    CGRect calculatePasspartout(CGRect rect) const;
+    // The key "aspectIndex": the code as the aspect menu's item number.
+    UInt32 aspectIndexValue() const { return UInt32(aspectIndex); }
+    void setAspectIndexValue(UInt32 code);
 
     // Quarter turns and mirrors of picture, mask and crop; nothing without a
     // picture (UDataModel_turns.cpp).
@@ -106,6 +117,8 @@ public:
 
     float imgRotVal = 0;
     relRect theCropRect = CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9);
+    // From here to aspectRatio, with theCropRect: the aspect state, which
+    // AspectSetting holds as one value and setAspect installs.
     UInt32 fixWid = 0;
     UInt32 fixHig = 0;
     UInt32 xOut = 0;
@@ -114,8 +127,8 @@ public:
     float vAspect = 0;
     float lastHAspect = 0;
     float lastVAspect = 0;
-    UInt32 aspectIndex = 0;
-    UInt32 lastAspectIndex = 0;
+    AspectCode aspectIndex = AspectCode::Free;
+    AspectCode lastAspectIndex = AspectCode::Free;
     float aspectRatio = 0;
     bool passePartoutActive = false;
     float pptWid = 0;

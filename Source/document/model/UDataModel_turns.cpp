@@ -69,12 +69,9 @@ bool turnPicture(TDataModel& model, bool clockwise)
 // The aspect pair, the ratio and the crop follow the picture's quarter turn.
 void turnAspect(TDataModel& model, bool clockwise)
 {
-    const float h = model.hAspect;
-    model.setProperty("hAspect", model.vAspect);
-    model.setProperty("vAspect", h);
-    if (model.aspectRatio != 0)
-        model.aspectRatio = 1 / model.aspectRatio;
-    model.theCropRect = turnedCrop(model.theCropRect, clockwise);
+    AspectSetting turned = sidesExchanged(model.aspectSetting());
+    turned.crop = turnedCrop(turned.crop, clockwise);
+    model.setAspect(turned);
 }
 
 void turnAndSwapSizes(TDataModel& model, bool clockwise)

@@ -20,21 +20,21 @@ TEST(CropGeometry, HitTestFindsHandlesCropAreaAndNothing)
     struct Case {
         CGRect crop;
         CGPoint point;
-        int code;
+        AspectCode code;
         int expected;
         const char* what;
     };
     const Case cases[] = {
-        {kCrop, {110, 220}, 0, 1, "top-left corner (y up)"},
-        {kCrop, {314, 145}, 26, 4, "right edge, within the 10-point square"},
-        {kCrop, {106, 66}, 27, 7, "bottom-left corner"},
-        {kCrop, {200, 150}, 0, 0, "inside the crop"},
-        {kCrop, {30, 30}, 0, 0, "inside the picture, outside the crop"},
-        {kCrop, {5, 5}, 0, -1, "outside the picture"},
-        {kCrop, {110, 220}, 25, 0, "a fixed size turns a handle press into a crop drag"},
-        {kCrop, {5, 5}, 25, -1, "a fixed size outside the picture"},
-        {CGRectMake(100, 100, 6, 6), {103, 103}, 0, 8, "overlapping squares: the highest number wins"},
-        {CGRectMake(100, 100, 6, 6), {101, 108}, 0, 3, "overlapping squares at the top"},
+        {kCrop, {110, 220}, AspectCode::Free, 1, "top-left corner (y up)"},
+        {kCrop, {314, 145}, AspectCode::CustomRatio, 4, "right edge, within the 10-point square"},
+        {kCrop, {106, 66}, AspectCode::OutputSize, 7, "bottom-left corner"},
+        {kCrop, {200, 150}, AspectCode::Free, 0, "inside the crop"},
+        {kCrop, {30, 30}, AspectCode::Free, 0, "inside the picture, outside the crop"},
+        {kCrop, {5, 5}, AspectCode::Free, -1, "outside the picture"},
+        {kCrop, {110, 220}, AspectCode::FixedSize, 0, "a fixed size turns a handle press into a crop drag"},
+        {kCrop, {5, 5}, AspectCode::FixedSize, -1, "a fixed size outside the picture"},
+        {CGRectMake(100, 100, 6, 6), {103, 103}, AspectCode::Free, 8, "overlapping squares: the highest number wins"},
+        {CGRectMake(100, 100, 6, 6), {101, 108}, AspectCode::Free, 3, "overlapping squares at the top"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hitTest(c.crop, kTarget, c.point, c.code), c.expected) << c.what;

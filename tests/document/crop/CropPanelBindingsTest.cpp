@@ -60,13 +60,13 @@ TEST_F(DocumentForm, AspectControlsActOnTheViewAndFollowTheModel)
     EXPECT_EQ(ui.AspectPopUp->currentIndex(), 26) << "a picture's crop is a custom ratio";
     ui.AspectPopUp->setCurrentIndex(1);
     emit ui.AspectPopUp->activated(1);
-    EXPECT_EQ(model->aspectIndex, 1u);
+    EXPECT_EQ(model->aspectIndex, AspectCode(1));
     EXPECT_EQ(stack.undoText(), "Change Aspect");
     EXPECT_EQ(ui.hText->text(), "100");
 
     typeInto(ui.hText, "16");
     typeInto(ui.vText, "9");
-    EXPECT_EQ(model->aspectIndex, 26u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::CustomRatio);
     EXPECT_EQ(ui.AspectPopUp->currentIndex(), 26);
     EXPECT_FLOAT_EQ(model->aspectRatio, 16.0f / 9);
     EXPECT_TRUE(ui.portraitToggle->isEnabled());
@@ -126,13 +126,13 @@ TEST_F(DocumentForm, NegativeOrNonNumericSizesDropTheSize)
         typeInto(ui.vText, "100");
         ui.AspectPopUp->setCurrentIndex(c.mode);
         emit ui.AspectPopUp->activated(c.mode);
-        ASSERT_EQ(model->aspectIndex, unsigned(c.mode)) << c.what;
+        ASSERT_EQ(model->aspectIndex, AspectCode(c.mode)) << c.what;
         ASSERT_NE(model->fixWid + model->xOut, 0u) << c.what;
 
         typeInto(ui.hText, c.width);
         typeInto(ui.vText, c.height);
         EXPECT_EQ(std::min(model->hAspect, model->vAspect), 0.0f) << c.what;
-        EXPECT_EQ(model->aspectIndex, 0u) << c.what;
+        EXPECT_EQ(model->aspectIndex, AspectCode::Free) << c.what;
         EXPECT_EQ(model->fixWid + model->fixHig + model->xOut + model->yOut, 0u) << c.what;
         EXPECT_FALSE(view->useAspectRatio) << c.what;
         QStringList sheets;

@@ -78,7 +78,7 @@ TEST_F(AspectControls, FixedSizeLargerThanThePictureFallsBackToItsRatio)
     const AlertRequest& sheet = testsupport::alerts().shown.front();
     EXPECT_EQ(sheet.sheetWindow, view.window()) << "a sheet on the document window";
     EXPECT_EQ(sheet.buttons, QStringList{"OK"});
-    EXPECT_EQ(model->aspectIndex, 26u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::CustomRatio);
     EXPECT_FLOAT_EQ(model->aspectRatio, 4.0f / 3);
     EXPECT_EQ(model->fixWid, 0u);
     EXPECT_TRUE(view.useAspectRatio);
@@ -93,7 +93,7 @@ TEST_F(AspectControls, FixedSizeIsPlacedInsideThePictureWithoutHandles)
     view.cropFromModel();
     choose(25, "300", "100");
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
-    EXPECT_EQ(model->aspectIndex, 25u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::FixedSize);
     EXPECT_EQ(model->fixWid, 300u);
     EXPECT_EQ(model->fixHig, 100u);
     expectRect(cropPixels(), CGRectMake(100, 150, 300, 100), 0.5, "moved back inside");
@@ -105,7 +105,7 @@ TEST_F(AspectControls, RefusalsShowTheirSheets)
 {
     choose(25, "300", "100");
     EXPECT_EQ(headlines(), QStringList{"No Image"});
-    EXPECT_EQ(model->aspectIndex, 0u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::Free);
     EXPECT_FALSE(view.useAspectRatio);
     EXPECT_FALSE(view.portraitEnable);
 
@@ -135,11 +135,11 @@ TEST_F(AspectControls, TypingZeroUnderAFixedSizeFreesTheCrop)
 {
     withPicture(400, 300);
     choose(25, "200", "100");
-    ASSERT_EQ(model->aspectIndex, 25u);
+    ASSERT_EQ(model->aspectIndex, AspectCode::FixedSize);
     type(0, 100);
     EXPECT_EQ(headlines(), QStringList{"Zero Values in Aspect"});
-    EXPECT_EQ(model->aspectIndex, 0u);
-    EXPECT_EQ(model->lastAspectIndex, 0u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::Free);
+    EXPECT_EQ(model->lastAspectIndex, AspectCode::Free);
     EXPECT_FALSE(view.useAspectRatio);
     EXPECT_FALSE(view.portraitEnable);
     EXPECT_EQ(model->fixWid, 0u);
@@ -151,7 +151,7 @@ TEST_F(AspectControls, TypedRatioKeepsTheCropCentred)
     model->theCropRect = CORELRECTS_SETRELRECT(0.25, 0.75, 0.75, 0.25); // 200 x 150 about (200, 150)
     view.cropFromModel();
     type(2, 1);
-    EXPECT_EQ(model->aspectIndex, 26u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::CustomRatio);
     EXPECT_FLOAT_EQ(model->aspectRatio, 2);
     const CGRect crop = cropPixels();
     EXPECT_NEAR(crop.size.width / crop.size.height, 2, 0.01);
@@ -166,12 +166,12 @@ TEST_F(AspectControls, MenuPresetsAndTheFreeItem)
     model->theCropRect = CORELRECTS_SETRELRECT(0.25, 0.75, 0.75, 0.25); // (100, 75, 200, 150)
     view.cropFromModel();
     choose(1); // square, the top-left corner stays
-    EXPECT_EQ(model->aspectIndex, 1u);
+    EXPECT_EQ(model->aspectIndex, AspectCode(1));
     expectRect(cropPixels(), CGRectMake(100, 25, 200, 200), 0.5, "the top edge at 225 and the left at 100 stay");
     EXPECT_FALSE(view.portraitEnable) << "a square has no portrait";
 
     choose(0);
-    EXPECT_EQ(model->aspectIndex, 0u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::Free);
     EXPECT_FALSE(view.useAspectRatio);
     EXPECT_NEAR(model->hAspect, 200, 0.5) << "the crop's own size";
     EXPECT_NEAR(model->vAspect, 200, 0.5);
@@ -207,7 +207,7 @@ TEST_F(AspectControls, MenuChoiceIsOneUndoStep)
 {
     withPicture(400, 300);
     const relRect crop = model->theCropRect;
-    const UInt32 code = model->aspectIndex;
+    const AspectCode code = model->aspectIndex;
     choose(1);
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), "Change Aspect");
@@ -228,5 +228,5 @@ TEST_F(AspectControls, TypedAspectUndoesAndRedoesWithItsPair)
     EXPECT_EQ(model->theCropRect, typed);
     EXPECT_EQ(model->hAspect, 2) << "the pair typed, though the fields do not save it";
     EXPECT_EQ(model->vAspect, 1);
-    EXPECT_EQ(model->aspectIndex, 26u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::CustomRatio);
 }

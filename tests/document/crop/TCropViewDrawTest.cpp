@@ -124,7 +124,7 @@ TEST_F(CropViewDrawing, HandlesOnlyWithoutAFixedSize)
     const CGPoint inHandle = CGPointMake(view.theCropRect.origin.x + 3, view.theCropRect.origin.y + 3);
     shoot();
     EXPECT_FALSE(near(at(inHandle.x, inHandle.y), kPicture, 10)) << "code 26 offers handles";
-    model->aspectIndex = 25;
+    model->aspectIndex = AspectCode::FixedSize;
     shoot();
     EXPECT_TRUE(near(at(inHandle.x, inHandle.y), kPicture)) << "a fixed size has none";
 }

@@ -1,4 +1,5 @@
 #include "document/crop/TCropViewInfo.h"
+#include "document/model/AspectRules.h"
 
 #include "support/fakes.h"
 #include "support/testutils.h"
@@ -53,7 +54,7 @@ TEST_F(CropInformation, SourceCropAndAspectInPixels)
 
 TEST_F(CropInformation, FixedSizeShowsTheAspectPairAndSaysSo)
 {
-    model.aspectIndex = 25;
+    model.aspectIndex = AspectCode::FixedSize;
     model.hAspect = 1234.7f;
     model.vAspect = 800;
     EXPECT_EQ(cropInfoText(&model, cropOfPixels(0, 0, 10, 10), target),

@@ -78,18 +78,20 @@ TEST_F(CropView, SetUpDerivesTheAspectStateFromTheModel)
         relRect crop;
         UInt32 fixWid, fixHig, xOut, yOut;
         bool picture;
-        UInt32 code;
+        AspectCode code;
         float h, v, ratio;
         bool useRatio;
     };
     const relRect fresh = CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9);
     const relRect tall = CORELRECTS_SETRELRECT(0.1, 0.9, 0.6, 0.1);
     const Case cases[] = {
-        {"a new document", fresh, 0, 0, 0, 0, false, 0, 0, 0, 1.0f, false},
-        {"an output size without a picture", fresh, 0, 0, 640, 480, false, 27, 640, 480, 640.0f / 480, true},
-        {"a fixed size without a picture", fresh, 300, 200, 0, 0, false, 25, 300, 200, 1.5f, true},
-        {"a custom crop without a picture", tall, 0, 0, 0, 0, false, 26, 500, 800, 0.625f, true},
-        {"a picture always gives the crop in pixels", fresh, 300, 200, 640, 480, true, 26, 320, 240, 4.0f / 3, true},
+        {"a new document", fresh, 0, 0, 0, 0, false, AspectCode::Free, 0, 0, 1.0f, false},
+        {"an output size without a picture", fresh, 0, 0, 640, 480, false, AspectCode::OutputSize, 640, 480,
+         640.0f / 480, true},
+        {"a fixed size without a picture", fresh, 300, 200, 0, 0, false, AspectCode::FixedSize, 300, 200, 1.5f, true},
+        {"a custom crop without a picture", tall, 0, 0, 0, 0, false, AspectCode::CustomRatio, 500, 800, 0.625f, true},
+        {"a picture always gives the crop in pixels", fresh, 300, 200, 640, 480, true, AspectCode::CustomRatio, 320,
+         240, 4.0f / 3, true},
     };
     for (const Case& c : cases) {
         auto m = std::make_shared<TDataModel>();
@@ -111,7 +113,7 @@ TEST_F(CropView, SetUpDerivesTheAspectStateFromTheModel)
         EXPECT_EQ(m->lastHAspect, m->hAspect) << c.what;
         EXPECT_NEAR(m->aspectRatio, c.ratio, 1e-5) << c.what;
         EXPECT_EQ(v.useAspectRatio, c.useRatio) << c.what;
-        EXPECT_EQ(v.portraitEnable, c.code > 0) << c.what;
+        EXPECT_EQ(v.portraitEnable, c.code > AspectCode::Free) << c.what;
     }
 }
 
@@ -141,7 +143,7 @@ TEST_F(CropView, DisplayPictureIsFittedTurnedAndMadeFromTheSizedCopy)
 TEST_F(CropView, HandleDragChangesTheCropAndRegistersOneStep)
 {
     withPicture();
-    view.setAspectWid(0, 0, 0, model->theCropRect); // free
+    view.setAspectWid(0, 0, AspectCode::Free, model->theCropRect);
     expectRectNear(view.theCropRect, CGRectMake(41, 31, 320, 240), "the default crop", 1e-3);
 
     drag(CGPointMake(361, 151), CGPointMake(381, 160)); // the right edge's handle
@@ -178,7 +180,7 @@ TEST_F(CropView, CropDragMovesWithinThePicture)
 TEST_F(CropView, FixedSizeDragsTheWholeCropAndIgnoresPinches)
 {
     withPicture();
-    view.setAspectWid(320, 240, 25, model->theCropRect);
+    view.setAspectWid(320, 240, AspectCode::FixedSize, model->theCropRect);
     drag(CGPointMake(361, 151), CGPointMake(341, 151));
     expectRectNear(view.theCropRect, CGRectMake(21, 31, 320, 240), "moved, not resized", 1e-3);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Drag Crop"));
@@ -217,16 +219,16 @@ TEST_F(CropView, NudgesMoveByPointsUnlessTheyWouldLeaveThePicture)
 TEST_F(CropView, SelectAllFreesTheWholePictureAndUndoesToTheRatio)
 {
     withPicture();
-    ASSERT_EQ(model->aspectIndex, 26u);
+    ASSERT_EQ(model->aspectIndex, AspectCode::CustomRatio);
     view.doSelectAll();
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0, 1, 1, 0), "the whole picture");
-    EXPECT_EQ(model->aspectIndex, 0u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::Free);
     EXPECT_FALSE(view.useAspectRatio);
     EXPECT_EQ(model->hAspect, 0);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Select All"));
 
     stack.undo();
-    EXPECT_EQ(model->aspectIndex, 26u);
+    EXPECT_EQ(model->aspectIndex, AspectCode::CustomRatio);
     EXPECT_TRUE(view.useAspectRatio);
     EXPECT_NEAR(model->hAspect, 320, 1e-3);
     expectCrop(model->theCropRect, CORELRECTS_SETRELRECT(0.1, 0.1, 0.9, 0.9), "restored");

@@ -75,7 +75,7 @@ TEST_F(DataModelPicture, AspectFollowsANewPicture)
     model.vAspect = 200;
 
     // Fixed size larger than the new picture: the whole picture, at its size.
-    model.aspectIndex = 25;
+    model.aspectIndex = AspectCode::FixedSize;
     model.fixWid = 1200;
     model.fixHig = 200;
     model.xOut = 50;
@@ -97,7 +97,7 @@ TEST_F(DataModelPicture, AspectFollowsANewPicture)
     EXPECT_NEAR(model.theCropRect.left, 0.7, 1e-6);
 
     // Free: the pair becomes the crop's size.
-    model.aspectIndex = 0;
+    model.aspectIndex = AspectCode::Free;
     model.theCropRect = CORELRECTS_SETRELRECT(0.1, 0.9, 0.9, 0.1);
     model.reSetWithImage(picture(500, 500), nullptr, {}, QUrl(), true);
     EXPECT_EQ(model.fixWid, 0u);
@@ -105,7 +105,7 @@ TEST_F(DataModelPicture, AspectFollowsANewPicture)
     EXPECT_FLOAT_EQ(model.vAspect, 400);
 
     // Output size: the largest crop of its ratio inside the old crop.
-    model.aspectIndex = 27;
+    model.aspectIndex = AspectCode::OutputSize;
     model.xOut = 200;
     model.yOut = 100;
     model.reSetWithImage(picture(500, 500), nullptr, {}, QUrl(), true);
@@ -114,7 +114,7 @@ TEST_F(DataModelPicture, AspectFollowsANewPicture)
     EXPECT_NEAR(model.theCropRect.top - model.theCropRect.bottom, 0.4, 1e-6);
 
     // A preset: corrected to the ratio and kept inside; output size dropped.
-    model.aspectIndex = 3;
+    model.aspectIndex = AspectCode(3);
     model.aspectRatio = 2;
     model.theCropRect = CORELRECTS_SETRELRECT(0.1, 0.9, 0.9, 0.1);
     model.reSetWithImage(picture(500, 500), nullptr, {}, QUrl(), true);
@@ -127,7 +127,7 @@ TEST_F(DataModelPicture, AspectFollowsANewPicture)
 
 TEST_F(DataModelPicture, FirstPictureLeavesTheAspectAlone)
 {
-    model.aspectIndex = 25;
+    model.aspectIndex = AspectCode::FixedSize;
     model.hAspect = 300;
     model.vAspect = 200;
     model.fixWid = 1200;
@@ -177,4 +177,27 @@ TEST_F(DataModelPicture, SaveAspectRefreshesAndRemembers)
     EXPECT_EQ(v.count(), 1);
     EXPECT_EQ(model.lastHAspect, 16);
     EXPECT_EQ(model.lastVAspect, 9);
+}
+
+// Controls bound to the code or the pair read the rest of the aspect when they
+// hear of it: every field is in before the one announcement of each.
+TEST_F(DataModelPicture, SetAspectInstallsEverythingThenAnnouncesOnce)
+{
+    AspectSetting s;
+    s.code = s.lastCode = AspectCode::OutputSize;
+    s.h = s.lastH = 640;
+    s.v = s.lastV = 480;
+    s.ratio = 4.0f / 3;
+    s.xOut = 640;
+    s.yOut = 480;
+    s.crop = CORELRECTS_SETRELRECT(0, 1, 1, 0);
+    std::vector<AspectSetting> heard;
+    for (auto changed : {&TDataModel::aspectIndexChanged, &TDataModel::hAspectChanged, &TDataModel::vAspectChanged})
+        QObject::connect(&model, changed, [&] { heard.push_back(model.aspectSetting()); });
+    model.setAspect(s);
+    ASSERT_EQ(heard.size(), 3u) << "the code and each side of the pair, once each";
+    for (const AspectSetting& atSignal : heard)
+        EXPECT_EQ(atSignal, s);
+    model.setAspect(s);
+    EXPECT_EQ(heard.size(), 6u) << "announced again unchanged, so that bound controls show it again";
 }

@@ -62,7 +62,7 @@ TDataModelRef editedModel()
     model->useAdvancedMode = true;
     model->setImage(nullptr, nullptr, QUrl::fromLocalFile(QStringLiteral("/home/me/Bilder/strand 1.jpg")));
     // Not archived:
-    model->aspectIndex = 5;
+    model->aspectIndex = AspectCode(5);
     model->hAspect = 16;
     model->vAspect = 9;
     model->useText = true;
@@ -122,7 +122,7 @@ TEST_F(DataModel, KeyedFieldsSignalTheirChanges)
         EXPECT_EQ(spy.count(), 1) << c.key;
         EXPECT_EQ(model.property(c.key), c.value) << c.key;
     }
-    EXPECT_EQ(model.aspectIndex, 26u);
+    EXPECT_EQ(model.aspectIndex, AspectCode::CustomRatio);
 }
 
 TEST_F(DataModel, RoundTripWithoutPictureKeepsTheArchivedFields)
@@ -151,7 +151,7 @@ TEST_F(DataModel, RoundTripWithoutPictureKeepsTheArchivedFields)
     EXPECT_EQ(back->theAlpha, nullptr);
     // The rest is as in a new model: the aspect state is derived again by the crop view.
     const TDataModel fresh;
-    EXPECT_EQ(back->aspectIndex, 0u);
+    EXPECT_EQ(back->aspectIndex, AspectCode::Free);
     EXPECT_EQ(back->hAspect, 0.0f);
     EXPECT_FALSE(back->useText);
     EXPECT_EQ(back->upperAlpha, fresh.upperAlpha);
