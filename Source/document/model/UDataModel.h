@@ -79,7 +79,7 @@ public:
     void saveAspect();
     void recalcAspectForImage();
     // The rect corrected to aspectRatio while crop handle 1 to 8 is dragged.
-    CGRect AdjustCrop(CGRect rect, SInt16 ForAspect) const;
+    CGRect AdjustCrop(CGRect rect, SInt16 ForAspect) const { return keptRatio(rect, aspectRatio, ForAspect); }
     // The key "aspectIndex": the code as the aspect menu's item number.
     UInt32 aspectIndexValue() const { return UInt32(aspectIndex); }
     void setAspectIndexValue(UInt32 code);

@@ -55,5 +55,3 @@ void TDataModel::recalcAspectForImage()
     if (const std::optional<AspectSetting> s = aspectForNewPicture(aspectSetting(), imageBounds().size))
         setAspect(*s);
 }
-
-CGRect TDataModel::AdjustCrop(CGRect rect, SInt16 ForAspect) const { return keptRatio(rect, aspectRatio, ForAspect); }

@@ -2,9 +2,8 @@
 // Aspect-ratio knowledge of the crop tool: the preset table behind the aspect
 // menu, the naming of a ratio, and fitting rectangles to a ratio. Stateless.
 //
-// Aspect codes held by the data model's aspectIndex: 0 free, 1 to 24 the
-// presets (code i uses preset type i + 1), 25 fixed pixel size, 26 custom
-// ratio, 27 output size in pixels.
+// The aspect menu's codes and what they do are AspectRules' (AspectCode);
+// menu code i uses preset type i + 1.
 
 #include "platform/carbon/Str255.h"
 #include "platform/core/MacTypes.h"
