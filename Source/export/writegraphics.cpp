@@ -20,6 +20,9 @@
 
 namespace {
 
+// The older writers by format code, with their own put-file names and texts;
+// whether a format is written at all is the table of formats' business
+// (platform/imageio/ImageFileFormats.h).
 struct Writer {
     UInt32 formatCode;
     OSType putFileType;

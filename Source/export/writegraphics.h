@@ -8,8 +8,9 @@
 // Failures show the alert of their step. A writer given no URL asks for a file
 // with the put-file dialog; cancelling it answers false without an alert.
 // Files are written atomically (see ImageDestination.h), so a failed write
-// leaves an old file as it was. PICT, BMP and camera-raw (CR2) data cannot be
-// written here: those writers end in their failure message.
+// leaves an old file as it was. PICT and camera-raw (CR2) data cannot be
+// written (no format of platform/imageio/ImageFileFormats.h writes them):
+// those writers end in their failure message.
 //
 // The encoding and writing, and the reading of a file to be overwritten for
 // its format, run on a worker while the windows keep painting

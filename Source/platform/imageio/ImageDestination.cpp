@@ -1,51 +1,18 @@
 #include "platform/imageio/ImageDestination.h"
 
 #include "platform/imageio/CGImageProperties.h"
-#include "platform/imageio/GifEncoder.h"
-#include "platform/imageio/Jpeg2000Encoder.h"
-#include "platform/imageio/JpegEncoder.h"
+#include "platform/imageio/ImageFileFormats.h"
 #include "platform/imageio/MetadataWriter.h"
-#include "platform/imageio/PdfEncoder.h"
-#include "platform/imageio/PngEncoder.h"
-#include "platform/imageio/PsdEncoder.h"
-#include "platform/imageio/QtImageEncoder.h"
-#include "platform/imageio/TiffEncoder.h"
-#include "platform/imageio/UTCoreTypes.h"
 #include "platform/imageio/WrittenMetadata.h"
 
 #include <QBuffer>
-#include <QHash>
-
-#include <functional>
 
 namespace {
 
-struct Format {
-    // Encodes in memory; Exiv2 then adds the metadata where the format holds it.
-    std::function<EncodedBytes(const EncodeRequest&)> encode;
-    bool holdsMetadata;
-    // Or writes the file itself, with the metadata the step decided.
-    std::function<bool(const EncodeRequest&, QIODevice&)> write = nullptr;
-    // Takes a lazily drawn image a band at a time (EncodeRequest::bands).
-    bool takesBands = false;
-};
-
-bool writeJpeg2000File(const EncodeRequest& request, QIODevice& device) { return writeJpeg2000(request, device); }
-
-const Format* formatFor(const QString& type)
+const ImageFileWriting* writingFor(const QString& type)
 {
-    static const QHash<QString, Format> formats = {
-        {kUTTypeJPEG, {encodeJpeg, true, nullptr, true}},
-        {kUTTypeJPEG2000, {nullptr, true, writeJpeg2000File}},
-        {kUTTypePNG, {nullptr, true, writePng}},
-        {kUTTypeTIFF, {nullptr, true, writeTiff}},
-        {kUTTypePhotoshop, {encodePsd, true}},
-        {kUTTypeGIF, {encodeGif, false}},
-        {kUTTypeBMP, {encodeBmp, false}},
-        {kUTTypePDF, {[](const EncodeRequest& r) { return encodePdf(r, kWrittenImageSoftware); }, false}},
-    };
-    const auto it = formats.constFind(type);
-    return it == formats.constEnd() ? nullptr : &it.value();
+    const ImageFileFormat* format = imageFileFormatFor(type);
+    return format && format->writing ? &*format->writing : nullptr;
 }
 
 double resolution(const QVariantMap& properties, const QString& key)
@@ -65,7 +32,7 @@ BandSource bandsOf(const CGImageRef& image)
 
 class CGImageDestination {
 public:
-    CGImageDestination(const Format& format, QString path, QByteArray* data)
+    CGImageDestination(const ImageFileWriting& format, QString path, QByteArray* data)
         : format_(format), path_(std::move(path)), data_(data)
     {}
 
@@ -153,7 +120,7 @@ private:
 
     bool failMetadata() { return fail(WriteStage::Metadata, QStringLiteral("The metadata could not be written")); }
 
-    const Format& format_;
+    const ImageFileWriting& format_;
     QString path_;
     QByteArray* data_;
     CGImageRef image_;
@@ -166,7 +133,7 @@ void CGImageDestinationDeleter::operator()(CGImageDestination* destination) cons
 
 CGImageDestinationRef CGImageDestinationCreateWithURL(const QUrl& url, const QString& type, std::size_t count)
 {
-    const Format* format = formatFor(type);
+    const ImageFileWriting* format = writingFor(type);
     if (!format || count != 1 || !url.isLocalFile())
         return nullptr;
     return CGImageDestinationRef(new CGImageDestination(*format, url.toLocalFile(), nullptr));
@@ -174,7 +141,7 @@ CGImageDestinationRef CGImageDestinationCreateWithURL(const QUrl& url, const QSt
 
 CGImageDestinationRef CGImageDestinationCreateWithData(QByteArray& data, const QString& type, std::size_t count)
 {
-    const Format* format = formatFor(type);
+    const ImageFileWriting* format = writingFor(type);
     if (!format || count != 1)
         return nullptr;
     return CGImageDestinationRef(new CGImageDestination(*format, QString(), &data));
@@ -199,4 +166,4 @@ WriteFailure CGImageDestinationGetFailure(const CGImageDestinationRef& destinati
     return destination->failure();
 }
 
-bool CGImageDestinationSupportsType(const QString& type) { return formatFor(type) != nullptr; }
+bool CGImageDestinationSupportsType(const QString& type) { return writingFor(type) != nullptr; }

@@ -1,7 +1,7 @@
 #pragma once
 // Image destinations: one image written to a file or into a byte buffer in the
-// format named by a type identifier (UTCoreTypes.h): JPEG, JPEG 2000, PNG, PDF,
-// Photoshop, TIFF or GIF.
+// format named by a type identifier, one of those with a way of writing in the
+// table of formats (ImageFileFormats.h).
 //
 // The properties given with the image decide how it is written:
 // kCGImagePropertyDPIWidth/DPIHeight the resolution (72 when absent),

@@ -6,7 +6,10 @@
 
 namespace {
 
-// The order is the order of removal.
+// The order is the order of removal. The list is not made from the table of
+// formats (ImageFileFormats.h): it has its own order, formats that are only
+// read and spellings no format is written with. Every extension a format is
+// written with is in it; the table's test holds to that.
 constexpr std::array<std::string_view, 52> kImageFileExtensions = {
     ".png",  ".jpg", ".jpeg", ".tiff", ".tif", ".bmp", ".pict", ".pct", ".psd", ".jp2k", ".j2k", ".jp2", ".pdf",
     ".giff", ".gif", ".sgi",  ".crw",  ".cr2", ".cap", ".iiq",  ".eip", ".3fr", ".ari",  ".arw", ".arf", ".sr2",

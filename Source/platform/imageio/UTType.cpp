@@ -1,5 +1,7 @@
 #include "platform/imageio/UTType.h"
 
+#include "platform/imageio/ImageFileFormats.h"
+
 #include <QMimeDatabase>
 #include <QStringList>
 
@@ -7,40 +9,14 @@
 
 namespace {
 
-struct TypeEntry {
-    QString identifier;
-    QStringList parents;
-    QStringList extensions; // the first is the preferred one
-    QStringList mimeTypes;
-    QStringList osTypes;
-};
-
-const std::vector<TypeEntry>& typeTable()
+// The types the application names: a few kinds of item, then each image file format's.
+std::vector<UTTypeDeclaration> declaredTypes()
 {
-    static const std::vector<TypeEntry> table{
+    std::vector<UTTypeDeclaration> table{
         {kUTTypeItem, {}, {}, {}, {}},
         {kUTTypeData, {kUTTypeItem}, {}, {QStringLiteral("application/octet-stream")}, {}},
         {kUTTypeContent, {}, {}, {}, {}},
         {kUTTypeImage, {kUTTypeData, kUTTypeContent}, {}, {}, {}},
-        {kUTTypeJPEG, {kUTTypeImage}, {"jpeg", "jpg", "jpe"}, {"image/jpeg"}, {"JPEG"}},
-        {kUTTypeJPEG2000,
-         {kUTTypeImage},
-         {"jp2", "j2k", "jpf", "jpx", "jpm", "j2c", "jpc"},
-         {"image/jp2", "image/jpx", "image/jpm"},
-         {"jp2 "}},
-        {kUTTypePNG, {kUTTypeImage}, {"png"}, {"image/png"}, {"PNGf"}},
-        {kUTTypeTIFF, {kUTTypeImage}, {"tiff", "tif"}, {"image/tiff"}, {"TIFF"}},
-        {kUTTypeGIF, {kUTTypeImage}, {"gif"}, {"image/gif"}, {"GIFf"}},
-        {kUTTypeBMP, {kUTTypeImage}, {"bmp", "dib"}, {"image/bmp"}, {"BMPf", "BMP "}},
-        {kUTTypeICO, {kUTTypeImage}, {"ico"}, {"image/vnd.microsoft.icon"}, {"ICO "}},
-        {kUTTypePICT, {kUTTypeImage}, {"pict", "pct", "pic"}, {"image/x-pict"}, {"PICT"}},
-        {kUTTypeAppleICNS, {kUTTypeImage}, {"icns"}, {"image/x-icns"}, {"icns"}},
-        {kUTTypePDF, {kUTTypeData, kUTTypeContent}, {"pdf"}, {"application/pdf"}, {"PDF "}},
-        {kUTTypePhotoshop, {kUTTypeImage}, {"psd"}, {"image/vnd.adobe.photoshop"}, {"8BPS"}},
-        {kUTTypeRawImage, {kUTTypeImage}, {}, {"image/x-dcraw"}, {}},
-        {kUTTypeWebP, {kUTTypeImage}, {"webp"}, {"image/webp"}, {}},
-        {kUTTypeTGA, {kUTTypeImage}, {"tga"}, {"image/x-tga"}, {"TPIC"}},
-        {kUTTypeSVG, {kUTTypeImage}, {"svg"}, {"image/svg+xml"}, {}},
         {kUTTypeText, {kUTTypeData, kUTTypeContent}, {}, {}, {}},
         {kUTTypePlainText, {kUTTypeText}, {"txt", "text"}, {"text/plain"}, {"TEXT"}},
         {kUTTypeXML, {kUTTypeText}, {"xml"}, {"application/xml", "text/xml"}, {}},
@@ -56,12 +32,20 @@ const std::vector<TypeEntry>& typeTable()
          {"application/x-lumavista"},
          {}},
     };
+    for (const ImageFileFormat& format : imageFileFormats())
+        table.push_back(format.type);
     return table;
 }
 
-const TypeEntry* entryFor(const QString& identifier)
+const std::vector<UTTypeDeclaration>& typeTable()
 {
-    for (const TypeEntry& entry : typeTable())
+    static const std::vector<UTTypeDeclaration> table = declaredTypes();
+    return table;
+}
+
+const UTTypeDeclaration* entryFor(const QString& identifier)
+{
+    for (const UTTypeDeclaration& entry : typeTable())
         if (entry.identifier == identifier)
             return &entry;
     return nullptr;
@@ -69,9 +53,9 @@ const TypeEntry* entryFor(const QString& identifier)
 
 const QString kDynamicMimePrefix = QStringLiteral("dyn.mime.");
 
-const TypeEntry* entryForMime(const QString& mimeName)
+const UTTypeDeclaration* entryForMime(const QString& mimeName)
 {
-    for (const TypeEntry& entry : typeTable())
+    for (const UTTypeDeclaration& entry : typeTable())
         if (entry.mimeTypes.contains(mimeName))
             return &entry;
     return nullptr;
@@ -83,20 +67,20 @@ QString identifierForMime(const QMimeType& mime)
 {
     if (!mime.isValid())
         return {};
-    if (const TypeEntry* entry = entryForMime(mime.name()))
+    if (const UTTypeDeclaration* entry = entryForMime(mime.name()))
         return entry->identifier;
     return kDynamicMimePrefix + mime.name();
 }
 
 QStringList parentsOf(const QString& identifier)
 {
-    if (const TypeEntry* entry = entryFor(identifier))
-        return entry->parents;
+    if (const UTTypeDeclaration* entry = entryFor(identifier))
+        return entry->conformsTo;
     if (!identifier.startsWith(kDynamicMimePrefix))
         return {};
     const QMimeType mime = QMimeDatabase().mimeTypeForName(identifier.mid(kDynamicMimePrefix.size()));
     for (const QString& ancestor : mime.allAncestors()) {
-        const TypeEntry* entry = entryForMime(ancestor);
+        const UTTypeDeclaration* entry = entryForMime(ancestor);
         if (entry && entry->identifier != kUTTypeData)
             return {entry->identifier};
     }
@@ -106,7 +90,7 @@ QStringList parentsOf(const QString& identifier)
 QString forExtension(const QString& extension)
 {
     const QString lower = extension.toLower();
-    for (const TypeEntry& entry : typeTable())
+    for (const UTTypeDeclaration& entry : typeTable())
         if (entry.extensions.contains(lower))
             return entry.identifier;
     const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
@@ -115,7 +99,7 @@ QString forExtension(const QString& extension)
 
 QString forOSType(const QString& code)
 {
-    for (const TypeEntry& entry : typeTable())
+    for (const UTTypeDeclaration& entry : typeTable())
         if (entry.osTypes.contains(code))
             return entry.identifier;
     return {};
@@ -140,7 +124,7 @@ QString UTTypeCreatePreferredIdentifierForTag(UTTagClass tagClass, const QString
 
 QString UTTypeCopyPreferredTagWithClass(const QString& identifier, UTTagClass tagClass)
 {
-    const TypeEntry* entry = entryFor(identifier);
+    const UTTypeDeclaration* entry = entryFor(identifier);
     if (!entry)
         return {};
     const QStringList& tags = tagClass == UTTagClass::FilenameExtension ? entry->extensions
