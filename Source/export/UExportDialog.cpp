@@ -1,6 +1,5 @@
 #include "export/UExportDialog.h"
 
-#include "export/COwriteGraphics.h"
 #include "export/flickrUpload.h"
 #include "platform/quartz/ReducedPixels.h"
 #include "toolkit/commonprocs.h"
@@ -18,9 +17,6 @@
 
 namespace {
 
-// Items of the form whose text is this stand for the popup's separators.
-const QString kSeparatorItem = QStringLiteral("-");
-
 std::unique_ptr<QWidget> loadForm(const QString& path)
 {
     QFile file(path);
@@ -36,17 +32,6 @@ T* outlet(QWidget* form, const char* name)
     T* found = form->findChild<T*>(QLatin1String(name));
     COMMONPROCS_ASSERT(found, Str255("The interface file ExportAs lacks ") + name);
     return found;
-}
-
-// Separators stay items of their own, so that every destination keeps its index.
-void makeSeparators(QComboBox* popup)
-{
-    for (int i = 0; i < popup->count(); ++i) {
-        if (popup->itemText(i) != kSeparatorItem)
-            continue;
-        popup->removeItem(i);
-        popup->insertSeparator(i);
-    }
 }
 
 // Lines end in "\n" where the platform's text fields took "\r".
@@ -86,7 +71,7 @@ TExportDialog::TExportDialog(QWidget* parent) : QDialog(parent)
     theDescription = outlet<QLabel>(form.get(), "theDescription");
     okButton_ = outlet<QPushButton>(form.get(), "okButton");
     cancelButton_ = outlet<QPushButton>(form.get(), "cancelButton");
-    makeSeparators(ExportFormat);
+    fillDestinationPopup();
     setWindowTitle(form->windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,29 +123,8 @@ void TExportDialog::runExportForImage(const CGImageRef& image, const QString& na
 void TExportDialog::endExportPanel(int)
 {
     hide();
-    if (itemHit == 1) {
-        const SInt16 k = static_cast<SInt16>(ExportFormat->currentIndex() + 1);
-        switch (k) {
-        case kExportJPEG:
-        case kExportJPEG2000:
-        case kExportPNG:
-        case kExportPDF:
-        case kExportPhotoshop:
-        case kExportTIFF:
-        case kExportGIF:
-            exportToFileFormat(k, WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(theImageName)
-                                      + QStringLiteral("-crop"));
-            break;
-        case kExportPhotoAlbum: exportToiPhoto(); break;
-        case kExportPhotoProject: exportToAperture(); break;
-        case kExportViewer: exportToPreviewApp(); break;
-        case kExportMail: exportToMail(); break;
-        case kExportFlickr: exportToFlickr(); break;
-        case kExportDesktop: exportToDesktop(); break;
-        case kExportClipboard: exportToClipboard(); break;
-        default: break;
-        }
-    }
+    if (itemHit == 1)
+        exportToDestination(static_cast<SInt16>(ExportFormat->currentIndex() + 1));
     thePreview->clear();
     theImage.reset();
     theProperties.clear();

@@ -27,6 +27,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+struct ImageFileFormat;
 
 // "Desktop Images" in the user's support folder "qor lumavista", each made
 // when missing; false, leaving the argument, when it cannot be found or made.
@@ -37,7 +38,8 @@ class TExportDialog : public QDialog {
 
 public:
     // The destination k of the popup is the selected item's index + 1;
-    // 8, 11, 15 and 17 are separators.
+    // 8, 11, 15 and 17 are separators. The popup's items are listed in
+    // UExportDialog_menu.cpp, where the build holds each to its number.
     enum Destination : SInt16 {
         kExportJPEG = 1,
         kExportJPEG2000 = 2,
@@ -117,6 +119,12 @@ public:
     SInt16 itemHit = 0;
 
 private:
+    void fillDestinationPopup();
+    // Destination k receives the image: a file in its format, named after the
+    // image, or its hand-off.
+    void exportToDestination(SInt16 k);
+    // The format of a file destination; null for any other k.
+    static const ImageFileFormat* fileFormatOf(SInt16 k);
     QString writeHandOffFile(const FSRef& folder, FSRef& file);
     bool confirmReplacing(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "platform/appkit/AlertPresenter.h"
 #include "platform/appkit/FilePanels.h"
 #include "platform/carbon/Folders.h"
+#include "platform/imageio/ImageFileFormats.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CocoaGlue.h"
 #include "toolkit/EasyFile_files.h"
@@ -18,19 +19,6 @@ namespace {
 constexpr float kExportResolution = 98.0f;
 const QString kSupportFolderName = QStringLiteral("qor lumavista");
 const QString kDesktopImagesName = QStringLiteral("Desktop Images");
-
-struct FileFormat {
-    const char* extension;
-    const QString& type;
-    bool alpha;
-};
-
-// By destination 1 to 7.
-const FileFormat kFileFormats[] = {
-    {".jpg", kUTTypeJPEG, false}, {".j2k", kUTTypeJPEG2000, true},  {".png", kUTTypePNG, true},
-    {".pdf", kUTTypePDF, true},   {".psd", kUTTypePhotoshop, true}, {".tif", kUTTypeTIFF, true},
-    {".gif", kUTTypeGIF, true},
-};
 
 // The folder the save panel was last confirmed in, for the next export.
 QString& lastSaveFolder()
@@ -77,9 +65,10 @@ bool UEXPORTDIALOG_GETDESKTOPIMAGEFOLDER(FSRef& folder)
 
 bool TExportDialog::exportToFileFormat(SInt16 k, const QString& Name)
 {
-    if (k < kExportJPEG || k > kExportGIF)
+    const ImageFileFormat* format = fileFormatOf(k);
+    if (!format || !format->writing)
         return false;
-    const FileFormat& format = kFileFormats[k - kExportJPEG];
+    const ImageFileWriting& writing = *format->writing;
     SavePanelRequest request;
     request.title = QStringLiteral("Save to file.");
     request.nameFieldStringValue = Name;
@@ -90,12 +79,14 @@ bool TExportDialog::exportToFileFormat(SInt16 k, const QString& Name)
         return false;
     const QString confirmed = expandTilde(chosen.toLocalFile());
     lastSaveFolder() = QFileInfo(confirmed).path();
-    const QString path = WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(confirmed) + QLatin1String(format.extension);
+    const QString path =
+        WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMCFPATH(confirmed) + QLatin1Char('.') + writing.extension;
     // The panel confirmed replacing only the name that was typed.
     if (path != confirmed && QFileInfo::exists(path) && !confirmReplacing(path))
         return false;
-    return COWRITEGRAPHICS_WRITEIMAGETOFILE(theImage, theProperties, format.type, format.alpha, kExportResolution,
-                                            kExportResolution, QUrl::fromLocalFile(path));
+    // Alpha wherever the format keeps it.
+    return COWRITEGRAPHICS_WRITEIMAGETOFILE(theImage, theProperties, format->type.identifier, writing.keepsAlpha,
+                                            kExportResolution, kExportResolution, QUrl::fromLocalFile(path));
 }
 
 bool TExportDialog::confirmReplacing(const QString& path)
