@@ -1,7 +1,7 @@
 #include "export/UExportDialog.h"
 
 #include "export/flickrUpload.h"
-#include "platform/quartz/ReducedPixels.h"
+#include "platform/quartz/FilteredReduction.h"
 #include "toolkit/commonprocs.h"
 
 #include <QComboBox>
@@ -12,8 +12,6 @@
 #include <QStandardItemModel>
 #include <QUiLoader>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -43,9 +41,8 @@ QString infoText(std::size_t width, std::size_t height, const QString& aspectNam
         .arg(aspectName);
 }
 
-// Scaled proportionally down to fit, never up. A large image is first reduced
-// by a whole factor a band at a time, so that a turned crop, drawn on demand,
-// is not drawn whole for its preview.
+// Scaled proportionally down to fit, never up, filtered as every picture made
+// smaller is; a turned crop, drawn on demand, is read a band at a time for it.
 QPixmap previewPixmap(const CGImageRef& image, const QSize& room)
 {
     const QSize size = image->size();
@@ -53,11 +50,8 @@ QPixmap previewPixmap(const CGImageRef& image, const QSize& room)
         return {};
     if (size.width() <= room.width() && size.height() <= room.height())
         return QPixmap::fromImage(image->qimage());
-    const int factor = std::max(1, std::max(size.width() / room.width(), size.height() / room.height()) / 2);
-    QImage reduced = reducedPixels(*image, factor);
-    if (reduced.isNull())
-        reduced = image->qimage();
-    return QPixmap::fromImage(reduced.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSize fitted = size.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return QPixmap::fromImage(filteredReduction(*image, fitted));
 }
 
 } // namespace

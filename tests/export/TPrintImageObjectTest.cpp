@@ -1,5 +1,7 @@
 #include "export/TPrintImageObject.h"
 
+#include "support/testutils.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -65,4 +67,14 @@ TEST(TPrintImageObject, DrawsTheImageOnWhiteAndNothingWithoutOne)
     EXPECT_EQ(pagePixel(page, 100, 50), 0xFFFF0000u);
     EXPECT_EQ(pagePixel(page, 89, 50), 0xFFFFFFFFu) << "not enlarged: 20 x 10 at (91, 46)";
     EXPECT_EQ(pagePixel(page, 100, 57), 0xFFFFFFFFu);
+}
+
+TEST(TPrintImageObject, APictureMadeSmallerIsFiltered)
+{
+    TPrintImageObject view(CGRectMake(0, 0, 242, 162));
+    view.theImage = CGImageCreateWithQImage(testsupport::zonePlate(600, 400));
+    CGContextRef page = pageContext(view);
+    view.drawRect(page);
+    // Drawn at (1, 1, 240, 160): the corner where the plate's rings are too fine for that.
+    EXPECT_LE(testsupport::levelDeviation(*CGBitmapContextGetQImage(page), QRect(1, 1, 48, 32)), 2.0);
 }

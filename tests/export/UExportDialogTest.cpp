@@ -127,6 +127,16 @@ TEST_F(ExportDialogTest, SheetShowsThePreviewTheInfoAndEighteenDestinations)
     turned->cancelClicked();
 }
 
+TEST_F(ExportDialogTest, PreviewFiltersDetailTooFineForIt)
+{
+    const QPointer<TExportDialog> sheet =
+        showSheet(QStringLiteral("plate.png"), CGImageCreateWithQImage(testsupport::zonePlate(1200, 800)));
+    const QImage preview = sheet->thePreview->pixmap().toImage();
+    ASSERT_EQ(preview.size(), QSize(240, 160));
+    EXPECT_LE(testsupport::levelDeviation(preview, QRect(0, 0, 48, 32)), 2.0);
+    sheet->cancelClicked();
+}
+
 TEST_F(ExportDialogTest, CancelWritesNothingAndTheSheetGoesAway)
 {
     const QPointer<TExportDialog> sheet = showSheet(QStringLiteral("IMG.JPG"), image);

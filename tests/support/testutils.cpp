@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <random>
 
 namespace testsupport {
@@ -174,6 +176,40 @@ QImage grainyPicture(int width, int height)
         }
     }
     return image;
+}
+
+QImage zonePlate(int width, int height, QImage::Format format)
+{
+    QImage plate(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = plate.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double dx = x + 0.5 - width / 2.0, dy = y + 0.5 - height / 2.0;
+            const int level =
+                int(std::lround(127.5 + 127.5 * std::cos(std::numbers::pi * (dx * dx + dy * dy) / width)));
+            if (format == QImage::Format_Grayscale8)
+                row[x] = uchar(level);
+            else
+                reinterpret_cast<QRgb*>(row)[x] = qRgb(level, level, level);
+        }
+    }
+    return plate;
+}
+
+double levelDeviation(const QImage& image, const QRect& area)
+{
+    double sum = 0, squares = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double level =
+                image.format() == QImage::Format_Grayscale8 ? image.constScanLine(y)[x] : qGreen(image.pixel(x, y));
+            sum += level;
+            squares += level * level;
+        }
+    }
+    const double count = double(area.width()) * area.height();
+    const double mean = sum / count;
+    return std::sqrt(std::max(0.0, squares / count - mean * mean));
 }
 
 bool colourWithinAlpha(const QImage& image)

@@ -99,6 +99,14 @@ std::vector<QRgb> kernelApplied(const std::function<void(CGContext*)>& kernel, c
 QImage distinctPicture(int width = 16, int height = 16);
 // An opaque picture of fine grain, which no coder packs small.
 QImage grainyPicture(int width, int height);
+// A zone plate: rings 127.5 + 127.5 cos(π r² / width) about the centre, whose
+// frequency rises from nothing there to half a cycle a pixel at the left and
+// right edges. Opaque grey in the working format, or 8-bit grey.
+QImage zonePlate(int width, int height, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+// The standard deviation of the levels in the area: of the green channel, or
+// of the grey level of an 8-bit grey image.
+double levelDeviation(const QImage& image, const QRect& area);
+
 // A premultiplied ARGB picture of one colour (0xAARRGGBB, premultiplied).
 QImage solidImage(int width, int height, QRgb colour);
 

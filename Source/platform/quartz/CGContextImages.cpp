@@ -1,5 +1,7 @@
 #include "platform/quartz/CGContextInternal.h"
+#include "platform/quartz/FilteredReduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -20,30 +22,39 @@ std::optional<QTransform> pixelExact(const QTransform& t)
     return snapped;
 }
 
-// Drawn in place of every pixel, the opaque image leaves nothing of what was there.
-bool coversWholly(const CGContext* c, const CGImageRef& image)
+bool isOpaque(CGImageAlphaInfo alphaInfo)
 {
-    const CGContext::GState& s = c->gstate();
-    return image->alphaInfo() == kCGImageAlphaNoneSkipFirst && !s.clip && s.alpha == 1
-           && s.blendMode == kCGBlendModeNormal && image->qimage().size() == c->image().size();
+    return alphaInfo == kCGImageAlphaNoneSkipFirst || alphaInfo == kCGImageAlphaNone;
 }
 
-} // namespace
-
-void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
+// Drawn unmoved and plainly over the whole bitmap.
+bool coversWholly(const CGContext* c, QSize size)
 {
-    if (!c || !image || image->qimage().isNull())
-        return;
-    rect = CGRectStandardize(rect);
-    if (CGRectIsEmpty(rect))
-        return;
-    const QImage& pixels = image->qimage();
-    // Image rows run downward: row 0 goes to the rect's top edge.
-    const QTransform place(rect.size.width / pixels.width(), 0, 0, -rect.size.height / pixels.height(), rect.origin.x,
-                           rect.origin.y + rect.size.height);
-    const QTransform full = place * c->gstate().ctm * CGContextInternal::flip(c);
+    const CGContext::GState& s = c->gstate();
+    return !s.clip && s.alpha == 1 && s.blendMode == kCGBlendModeNormal && size == c->image().size();
+}
+
+// The size to which an image drawn under the transform is first reduced: each
+// side that the transform makes smaller takes the length it is drawn at, so
+// that what is left to the painter is a move, a turn or an enlargement. The
+// image's own size where nothing is made smaller.
+QSize reducedSize(QSize size, const QTransform& full)
+{
+    if (full.type() == QTransform::TxProject)
+        return size;
+    auto side = [](int length, qreal scale) {
+        return scale < 1 ? std::clamp(int(std::lround(length * scale)), 1, length) : length;
+    };
+    return {side(size.width(), std::hypot(full.m11(), full.m12())),
+            side(size.height(), std::hypot(full.m21(), full.m22()))};
+}
+
+// Draws pixels (of an image with that alpha) under the transform from their
+// own coordinates to the bitmap's.
+void drawPixels(CGContext* c, const QImage& pixels, CGImageAlphaInfo alphaInfo, const QTransform& full)
+{
     const auto exact = pixelExact(full);
-    if (exact && exact->isIdentity() && coversWholly(c, image) && c->sharePixels(pixels))
+    if (exact && exact->isIdentity() && isOpaque(alphaInfo) && coversWholly(c, pixels.size()) && c->sharePixels(pixels))
         return;
     auto painter = CGContextInternal::userPainter(c);
     if (exact) {
@@ -55,4 +66,43 @@ void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
         painter->setTransform(full);
     }
     painter->drawImage(QPointF(0, 0), pixels);
+}
+
+} // namespace
+
+void CGContextDrawImage(CGContext* c, CGRect rect, const CGImageRef& image)
+{
+    if (!c || !image)
+        return;
+    rect = CGRectStandardize(rect);
+    if (CGRectIsEmpty(rect))
+        return;
+    const QSize size = image->size();
+    // Image rows run downward: row 0 goes to the rect's top edge.
+    const QTransform place(rect.size.width / size.width(), 0, 0, -rect.size.height / size.height(), rect.origin.x,
+                           rect.origin.y + rect.size.height);
+    const QTransform full = place * c->gstate().ctm * CGContextInternal::flip(c);
+    // Made smaller, a picture is filtered first: sampled as it falls, detail
+    // finer than the drawn size would fold back as false patterns.
+    const QSize reduced = reducedSize(size, full);
+    if (reduced != size && c->gstate().interpolation != kCGInterpolationNone) {
+        const QTransform stretch =
+            QTransform::fromScale(qreal(size.width()) / reduced.width(), qreal(size.height()) / reduced.height());
+        const auto exact = pixelExact(stretch * full);
+        // Straight into the bitmap where it would only be copied there: over
+        // all of it, opaque or onto clear pixels.
+        const bool copied = exact && exact->isIdentity() && coversWholly(c, reduced)
+                            && (isOpaque(image->alphaInfo()) || CGContextInternal::isFresh(c))
+                            && image->format() == c->image().format();
+        if (copied && reduceFiltered(*image, c->image()))
+            return;
+        const QImage pixels = filteredReduction(*image, reduced);
+        if (!pixels.isNull()) {
+            drawPixels(c, pixels, image->alphaInfo(), stretch * full);
+            return;
+        }
+    }
+    const QImage& pixels = image->qimage();
+    if (!pixels.isNull())
+        drawPixels(c, pixels, image->alphaInfo(), full);
 }

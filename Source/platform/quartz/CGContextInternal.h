@@ -21,6 +21,9 @@ public:
     static CGAffineTransform& textMatrix(CGContext* c) { return c->textMatrix_; }
     static const CGAffineTransform& textMatrix(const CGContext* c) { return c->textMatrix_; }
 
+    // Its own fresh pixels, all clear, drawn into outside any transparency layer.
+    static bool isFresh(const CGContext* c) { return c->untouched_ && c->layers_.empty(); }
+
     static void saveState(CGContext* c) { c->savedStates_.push_back(c->state_); }
     // False when nothing was saved since the innermost transparency layer began.
     static bool restoreState(CGContext* c);

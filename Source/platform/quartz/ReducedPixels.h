@@ -1,6 +1,7 @@
 #pragma once
-// A small copy of an image for a preview, read a band of rows at a time, so
-// that an image drawn on demand is not drawn whole for it.
+// An image reduced by a whole factor, read a band of rows at a time, so that
+// an image drawn on demand is not drawn whole for it: the cheap first step of
+// a large filtered reduction (FilteredReduction).
 
 #include "platform/quartz/CGImage.h"
 

@@ -117,6 +117,16 @@ TEST_F(CropView, SetUpDerivesTheAspectStateFromTheModel)
     }
 }
 
+TEST_F(CropView, DisplayPictureFiltersDetailTooFineForIt)
+{
+    model->setImage(CGImageCreateWithQImage(testsupport::zonePlate(1500, 1000)), nullptr, QUrl());
+    view.setUpShop(nullptr);
+    ASSERT_TRUE(view.theCGRendered);
+    const QImage shown = view.theCGRendered->qimage();
+    ASSERT_EQ(shown.width(), 400);
+    EXPECT_LE(testsupport::levelDeviation(shown, QRect(0, 0, 80, 53)), 2.0);
+}
+
 TEST_F(CropView, DisplayPictureIsFittedTurnedAndMadeFromTheSizedCopy)
 {
     model->imgRotVal = 10;

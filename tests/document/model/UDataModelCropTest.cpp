@@ -130,6 +130,26 @@ TEST_F(DataModelCrop, OutputSizeStretchesOnlyWhenBothSidesAreSet)
     EXPECT_EQ(size(model.CreateExortImage()), QSize(640, 480));
 }
 
+// Rings finer than the output size can hold come out flat, in the picture and
+// in its mask, also from a turned crop that is drawn on demand.
+TEST_F(DataModelCrop, OutputSizeFiltersThePictureAndItsMask)
+{
+    model.setImage(CGImageCreateWithQImage(testsupport::zonePlate(600, 400)),
+                   CGImageCreateWithQImage(testsupport::zonePlate(600, 400, QImage::Format_Grayscale8)), QUrl());
+    model.theCropRect = CORELRECTS_SETRELRECT(0.05, 0.95, 0.95, 0.05); // 540 × 360
+    model.xOut = 216;
+    model.yOut = 144;
+    const QRect corner(0, 0, 43, 29);
+    for (const float degrees : {0.0f, 0.5f}) {
+        model.imgRotVal = degrees;
+        const QImage colour = model.createCropWithSize()->qimage(), mask = model.createAlphaCropWithSize()->qimage();
+        ASSERT_EQ(colour.size(), QSize(216, 144));
+        ASSERT_EQ(mask.format(), QImage::Format_Grayscale8);
+        EXPECT_LE(testsupport::levelDeviation(colour, corner), 2.0) << degrees;
+        EXPECT_LE(testsupport::levelDeviation(mask, corner), 2.0) << degrees;
+    }
+}
+
 TEST_F(DataModelCrop, FineRotationTurnsAboutTheCentreAndClearsTheCorners)
 {
     QImage white(200, 100, QImage::Format_ARGB32_Premultiplied);
