@@ -94,15 +94,19 @@ public:
         const std::size_t slot = std::size_t(y) % held_.size();
         float* const out = floats_.data() + slot * values_;
         if (held_[slot] != y) {
-            const uchar* in = rows_.constScanLine(y - top_);
-            for (std::size_t i = 0; i < values_; ++i)
-                out[i] = float(in[i]);
+            convert(rows_.constScanLine(y - top_), out);
             held_[slot] = y;
         }
         return out;
     }
 
 private:
+    void convert(const uchar* in, float* out) const
+    {
+        for (std::size_t i = 0; i < values_; ++i)
+            out[i] = float(in[i]);
+    }
+
     const QImage& rows_;
     int top_;
     std::size_t values_;

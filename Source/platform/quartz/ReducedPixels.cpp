@@ -1,31 +1,38 @@
 #include "platform/quartz/ReducedPixels.h"
 
+#include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace {
 
 // One reduced row into out: the means of the blocks of factor source rows
-// from rows' row blockTop.
-void reduceRow(const QImage& rows, int blockTop, int factor, int bytesPerPixel, uchar* out)
+// from rows' row blockTop, summed down each column first (into sums) and
+// then across each block, rounded half up.
+void reduceRow(const QImage& rows, int blockTop, int factor, int bytesPerPixel, std::vector<unsigned>& sums, uchar* out)
 {
     const int blockRows = std::min(factor, rows.height() - blockTop);
     const int width = rows.width();
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int y = blockTop; y < blockTop + blockRows; ++y) {
+        const uchar* row = rows.constScanLine(y);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            sums[i] += row[i];
+    }
     for (int x = 0; x < width; x += factor, out += bytesPerPixel) {
         const int blockColumns = std::min(factor, width - x);
-        std::array<unsigned, 4> sums{};
-        for (int y = blockTop; y < blockTop + blockRows; ++y) {
-            const uchar* pixel = rows.constScanLine(y) + std::size_t(x) * std::size_t(bytesPerPixel);
-            for (int column = 0; column < blockColumns; ++column, pixel += bytesPerPixel) {
-                for (int c = 0; c < bytesPerPixel; ++c)
-                    sums[std::size_t(c)] += pixel[c];
-            }
-        }
         const unsigned count = unsigned(blockRows * blockColumns);
-        for (int c = 0; c < bytesPerPixel; ++c)
-            out[c] = uchar((sums[std::size_t(c)] + count / 2) / count);
+        // floor((sum + count / 2 + 0.5) / count) is the rounded mean, without a division per channel.
+        const double reciprocal = 1.0 / count;
+        const unsigned* column = sums.data() + std::size_t(x) * std::size_t(bytesPerPixel);
+        for (int c = 0; c < bytesPerPixel; ++c) {
+            unsigned sum = count / 2;
+            for (int k = 0; k < blockColumns; ++k)
+                sum += column[k * bytesPerPixel + c];
+            out[c] = uchar((sum + 0.5) * reciprocal);
+        }
     }
 }
 
@@ -37,10 +44,10 @@ QImage reducedPixels(const CGImage& image, int factor)
     if (factor < 1 || (depth != 8 && depth != 32))
         return {};
     const QSize size = image.size();
-    QImage reduced((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor, image.format());
+    QImage reduced = newImageBuffer(QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor),
+                                    image.format());
     if (reduced.isNull())
         return reduced;
-    reduced.fill(0);
     // A task reduces whole blocks of about 64 source rows.
     const int rowsPerTask = std::max(1, 64 / factor);
     const int tasks = (reduced.height() + rowsPerTask - 1) / rowsPerTask;
@@ -52,8 +59,9 @@ QImage reducedPixels(const CGImage& image, int factor)
         const QImage rows = image.pixelsIn(QRect(0, top, size.width(), bottom - top));
         if (rows.isNull())
             return; // left clear
+        std::vector<unsigned> sums(std::size_t(size.width()) * std::size_t(depth / 8));
         for (int y = first; y < last; ++y)
-            reduceRow(rows, (y - first) * factor, factor, depth / 8, base + y * stride);
+            reduceRow(rows, (y - first) * factor, factor, depth / 8, sums, base + y * stride);
     });
     return reduced;
 }
