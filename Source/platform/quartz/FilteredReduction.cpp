@@ -216,18 +216,19 @@ bool reduceFiltered(const CGImage& image, QImage& out)
     if (!known || out.format() != format || size.isEmpty() || size.width() > from.width()
         || size.height() > from.height())
         return false;
-    const double least = std::min(double(from.width()) / size.width(), double(from.height()) / size.height());
-    const int factor = std::max(1, int(least / kLanczosShare));
+    // Each side's own factor, so that neither step weighs more than a few dozen inputs an output.
+    const QSize factors(std::max(1, int(double(from.width()) / size.width() / kLanczosShare)),
+                        std::max(1, int(double(from.height()) / size.height() / kLanczosShare)));
     std::optional<CGImage> boxed;
-    if (factor > 1) {
-        QImage pixels = reducedPixels(image, factor);
+    if (factors != QSize(1, 1)) {
+        QImage pixels = reducedPixels(image, factors);
         if (pixels.isNull())
             return false;
         boxed.emplace(std::move(pixels));
     }
     const CGImage& input = boxed ? *boxed : image;
-    const Taps across = tapsFor(from.width(), factor, size.width());
-    const Taps down = tapsFor(from.height(), factor, size.height());
+    const Taps across = tapsFor(from.width(), factors.width(), size.width());
+    const Taps down = tapsFor(from.height(), factors.height(), size.height());
     uchar* const base = out.bits(); // detaches here, before the bands start
     const qsizetype stride = out.bytesPerLine();
     forEachRowBand(size.height(), std::int64_t(input.size().width()) * down.width,

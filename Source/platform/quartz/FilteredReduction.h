@@ -3,9 +3,9 @@
 // smaller size can hold is averaged away rather than folding back as false
 // patterns (moiré, rings, jagged slanted edges), as point sampling would.
 //
-// A box reduction by a whole factor (ReducedPixels) takes the bulk of a large
-// reduction cheaply; a separable Lanczos-3, widened by the scale, does the
-// rest. The box leaves the Lanczos at least half of the reduction: a box's
+// A box reduction by a whole factor on each side (ReducedPixels) takes the
+// bulk of a large reduction cheaply; a separable Lanczos-3, widened by the
+// scale, does the rest. The box leaves the Lanczos at least half of the reduction: a box's
 // response only falls to zero at its own frequency, so detail just below that
 // would fold back almost whole if the box did it all.
 //

@@ -71,7 +71,7 @@ TEST(FilteredReduction, FlatStaysFlatToTheEdges)
 {
     const QRgb colour = qPremultiply(qRgba(200, 100, 50, 180));
     const QImage flat = testsupport::solidImage(101, 67, colour);
-    for (const QSize size : {QSize(13, 9), QSize(50, 66), QSize(1, 1)}) {
+    for (const QSize size : {QSize(13, 9), QSize(50, 66), QSize(1, 1), QSize(101, 1), QSize(3, 67)}) {
         const QImage reduced = filteredReduction(CGImage(flat), size);
         ASSERT_EQ(reduced.size(), size);
         for (int y = 0; y < size.height(); ++y)

@@ -44,6 +44,17 @@ TEST(ReducedPixels, EachPixelIsTheMeanOfItsBlockFewerAlongTheEdges)
     EXPECT_TRUE(reducedPixels(grey, 0).isNull());
 }
 
+TEST(ReducedPixels, FactorsAcrossAndDownMayDiffer)
+{
+    const CGImage grey(countingPicture(QImage::Format_Grayscale8));
+    const QImage reduced = reducedPixels(grey, QSize(2, 3));
+    ASSERT_EQ(reduced.size(), QSize(3, 1));
+    // Levels 0, 10, 50, 60, 100, 110; then 20, 30, 70, 80, 120, 130; 40, 90, 140 alone.
+    EXPECT_EQ(reduced.constScanLine(0)[0], 55);
+    EXPECT_EQ(reduced.constScanLine(0)[1], 75);
+    EXPECT_EQ(reduced.constScanLine(0)[2], 90);
+}
+
 TEST(ReducedPixels, AnImageDrawnOnDemandIsNotDrawnWhole)
 {
     const QImage picture = countingPicture(QImage::Format_ARGB32_Premultiplied).scaled(400, 90);
