@@ -296,12 +296,6 @@ QFile* forkFile(FSIORefNum forkRefNum)
     return it == openForks().end() ? nullptr : it->second.get();
 }
 
-void keepFork(FSIORefNum number, std::unique_ptr<QFile> file)
-{
-    const std::lock_guard held(forksLock());
-    openForks().emplace(number, std::move(file));
-}
-
 OSErr seek(QFile& file, UInt16 positionMode, std::int64_t offset)
 {
     std::int64_t position = offset;
@@ -322,12 +316,30 @@ bool isLocked(const QString& path)
     return statItem(path, &st, true) && (st.stx_mode & 0222) == 0;
 }
 
-FSIORefNum freeForkNumber()
+// The lowest number no open fork has; not above 0 when every one is taken.
+// Called under the table's lock.
+FSIORefNum lowestFreeNumber()
 {
-    const std::lock_guard held(forksLock());
     FSIORefNum number = 1;
     while (number > 0 && openForks().count(number))
         ++number;
+    return number;
+}
+
+bool anyForkNumberFree()
+{
+    const std::lock_guard held(forksLock());
+    return lowestFreeNumber() > 0;
+}
+
+// Keeps the open file under the lowest free number, chosen and taken in one
+// step under the lock; not above 0 when there is none.
+FSIORefNum keepFork(std::unique_ptr<QFile> file)
+{
+    const std::lock_guard held(forksLock());
+    const FSIORefNum number = lowestFreeNumber();
+    if (number > 0)
+        openForks().emplace(number, std::move(file));
     return number;
 }
 
@@ -350,22 +362,22 @@ OSErr FSOpenFork(const FSRef& ref, SInt8 permissions, FSIORefNum* forkRefNum, QS
         return failed(permErr, qt_error_string(EROFS));
     if (writing && isLocked(ref.path))
         return failed(fLckdErr, qt_error_string(EACCES));
-    const FSIORefNum number = freeForkNumber();
-    if (number <= 0)
+    if (!anyForkNumberFree())
         return failed(tmfoErr, qt_error_string(EMFILE));
     auto file = std::make_unique<QFile>(ref.path);
     QIODevice::OpenMode mode = writing ? QIODevice::ReadWrite : QIODevice::ReadOnly;
     if (!file->open(mode | QIODevice::ExistingOnly))
         return failed(file->error() == QFileDevice::PermissionsError ? permErr : ioErr, file->errorString());
-    keepFork(number, std::move(file));
+    const FSIORefNum number = keepFork(std::move(file));
+    if (number <= 0)
+        return failed(tmfoErr, qt_error_string(EMFILE));
     *forkRefNum = number;
     return noErr;
 }
 
 OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, FSIORefNum* forkRefNum, FSRef* newRef)
 {
-    const FSIORefNum number = freeForkNumber();
-    if (number <= 0)
+    if (!anyForkNumberFree())
         return tmfoErr;
     int fd = -1;
     FSRef made;
@@ -381,7 +393,11 @@ OSErr FSCreateFileAndOpenForkUnicode(const FSRef& parent, const QString& name, F
         FSDeleteObject(made);
         return ioErr;
     }
-    keepFork(number, std::move(file));
+    const FSIORefNum number = keepFork(std::move(file));
+    if (number <= 0) {
+        FSDeleteObject(made);
+        return tmfoErr;
+    }
     *forkRefNum = number;
     if (newRef)
         *newRef = made;
