@@ -51,6 +51,11 @@ void setPair(AspectSetting& s, AspectPair p)
     s.v = p.v;
 }
 void clearSizes(AspectSetting& s) { s.fixWid = s.fixHig = s.xOut = s.yOut = 0; }
+void setFixedSize(AspectSetting& s, AspectPair p)
+{
+    s.fixWid = wholePixels(p.h);
+    s.fixHig = wholePixels(p.v);
+}
 void setOutputSize(AspectSetting& s, AspectPair p)
 {
     s.xOut = wholePixels(p.h);
@@ -63,18 +68,24 @@ AspectSwitches switchesFor(AspectCode code) { return {keepsRatio(code), portrait
 // A fixed size of p fits the picture as it is.
 bool fits(AspectPair p, CGSize picture) { return p.h <= picture.width && p.v <= picture.height; }
 
+// The origin moved back so that a size of width × height at it lies inside the picture.
+CGPoint originInside(CGPoint origin, double width, double height, CGSize picture)
+{
+    if (origin.x + width > picture.width)
+        origin.x = picture.width - width;
+    if (origin.y + height > picture.height)
+        origin.y = picture.height - height;
+    return origin;
+}
+
 // The crop becomes p in size at its origin, moved back inside the picture.
 void placeFixedSize(AspectSetting& s, AspectPair p, CGSize picture)
 {
     CGRect crop = cropPixels(s, picture);
     crop.size = CGSizeMake(p.h, p.v);
-    if (crop.origin.x + p.h > picture.width)
-        crop.origin.x = picture.width - p.h;
-    if (crop.origin.y + p.v > picture.height)
-        crop.origin.y = picture.height - p.v;
+    crop.origin = originInside(crop.origin, p.h, p.v, picture);
     setCropPixels(s, crop, picture);
-    s.fixWid = wholePixels(p.h);
-    s.fixHig = wholePixels(p.v);
+    setFixedSize(s, p);
 }
 
 // The crop corrected to the setting's ratio, its top-left corner staying, and kept inside.
@@ -195,10 +206,7 @@ void keepFixedSize(AspectSetting& s, CGSize picture)
         CORELRECTS_INITRELRECT(s.crop);
     } else {
         CGRect crop = cropPixels(s, picture);
-        if (crop.origin.x + s.fixWid > picture.width)
-            crop.origin.x = picture.width - s.fixWid;
-        if (crop.origin.y + s.fixHig > picture.height)
-            crop.origin.y = picture.height - s.fixHig;
+        crop.origin = originInside(crop.origin, s.fixWid, s.fixHig, picture);
         setCropPixels(s, crop, picture);
     }
     s.xOut = s.yOut = 0;
@@ -246,12 +254,11 @@ AspectDecision decideAspect(const AspectChoice& choice, const AspectSetting& now
 AspectSetting portraitTurned(AspectSetting s, CGSize picture)
 {
     s = sidesExchanged(s);
-    const AspectPair p{s.h, s.v};
-    const bool fixed = s.code == AspectCode::FixedSize, output = s.code == AspectCode::OutputSize;
-    s.fixWid = fixed ? wholePixels(p.h) : 0;
-    s.fixHig = fixed ? wholePixels(p.v) : 0;
-    s.xOut = output ? wholePixels(p.h) : 0;
-    s.yOut = output ? wholePixels(p.v) : 0;
+    clearSizes(s);
+    if (s.code == AspectCode::FixedSize)
+        setFixedSize(s, {s.h, s.v});
+    else if (s.code == AspectCode::OutputSize)
+        setOutputSize(s, {s.h, s.v});
     savePair(s);
     if (hasPicture(picture)) {
         const CGRect was = cropPixels(s, picture);
@@ -288,12 +295,10 @@ AspectDecision restoredAspect(AspectSetting s, AspectPair pair, AspectCode code,
     record(s, code);
     setPair(s, pair);
     savePair(s);
-    if (code == AspectCode::FixedSize) {
-        s.fixWid = wholePixels(pair.h);
-        s.fixHig = wholePixels(pair.v);
-    } else if (code == AspectCode::OutputSize) {
+    if (code == AspectCode::FixedSize)
+        setFixedSize(s, pair);
+    else if (code == AspectCode::OutputSize)
         setOutputSize(s, pair);
-    }
     s.crop = crop;
     return {AspectRefusal::None, s, switchesFor(code)};
 }
