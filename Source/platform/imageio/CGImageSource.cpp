@@ -19,8 +19,9 @@ namespace {
 // them, only they are read at first, where they end within the most here.
 constexpr qint64 kFirstHeadBytes = 64 * 1024;
 constexpr qint64 kMostHeadBytes = 1024 * 1024;
-// The rest is read in steps, between which a stop takes effect.
-constexpr qint64 kReadStepBytes = 8 * 1024 * 1024;
+// The rest is read in steps, between which a stop takes effect: small ones,
+// as a step from a slow or busy disk may take a while.
+constexpr qint64 kReadStepBytes = 1024 * 1024;
 
 // The file's bytes, all of them or, where whole comes back false, its first
 // ones up to the end of the header and metadata.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -21,23 +22,31 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Below this a buffer gains little from huge pages and would waste most of one.
 constexpr std::size_t kLargeBuffer = 2 * kHugePage;
 
+// The most backed in advance between two looks at the stop.
+constexpr std::size_t kPrefillStepPages = 16;
+
 std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+thread_local const std::atomic<bool>* tPrefillStop = nullptr;
 
 // Backs the mapping with memory on all cores at once. The kernel clears each
 // page on its first touch, and on one thread that costs more than a pass over
 // the pixels (0.3 s for a 24-megapixel bitmap on a virtual machine); spread
 // over the cores it comes down by their number. Where the kernel cannot
 // (before Linux 5.14, or short of memory) the pages are cleared on first touch
-// as before.
+// as before; so are those left when the thread's PrefillStop is set.
 void populate(void* start, std::size_t length)
 {
     const std::size_t hugePages = length / kHugePage;
     const std::size_t parts = std::min<std::size_t>(hugePages, std::size_t(pixelLoopThreads()) * 2);
     if (parts < 2)
         return;
+    const std::atomic<bool>* stop = tPrefillStop;
     forEachPixelTask(parts, [&](std::size_t i) {
         const std::size_t first = hugePages * i / parts, last = hugePages * (i + 1) / parts;
-        madvise(static_cast<char*>(start) + first * kHugePage, (last - first) * kHugePage, MADV_POPULATE_WRITE);
+        for (std::size_t page = first; page < last && !(stop && *stop); page += kPrefillStepPages)
+            madvise(static_cast<char*>(start) + page * kHugePage, std::min(kPrefillStepPages, last - page) * kHugePage,
+                    MADV_POPULATE_WRITE);
     });
 }
 
@@ -177,5 +186,9 @@ void releaseLargeBuffer(void* start, std::size_t bytes) noexcept
     if (start)
         munmap(start, mappedLength(bytes));
 }
+
+PrefillStop::PrefillStop(const std::atomic<bool>& stop) : outer_(std::exchange(tPrefillStop, &stop)) {}
+
+PrefillStop::~PrefillStop() { tPrefillStop = outer_; }
 
 void imageMemorySetUp() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <atomic>
 #include <cstddef>
 
 // A new image of the given size and format with every byte zero (transparent
@@ -28,6 +29,20 @@ bool releaseImageRows(QImage& image, int first, int last);
 // back with the same size.
 void* newLargeBuffer(std::size_t bytes);
 void releaseLargeBuffer(void* start, std::size_t bytes) noexcept;
+
+// While one lives on a thread, the large buffers made on it are backed in
+// advance only until stop is set: a picture whose load has ended is not worth
+// the wait, and its pages are then backed as they are first written.
+class PrefillStop {
+public:
+    explicit PrefillStop(const std::atomic<bool>& stop);
+    ~PrefillStop();
+    PrefillStop(const PrefillStop&) = delete;
+    PrefillStop& operator=(const PrefillStop&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
+};
 
 // Once at start-up: blocks from 128 KB on are mapped for themselves and given
 // back when freed. glibc would raise that size to the largest block freed (a

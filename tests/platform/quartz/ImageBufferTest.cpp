@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -14,6 +20,16 @@ bool allZero(const QImage& image)
             return false;
     }
     return true;
+}
+
+// How many of the pages of that memory the system holds for it.
+std::size_t residentPages(void* start, std::size_t bytes)
+{
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(start, bytes, resident.data()) != 0)
+        return 0;
+    return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char p) { return p & 1; }));
 }
 
 // Small buffers come from QImage itself, large ones (a 3000 x 2000 photo) from
@@ -90,4 +106,29 @@ TEST(ImageBuffer, RowsAreGivenBackOnlyFromAnImageHeldAlone)
     QImage small = newImageBuffer({8, 8}, QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(releaseImageRows(small, 0, 8)) << "small ones are Qt's own";
     EXPECT_FALSE(releaseImageRows(own, 10, 5));
+}
+
+// A large buffer made while the thread's stop is set is not backed in advance:
+// its pages come as they are first written, and it reads zero as any other.
+TEST(ImageBuffer, AStopLeavesALargeBufferToBeBackedOnTouch)
+{
+    constexpr std::size_t bytes = std::size_t(64) << 20;
+    const auto residentOfNew = [](const std::atomic<bool>* stop) {
+        std::optional<PrefillStop> prefillStop;
+        if (stop)
+            prefillStop.emplace(*stop);
+        void* start = newLargeBuffer(bytes);
+        EXPECT_TRUE(start);
+        const std::size_t resident = start ? residentPages(start, bytes) : 0;
+        if (start) {
+            EXPECT_EQ(static_cast<const unsigned char*>(start)[bytes - 1], 0);
+        }
+        releaseLargeBuffer(start, bytes);
+        return resident;
+    };
+    const std::atomic<bool> running = false, stopped = true;
+    if (residentOfNew(&running) == 0)
+        GTEST_SKIP() << "this system does not back memory in advance";
+    EXPECT_EQ(residentOfNew(&stopped), 0u);
+    EXPECT_GT(residentOfNew(nullptr), 0u);
 }
