@@ -1,3 +1,6 @@
 #include "document/app/UAppDelegate.h"
+#include "platform/imageio/ImageSourceLoad.h"
 
-int main(int argc, char* argv[]) { return UAPPDELEGATE_RUNCOCOAAPPLICATION(argc, argv); }
+// Through the loads: a decode left running by a closed picture must not see
+// the statics it uses torn down under it, nor hold up the end.
+int main(int argc, char* argv[]) { ImageSourceLoad::exitProgram(UAPPDELEGATE_RUNCOCOAAPPLICATION(argc, argv)); }

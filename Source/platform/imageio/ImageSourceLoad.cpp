@@ -1,26 +1,129 @@
 #include "platform/imageio/ImageSourceLoad.h"
 
 #include "platform/imageio/IntakeLimits.h"
+#include "platform/quartz/ImageBuffer.h"
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
 
-// Calls f with the arguments on the context's thread unless the load has ended by then.
-template <typename F, typename... Arguments>
-void post(QObject* context, const std::shared_ptr<std::atomic<bool>>& stop, const F& f, Arguments... arguments)
+// The loads whose thread still runs, and how many of them have ended.
+class RunningLoads {
+public:
+    void started()
+    {
+        const std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    void ended()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ++leftRunning_;
+        }
+        changed_.notify_all();
+    }
+    void finished(bool ended)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            --running_;
+            leftRunning_ -= ended ? 1 : 0;
+        }
+        changed_.notify_all();
+    }
+    // Waits until fewer than the most decodes of ended loads run, or until stop.
+    void admit(const std::atomic<bool>& stop)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return leftRunning_ < ImageSourceLoad::kMostLeftRunning || stop; });
+    }
+    int running() const
+    {
+        const std::lock_guard lock(mutex_);
+        return running_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int running_ = 0;
+    int leftRunning_ = 0;
+};
+
+// Shared with each load, so that it outlives the statics for the threads still running at the end.
+const std::shared_ptr<RunningLoads>& runningLoads()
 {
+    static const auto loads = std::make_shared<RunningLoads>();
+    return loads;
+}
+
+} // namespace
+
+// What a load and its thread share. The thread posts only under the lock
+// while the load has not ended, so the context is alive whenever it does; the
+// callbacks are only called, and let go of, on the owner's side.
+struct ImageSourceLoad::Handover {
+    std::atomic<bool> stop = false;
+    std::shared_ptr<RunningLoads> loads = runningLoads();
+    std::mutex mutex;
+    bool ended = false;
+    bool finished = false;
+    QObject* context = nullptr;
+    Done done;
+    Shown shown;
+};
+
+namespace {
+
+using Handover = ImageSourceLoad::Handover;
+
+// Calls the handover's callback with the arguments on the context's thread
+// unless the load has ended by then.
+template <typename Callback, typename... Arguments>
+void post(const std::shared_ptr<Handover>& handover, Callback Handover::*callback, Arguments... arguments)
+{
+    const std::lock_guard lock(handover->mutex);
+    if (handover->ended)
+        return;
     QMetaObject::invokeMethod(
-        context,
-        [stop, f, arguments...] {
-            if (!*stop)
-                f(arguments...);
+        handover->context,
+        [handover, callback, arguments...] {
+            std::unique_lock lock(handover->mutex);
+            if (handover->ended)
+                return;
+            // A copy: the call may end the load.
+            const Callback call = (*handover).*callback;
+            lock.unlock();
+            if (call)
+                call(arguments...);
         },
         Qt::QueuedConnection);
 }
+
+// Counts the load's thread as finished once it has let go of everything it held.
+class FinishedAtEnd {
+public:
+    explicit FinishedAtEnd(std::shared_ptr<Handover> handover) : handover_(std::move(handover)) {}
+    ~FinishedAtEnd()
+    {
+        const std::lock_guard lock(handover_->mutex);
+        handover_->finished = true;
+        handover_->loads->finished(handover_->ended);
+    }
+    FinishedAtEnd(const FinishedAtEnd&) = delete;
+    FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
+
+private:
+    std::shared_ptr<Handover> handover_;
+};
 
 // A decode that ran out of memory fails with the reason, on this thread
 // rather than ending the program.
@@ -43,9 +146,30 @@ CGImageRef previewed(const ImageSourceLoad::Preview& preview, const std::atomic<
     }
 }
 
+// The load's thread; what it holds is let go of here.
+void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview,
+             const std::shared_ptr<Handover>& handover)
+{
+    const std::atomic<bool>& stop = handover->stop;
+    handover->loads->admit(stop);
+    const PrefillStop prefillStop(stop);
+    if (preview && !stop) {
+        CGImageRef image = previewed(preview, stop);
+        preview = nullptr;
+        if (image)
+            post(handover, &Handover::shown, std::move(image));
+    }
+    if (stop)
+        return;
+    QString failure;
+    CGImageRef image = decoded(decode, failure, stop);
+    decode = nullptr;
+    post(handover, &Handover::done, std::move(image), failure);
+}
+
 } // namespace
 
-ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display)
+ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display) : handover_(std::make_shared<Handover>())
 {
     if (!source)
         return;
@@ -59,33 +183,41 @@ ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display)
 }
 
 ImageSourceLoad::ImageSourceLoad(Decode decode, Preview preview)
-    : decode_(std::move(decode)), preview_(std::move(preview))
+    : decode_(std::move(decode)), preview_(std::move(preview)), handover_(std::make_shared<Handover>())
 {}
 
 ImageSourceLoad::~ImageSourceLoad()
 {
-    *stop_ = true;
-    wait();
+    handover_->stop = true;
+    Done done;
+    Shown shown;
+    {
+        const std::lock_guard lock(handover_->mutex);
+        handover_->ended = true;
+        done = std::move(handover_->done);
+        shown = std::move(handover_->shown);
+        if (thread_.joinable() && !handover_->finished)
+            handover_->loads->ended();
+    }
+    if (thread_.joinable())
+        thread_.detach();
 }
 
 void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
 {
     if (thread_.joinable() || !decode_)
         return;
-    thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), stop = stop_, context,
-                           done = std::move(done), shown = std::move(shown)]() mutable {
-        if (preview) {
-            CGImageRef image = previewed(preview, *stop);
-            preview = nullptr;
-            if (image && shown && !*stop)
-                post(context, stop, shown, std::move(image));
-        }
-        QString failure;
-        CGImageRef image = decoded(decode, failure, *stop);
-        // The file's data and decoder go here, not on the caller's thread.
-        decode = nullptr;
-        if (!*stop)
-            post(context, stop, done, std::move(image), failure);
+    {
+        const std::lock_guard lock(handover_->mutex);
+        handover_->context = context;
+        handover_->done = std::move(done);
+        handover_->shown = std::move(shown);
+    }
+    // Counted before it runs, so that the program's end cannot miss it.
+    handover_->loads->started();
+    thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), handover = handover_]() mutable {
+        const FinishedAtEnd finished(handover);
+        runLoad(std::move(decode), std::move(preview), handover);
     });
 }
 
@@ -93,4 +225,12 @@ void ImageSourceLoad::wait()
 {
     if (thread_.joinable())
         thread_.join();
+}
+
+void ImageSourceLoad::exitProgram(int status)
+{
+    if (runningLoads()->running() == 0)
+        std::exit(status);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

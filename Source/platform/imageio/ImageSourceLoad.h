@@ -5,9 +5,10 @@
 // to a callback on the thread of a context object, which runs the event loop;
 // the caller's logic stays there.
 //
-// Ending the load stops the decode (a decoder that can stop part-way does so)
-// and waits for its thread: nothing runs on after the load, and no result of
-// it arrives any more.
+// Ending the load returns at once: it tells the decode to stop (a decoder that
+// can stop part-way does so) and leaves a decode that cannot to end on its
+// thread, which then frees what it holds. No result of an ended load arrives,
+// and its thread touches neither the context nor the callbacks any more.
 
 #include "platform/imageio/CGImageSource.h"
 
@@ -34,6 +35,11 @@ public:
     // Runs on the load's thread before the decode; null for no preview.
     using Preview = std::function<CGImageRef(const std::atomic<bool>& stop)>;
 
+    // Decodes of ended loads that may run on at once, each holding a picture's
+    // memory; a load started beyond them waits on its thread, before
+    // decoding, until one of them ends.
+    static constexpr int kMostLeftRunning = 2;
+
     // Takes the source for good: nothing else may use it from now on. The
     // preview is its reduced image for a display of that many pixels.
     explicit ImageSourceLoad(CGImageSourceRef source, QSize display = {});
@@ -49,9 +55,18 @@ public:
     // Waits until the decode has ended and its result is posted to the context.
     void wait();
 
+    // Ends the program with the status as returning from main does, unless a
+    // load's thread still runs: the statics it uses (the pixel threads among
+    // them) must not be destroyed under it, nor the exit wait for it, so the
+    // process then ends at once, as std::_Exit ends it.
+    [[noreturn]] static void exitProgram(int status);
+
+    // What the load and its thread share.
+    struct Handover;
+
 private:
     Decode decode_;
     Preview preview_;
-    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Handover> handover_;
     std::thread thread_;
 };

@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <latch>
 #include <new>
 #include <optional>
+#include <thread>
 
 using testsupport::fixturePath;
 
@@ -65,6 +69,54 @@ void expectSamePicture(const CGImageRef& actual, const CGImageRef& expected)
     EXPECT_EQ(actual->qimage().format(), expected->qimage().format());
     EXPECT_TRUE(actual->qimage() == expected->qimage()) << "pixels differ";
     EXPECT_EQ(actual->qimage().colorSpace(), expected->qimage().colorSpace());
+}
+
+// A decode that cannot stop: it holds its thread, whatever the stop says,
+// until the test opens its gate, then gives a picture that says when it is
+// freed.
+struct StubbornDecode {
+    struct Kept {
+        Kept(CGImageRef image, std::promise<std::thread::id>& freed) : image(std::move(image)), freed(freed) {}
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        CGImageRef image;
+        std::promise<std::thread::id>& freed;
+        ~Kept()
+        {
+            image.reset();
+            freed.set_value(std::this_thread::get_id());
+        }
+    };
+
+    std::latch entered{1};
+    std::latch gate{1};
+    std::promise<std::thread::id> freed;
+
+    ImageSourceLoad::Decode decode()
+    {
+        return [this](QString&, const std::atomic<bool>&) {
+            entered.count_down();
+            gate.wait();
+            const auto kept =
+                std::make_shared<Kept>(CGImageCreateWithQImage(testsupport::gradientImage(64, 48)), freed);
+            return CGImageRef(kept, kept->image.get());
+        };
+    }
+};
+
+// Ends the load on another thread, as its owner would, and says whether the
+// end came back while the decode still held its thread. A wait for an end
+// that never comes gives up in the end, so that the test fails instead of
+// hanging.
+bool endsWhileDecoding(std::unique_ptr<ImageSourceLoad>& load, StubbornDecode& decode)
+{
+    decode.entered.wait();
+    std::future<void> ending = std::async(std::launch::async, [&load] { load.reset(); });
+    const bool ended = ending.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    if (!ended)
+        decode.gate.count_down();
+    ending.get();
+    return ended;
 }
 
 } // namespace
@@ -196,4 +248,87 @@ TEST(ImageSourceLoad, AStoppedDecodeGivesNothing)
     const CGImageSourceRef source = sourceAt(fixturePath(QStringLiteral("jpeg-420.jpg")));
     ASSERT_TRUE(CGImageSourceCreateReducedImageAtIndex(source, 0, QSize(4, 4)));
     EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(source, 0, QSize(4, 4), &stop));
+}
+
+// Ending a load whose decode cannot stop comes back at once: the decode ends
+// on its own thread, its picture goes nowhere, not even to a context deleted
+// meanwhile, and is freed there.
+TEST(ImageSourceLoad, EndingItLeavesADecodeThatCannotStopToEndAlone)
+{
+    auto context = std::make_unique<QObject>();
+    StubbornDecode stubborn;
+    int delivered = 0;
+    auto load = std::make_unique<ImageSourceLoad>(stubborn.decode());
+    load->start(context.get(), [&](CGImageRef, const QString&) { ++delivered; });
+    ASSERT_TRUE(endsWhileDecoding(load, stubborn));
+    context.reset();
+    std::future<std::thread::id> freed = stubborn.freed.get_future();
+    stubborn.gate.count_down();
+    EXPECT_NE(freed.get(), std::this_thread::get_id());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, 0);
+}
+
+// Decodes left running hold a picture's memory each: beyond the most, a new
+// load decodes only once one of them has ended.
+TEST(ImageSourceLoad, DecodesLeftRunningAreBounded)
+{
+    QObject context;
+    std::atomic<int> stubbornRunning = 0;
+    std::vector<std::unique_ptr<StubbornDecode>> stubborn;
+    for (int i = 0; i < ImageSourceLoad::kMostLeftRunning; ++i) {
+        stubborn.push_back(std::make_unique<StubbornDecode>());
+        auto load = std::make_unique<ImageSourceLoad>(
+            [&stubbornRunning, decode = stubborn.back()->decode()](QString& failure, const std::atomic<bool>& stop) {
+                ++stubbornRunning;
+                CGImageRef image = decode(failure, stop);
+                --stubbornRunning;
+                return image;
+            });
+        load->start(&context, [](CGImageRef, const QString&) {});
+        ASSERT_TRUE(endsWhileDecoding(load, *stubborn.back()));
+    }
+    int runningAtStart = -1;
+    ImageSourceLoad next([&](QString&, const std::atomic<bool>&) {
+        runningAtStart = stubbornRunning;
+        return CGImageCreateWithQImage(testsupport::gradientImage(8, 8));
+    });
+    std::optional<Result> result;
+    next.start(&context, [&](CGImageRef image, const QString& failure) { result = Result{std::move(image), failure}; });
+    for (const auto& decode : stubborn)
+        decode->gate.count_down();
+    next.wait();
+    QCoreApplication::sendPostedEvents(&context);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->image);
+    EXPECT_LT(runningAtStart, ImageSourceLoad::kMostLeftRunning);
+    for (const auto& decode : stubborn)
+        decode->freed.get_future().wait();
+}
+
+// Asked to end while a decode left running is inside its pixel loops, the
+// program ends with the status asked for, neither waiting for the decode nor
+// tearing down under it what it uses.
+TEST(ImageSourceLoadDeathTest, TheProgramEndsWhileADecodeLeftRunningIsInItsPixelLoops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QObject context;
+            std::latch inLoops(2);
+            std::latch never(1);
+            auto load = std::make_unique<ImageSourceLoad>([&](QString&, const std::atomic<bool>&) -> CGImageRef {
+                forEachPixelTask(std::size_t(pixelLoopThreads()) * 4, [&](std::size_t task) {
+                    if (task == 0)
+                        inLoops.count_down();
+                    never.wait();
+                });
+                return nullptr;
+            });
+            load->start(&context, [](CGImageRef, const QString&) {});
+            inLoops.arrive_and_wait();
+            load.reset();
+            ImageSourceLoad::exitProgram(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
