@@ -17,8 +17,6 @@ double nearlyWhole(double units)
     return std::fabs(units - nearest) < 1e-6 * std::max(1.0, std::fabs(units)) ? nearest : units;
 }
 
-SInt32 wholeUnits(double units) { return SInt32(std::trunc(nearlyWhole(units))); }
-
 QString num(SInt32 n) { return COMMONPROCS_NUM2TEXT(n).toQString(); }
 
 QString oneDecimal(double x)
@@ -29,28 +27,22 @@ QString oneDecimal(double x)
     return COMMONPROCS_REAL2STRINGWITHPRECISION(shown, 1, false).toQString();
 }
 
-// A crop side scaled from view points to picture pixels.
-double picturePixels(double pictureSide, double cropSide, double targetSide)
-{
-    return targetSide > 0 ? pictureSide * cropSide / targetSide : 0;
-}
-
 } // namespace
 
-QString cropInfoText(const TDataModel* model, CGRect crop, CGRect target)
+QString cropInfoText(const TDataModel* model)
 {
     if (!model)
         return QStringLiteral("Initializing...");
     if (!model->theImage)
         return QStringLiteral("No Image.");
-    const auto W = SInt32(CGImageGetWidth(model->theImage));
-    const auto H = SInt32(CGImageGetHeight(model->theImage));
+    const QSize picture = model->theImage->size();
+    // The size the crop images take, so that what the panel says is what is written.
+    const QSize crop = model->cropPixelRect(picture).size();
     const bool fixed = model->aspectIndex == AspectCode::FixedSize;
-    const SInt32 w = wholeUnits(fixed ? model->hAspect : picturePixels(W, crop.size.width, target.size.width));
-    const SInt32 h = wholeUnits(fixed ? model->vAspect : picturePixels(H, crop.size.height, target.size.height));
-    return QStringLiteral("Source: ") + num(W) + QStringLiteral("x") + num(H) + QStringLiteral("\nCrop: ") + num(w)
-           + QStringLiteral("x") + num(h) + (fixed ? QStringLiteral(" (fixed)") : QString())
-           + QStringLiteral("\nAspect: ") + ASPECTRATIO_ASPECT2TEXT(float(w), float(h)).toQString();
+    return QStringLiteral("Source: ") + num(picture.width()) + QStringLiteral("x") + num(picture.height())
+           + QStringLiteral("\nCrop: ") + num(crop.width()) + QStringLiteral("x") + num(crop.height())
+           + (fixed ? QStringLiteral(" (fixed)") : QString()) + QStringLiteral("\nAspect: ")
+           + ASPECTRATIO_ASPECT2TEXT(float(crop.width()), float(crop.height())).toQString();
 }
 
 QString pptInfoText(const TDataModel* model, float h, float v)

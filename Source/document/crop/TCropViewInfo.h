@@ -8,9 +8,9 @@
 
 #include <QString>
 
-// Source size, crop size in pixels (the fixed size with code 25) and its ratio,
-// one per line; crop is the crop and target the picture in view coordinates.
-QString cropInfoText(const TDataModel* model, CGRect crop, CGRect target);
+// Source size, the crop's size in pixels (TDataModel::cropPixelRect; with code
+// 25 said to be fixed) and its ratio, one per line.
+QString cropInfoText(const TDataModel* model);
 
 // The passe-partout region for the aspect pair (h, v) the view uses.
 QString pptInfoText(const TDataModel* model, float h, float v);

@@ -360,7 +360,7 @@ void TCropView::scheduleInfoUpdate()
 
 void TCropView::updateCropInfo()
 {
-    setTheCropInfo(cropInfoText(theData.get(), theCropRect, getTargetBounds()));
+    setTheCropInfo(cropInfoText(theData.get()));
     updatePptInfo();
 }
 

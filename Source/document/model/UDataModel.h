@@ -94,6 +94,12 @@ public:
     void mirrorImageH(bool h, bool V);
     void mirrorH(bool h, bool V);
 
+    // The crop's pixels in a picture (or mask) of that size, y down from the
+    // top row (UDataModel_crop.cpp): its extent rounded to whole pixels, or the
+    // fixed size where both sides are set, at most the picture's; its origin
+    // rounded and moved back inside the picture. Empty where a side rounds to
+    // nothing. The crop images and the crop panel take their size from it.
+    QRect cropPixelRect(QSize picture) const;
     // The crop images; nil without a picture, or a mask for the alpha crops
     // (UDataModel_crop.cpp). The mask is turned by the fine rotation like the picture.
     CGImageRef createCrop() const;

@@ -4,6 +4,7 @@
 
 #include "toolkit/CGCocoaGlue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,52 +44,28 @@ CGImageRef stretchedImage(const CGImageRef& image, UInt32 width, UInt32 height, 
     return CGBitmapContextCreateImageAndRelease(canvas);
 }
 
-// Fractions held as 32-bit floats miss whole pixels by a hair (1000 × 0.1f is
-// 100.0000015); rounding such a value outward would add a pixel.
-double snapped(double v)
+// A length in pixels rounded to whole ones, from 0 to most; 0 for what is not a number.
+int wholePixelsUpTo(double length, int most)
 {
-    const double whole = std::round(v);
-    return std::fabs(v - whole) < 1e-3 ? whole : v;
-}
-
-// The part of the (turned) picture or mask under the crop, moved inside the image
-// where a fixed size reaches beyond it, in pixels with y down from the top row.
-CGRect cropArea(const TDataModel& model, QSize picture)
-{
-    const double W = picture.width(), H = picture.height();
-    double w = (model.theCropRect.right - model.theCropRect.left) * W;
-    double h = (model.theCropRect.top - model.theCropRect.bottom) * H;
-    if (model.fixWid != 0 && model.fixHig != 0) {
-        w = model.fixWid;
-        h = model.fixHig;
-    }
-    double x = W * model.theCropRect.left;
-    if (x + w > W)
-        x = W - w;
-    double y = H - H * model.theCropRect.top;
-    if (y < 0)
-        y = 0;
-    if (y + h > H)
-        y = H - h;
-    return CGRectMake(snapped(x), snapped(y), snapped(w), snapped(h));
+    if (!(length > 0) || most <= 0)
+        return 0;
+    return int(std::lround(std::min(length, double(most))));
 }
 
 // The crop of the image turned by the fine rotation about its centre on a
 // canvas of its own size; uncovered corners stay clear (transparent, or 0 in
-// a grey mask), the crop rounded outward to whole pixels. A turned crop is
+// a grey mask), the crop in the whole pixels of cropPixelRect. A turned crop is
 // drawn as its pixels are asked for, so that an export written a band at a
 // time never holds it whole beside the document's picture.
 CGImageRef turnedCrop(const TDataModel& model, const CGImageRef& image, QImage::Format canvas)
 {
     if (!image)
         return nullptr;
-    const QSize size = image->size();
-    const CGRect area = cropArea(model, size);
-    if (model.imgRotVal == 0)
-        return CGImageCreateWithImageInRect(image, area); // drawing unturned would copy the same pixels
-    const QRect part = CGImagePixelRect(size, area);
+    const QRect part = model.cropPixelRect(image->size());
     if (part.isEmpty())
         return nullptr;
+    if (model.imgRotVal == 0) // drawing unturned would copy the same pixels
+        return CGImageCreateWithImageInRect(image, CGRectMake(part.x(), part.y(), part.width(), part.height()));
     const double radians = model.imgRotVal * std::numbers::pi / 180;
     return CGImageCreateDrawnOnDemand(
         part.size(), canvas, canvas == QImage::Format_Grayscale8 ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst,
@@ -98,6 +75,22 @@ CGImageRef turnedCrop(const TDataModel& model, const CGImageRef& image, QImage::
 }
 
 } // namespace
+
+QRect TDataModel::cropPixelRect(QSize picture) const
+{
+    const int W = picture.width(), H = picture.height();
+    const relRect& c = theCropRect;
+    const double left = c.left, right = c.right, top = c.top, bottom = c.bottom;
+    const CGRect area = CGRectStandardize(CGRectMake(W * left, H - H * top, (right - left) * W, (top - bottom) * H));
+    // Rounded as lengths rather than edge by edge, so that a crop shows and
+    // writes the same size wherever it lies on the picture.
+    const bool fixed = fixWid != 0 && fixHig != 0;
+    const int w = wholePixelsUpTo(fixed ? fixWid : area.size.width, W);
+    const int h = wholePixelsUpTo(fixed ? fixHig : area.size.height, H);
+    if (w == 0 || h == 0)
+        return {};
+    return {wholePixelsUpTo(area.origin.x, W - w), wholePixelsUpTo(area.origin.y, H - h), w, h};
+}
 
 CGImageRef TDataModel::createCrop() const
 {

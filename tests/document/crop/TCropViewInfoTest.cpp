@@ -17,10 +17,13 @@ protected:
         testsupport::resetFakes();
         model.setImage(testsupport::solidPicture(3000, 2000, qRgb(51, 102, 153)), nullptr, QUrl());
     }
-    CGRect cropOfPixels(double x, double y, double w, double h) const
+    // The crop of those pixels as the view stores it in the model.
+    relRect cropOfPixels(double x, double y, double w, double h) const
     {
         const double s = target.size.width / 3000;
-        return CGRectMake(float(target.origin.x + s * x), float(target.origin.y + s * y), float(s * w), float(s * h));
+        const CGRect shown =
+            CGRectMake(float(target.origin.x + s * x), float(target.origin.y + s * y), float(s * w), float(s * h));
+        return CORELRECTS_CGRECT2REL(shown, target);
     }
     TDataModel model;
     const CGRect target = CGRectMake(1, 1, 598, 2000 * 598.0 / 3000);
@@ -30,35 +33,37 @@ protected:
 
 TEST_F(CropInformation, WithoutModelOrPicture)
 {
-    EXPECT_EQ(cropInfoText(nullptr, CGRectZero, CGRectZero), "Initializing...");
+    EXPECT_EQ(cropInfoText(nullptr), "Initializing...");
     EXPECT_EQ(pptInfoText(nullptr, 1, 1), "Margin: Initializing...");
     TDataModel empty;
-    EXPECT_EQ(cropInfoText(&empty, CGRectZero, CGRectZero), "No Image.");
+    EXPECT_EQ(cropInfoText(&empty), "No Image.");
     EXPECT_EQ(pptInfoText(&empty, 1, 1), "Margins: No Image.");
 }
 
 TEST_F(CropInformation, SourceCropAndAspectInPixels)
 {
     struct Case {
-        CGRect crop;
+        relRect crop;
         const char* text;
     };
     const Case cases[] = {
         {cropOfPixels(300, 200, 2400, 1600), "Source: 3000x2000\nCrop: 2400x1600\nAspect: 1.50 iPhone"},
-        {cropOfPixels(0, 0, 1000.7, 1000.2), "Source: 3000x2000\nCrop: 1000x1000\nAspect: 1.0 Square"},
+        {cropOfPixels(0, 0, 1000.7, 1000.2), "Source: 3000x2000\nCrop: 1001x1000\nAspect: 1.0 Square"},
         {cropOfPixels(10, 10, 1920, 1080), "Source: 3000x2000\nCrop: 1920x1080\nAspect: 1.77 16:9 - HDTV"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(cropInfoText(&model, c.crop, target), c.text);
+    for (const Case& c : cases) {
+        model.theCropRect = c.crop;
+        EXPECT_EQ(cropInfoText(&model), c.text);
+    }
 }
 
-TEST_F(CropInformation, FixedSizeShowsTheAspectPairAndSaysSo)
+TEST_F(CropInformation, FixedSizeShowsTheFixedSizeAndSaysSo)
 {
     model.aspectIndex = AspectCode::FixedSize;
-    model.hAspect = 1234.7f;
-    model.vAspect = 800;
-    EXPECT_EQ(cropInfoText(&model, cropOfPixels(0, 0, 10, 10), target),
-              "Source: 3000x2000\nCrop: 1234x800 (fixed)\nAspect: 1.54 3:2, 14:9 - 35mm");
+    model.fixWid = 1234;
+    model.fixHig = 800;
+    model.theCropRect = cropOfPixels(0, 0, 10, 10);
+    EXPECT_EQ(cropInfoText(&model), "Source: 3000x2000\nCrop: 1234x800 (fixed)\nAspect: 1.54 3:2, 14:9 - 35mm");
 }
 
 TEST_F(CropInformation, PassePartoutStates)

@@ -71,7 +71,7 @@ TEST_F(DataModelCrop, CutsTheCropFromThePicture)
          0,
          {100, 80},
          {800, 640}},
-        {"fractions of pixels round outward",
+        {"fractions of pixels round to the nearest",
          1001,
          800,
          CORELRECTS_SETRELRECT(0.1, 0.9, 0.9, 0.1),
@@ -79,6 +79,14 @@ TEST_F(DataModelCrop, CutsTheCropFromThePicture)
          0,
          {100, 80},
          {801, 640}},
+        {"a side rounds as a length, not edge by edge",
+         1000,
+         800,
+         CORELRECTS_SETRELRECT(0.1003, 0.9, 0.8004, 0.1),
+         0,
+         0,
+         {100, 80},
+         {700, 640}},
         {"a fixed size reaching beyond the right and lower edges moves inside",
          1000,
          800,
@@ -177,9 +185,9 @@ TEST_F(DataModelCrop, TurnedCropIsWhatLiesUnderItOfTheTurnedPicture)
         model.theCropRect = CORELRECTS_SETRELRECT(0.05, 0.93, 0.9, 0.02);
         const CGImageRef crop = model.createCrop();
         ASSERT_TRUE(crop->drawsOnDemand());
-        const QRect under(30, 28, 522, 375); // rounded outward
+        const QRect under(31, 29, 521, 374); // in whole pixels: 30.65, 28.77, 521.05 × 374.01
         ASSERT_EQ(crop->size(), under.size());
-        for (const QRect part : {QRect(0, 0, 522, 16), QRect(0, 201, 522, 32), QRect(37, 99, 101, 13)}) {
+        for (const QRect part : {QRect(0, 0, 521, 16), QRect(0, 201, 521, 32), QRect(37, 99, 101, 13)}) {
             // Drawn apart, the turned picture's edges may be smoothed a little differently.
             EXPECT_LT(
                 testsupport::meanChannelDifference(crop->pixelsIn(part), turned.copy(part.translated(under.topLeft()))),
