@@ -4,7 +4,9 @@
 // one step of the rotation slider with its repaint (target at most 30 ms p95),
 // in the view's default state (thirds guide; the drag without, the slider step
 // with the rotation grid). Neither may touch the full picture; the display-size
-// copy is made once, outside the timing.
+// copy is made once, outside the timing. Besides, one step of a live resize of
+// the shown view with its repaint, its size moving a few points a step as a
+// dragged window edge moves it (target at most 16 ms p95).
 //
 // The anchor, measured in the same run so that the machine's load weighs on
 // both alike: a plain QWidget of the same size painting the same display
@@ -152,6 +154,28 @@ void BM_RotationSliderStep(benchmark::State& state)
     });
 }
 BENCHMARK(BM_RotationSliderStep)
+    ->Args({1600, 1067})
+    ->Args({3200, 2133})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
+
+// A dragged window edge: the size moves 4 × 3 points a step, in and out again.
+void BM_LiveResizeStep(benchmark::State& state)
+{
+    constexpr int kSteps = 40;
+    const QSize largest(int(state.range(0)), int(state.range(1)));
+    Scene s(largest); // the frame holds the largest step
+    s.view.show();    // only a shown view's resize is a live one
+    int step = 0;
+    timeSteps(state, [&] {
+        step = (step + 1) % (2 * kSteps);
+        const int in = step < kSteps ? step : 2 * kSteps - step;
+        s.view.resize(largest - QSize(4 * in, 3 * in));
+        s.repaint();
+    });
+}
+BENCHMARK(BM_LiveResizeStep)
     ->Args({1600, 1067})
     ->Args({3200, 2133})
     ->Unit(benchmark::kMillisecond)

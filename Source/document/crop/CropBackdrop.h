@@ -19,6 +19,7 @@ public:
         std::uint64_t picture = 0; // a count that changes with every new display picture
         const void* image = nullptr;
         QSize pixels;
+        QRect work; // the view's work bounds in those pixels
         qreal ratio = 0;
         int colorScheme = 0;
         friend bool operator==(const Key&, const Key&) = default;

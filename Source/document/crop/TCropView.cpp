@@ -7,6 +7,8 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -161,11 +163,8 @@ void TCropView::renderTurned(bool nearest)
     theCGRendered.reset();
     if (!hasPicture() && !preview_)
         return;
-    // In device pixels, so that a screen of scale factor 2 shows the picture's own detail.
-    const qreal ratio = devicePixelRatioF();
-    const CGRect fitted =
-        CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(shownPictureBounds(), getWorkBounds(), false);
-    const CGRect pixels = CGRectMake(0, 0, fitted.size.width * ratio, fitted.size.height * ratio);
+    const CGSize size = displayPixels();
+    const CGRect pixels = CGRectMake(0, 0, size.width, size.height);
     if (preview_) {
         theCGRendered = sizedPicture(preview_, pixels.size);
         return;
@@ -186,6 +185,17 @@ void TCropView::renderTurned(bool nearest)
         theCGRendered = CGImageCreateWithQImage(*CGBitmapContextGetQImage(context));
     }
     theData->setWorking(false);
+}
+
+CGSize TCropView::displayPixels() const
+{
+    // In device pixels, so that a screen of scale factor 2 shows the picture's own detail.
+    const qreal ratio = devicePixelRatioF();
+    const CGRect fitted =
+        CGCOCOAGLUE_CGFITRECTINTOFRAMEPRESERVINGPROPORTIONS(shownPictureBounds(), getWorkBounds(), false);
+    // Whole pixels, as the bitmaps it is made in take them.
+    return CGSizeMake(std::floor(std::max(1.0, fitted.size.width * ratio)),
+                      std::floor(std::max(1.0, fitted.size.height * ratio)));
 }
 
 CGContext* TCropView::renderBuffer(CGRect pixels)

@@ -26,9 +26,11 @@
 //
 // Live resize: Qt reports no start or end of a window's live resize, so the
 // first resize of the shown view starts one (saveCropsize, liveResize) and a
-// short single-shot timer, restarted by every resize, ends it (render). With
-// a document, the start, each resize and the end go through the document's
-// window handling, which drives the view back.
+// short single-shot timer, restarted by every resize, ends it (render). While
+// it runs, paints stretch the display picture they have to the view's present
+// size from the nearest pixels, and the filtered one is made once, at its end.
+// With a document, the start, each resize and the end go through the
+// document's window handling, which drives the view back.
 //
 // Aspect: the view asks the model's aspect rules (AspectRules.h) what a
 // choice makes of the model's aspect, installs the result through the model's
@@ -240,6 +242,7 @@ private:
         CropViewColors colors;
         CGRect picture;
         CGImageRef image;
+        bool stretched = false; // drawn at another size than its own, from the nearest pixels
     };
     struct ShadingScene {
         std::array<CGRect, 4> rects;
@@ -277,6 +280,8 @@ private:
     void renderTurnStep();
     // The buffer the turned picture is drawn in, of that many pixels.
     CGContext* renderBuffer(CGRect pixels);
+    // The size in device pixels render() makes the display picture at for the view as it is.
+    CGSize displayPixels() const;
     // Where painting puts theCGRendered: centred on T, on whole device pixels.
     CGRect displayPictureRect() const;
     void setModelValue(const char* key, const QVariant& value);

@@ -93,8 +93,18 @@ void TCropView::drawBackdropScene(CGContext* context, const BackdropScene& scene
     // The fill colour stays set: the shading of a scheme without its own colour uses it.
     setFill(context, scene.colors.background);
     CGContextFillRect(context, scene.work);
-    if (scene.image)
+    if (!scene.image)
+        return;
+    if (!scene.stretched) {
         CGContextDrawImage(context, scene.picture, scene.image);
+        return;
+    }
+    // The nearest pixels: filtering the picture again for every step of a
+    // live resize would hold each step up.
+    CGContextSaveGState(context);
+    CGContextSetInterpolationQuality(context, kCGInterpolationNone);
+    CGContextDrawImage(context, scene.picture, scene.image);
+    CGContextRestoreGState(context);
 }
 
 void TCropView::drawMarks(CGContext* context)
@@ -116,7 +126,11 @@ bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
     CGContext* context = graphics.graphicsPort();
     const qreal ratio = graphics.backingScaleFactor();
     QImage* target = CGBitmapContextGetQImage(context);
-    if (!hasPicture() || preview_ || liveResize || !theCGRendered || !target || !withinReach(theCropRect))
+    if (!hasPicture() || preview_ || !theCGRendered || !target)
+        return false;
+    if (liveResize)
+        scaleCropRect();
+    if (!withinReach(theCropRect))
         return false;
     // The backdrop covers W, which must lie on whole pixels; the bands paint
     // whole rows of it, so the paint must take in all of it.
@@ -126,7 +140,7 @@ bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
         return false;
     // A display picture painted once is kept for the paints after it (a
     // drag's); a step of a turn paints each of its pictures once, straight.
-    const CropBackdrop::Key key{renderCount_, theCGRendered.get(), target->size(), ratio, colorScheme};
+    const CropBackdrop::Key key{renderCount_, theCGRendered.get(), target->size(), work, ratio, colorScheme};
     const BackdropScene scene = backdropScene();
     if (!backdrop_.holds(key) && key == lastPainted_)
         backdrop_.build(key, [&scene](CGContext* c) { drawBackdropScene(c, scene); });
@@ -155,7 +169,7 @@ bool TCropView::paintFromBackdrop(const NSGraphicsContext& graphics)
 TCropView::BackdropScene TCropView::backdropScene() const
 {
     return {getWorkBounds(), cropViewColors(colorScheme), theCGRendered ? displayPictureRect() : CGRectZero,
-            theCGRendered};
+            theCGRendered, liveResize};
 }
 
 void TCropView::drawGridLayer(CGContext* context, QImage& target, qreal ratio)
@@ -184,8 +198,12 @@ CGRect TCropView::displayPictureRect() const
 {
     const qreal ratio = devicePixelRatioF();
     const CGRect t = getTargetBounds();
-    const CGFloat w = CGFloat(CGImageGetWidth(theCGRendered)) / ratio;
-    const CGFloat h = CGFloat(CGImageGetHeight(theCGRendered)) / ratio;
+    // During a live resize the picture made for an earlier size is stretched
+    // to the size render() makes it at once the size rests.
+    const CGSize pixels =
+        liveResize ? displayPixels() : CGSizeMake(CGImageGetWidth(theCGRendered), CGImageGetHeight(theCGRendered));
+    const CGFloat w = pixels.width / ratio;
+    const CGFloat h = pixels.height / ratio;
     const auto snapped = [ratio](CGFloat points) { return std::round(points * ratio) / ratio; };
     return CGRectMake(snapped(CGRectGetMidX(t) - w / 2), snapped(CGRectGetMidY(t) - h / 2), w, h);
 }

@@ -16,6 +16,16 @@ namespace {
 
 constexpr QRgb kPicture = qRgb(40, 90, 160);
 
+// Opaque and smooth: red rising across, green down.
+QImage rampPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 128));
+    return picture;
+}
+
 bool near(QRgb actual, QRgb expected, int tolerance = 2)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= tolerance
@@ -280,11 +290,7 @@ TEST_F(CropViewDrawing, PaintsWhatTheFullDrawingPaints)
 // pixels at once; the smooth turn replaces it once the turning pauses.
 TEST_F(CropViewDrawing, TurnStepsAreRoughUntilTheTurnPauses)
 {
-    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / 399, y * 255 / 299, 128));
-    model->setImage(CGImageCreateWithQImage(picture), nullptr, QUrl());
+    model->setImage(CGImageCreateWithQImage(rampPicture(400, 300)), nullptr, QUrl());
     view.setUpShop(nullptr);
     view.setRotEnable(true);
     model->setProperty("imgRotVal", 7.5f);
@@ -299,4 +305,40 @@ TEST_F(CropViewDrawing, TurnStepsAreRoughUntilTheTurnPauses)
     EXPECT_NE(rough, smooth);
     EXPECT_LT(testsupport::meanChannelDifference(rough, smooth), 1.5) << "turned the same way about the same centre";
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.theCGRendered->qimage() == smooth; }, 10000));
+}
+
+// While a live resize runs, paints stretch the display picture they have to
+// the view's present size, in bands as drawRect draws it, and make no new one;
+// once the size rests, the filtered picture is the one a view of that size makes.
+TEST_F(CropViewDrawing, ALiveResizeStretchesThePictureUntilTheSizeRests)
+{
+    model->setImage(CGImageCreateWithQImage(rampPicture(1600, 1200)), nullptr, QUrl());
+    model->theCropRect = CORELRECTS_SETRELRECT(0.13, 0.81, 0.77, 0.22);
+    view.setUpShop(nullptr);
+    view.show();
+    view.viewDidEndLiveResize(); // showing it is no resize
+    const CGImageRef made = view.theCGRendered;
+
+    view.resize(302, 227);
+    ASSERT_TRUE(view.liveResize);
+    QImage during(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.QWidget::render(&during);
+    EXPECT_EQ(view.theCGRendered, made) << "no display picture made while the size moves";
+    const QRect work(1, 1, 300, 225);
+    CGContextRef drawn = testsupport::whiteContext(view.width(), view.height());
+    view.drawRect(drawn);
+    EXPECT_EQ(testsupport::maxChannelDifference(during.copy(work), CGBitmapContextGetQImage(drawn)->copy(work)), 0)
+        << "the bands paint what drawRect draws";
+
+    view.finishLiveResize(); // as the quiet time after the last resize does
+    TCropView fresh;
+    fresh.resize(view.size());
+    fresh.theData = model;
+    fresh.setUpShop(nullptr);
+    ASSERT_TRUE(fresh.theCGRendered);
+    EXPECT_EQ(view.theCGRendered->qimage(), fresh.theCGRendered->qimage()) << "filtered as a view of that size";
+    QImage rested(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.QWidget::render(&rested);
+    EXPECT_LE(testsupport::maxChannelDifference(during.copy(work), rested.copy(work)), 3)
+        << "the stretched picture where the rested one is";
 }
