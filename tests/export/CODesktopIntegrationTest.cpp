@@ -1,6 +1,7 @@
 #include "export/CODesktopIntegration.h"
 #include "support/fakebus.h"
 #include "support/fakes.h"
+#include "support/standinprograms.h"
 #include "support/testutils.h"
 
 #include <QFile>
@@ -8,13 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
 
 using Answer = WallpaperPortal::Answer;
 using Program = std::pair<QString, QStringList>;
+using namespace std::chrono_literals;
+
+const QString kNoAnswer = QStringLiteral("Your desktop did not answer.");
+
+// The real launcher, with a short deadline, in place of the recording one while it lives.
+struct RealLauncher {
+    RealLauncher() : recording(Launcher::install(std::make_unique<DesktopLauncher>(200ms))) {}
+    ~RealLauncher() { Launcher::install(std::move(recording)); }
+    RealLauncher(const RealLauncher&) = delete;
+    RealLauncher& operator=(const RealLauncher&) = delete;
+
+    std::unique_ptr<Launcher> recording;
+};
 
 class DesktopPicture : public ::testing::Test {
 protected:
@@ -181,6 +197,71 @@ TEST_F(DesktopPicture, ASilentSessionBusIsToldWithoutStartingATool)
     EXPECT_TRUE(testsupport::launcher().programs.isEmpty());
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(picture));
+    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(kNoAnswer));
+}
+
+// A tool that did not answer by the deadline ends the search, since the next
+// would wait on the same desktop, and the alert says why.
+TEST_F(DesktopPicture, AToolThatDoesNotAnswerEndsTheSearchAndIsTold)
+{
+    const auto when = [](const QString& program, const QString& argument) {
+        return [=](const QString& run, const QStringList& arguments) {
+            return run == program && arguments.contains(argument);
+        };
+    };
+    const struct {
+        const char* desktop;
+        std::function<bool(const QString&, const QStringList&)> silent;
+        qsizetype programs;
+    } cases[] = {
+        {"GNOME:X-Cinnamon", when("gsettings", "set"), 1},
+        {"GNOME", when("gsettings", "get"), 2},
+        {"XFCE:KDE", when("xfconf-query", "--list"), 1},
+        {"XFCE", when("xfconf-query", "--set"), 2},
+        {"KDE:GNOME", when("plasma-apply-wallpaperimage", picture), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        testsupport::resetFakes();
+        setDesktop(c.desktop);
+        DesktopSettings settings;
+        settings.monitors = {"/backdrop/screen0/monitor0/workspace0/last-image"};
+        testsupport::launcher().respond = std::ref(settings);
+        testsupport::launcher().silent = c.silent;
+        CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
+        EXPECT_EQ(testsupport::launcher().programs.size(), c.programs);
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Unable to set desktop picture"));
+        EXPECT_EQ(testsupport::alerts().shown[0].message,
+                  QStringLiteral("I was unable to make \"%1\" the picture of your desktop. Your desktop did not "
+                                 "answer. You can choose it in your desktop's settings instead.")
+                      .arg(picture));
+    }
+}
+
+// Through the real launcher: a stand-in gsettings that hangs is given up at
+// the deadline; one that answers sets the picture and reads it back.
+TEST_F(DesktopPicture, TheRealLauncherGivesUpOnAHangingToolAndReadsBackOneThatAnswers)
+{
+    const testsupport::StandInPrograms programs;
+    const RealLauncher real;
+    setDesktop("GNOME");
+    programs.add("gsettings", "exec sleep 1000\n");
+    CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(kNoAnswer));
+
+    // Each key in a file of its own beside the stand-in, printed as it was set.
+    programs.add("gsettings", "case \"$1\" in\n"
+                              "set) printf '%s' \"$4\" > \"$0.$3\" ;;\n"
+                              "get) cat \"$0.$3\" && echo ;;\n"
+                              "esac\n");
+    testsupport::resetFakes();
+    CODESKTOPINTEGRATION_MAKEIMAGETOWALLPAPER(picture);
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(testsupport::fileContents(programs.folder() + "/gsettings.picture-uri")), uriLiteral());
+    EXPECT_EQ(QString::fromUtf8(testsupport::fileContents(programs.folder() + "/gsettings.picture-uri-dark")),
+              uriLiteral());
 }
 
 TEST_F(DesktopPicture, NothingWorkingEndsInAnAlertNamingTheFile)
@@ -202,6 +283,7 @@ TEST_F(DesktopPicture, NothingWorkingEndsInAnAlertNamingTheFile)
         EXPECT_EQ(testsupport::launcher().programs.size(), c.programs) << c.desktop;
         ASSERT_EQ(testsupport::alerts().shown.size(), 1) << c.desktop;
         EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(picture)) << c.desktop;
+        EXPECT_FALSE(testsupport::alerts().shown[0].message.contains(kNoAnswer)) << c.desktop;
     }
 
     testsupport::resetFakes();

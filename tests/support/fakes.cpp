@@ -21,17 +21,17 @@ bool RecordingLauncher::openUrl(const QUrl& url)
     return openResult;
 }
 
-bool RecordingLauncher::runProgram(const QString& program, const QStringList& arguments)
-{
-    return programOutput(program, arguments).has_value();
-}
-
-std::optional<QByteArray> RecordingLauncher::programOutput(const QString& program, const QStringList& arguments)
+ProgramRun RecordingLauncher::runProgram(const QString& program, const QStringList& arguments)
 {
     programs.append({program, arguments});
-    if (respond)
-        return respond(program, arguments);
-    return programResult ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    if (silent && silent(program, arguments))
+        return {ProgramRun::End::NoAnswer, {}};
+    const std::optional<QByteArray> output = respond         ? respond(program, arguments)
+                                             : programResult ? std::optional<QByteArray>(QByteArray())
+                                                             : std::nullopt;
+    if (!output)
+        return {};
+    return {ProgramRun::End::Succeeded, *output};
 }
 
 bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments)

@@ -38,8 +38,7 @@ public:
 class RecordingLauncher : public Launcher {
 public:
     bool openUrl(const QUrl& url) override;
-    bool runProgram(const QString& program, const QStringList& arguments) override;
-    std::optional<QByteArray> programOutput(const QString& program, const QStringList& arguments) override;
+    ProgramRun runProgram(const QString& program, const QStringList& arguments) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
     QList<QUrl> urls;
@@ -54,6 +53,8 @@ public:
     // When set, answers for each program run and waited for (absent: it failed);
     // otherwise each succeeds with no output when programResult is true.
     std::function<std::optional<QByteArray>(const QString&, const QStringList&)> respond;
+    // When set, the runs it holds for end without an answer, as at a deadline.
+    std::function<bool(const QString&, const QStringList&)> silent;
     void reset()
     {
         urls.clear();
@@ -63,6 +64,7 @@ public:
         programResult = true;
         openResult = true;
         respond = nullptr;
+        silent = nullptr;
     }
 };
 

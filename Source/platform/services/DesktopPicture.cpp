@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -48,76 +47,102 @@ QString gvariantString(const QString& text)
     return literal + QChar(quote);
 }
 
+using Answer = WallpaperPortal::Answer;
+
+Answer answerOf(const ProgramRun& run)
+{
+    switch (run.end) {
+    case ProgramRun::End::Succeeded: return Answer::Done;
+    case ProgramRun::End::Failed: return Answer::Failed;
+    case ProgramRun::End::NoAnswer: return Answer::NoAnswer;
+    }
+    return Answer::Failed;
+}
+
+ProgramRun run(const QString& program, const QStringList& arguments)
+{
+    return Launcher::current().runProgram(program, arguments);
+}
+
+// The next step only when the first was done.
+template <class Next>
+Answer then(Answer first, Next next)
+{
+    return first == Answer::Done ? next() : first;
+}
+
 // The tool's own status is not enough: gsettings, for one, exits with 0 after
 // a write its settings service never got.
-bool readsBack(const QString& program, const QStringList& arguments, const QString& expected)
+Answer readsBack(const QString& program, const QStringList& arguments, const QString& expected)
 {
-    const std::optional<QByteArray> output = Launcher::current().programOutput(program, arguments);
-    return output && QString::fromUtf8(output->endsWith('\n') ? output->chopped(1) : *output) == expected;
+    const ProgramRun read = run(program, arguments);
+    if (!read.succeeded())
+        return answerOf(read);
+    const QByteArray& output = read.output;
+    return QString::fromUtf8(output.endsWith('\n') ? output.chopped(1) : output) == expected ? Answer::Done
+                                                                                             : Answer::Failed;
 }
 
-bool gsettingsSet(const char* schema, const char* key, const QString& value)
+Answer gsettingsSet(const char* schema, const char* key, const QString& value)
 {
-    return Launcher::current().runProgram(QStringLiteral("gsettings"), {QStringLiteral("set"), QLatin1String(schema),
-                                                                        QLatin1String(key), gvariantString(value)});
+    return answerOf(run(QStringLiteral("gsettings"),
+                        {QStringLiteral("set"), QLatin1String(schema), QLatin1String(key), gvariantString(value)}));
 }
 
-bool gsettingsSetAndRead(const char* schema, const char* key, const QString& value)
+Answer gsettingsSetAndRead(const char* schema, const char* key, const QString& value)
 {
-    return gsettingsSet(schema, key, value)
-           && readsBack(QStringLiteral("gsettings"), {QStringLiteral("get"), QLatin1String(schema), QLatin1String(key)},
-                        gvariantString(value));
+    return then(gsettingsSet(schema, key, value), [&] {
+        return readsBack(QStringLiteral("gsettings"),
+                         {QStringLiteral("get"), QLatin1String(schema), QLatin1String(key)}, gvariantString(value));
+    });
 }
 
 QString fileUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
-bool setGnome(const QString& path)
+Answer setGnome(const QString& path)
 {
-    if (!gsettingsSetAndRead("org.gnome.desktop.background", "picture-uri", fileUri(path)))
-        return false;
-    // Only GNOME 42 and later have the dark picture; without it the one picture is all.
-    gsettingsSet("org.gnome.desktop.background", "picture-uri-dark", fileUri(path));
-    return true;
+    return then(gsettingsSetAndRead("org.gnome.desktop.background", "picture-uri", fileUri(path)), [&] {
+        // Only GNOME 42 and later have the dark picture; without it the one picture is all.
+        gsettingsSet("org.gnome.desktop.background", "picture-uri-dark", fileUri(path));
+        return Answer::Done;
+    });
 }
 
-bool setCinnamon(const QString& path)
+Answer setCinnamon(const QString& path)
 {
     return gsettingsSetAndRead("org.cinnamon.desktop.background", "picture-uri", fileUri(path));
 }
 
-bool setMate(const QString& path) { return gsettingsSetAndRead("org.mate.background", "picture-filename", path); }
+Answer setMate(const QString& path) { return gsettingsSetAndRead("org.mate.background", "picture-filename", path); }
 
-bool setPlasma(const QString& path)
-{
-    return Launcher::current().runProgram(QStringLiteral("plasma-apply-wallpaperimage"), {path});
-}
+Answer setPlasma(const QString& path) { return answerOf(run(QStringLiteral("plasma-apply-wallpaperimage"), {path})); }
 
 // Xfce keeps one picture per monitor and workspace, each under a property
 // ending in "/last-image".
-bool setXfce(const QString& path)
+Answer setXfce(const QString& path)
 {
     const QString program = QStringLiteral("xfconf-query");
     const QStringList channel{QStringLiteral("--channel"), QStringLiteral("xfce4-desktop")};
-    const auto listing = Launcher::current().programOutput(program, channel + QStringList{QStringLiteral("--list")});
-    if (!listing)
-        return false;
-    bool any = false;
-    for (const QByteArray& line : listing->split('\n')) {
+    const ProgramRun listing = run(program, channel + QStringList{QStringLiteral("--list")});
+    if (!listing.succeeded())
+        return answerOf(listing);
+    Answer answer = Answer::Failed; // until one property is set
+    for (const QByteArray& line : listing.output.split('\n')) {
         const QString property = QString::fromUtf8(line.trimmed());
         if (!property.endsWith(QLatin1String("/last-image")))
             continue;
         const QStringList where = channel + QStringList{QStringLiteral("--property"), property};
-        if (!Launcher::current().runProgram(program, where + QStringList{QStringLiteral("--set"), path})
-            || !readsBack(program, where, path))
-            return false;
-        any = true;
+        answer = then(answerOf(run(program, where + QStringList{QStringLiteral("--set"), path})),
+                      [&] { return readsBack(program, where, path); });
+        if (answer != Answer::Done)
+            return answer;
     }
-    return any;
+    return answer;
 }
 
 struct Fallback {
     const char* desktop;
-    bool (*set)(const QString& path);
+    Answer (*set)(const QString& path);
 };
 
 constexpr Fallback kFallbacks[] = {
@@ -126,34 +151,38 @@ constexpr Fallback kFallbacks[] = {
     {"MATE", setMate},      {"KDE", setPlasma},          {"XFCE", setXfce},
 };
 
-bool setWithDesktopTool(const QString& path)
+// A tool that did not answer ends the search: the next would wait on the same
+// desktop.
+Answer setWithDesktopTool(const QString& path)
 {
     const QStringList desktops =
         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& desktop : desktops) {
         for (const Fallback& fallback : kFallbacks) {
-            if (desktop.compare(QLatin1String(fallback.desktop), Qt::CaseInsensitive) == 0 && fallback.set(path))
-                return true;
+            if (desktop.compare(QLatin1String(fallback.desktop), Qt::CaseInsensitive) != 0)
+                continue;
+            if (const Answer answer = fallback.set(path); answer != Answer::Failed)
+                return answer;
         }
     }
-    return false;
+    return Answer::Failed;
 }
 
 } // namespace
 
-WallpaperPortal::Answer SetDesktopPicture(const QString& path)
+Answer SetDesktopPicture(const QString& path)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile())
-        return WallpaperPortal::Answer::Failed;
+        return Answer::Failed;
     // Every way below goes through the session bus, on which a silent one
     // would hold the desktop's tools for good.
     if (!sessionBusAnswers(kBusDeadline))
-        return WallpaperPortal::Answer::Failed;
+        return Answer::NoAnswer;
     // An absolute path can never be taken for an option by the tools.
     const QString absolute = file.absoluteFilePath();
     const auto answer = WallpaperPortal::current().setWallpaperFile(absolute);
-    if (answer != WallpaperPortal::Answer::Failed)
+    if (answer != Answer::Failed)
         return answer;
-    return setWithDesktopTool(absolute) ? WallpaperPortal::Answer::Done : WallpaperPortal::Answer::Failed;
+    return setWithDesktopTool(absolute);
 }

@@ -9,13 +9,15 @@
 // A tool's picture counts as set only when the setting reads back as set
 // (the Plasma tool, whose setting cannot be read back, by its status).
 // Nothing is tried while the session bus, through which every way goes,
-// does not answer. Programs are started through the Launcher seam with
-// argument lists.
+// does not answer, nor after a tool that did not answer by the launcher's
+// deadline. Programs are started through the Launcher seam with argument
+// lists.
 
 #include "platform/services/WallpaperPortal.h"
 
 #include <QString>
 
 // Done when the picture was set; Cancelled when the user declined in the
-// portal's dialog (nothing else is tried); Failed when nothing worked.
+// portal's dialog (nothing else is tried); NoAnswer when the session bus or a
+// tool did not answer in time; Failed when nothing worked.
 WallpaperPortal::Answer SetDesktopPicture(const QString& path);

@@ -1,10 +1,17 @@
 #include "platform/services/Launcher.h"
 
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/services/DesktopEntry.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +24,41 @@ std::unique_ptr<Launcher>& slot()
 bool isRunnable(const QString& program)
 {
     return program.contains(QLatin1Char('/')) || !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// Killed processes end at once; this only bounds the wait for one the
+// system holds up.
+constexpr int kKilledEndMs = 1000;
+
+// The run in a process group of its own: a shell script's children hold its
+// output open, and would outlive it.
+void killGroup(QProcess& process)
+{
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    process.kill();
+    process.waitForFinished(kKilledEndMs);
+}
+
+ProgramRun runWithDeadline(const QString& program, const QStringList& arguments, std::chrono::milliseconds deadline)
+{
+    const QDeadlineTimer until(deadline);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+    const bool finished =
+        process.waitForStarted(int(until.remainingTime())) && process.waitForFinished(int(until.remainingTime()));
+    if (!finished) {
+        if (process.state() == QProcess::NotRunning)
+            return {};
+        killGroup(process);
+        return {ProgramRun::End::NoAnswer, {}};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return {ProgramRun::End::Succeeded, process.readAllStandardOutput()};
 }
 
 } // namespace
@@ -32,25 +74,11 @@ std::unique_ptr<Launcher> Launcher::install(std::unique_ptr<Launcher> launcher)
 
 bool DesktopLauncher::openUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 
-bool DesktopLauncher::runProgram(const QString& program, const QStringList& arguments)
-{
-    return programOutput(program, arguments).has_value();
-}
-
-std::optional<QByteArray> DesktopLauncher::programOutput(const QString& program, const QStringList& arguments)
+ProgramRun DesktopLauncher::runProgram(const QString& program, const QStringList& arguments)
 {
     if (!isRunnable(program))
-        return std::nullopt;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.start();
-    if (!process.waitForStarted())
-        return std::nullopt;
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
+        return {};
+    return keepingWindowsPainted([&] { return runWithDeadline(program, arguments, deadline_); });
 }
 
 bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments)

@@ -8,20 +8,30 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
-#include <optional>
+
+// How a program run and waited for ended.
+struct ProgramRun {
+    enum class End {
+        Succeeded, // it exited with status 0
+        Failed,    // it did not start, crashed or exited with another status
+        NoAnswer,  // it was still running at the deadline, and was killed
+    };
+    End end = End::Failed;
+    QByteArray output; // what it wrote to its standard output, when it succeeded
+
+    bool succeeded() const { return end == End::Succeeded; }
+};
 
 class Launcher {
 public:
     virtual ~Launcher() = default;
     // Opens a URL (mailto:, https:, file:) in the user's preferred program.
     virtual bool openUrl(const QUrl& url) = 0;
-    // Runs a program with an argument list (never through a shell), waits for it
-    // and answers whether it ran and exited with status 0.
-    virtual bool runProgram(const QString& program, const QStringList& arguments) = 0;
-    // The same, answering what the program wrote to its standard output; absent
-    // when it did not run or did not exit with status 0.
-    virtual std::optional<QByteArray> programOutput(const QString& program, const QStringList& arguments) = 0;
+    // Runs a program with an argument list (never through a shell) and waits
+    // for it, up to the launcher's deadline.
+    virtual ProgramRun runProgram(const QString& program, const QStringList& arguments) = 0;
     // Starts a program with an argument list without waiting for it; answers
     // whether it started.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
@@ -33,11 +43,20 @@ public:
     static std::unique_ptr<Launcher> install(std::unique_ptr<Launcher> launcher);
 };
 
+// Programs get the user's environment. One waited for runs on a worker while
+// the windows keep painting (keepingWindowsPainted); at the deadline it is
+// killed with every process it started.
 class DesktopLauncher : public Launcher {
 public:
+    // Long enough for a desktop's settings tool on a busy machine.
+    static constexpr std::chrono::milliseconds kDeadline{5000};
+
+    explicit DesktopLauncher(std::chrono::milliseconds deadline = kDeadline) : deadline_(deadline) {}
     bool openUrl(const QUrl& url) override;
-    bool runProgram(const QString& program, const QStringList& arguments) override;
-    std::optional<QByteArray> programOutput(const QString& program, const QStringList& arguments) override;
+    ProgramRun runProgram(const QString& program, const QStringList& arguments) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
+
+private:
+    std::chrono::milliseconds deadline_;
 };

@@ -13,6 +13,7 @@ public:
         Done,      // the portal set the picture
         Cancelled, // the user declined in the portal's own dialog
         Failed,    // no portal, no answer, or an error
+        NoAnswer,  // what the desktop's tools go through did not answer in time (never the portal's answer)
     };
 
     virtual ~WallpaperPortal() = default;
