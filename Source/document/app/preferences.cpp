@@ -12,6 +12,7 @@
 #include "toolkit/CFNetwork.h"
 #include "toolkit/commonprocs.h"
 
+#include <cstddef>
 #include <optional>
 
 TPreferences U_PREFERENCES_GTHEPREFS;
@@ -108,16 +109,13 @@ void readAllButToken(TPreferences& prefs)
     prefs.firstrun = PREFSWRITER_PREFSREADBOOL("firstrun");
 }
 
-// Every setting the program reads, for the move of an earlier version's file.
+// The record's keys, which count only beside the marker.
+constexpr const char* kRecordKeys[] = {"prefSize",        "version",     "neverever", "flickrAuthorized",
+                                       "flickerUsername", "flickerView", "firstrun"};
+
+// Every other setting the program reads, for the move of an earlier version's file.
 constexpr const char* kKnownKeys[] = {kAuthorKey,
-                                      "prefSize",
-                                      "version",
-                                      "neverever",
-                                      "flickrAuthorized",
                                       kLegacyTokenKey,
-                                      "flickerUsername",
-                                      "flickerView",
-                                      "firstrun",
                                       kUpdateLaunchedBeforeKey,
                                       kUpdateAutomaticChecksKey,
                                       kReminderVersionKey,
@@ -133,12 +131,13 @@ constexpr const char* kKnownKeys[] = {kAuthorKey,
                                       kRecentDocumentsKey,
                                       kFlickrSettingsGroup};
 
-QStringList knownKeys()
+template <std::size_t count>
+QStringList keyList(const char* const (&keys)[count])
 {
-    QStringList keys;
-    for (const char* key : kKnownKeys)
-        keys.append(QString::fromLatin1(key));
-    return keys;
+    QStringList list;
+    for (const char* key : keys)
+        list.append(QString::fromLatin1(key));
+    return list;
 }
 
 // The file's path and the reason between what happened and what follows.
@@ -182,7 +181,11 @@ void preferencesOpenStore()
                           *failure, QStringLiteral("I start with the default settings and will not write there."));
         return;
     }
-    if (const auto failure = CFPreferencesMoveFromNativeStore(domain, knownKeys(), {legacyTokenKey()}))
+    // Without the marker the record would take the defaults, and its first write would go over what moved.
+    const CFPreferencesMarker marker{QString::fromLatin1(kAuthorKey), QString::fromLatin1(kMarker),
+                                     keyList(kRecordKeys)};
+    if (const auto failure = CFPreferencesMoveFromNativeStore(domain, keyList(kKnownKeys) + keyList(kRecordKeys),
+                                                              {legacyTokenKey()}, marker))
         notifyFileFailure("Earlier Settings Not Read",
                           QStringLiteral("I could not read the settings of an earlier version in \u201c%1\u201d."),
                           *failure, QStringLiteral("I left the file where it is."));

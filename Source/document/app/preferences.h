@@ -41,7 +41,8 @@ inline constexpr const char* kUpdateAutomaticChecksKey = "update/automaticChecks
 // Start-up, before PREFERENCES_INITPREFERENCES: says once when the store's
 // file cannot be kept (the run then has the defaults and writes nothing
 // there), else moves in the settings an earlier version kept in Qt's default
-// file, all but a plain token, or says once that they could not be read.
+// file, all but a plain token and, from a file without the marker, the
+// record's keys, or says once that they could not be read.
 void preferencesOpenStore();
 // Reads the global record, all but the token, when the store carries the
 // marker, else gives it the defaults; writes nothing and leaves the credential

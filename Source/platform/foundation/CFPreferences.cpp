@@ -172,7 +172,8 @@ std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString&
 
 std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
                                                                          const QStringList& knownKeys,
-                                                                         const QStringList& keysLeftBehind)
+                                                                         const QStringList& keysLeftBehind,
+                                                                         const CFPreferencesMarker& marker)
 {
     const QString oldPath = oldFilePath(applicationID);
     const auto current = openStore(applicationID);
@@ -184,12 +185,15 @@ std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const Q
     QSettings old(oldPath, QSettings::IniFormat);
     if (old.status() != QSettings::NoError)
         return CFPreferencesFileFailure{oldPath, QStringLiteral("Its text is not in the settings format.")};
+    QStringList staying = keysLeftBehind;
+    if (!marker.key.isEmpty() && old.value(marker.key).toString() != marker.text)
+        staying += marker.keysCounted;
     // Any bytes parse as some keys; only known ones show the file is ours.
     QStringList leaving = old.allKeys();
-    for (const QString& key : keysLeftBehind)
+    for (const QString& key : staying)
         leaving.removeAll(key);
     const QStringList moving = known(leaving, knownKeys);
-    if (moving.isEmpty() && known(old.allKeys(), keysLeftBehind).isEmpty())
+    if (moving.isEmpty() && known(old.allKeys(), staying).isEmpty())
         return CFPreferencesFileFailure{oldPath, QStringLiteral("It holds none of the settings I keep.")};
 
     for (const QString& key : moving) {

@@ -39,17 +39,27 @@ bool CFPreferencesGetAppBooleanValue(const QString& key, const QString& applicat
 // folder, a pipe, a device or a socket.
 std::optional<CFPreferencesFileFailure> CFPreferencesStoreFailure(const QString& applicationID);
 
+// Keys that count only in a file whose marker key holds the marker's text.
+struct CFPreferencesMarker {
+    QString key;
+    QString text;
+    QStringList keysCounted;
+};
+
 // Settings that earlier versions kept in Qt's default file of the domain (the
 // native format, "<domain>.conf") move into the store: each known key not set
 // there takes its old value. A known key ending in "/" names a whole group.
 // Keys in keysLeftBehind are known but not copied: the old file keeps them
-// alone until they are removed; it goes once every known key it holds has
-// been written, and keys nobody knows go with it. Present when the old file is
-// there but cannot be read as settings or holds no known key (it is then left
-// as it is); nothing is done while the store itself cannot be kept.
+// alone until they are removed. It keeps the marker's keys too while it lacks
+// the marker: in the store they would count for nothing and be written over.
+// It goes once every known key it holds has been written, and keys nobody
+// knows go with it. Present when the old file is there but cannot be read as
+// settings or holds no known key (it is then left as it is); nothing is done
+// while the store itself cannot be kept.
 std::optional<CFPreferencesFileFailure> CFPreferencesMoveFromNativeStore(const QString& applicationID,
                                                                          const QStringList& knownKeys,
-                                                                         const QStringList& keysLeftBehind = {});
+                                                                         const QStringList& keysLeftBehind = {},
+                                                                         const CFPreferencesMarker& marker = {});
 // A key left behind in the old file; null when there is none.
 QVariant CFPreferencesCopyNativeStoreValue(const QString& key, const QString& applicationID);
 // Removes a key left behind, and the old file once it holds nothing else.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -290,7 +291,63 @@ TEST_F(Preferences, APlainTokenOutlivesTheDefaultsOfAStoreWithoutTheMarker)
         EXPECT_EQ(flickrToken(), QStringLiteral("plain-token"));
         EXPECT_EQ(keychainToken(), QStringLiteral("plain-token"));
         EXPECT_FALSE(stored("flickerToken").isValid());
-        EXPECT_FALSE(QFile::exists(olderFilePath()));
+        EXPECT_FALSE(testsupport::fileContents(olderFilePath()).contains("plain-token"));
+        EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    }
+}
+
+// Every key an older file held stays there or reaches the store with its
+// value, and the token the keyring. The record's keys count only beside the
+// marker: from a file without it they stay there, where the defaults the
+// record then takes cannot be written over them.
+TEST_F(Preferences, AKeyTakenOutOfAnOlderFileReachesTheStore)
+{
+    const struct {
+        const char* what;
+        bool marked;
+        const char* nameRead;
+        bool olderFileStays;
+    } cases[] = {
+        {"with the marker", true, "alice", false},
+        {"without the marker", false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetFakes();
+        clearStore();
+        QMap<QString, QString> held;
+        {
+            QSettings older(olderFilePath(), QSettings::IniFormat);
+            if (c.marked)
+                older.setValue(QStringLiteral("author"), QStringLiteral("written by qo/r"));
+            older.setValue(QStringLiteral("flickerUsername"), QStringLiteral("alice"));
+            older.setValue(QStringLiteral("network/timeoutMilliseconds"), 500);
+            for (const QString& key : older.allKeys())
+                held.insert(key, older.value(key).toString());
+            older.setValue(QStringLiteral("flickerToken"), QStringLiteral("tok-alice"));
+        }
+
+        // Start-up, a write as turning the welcome off makes, the next start,
+        // and Flickr asking for the token.
+        preferencesOpenStore();
+        PREFERENCES_INITPREFERENCES();
+        EXPECT_EQ(U_PREFERENCES_GTHEPREFS.flickerUsername, QString::fromLatin1(c.nameRead));
+        U_PREFERENCES_GTHEPREFS.firstrun = false;
+        PREFERENCES_WRITEPREFERENCES(U_PREFERENCES_GTHEPREFS);
+        preferencesOpenStore();
+        PREFERENCES_INITPREFERENCES();
+        EXPECT_EQ(flickrToken(), QStringLiteral("tok-alice"));
+
+        EXPECT_EQ(keychainToken(), QStringLiteral("tok-alice"));
+        EXPECT_EQ(QFile::exists(olderFilePath()), c.olderFileStays);
+        const QSettings older(olderFilePath(), QSettings::IniFormat);
+        for (auto key = held.cbegin(); key != held.cend(); ++key) {
+            const bool inOlder = older.value(key.key()).toString() == key.value();
+            const bool inStore = CFPreferencesCopyAppValue(key.key(), domain()).toString() == key.value();
+            EXPECT_TRUE(inOlder || inStore) << key.key().toStdString() << " is in neither";
+        }
+        EXPECT_FALSE(older.contains(QStringLiteral("flickerToken")));
+        EXPECT_FALSE(storeText().contains("tok-alice"));
         EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
     }
 }

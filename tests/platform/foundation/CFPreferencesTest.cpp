@@ -115,6 +115,32 @@ TEST(CFPreferences, KeysLeftBehindKeepTheOlderFileUntilTheyAreRemoved)
     QFile::remove(settingsFile(domain + QStringLiteral(".ini")));
 }
 
+// Keys that count only beside a marker would be written over in a store that
+// takes them without it: they stay in an older file that lacks it.
+TEST(CFPreferences, KeysCountedByAMarkerMoveOnlyFromAFileHoldingIt)
+{
+    const QString domain = QStringLiteral("marked");
+    const QString oldPath = settingsFile(domain + QStringLiteral(".conf"));
+    const CFPreferencesMarker marker{QStringLiteral("author"), QStringLiteral("us"), {QStringLiteral("name")}};
+    const QStringList known{QStringLiteral("author"), QStringLiteral("name"), QStringLiteral("plain")};
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        {
+            QSettings old(oldPath, QSettings::IniFormat);
+            old.setValue(QStringLiteral("author"), marked ? QStringLiteral("us") : QStringLiteral("someone"));
+            old.setValue(QStringLiteral("name"), QStringLiteral("alice"));
+            old.setValue(QStringLiteral("plain"), 1);
+        }
+        EXPECT_FALSE(CFPreferencesMoveFromNativeStore(domain, known, {}, marker));
+        EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("plain"), domain).toInt(), 1);
+        EXPECT_EQ(CFPreferencesCopyAppValue(QStringLiteral("name"), domain).isValid(), marked);
+        EXPECT_EQ(CFPreferencesCopyNativeStoreValue(QStringLiteral("name"), domain).isValid(), !marked);
+        EXPECT_EQ(QFile::exists(oldPath), !marked);
+        QFile::remove(oldPath);
+        QFile::remove(settingsFile(domain + QStringLiteral(".ini")));
+    }
+}
+
 TEST(CFPreferences, AnOlderFileThatCannotBeReadIsLeftAsItIsAndSaysWhy)
 {
     const SpecialSettingsFiles special("conf");
