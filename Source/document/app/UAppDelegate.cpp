@@ -7,7 +7,7 @@
 #include "document/app/preferences.h"
 #include "document/model/globalImages.h"
 #include "document/model/globals.h"
-#include "document/window/PictureIntake.h"
+#include "document/window/OpenFiles.h"
 #include "document/window/TMyDocument.h"
 #include "effects/kernels/shadermanager.h"
 #include "platform/appkit/AlertPresenter.h"
@@ -16,18 +16,14 @@
 #include "platform/appkit/NSApplicationStart.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFPreferences.h"
-#include "platform/foundation/CFURL.h"
-#include "platform/imageio/UTCoreTypes.h"
 #include "platform/quartz/ImageBuffer.h"
 #include "platform/services/SessionBus.h"
 #include "platform/services/Terminator.h"
 #include "toolkit/CocoaGlue.h"
-#include "toolkit/EasyFile.h"
 #include "toolkit/EasyFile_files.h"
 #include "toolkit/commonprocs.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,15 +34,6 @@
 namespace {
 
 NSDocumentController& controller() { return NSDocumentController::sharedDocumentController(); }
-
-TMyDocument* currentOrNewDocument()
-{
-    if (!controller().currentDocument())
-        controller().newDocument();
-    return static_cast<TMyDocument*>(controller().currentDocument());
-}
-
-TMyDocument* newDocument() { return static_cast<TMyDocument*>(controller().newDocument()); }
 
 // Counted from the start, while the application object is made: a silent bus
 // holds up the first window by less than this, and a working one on a busy
@@ -75,7 +62,7 @@ void TApplicationDelegate::awakeFromNib()
             self->addMenuTo(bar);
     });
     if (!controller().currentDocument())
-        controller().newDocument();
+        controller().newTransientDocument();
 }
 
 void TApplicationDelegate::applicationDidFinishLaunching()
@@ -95,31 +82,7 @@ void TApplicationDelegate::processFolder(const FSRef& folder) { TMyDocument::pro
 void TApplicationDelegate::openFiles(const QStringList& paths)
 {
     FileOpenReport report;
-    bool pictureTaken = false;
-    for (const QString& path : paths) {
-        FSRef file;
-        if (FSPathMakeRef(QFileInfo(path).absoluteFilePath(), &file) != noErr)
-            continue;
-        if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF) || EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage)) {
-            PictureFile read = openPictureFile(file, pictureDisplayPixels());
-            if (!read.image && !read.load) {
-                report.add(QFileInfo(path).fileName(), read.failure);
-                continue;
-            }
-            // Each further picture gets a document of its own, which a late failure closes again.
-            TMyDocument* document = pictureTaken ? newDocument() : currentOrNewDocument();
-            if (document) {
-                document->takePicture(std::move(read), file, pictureTaken);
-                pictureTaken = true;
-            }
-        } else if (COMMONPROCS_ISFILEAFOLDER(file, false)) {
-            TMyDocument::processFolder(file, report);
-        } else if (EASYFILE_FILECONFORMSTOCFSTRING(file, controller().documentType().identifier)) {
-            NSError error;
-            if (!controller().openDocumentWithContentsOfURL(CFURLCreateFromFSRef(file), true, &error))
-                report.addDocument(QFileInfo(path).fileName(), error);
-        }
-    }
+    openNamedFiles(paths, report, OtherFiles::PassedOver);
     report.present();
 }
 

@@ -26,15 +26,15 @@ public:
     void applicationWillTerminate() {}
     // Preferences, default texts, built-in images, materials, the agreement on a
     // first run (declining ends the process), then an untitled document when
-    // none is open.
+    // none is open, transient until touched (NSDocument::isTransient).
     void awakeFromNib();
     // One new document per picture in the folder and its subfolders.
     static void processFolder(const FSRef& folder);
-    // Pictures, folders and documents of the own type, in order: the first
-    // picture goes into the current document (or a new one), each further one
-    // into a new document. Paths that name nothing usable are skipped; files
-    // named like a picture or a document that do not open are told in one
-    // alert with their reasons.
+    // Pictures, folders and documents of the own type, in order, as
+    // openNamedFiles takes them: the first picture goes into the untitled
+    // document made at the start while it is untouched. Paths that name
+    // nothing usable are skipped; files named like a picture or a document
+    // that do not open are told in one alert with their reasons.
     void openFiles(const QStringList& paths);
 
     void someMenuAction();

@@ -3,6 +3,7 @@
 #include "document/crop/CropPanelBindings.h"
 #include "document/crop/TCropControl.h"
 #include "document/crop/TCropView.h"
+#include "document/window/OpenFiles.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "ui_TMyDocument.h"
@@ -31,8 +32,14 @@ TMyDocument::~TMyDocument() = default;
 
 void TMyDocument::registerDocumentClass()
 {
-    NSDocumentController::sharedDocumentController().setDocumentClass(kLumaVistaDocumentType,
-                                                                      [] { return std::make_unique<TMyDocument>(); });
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    controller.setDocumentClass(kLumaVistaDocumentType, [] { return std::make_unique<TMyDocument>(); });
+    controller.setOpenPanelTypes(openPanelTypeFilters, [](const QList<QUrl>& urls, FileOpenReport& report) {
+        QStringList paths;
+        for (const QUrl& url : urls)
+            paths << url.toLocalFile();
+        openNamedFiles(paths, report, OtherFiles::Reported);
+    });
 }
 
 TAbstractView* TMyDocument::currentToolView() const

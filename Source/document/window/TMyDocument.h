@@ -67,13 +67,22 @@ public:
     // dropped image data becomes the picture ("Dragged Image"). False when
     // nothing was taken in.
     bool performDragOperation(const NSPasteboard& pasteboard) override;
+    // Where a picture opened from a file goes: a new document, or the
+    // transient one (NSDocument::isTransient) while there is one.
+    enum class PictureWindow { New, TransientOrNew };
+    // Reads the file's picture into a document, shown; false, with the
+    // reason added to the report when it is named like a picture, when it
+    // gives none.
+    static bool openPicture(const FSRef& file, const QString& shownName, FileOpenReport& report, PictureWindow window);
     // One new document per picture in the folder and its subfolders (each
     // folder once, whatever links lead to it); a picture file itself opens in
     // a new document. Other files are passed over; files named like a picture
     // that give none are told in one alert at the end.
     static void processFolder(const FSRef& ref);
     // The same, adding those files to a report of a larger request.
-    static void processFolder(const FSRef& ref, FileOpenReport& report);
+    static void processFolder(const FSRef& ref, FileOpenReport& report, PictureWindow window = PictureWindow::New);
+    // A picture, also one still decoding.
+    bool hasContents() const override;
     // Installs a picture read from the file, named after it.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
     // Takes a picture read for showing at once (openPictureFile): a whole one

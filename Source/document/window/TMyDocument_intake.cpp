@@ -53,20 +53,23 @@ PictureFile readPicture(const FSRef& file, const QString& shownName, FileOpenRep
 
 bool gavePicture(const PictureFile& read) { return read.image || read.load; }
 
-// A new untitled document, shown, with the file's picture.
-bool openPictureInNewDocument(const FSRef& file, const QString& shownName, FileOpenReport& report)
+QString fileName(const FSRef& file) { return QFileInfo(file.path).fileName(); }
+
+} // namespace
+
+bool TMyDocument::openPicture(const FSRef& file, const QString& shownName, FileOpenReport& report, PictureWindow window)
 {
     PictureFile read = readPicture(file, shownName, report);
     if (!gavePicture(read))
         return false;
-    if (auto* document = qobject_cast<TMyDocument*>(NSDocumentController::sharedDocumentController().newDocument()))
-        document->takePicture(std::move(read), file, true);
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    NSDocument* transient = window == PictureWindow::TransientOrNew ? controller.transientDocument() : nullptr;
+    if (auto* document = qobject_cast<TMyDocument*>(transient ? transient : controller.newDocument()))
+        document->takePicture(std::move(read), file, !transient);
     return true;
 }
 
-QString fileName(const FSRef& file) { return QFileInfo(file.path).fileName(); }
-
-} // namespace
+bool TMyDocument::hasContents() const { return theData->theImage || pictureLoad_; }
 
 void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name)
 {
@@ -186,7 +189,7 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
             continue;
         }
         if (pictureHere) {
-            tookIn = openPictureInNewDocument(file, fileName(file), report) || tookIn;
+            tookIn = openPicture(file, fileName(file), report, PictureWindow::New) || tookIn;
             continue;
         }
         PictureFile read = readPicture(file, fileName(file), report);
@@ -206,12 +209,12 @@ void TMyDocument::processFolder(const FSRef& ref)
     report.present();
 }
 
-void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report)
+void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report, PictureWindow window)
 {
     FSRef item = ref;
     COMMONPROCS_RESOLVEIFALIASFSREF(item);
     if (!COMMONPROCS_ISFILEAFOLDER(item, false)) {
-        openPictureInNewDocument(item, fileName(item), report);
+        openPicture(item, fileName(item), report, window);
         return;
     }
     // Files below the folder are named by their path inside it: two folders may hold the same name.
@@ -219,7 +222,7 @@ void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report)
     FSWalkFolder(
         item, [](const FSRef&) { return true; },
         [&](const FSRef& file) {
-            openPictureInNewDocument(file, top.relativeFilePath(file.path), report);
+            openPicture(file, top.relativeFilePath(file.path), report, window);
             return true;
         });
 }

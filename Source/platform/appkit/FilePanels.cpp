@@ -97,13 +97,20 @@ std::unique_ptr<FilePanels> FilePanels::install(std::unique_ptr<FilePanels> pane
 
 QString FilePanelNameFilter(const QStringList& fileTypes)
 {
+    return fileTypes.isEmpty() ? QString() : FilePanelNameFilter({QStringLiteral("Images"), fileTypes});
+}
+
+QString FilePanelNameFilter(const FileTypeFilter& filter)
+{
     QStringList patterns;
-    for (const QString& type : fileTypes) {
+    for (const QString& type : filter.extensions) {
         for (const QString& variant : {type.toLower(), type.toUpper()})
             if (!patterns.contains(QLatin1String("*.") + variant))
                 patterns << QLatin1String("*.") + variant;
     }
-    return patterns.isEmpty() ? QString() : QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    if (patterns.isEmpty())
+        patterns << QStringLiteral("*");
+    return QStringLiteral("%1 (%2)").arg(filter.name, patterns.join(QLatin1Char(' ')));
 }
 
 QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
@@ -115,8 +122,16 @@ QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
         dialog.setFileMode(QFileDialog::Directory);
     else
         dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    if (const QString filter = FilePanelNameFilter(request.fileTypes); !filter.isEmpty())
+    if (!request.typeFilters.isEmpty()) {
+        QStringList filters;
+        for (const FileTypeFilter& filter : request.typeFilters)
+            filters << FilePanelNameFilter(filter);
+        dialog.setNameFilters(filters);
+        // Dozens of patterns would make the type menu wider than the panel.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+    } else if (const QString filter = FilePanelNameFilter(request.fileTypes); !filter.isEmpty()) {
         dialog.setNameFilter(filter);
+    }
     if (request.filter) {
         // Only Qt's own panel takes a filter model; the dialog owns it.
         dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -13,11 +13,21 @@
 
 class QWidget;
 
+// One entry of a panel's type menu: what it lists, and the name extensions
+// (without the point) of those files; no extensions lists every file.
+struct FileTypeFilter {
+    QString name;
+    QStringList extensions;
+};
+
 struct OpenPanelRequest {
     QString title;
     // Name extensions without the point, compared without regard to case;
     // empty allows every file.
     QStringList fileTypes;
+    // When set, the type menu in this order, the first entry shown at first,
+    // in place of the one fileTypes makes.
+    QList<FileTypeFilter> typeFilters;
     bool allowsMultipleSelection = false;
     // Folders are chosen instead of files.
     bool choosesFolders = false;
@@ -64,3 +74,5 @@ public:
 
 // The panel's name filter for the types: "Images (*.png *.PNG ...)".
 QString FilePanelNameFilter(const QStringList& fileTypes);
+// "Pictures (*.png *.PNG ...)"; "All files (*)" for one without extensions.
+QString FilePanelNameFilter(const FileTypeFilter& filter);

@@ -38,6 +38,11 @@ QString NSDocument::displayName() const
 
 bool NSDocument::isDocumentEdited() const { return !undo_.isClean() || changedOffStack_; }
 
+bool NSDocument::isTransient() const
+{
+    return transient_ && fileURL_.isEmpty() && undo_.count() == 0 && !changedOffStack_ && !hasContents();
+}
+
 void NSDocument::updateChangeCount(NSDocumentChangeType change)
 {
     if (change == NSChangeCleared) {

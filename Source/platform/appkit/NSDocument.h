@@ -51,6 +51,14 @@ public:
 
     bool isDocumentEdited() const;
     void updateChangeCount(NSDocumentChangeType change);
+    // Made untitled for the start (the controller's newTransientDocument) and
+    // untouched since: no file, no change ever recorded, no contents. A
+    // document opened in its place closes it.
+    bool isTransient() const;
+    void setTransient(bool transient) { transient_ = transient; }
+    // Contents held outside the undo stack, such as a picture taken in; a
+    // subclass that keeps some says so.
+    virtual bool hasContents() const { return false; }
 
     // The file's data, or null with the error set.
     virtual QByteArray dataOfType(const QString& typeName, NSError* outError) = 0;
@@ -106,4 +114,5 @@ private:
     bool markingSaved_ = false;
     bool closing_ = false;
     bool lastEdited_ = false;
+    bool transient_ = false;
 };

@@ -28,6 +28,14 @@ void NSDocumentController::setDocumentClass(const NSDocumentType& type, Document
 {
     type_ = type;
     factory_ = std::move(factory);
+    openPanelTypes_ = nullptr;
+    opener_ = nullptr;
+}
+
+void NSDocumentController::setOpenPanelTypes(TypeFilters filters, FilesOpener opener)
+{
+    openPanelTypes_ = std::move(filters);
+    opener_ = std::move(opener);
 }
 
 QString NSDocumentController::nextUntitledName() const
@@ -54,6 +62,28 @@ NSDocument* NSDocumentController::newDocument()
     return document;
 }
 
+NSDocument* NSDocumentController::newTransientDocument()
+{
+    NSDocument* document = newDocument();
+    if (document)
+        document->setTransient(true);
+    return document;
+}
+
+NSDocument* NSDocumentController::transientDocument() const
+{
+    for (const auto& document : documents_)
+        if (document->isTransient())
+            return document.get();
+    return nullptr;
+}
+
+void NSDocumentController::replaceTransientDocument()
+{
+    if (NSDocument* transient = transientDocument())
+        transient->close();
+}
+
 NSDocument* NSDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool display, NSError* outError)
 {
     if (NSDocument* open = documentForURL(url)) {
@@ -71,8 +101,11 @@ NSDocument* NSDocumentController::openDocumentWithContentsOfURL(const QUrl& url,
     NSDocument* document = addDocument(std::move(read));
     noteNewRecentDocumentURL(url);
     document->makeWindowControllers();
-    if (display)
+    if (display) {
         document->showWindows();
+        // After the new window shows, so that the last window never closes.
+        replaceTransientDocument();
+    }
     return document;
 }
 
@@ -90,13 +123,20 @@ void NSDocumentController::openDocument(QWidget* window)
     OpenPanelRequest request;
     request.title = QStringLiteral("Open");
     request.fileTypes = {type_.extension};
+    if (openPanelTypes_)
+        request.typeFilters = openPanelTypes_();
     request.allowsMultipleSelection = true;
     request.window = window;
+    const QList<QUrl> chosen = FilePanels::current().runOpenPanel(request);
     FileOpenReport report;
-    for (const QUrl& url : FilePanels::current().runOpenPanel(request)) {
-        NSError error;
-        if (!openDocumentWithContentsOfURL(url, true, &error))
-            report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
+    if (opener_) {
+        opener_(chosen, report);
+    } else {
+        for (const QUrl& url : chosen) {
+            NSError error;
+            if (!openDocumentWithContentsOfURL(url, true, &error))
+                report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
+        }
     }
     report.present();
 }

@@ -3,7 +3,10 @@
 // ... the lowest number no open document uses), opens files as documents
 // (raising a document that is open already), knows the current document, keeps
 // the recent documents in the preferences and closes everything on quitting.
+// The untitled document made for the start closes when a document opens in
+// its place while it is untouched (NSDocument::isTransient).
 
+#include "platform/appkit/FilePanels.h"
 #include "platform/appkit/NSDocument.h"
 #include "platform/foundation/NSError.h"
 
@@ -16,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class FileOpenReport;
 class QWidget;
 
 // The setting that lists the recent documents.
@@ -28,20 +32,33 @@ public:
 
     static NSDocumentController& sharedDocumentController();
 
-    // The one document class and type of the application.
+    // The one document class and type of the application; the open panel
+    // then lists that type alone and opens each file chosen as a document.
     void setDocumentClass(const NSDocumentType& type, DocumentFactory factory);
     const NSDocumentType& documentType() const { return type_; }
+    // The open panel's type menu, asked for as the panel opens.
+    using TypeFilters = std::function<QList<FileTypeFilter>()>;
+    // Opens the files chosen in the open panel, adding those that do not open
+    // to the report.
+    using FilesOpener = std::function<void(const QList<QUrl>& urls, FileOpenReport& report)>;
+    // What the open panel lists instead, and what opens the files chosen.
+    void setOpenPanelTypes(TypeFilters filters, FilesOpener opener);
 
     // A new untitled document with its window shown; null without a document class.
     NSDocument* newDocument();
+    // The same, made for the start: transient until touched.
+    NSDocument* newTransientDocument();
+    // The transient document while it stays so; null otherwise.
+    NSDocument* transientDocument() const;
     // The document of the file, with its window shown when display is set; a
     // document open already is raised. Null, with the error set and no window,
-    // when the file cannot be read as a document.
+    // when the file cannot be read as a document. A new document shown
+    // replaces the transient one.
     NSDocument* openDocumentWithContentsOfURL(const QUrl& url, bool display, NSError* outError);
     // The same, telling the user why a file does not open.
     NSDocument* openDocumentReportingErrors(const QUrl& url);
-    // The open panel for documents; each chosen file is opened, and those that
-    // do not open are told in one alert.
+    // The open panel; the files chosen are opened, and those that do not open
+    // are told in one alert.
     void openDocument(QWidget* window);
     void presentError(const NSError& error, const QUrl& url);
 
@@ -69,9 +86,13 @@ signals:
 private:
     NSDocumentController() = default;
     QString nextUntitledName() const;
+    // Closes the transient document, another having opened in its place.
+    void replaceTransientDocument();
 
     NSDocumentType type_;
     DocumentFactory factory_;
+    TypeFilters openPanelTypes_;
+    FilesOpener opener_;
     std::vector<std::unique_ptr<NSDocument>> documents_;
     NSDocument* current_ = nullptr;
 };

@@ -1,14 +1,24 @@
 #include "platform/imageio/ImageDecoder.h"
 
+#include "platform/imageio/ImageFileFormats.h"
+
+#include <QImageReader>
+#include <QMimeDatabase>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
+const QStringList kRawSuffixes{"3fr", "ari", "arw", "bay", "cr2", "cr3", "crw", "dcr", "dng", "erf",
+                               "fff", "iiq", "k25", "kdc", "mef", "mos", "mrw", "nef", "nrw", "orf",
+                               "pef", "raf", "raw", "rw2", "rwl", "sr2", "srf", "srw", "x3f"};
+
+// The formats ImageDecoderCreate gives to a decoder of ours rather than to Qt.
+const QStringList kOwnDecoderTypes{kUTTypePhotoshop, kUTTypeJPEG2000, kUTTypeJPEG};
+
 bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
 {
-    static const QStringList kRawSuffixes{"3fr", "ari", "arw", "bay", "cr2", "cr3", "crw", "dcr", "dng", "erf",
-                                          "fff", "iiq", "k25", "kdc", "mef", "mos", "mrw", "nef", "nrw", "orf",
-                                          "pef", "raf", "raw", "rw2", "rwl", "sr2", "srf", "srw", "x3f"};
     if (kRawSuffixes.contains(suffix.toLower()))
         return true;
     // Raw formats whose signature sets them apart from plain TIFF.
@@ -18,6 +28,34 @@ bool looksLikeCameraRaw(const QByteArray& data, const QString& suffix)
 }
 
 } // namespace
+
+QStringList ImageDecoderExtensions()
+{
+    QStringList pluginExtensions;
+    const QMimeDatabase mimes;
+    for (const QByteArray& mime : QImageReader::supportedMimeTypes())
+        pluginExtensions += mimes.mimeTypeForName(QString::fromLatin1(mime)).suffixes();
+    QStringList candidates;
+    for (const ImageFileFormat& format : imageFileFormats()) {
+        const bool read =
+            kOwnDecoderTypes.contains(format.type.identifier)
+            || std::any_of(format.type.extensions.begin(), format.type.extensions.end(),
+                           [&](const QString& extension) { return pluginExtensions.contains(extension); });
+        if (read)
+            candidates += format.type.extensions;
+    }
+    candidates += kRawSuffixes + pluginExtensions;
+    QStringList extensions;
+    for (const QString& candidate : candidates) {
+        const QString extension = candidate.toLower();
+        // A name's extension follows its last point: "svg.gz" names gzip data.
+        if (!extensions.contains(extension) && !extension.contains(QLatin1Char('.'))
+            && UTTypeConformsTo(UTTypeCreatePreferredIdentifierForTag(UTTagClass::FilenameExtension, extension),
+                                kUTTypeImage))
+            extensions << extension;
+    }
+    return extensions;
+}
 
 bool ImageDataStartsLikeAPicture(const QByteArray& data)
 {

@@ -69,6 +69,13 @@ private:
 // ("cr2") only picks camera raw over plain TIFF. Null when no decoder knows it.
 std::unique_ptr<ImageDecoder> ImageDecoderCreate(const QByteArray& data, const QString& nameSuffix);
 
+// The name extensions of the pictures the decoders read, in lower case, each
+// once: those of the formats' rows (ImageFileFormats.h) that our decoders or
+// the installed Qt image plugins read, camera raw's, then any more of the
+// plugins'. Only single extensions of image types (UTType.h) are listed, as
+// a file is taken for a picture by the extension of its name.
+QStringList ImageDecoderExtensions();
+
 // True when the data starts like a picture of a format we read, whether or not
 // the rest is sound: a file that does but gives no header is damaged rather
 // than something else.

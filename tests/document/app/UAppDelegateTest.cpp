@@ -1,6 +1,7 @@
 #include "document/app/UAppDelegate.h"
 #include "document/app/preferences.h"
 #include "document/app/prefswriter.h"
+#include "document/model/UDataModel.h"
 #include "document/model/globals.h"
 #include "document/window/TMyDocument.h"
 #include "effects/kernels/shadermanager.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
+#include <QUndoCommand>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -220,12 +222,12 @@ TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
          {"one.png", "two.png", "three.png"}},
         {"the first picture goes into the open document", true, {"one.png", "two.png"}, {"one.png", "two.png"}},
         {"unusable paths are skipped", false, {"gone.png", "notes.txt", "two.png"}, {"two.png"}},
-        {"a folder tree with a link loop", true, {"tree"}, {"Untitled", "four.png", "three.png"}},
+        {"a folder tree with a link loop", true, {"tree"}, {"four.png", "three.png"}},
     };
     for (const auto& c : cases) {
         testsupport::closeAllDocumentsNow();
         if (c.documentOpen)
-            controller.newDocument();
+            controller.newTransientDocument();
         QStringList paths;
         for (const QString& path : c.paths)
             paths << box.file(path);
@@ -236,6 +238,64 @@ TEST_F(AppDelegate, FilesOnTheCommandLineBecomeDocuments)
         if (!names.isEmpty() && names.first().isEmpty())
             names.first() = QStringLiteral("Untitled");
         EXPECT_EQ(names, c.names) << c.what;
+    }
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+TEST_F(AppDelegate, TheUntitledWindowOfTheStartGivesWayToWhatOpensUntilTouched)
+{
+    storeAgreedPreferences(true);
+    testsupport::Sandbox box;
+    QDir(box.path()).mkpath(QStringLiteral("shore"));
+    testsupport::gradientImage(30, 20).save(box.file(QStringLiteral("shore/shore.png")));
+    testsupport::gradientImage(30, 20).save(box.file(QStringLiteral("one.png")));
+    testsupport::gradientImage(20, 30).save(box.file(QStringLiteral("two.png")));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("kept.lumavista")),
+                                             archiveDataModel(std::make_shared<TDataModel>()).data));
+    ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("notes.txt")), "not a picture"));
+    enum class Touched { No, Edited, Picture };
+
+    const struct {
+        const char* what;
+        Touched touched;
+        QStringList paths;
+        QStringList titles; // of the windows afterwards, in the order they were made
+        bool startStays;    // the start's window is the first of them
+    } cases[] = {
+        {"a folder holding one picture", Touched::No, {"shore"}, {"shore.png"}, true},
+        {"a document of the program's", Touched::No, {"kept.lumavista"}, {"kept"}, false},
+        {"several pictures", Touched::No, {"one.png", "two.png"}, {"one.png", "two.png"}, true},
+        {"a single picture goes into it", Touched::No, {"one.png"}, {"one.png"}, true},
+        {"a document, then a picture", Touched::No, {"kept.lumavista", "one.png"}, {"kept", "one.png"}, false},
+        {"nothing that opens", Touched::No, {"notes.txt"}, {"Untitled"}, true},
+        {"a document beside an edit", Touched::Edited, {"kept.lumavista"}, {"Untitled", "kept"}, true},
+        {"a picture beside an edit", Touched::Edited, {"one.png"}, {"Untitled", "one.png"}, true},
+        {"a folder beside a picture", Touched::Picture, {"shore"}, {"two.png", "shore.png"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        delegate.awakeFromNib();
+        ASSERT_EQ(controller.documents().size(), 1);
+        TMyDocument* start = document(0);
+        if (c.touched == Touched::Edited)
+            start->undoManager()->push(new QUndoCommand);
+        if (c.touched == Touched::Picture)
+            start->setNewImage(CGImageCreateWithQImage(testsupport::gradientImage(20, 30)),
+                               FSRef{box.file(QStringLiteral("two.png"))}, {});
+        QStringList paths;
+        for (const QString& path : c.paths)
+            paths << box.file(path);
+        delegate.openFiles(paths);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList titles;
+        for (NSDocument* open : controller.documents()) {
+            titles << open->window()->title();
+            EXPECT_TRUE(open->window()->isVisible());
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(document(0) == start, c.startStays);
     }
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }

@@ -1,0 +1,218 @@
+// File > Open: pictures, PDF documents and the program's documents, chosen in
+// the open panel, each picture in a window of its own or in the untouched
+// untitled window of the start; the panel's type menu.
+
+#include "document/window/OpenFiles.h"
+
+#include "document/model/UDataModel.h"
+#include "document/model/globalImages.h"
+#include "document/model/globals.h"
+#include "document/window/TMyDocument.h"
+#include "platform/appkit/NSDocumentController.h"
+#include "support/documents.h"
+#include "support/fakes.h"
+#include "support/testutils.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QUndoCommand>
+
+#include <gtest/gtest.h>
+
+using testsupport::alerts;
+
+namespace {
+
+class Step : public QUndoCommand {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+// The window's state when File > Open is chosen in it.
+enum class Before { StartWindow, StartWindowEdited, EmptyWindow, WindowWithPicture };
+
+} // namespace
+
+class OpenFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetFakes();
+        testsupport::closeAllDocumentsNow();
+        GLOBALS_INITGLOBALS();
+        GLOBALIMAGES_INITGLOBALIMAGES();
+        TMyDocument::registerDocumentClass();
+        controller.clearRecentDocuments();
+        QDir(box.path()).mkpath(QStringLiteral("sub"));
+        testsupport::gradientImage(47, 33).save(box.file(QStringLiteral("a.png")));
+        testsupport::gradientImage(20, 10).save(box.file(QStringLiteral("sub/b.png")));
+        QFile::copy(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")), box.file(QStringLiteral("page.pdf")));
+        ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("notes.txt")), "not a picture"));
+        ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("bad.lumavista")), "not an archive"));
+        ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("kept.lumavista")),
+                                                 archiveDataModel(std::make_shared<TDataModel>()).data));
+    }
+    void TearDown() override { testsupport::closeAllDocumentsNow(); }
+
+    void takeDropped(TMyDocument* document, const QString& name)
+    {
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(box.file(name))});
+        ASSERT_TRUE(document->performDragOperation(NSPasteboard(&dropped)));
+    }
+
+    TMyDocument* windowAsBefore(Before before)
+    {
+        NSDocument* made = before == Before::StartWindow || before == Before::StartWindowEdited
+                               ? controller.newTransientDocument()
+                               : controller.newDocument();
+        auto* document = static_cast<TMyDocument*>(made);
+        if (before == Before::StartWindowEdited)
+            document->undoManager()->push(new Step);
+        if (before == Before::WindowWithPicture)
+            takeDropped(document, QStringLiteral("a.png"));
+        return document;
+    }
+
+    // Chooses the files in the open panel of File > Open in the window, as
+    // the user does; pictures larger than the screen arrive from their loads.
+    void openThroughMenu(TMyDocument* window, const QStringList& names)
+    {
+        QList<QUrl> chosen;
+        for (const QString& name : names)
+            chosen << QUrl::fromLocalFile(box.file(name));
+        testsupport::filePanels().answers.push_back(chosen);
+        QAction* open = nullptr;
+        for (QAction* action : window->window()->findChildren<QAction*>())
+            if (action->text() == QStringLiteral("&Open\u2026"))
+                open = action;
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        for (NSDocument* document : controller.documents())
+            if (ImageSourceLoad* load = static_cast<TMyDocument*>(document)->pictureLoad()) {
+                load->wait();
+                QCoreApplication::sendPostedEvents(document);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The titles of the open windows, in the order they were made.
+    QStringList windowTitles() const
+    {
+        QStringList titles;
+        for (NSDocument* document : controller.documents())
+            titles << document->window()->title();
+        return titles;
+    }
+
+    NSDocumentController& controller = NSDocumentController::sharedDocumentController();
+    testsupport::Sandbox box;
+};
+
+TEST_F(OpenFilesTest, FileOpenGivesAPictureAWindowOfItsOwnOrTheUntouchedStartWindow)
+{
+    const struct {
+        const char* what;
+        Before before;
+        QStringList chosen;
+        QStringList titles; // of the windows afterwards, in the order they were made
+        bool windowStays;   // the window File > Open was chosen in is the first of them
+    } cases[] = {
+        {"a picture from the start's window", Before::StartWindow, {"a.png"}, {"a.png"}, true},
+        {"a picture from the start's window with an edit",
+         Before::StartWindowEdited,
+         {"a.png"},
+         {"Untitled", "a.png"},
+         true},
+        {"a picture from an empty window of File > New", Before::EmptyWindow, {"a.png"}, {"Untitled", "a.png"}, true},
+        {"a picture from a window with a picture", Before::WindowWithPicture, {"sub/b.png"}, {"a.png", "b.png"}, true},
+        {"pictures and a PDF from the start's window",
+         Before::StartWindow,
+         {"sub/b.png", "page.pdf", "a.png"},
+         {"b.png", "page.pdf", "a.png"},
+         true},
+        {"a PDF from a window with a picture", Before::WindowWithPicture, {"page.pdf"}, {"a.png", "page.pdf"}, true},
+        {"a document in place of the start's window", Before::StartWindow, {"kept.lumavista"}, {"kept"}, false},
+        {"a document and a picture from the start's window",
+         Before::StartWindow,
+         {"kept.lumavista", "sub/b.png"},
+         {"kept", "b.png"},
+         false},
+        {"a document beside a window with a picture",
+         Before::WindowWithPicture,
+         {"kept.lumavista"},
+         {"a.png", "kept"},
+         true},
+        {"a document beside the start's window with an edit",
+         Before::StartWindowEdited,
+         {"kept.lumavista"},
+         {"Untitled", "kept"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        TMyDocument* window = windowAsBefore(c.before);
+        openThroughMenu(window, c.chosen);
+        EXPECT_EQ(windowTitles(), c.titles);
+        EXPECT_EQ(controller.documents().value(0) == window, c.windowStays);
+        for (NSDocument* document : controller.documents())
+            EXPECT_TRUE(document->window()->isVisible());
+        EXPECT_TRUE(alerts().shown.isEmpty()) << alerts().shown.value(0).message.toStdString();
+    }
+}
+
+TEST_F(OpenFilesTest, FilesThatDoNotOpenAreToldInOneAlertAndLeaveTheStartWindow)
+{
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), box.file(QStringLiteral("cut.png")));
+    TMyDocument* window = windowAsBefore(Before::StartWindow);
+    openThroughMenu(window, {"notes.txt", "cut.png", "bad.lumavista"});
+
+    EXPECT_EQ(windowTitles(), QStringList{QStringLiteral("Untitled")});
+    EXPECT_TRUE(window->isTransient());
+    ASSERT_EQ(alerts().shown.size(), 1);
+    EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("3 files could not be opened."));
+    const QStringList lines = alerts().shown.first().message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("\u201cnotes.txt\u201d: It is neither a picture nor a document this program opens."));
+    EXPECT_EQ(lines[1], QStringLiteral("\u201c"
+                                       "cut.png\u201d: The picture is damaged or incomplete."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u201c"
+                                                   "bad.lumavista\u201d: ")))
+        << lines[2].toStdString();
+}
+
+TEST_F(OpenFilesTest, ThePanelNamesEachFilterForWhatItLists)
+{
+    TMyDocument* window = windowAsBefore(Before::StartWindow);
+    openThroughMenu(window, {});
+    ASSERT_EQ(testsupport::filePanels().shown.size(), 1);
+    const OpenPanelRequest& request = testsupport::filePanels().shown.first();
+    EXPECT_EQ(request.title, QStringLiteral("Open"));
+    EXPECT_TRUE(request.allowsMultipleSelection);
+    EXPECT_EQ(request.window, window->window());
+
+    QStringList names;
+    for (const FileTypeFilter& filter : request.typeFilters)
+        names << filter.name;
+    EXPECT_EQ(names, (QStringList{"Pictures and documents", "Pictures", "PDF documents", "qo/r luma vista documents",
+                                  "All files"}));
+    ASSERT_EQ(request.typeFilters.size(), 5);
+    const QStringList pictures = request.typeFilters[1].extensions;
+    EXPECT_EQ(request.typeFilters[0].extensions, (pictures + QStringList{"pdf", "lumavista"}));
+    for (const char* read : {"jpg", "png", "tif", "gif", "bmp", "psd", "jp2", "webp", "cr2"})
+        EXPECT_TRUE(pictures.contains(QLatin1String(read))) << read;
+    for (const char* other : {"pdf", "lumavista", "txt"})
+        EXPECT_FALSE(pictures.contains(QLatin1String(other))) << other;
+    EXPECT_EQ(request.typeFilters[2].extensions, QStringList{"pdf"});
+    EXPECT_EQ(request.typeFilters[3].extensions, QStringList{"lumavista"});
+    EXPECT_TRUE(request.typeFilters[4].extensions.isEmpty());
+    EXPECT_EQ(FilePanelNameFilter(request.typeFilters[2]), QStringLiteral("PDF documents (*.pdf *.PDF)"));
+    EXPECT_EQ(FilePanelNameFilter(request.typeFilters[4]), QStringLiteral("All files (*)"));
+    EXPECT_EQ(windowTitles(), QStringList{QStringLiteral("Untitled")}) << "cancelled, nothing changes";
+}
