@@ -92,6 +92,7 @@ def export_and_check(app, crop, picture_pixels):
     keyboard first; JPEG, JPEG 2000, then PNG), under the proposed name, and
     compares the file's size with the crop on screen, scaled to the picture."""
     scale = picture_pixels / picture_width_on_screen()
+    wait_until(app, lambda: focus_on("photo.png"), "the window did not take the keyboard")
     xdotool("key", "ctrl+e")
     wait_until(app, lambda: focus_on("Export"), "the export sheet did not take the keyboard")
     xdotool("key", "Down", "Down", "Return")

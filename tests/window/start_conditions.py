@@ -133,13 +133,17 @@ def handed_environment(program, picture, buses):
             print(f"with {name} the picture was not painted")
             return False
         try:
+            if not wait_for(app, lambda: keyboard_in(app)):
+                print(f"with {name} the window did not take the keyboard")
+                return False
+            shown = len(window_names(app))
             subprocess.run(["xdotool", "key", "alt+h"])
-            time.sleep(0.5)
+            if not wait_for(app, lambda: len(window_names(app)) > shown):
+                print(f"with {name} the Help menu did not open")
+                return False
             subprocess.run(["xdotool", "key", "w"])
-            deadline = time.monotonic() + smoke.DEADLINE_SECONDS
-            while not os.path.exists(log) and time.monotonic() < deadline:
-                time.sleep(0.25)
-            time.sleep(0.25)
+            # The stand-in writes one line; a file without its end is still being written.
+            wait_for(app, lambda: os.path.exists(log) and open(log).read().endswith("\n"))
             seen = open(log).read().strip() if os.path.exists(log) else "nothing: xdg-open was not started"
         finally:
             app.kill()
@@ -158,13 +162,26 @@ def window_names(app):
     return found.stdout.decode(errors="replace").splitlines()
 
 
-def wait_for_window(app, shown):
+def keyboard_in(app):
+    """Whether a window of the program has the keyboard: keys sent before
+    one has go elsewhere or nowhere."""
+    focused = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"], capture_output=True)
+    return focused.returncode == 0 and focused.stdout.strip() == str(app.pid).encode()
+
+
+def wait_for(app, ready):
+    """Whether ready() came true, looked at every quarter second while the
+    program runs, before the deadline."""
     deadline = time.monotonic() + smoke.DEADLINE_SECONDS
     while time.monotonic() < deadline and app.poll() is None:
-        if shown(window_names(app)):
+        if ready():
             return True
         time.sleep(0.25)
     return False
+
+
+def wait_for_window(app, shown):
+    return wait_for(app, lambda: shown(window_names(app)))
 
 
 def pipe_settings_start(program):
@@ -174,7 +191,9 @@ def pipe_settings_start(program):
     app = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=os.environ["HOME"])
     try:
         # The alert comes first and holds the start until it is answered.
-        wait_for_window(app, lambda names: len(names) > 0)
+        if not wait_for(app, lambda: window_names(app) and keyboard_in(app)):
+            print("the alert about the settings file did not take the keyboard")
+            return False
         subprocess.run(["xdotool", "key", "Return"])
         shown = wait_for_window(app, lambda names: any("Licence Agreement" in name for name in names))
         print("the licence agreement of the defaults' first run " + ("appeared" if shown else "did not appear"))
