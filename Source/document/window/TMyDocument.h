@@ -86,9 +86,9 @@ public:
     // Installs a picture read from the file, named after it.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
     // Takes a picture read for showing at once (openPictureFile): a whole one
-    // is installed; while the full picture decodes its preview, if any, is
-    // shown once read, and the commands that need the picture wait, disabled,
-    // under a busy cursor.
+    // is installed; while the full picture decodes the window bears its name,
+    // its preview, if any, is shown once read, and the commands that need the
+    // picture wait, disabled, under a busy cursor.
     // A decode that fails takes the preview away and tells the user; the
     // document then closes when it was made for the picture. A newer picture,
     // or closing the window, stops a decode still running.

@@ -104,6 +104,9 @@ void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForI
     pictureLoad_ = std::move(read.load);
     const CGSize size = CGSizeMake(read.fullSize.width(), read.fullSize.height());
     showPictureLoading(read.preview, size);
+    // Named at once: an "Untitled" window would look empty beside the others.
+    if (window())
+        window()->setTitle(fileName(file));
     pictureLoad_->start(
         this,
         [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
@@ -121,6 +124,8 @@ void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const
     }
     pictureLoad_.reset();
     showPictureLoading(nullptr, {});
+    if (window())
+        window()->setTitle(theData->theImage ? theData->theName : displayName());
     FileOpenReport report;
     report.add(fileName(file), failure);
     if (madeForIt && !theData->theImage) {

@@ -253,6 +253,8 @@ TEST_F(AppDelegate, TheUntitledWindowOfTheStartGivesWayToWhatOpensUntilTouched)
     ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("kept.lumavista")),
                                              archiveDataModel(std::make_shared<TDataModel>()).data));
     ASSERT_TRUE(testsupport::putFileContents(box.file(QStringLiteral("notes.txt")), "not a picture"));
+    // Larger than the screen: it arrives from a load, which the test leaves running.
+    testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.png")));
     enum class Touched { No, Edited, Picture };
 
     const struct {
@@ -265,6 +267,11 @@ TEST_F(AppDelegate, TheUntitledWindowOfTheStartGivesWayToWhatOpensUntilTouched)
         {"a folder holding one picture", Touched::No, {"shore"}, {"shore.png"}, true},
         {"a document of the program's", Touched::No, {"kept.lumavista"}, {"kept"}, false},
         {"several pictures", Touched::No, {"one.png", "two.png"}, {"one.png", "two.png"}, true},
+        {"several pictures, the first still loading",
+         Touched::No,
+         {"large.png", "two.png"},
+         {"large.png", "two.png"},
+         true},
         {"a single picture goes into it", Touched::No, {"one.png"}, {"one.png"}, true},
         {"a document, then a picture", Touched::No, {"kept.lumavista", "one.png"}, {"kept", "one.png"}, false},
         {"nothing that opens", Touched::No, {"notes.txt"}, {"Untitled"}, true},

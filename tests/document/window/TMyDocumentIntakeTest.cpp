@@ -233,7 +233,9 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
         if (!madeForIt)
             document->setNewImage(CGImageCreateWithQImage(testsupport::gradientImage(20, 10)), largeRef, {});
         const CGImageRef before = document->theData->theImage;
+        const QString title = document->window()->title();
         document->takePicture(failingRead(), cut, madeForIt);
+        EXPECT_EQ(document->window()->title(), QStringLiteral("cut.png")) << "named while it decodes";
         finishDecode(*document);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -245,6 +247,7 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
             continue;
         }
         ASSERT_EQ(controller.documents().size(), 1);
+        EXPECT_EQ(document->window()->title(), title);
         EXPECT_EQ(document->theData->theImage, before);
         EXPECT_FALSE(document->pictureLoad());
         EXPECT_TRUE(document->theCropView->isEnabled());
