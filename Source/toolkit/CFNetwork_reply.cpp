@@ -42,17 +42,20 @@ qint64 chunkSize(const QByteArray& line)
     return size <= HttpReplyReader::kMaxChunk ? size : -1;
 }
 
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 } // namespace
 
 int HttpReplyReader::statusCode() const
 {
     if (!hasHead())
         return 0;
-    // "HTTP/1.1 200 OK": the second word, three digits.
+    // "HTTP/1.1 200 OK": the second word, three digits from 100 on (as a
+    // number, "+20" and "020" would pass).
     const QList<QByteArray> words = head_.left(head_.indexOf('\n')).simplified().split(' ');
-    bool ok = false;
-    const int code = words.value(1).toInt(&ok);
-    return ok && words.value(0).startsWith("HTTP/") && words.value(1).size() == 3 ? code : 0;
+    const QByteArray code = words.value(1);
+    const bool threeDigits = code.size() == 3 && std::all_of(code.begin(), code.end(), isAsciiDigit);
+    return threeDigits && code[0] != '0' && words.value(0).startsWith("HTTP/") ? code.toInt() : 0;
 }
 
 QByteArray HttpReplyReader::header(const QByteArray& name) const
@@ -88,6 +91,11 @@ void HttpReplyReader::startBody()
     }
     bool ok = false;
     remaining_ = headerValue(head_, "content-length").toLongLong(&ok);
+    if (ok && remaining_ > kMaxChunk) {
+        malformed_ = true;
+        stage_ = Stage::Done;
+        return;
+    }
     stage_ = !ok || remaining_ < 0 ? Stage::UntilClose : remaining_ == 0 ? Stage::Done : Stage::Length;
 }
 

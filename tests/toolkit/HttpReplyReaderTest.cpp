@@ -45,6 +45,8 @@ TEST(HttpReplyReader, ReadsTheSameWhateverPiecesTheBytesComeIn)
          kChunkedHead + "abc"},
         {"a chunk size past 64 bits", kChunkedHead + "ffffffffffffffffffff\r\nabc", false, true, kChunkedHead},
         {"a chunk size that is no number", kChunkedHead + "-3\r\nabc", false, true, kChunkedHead},
+        {"a length beyond any reply", "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\nabc", false, true,
+         "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\n"},
         {"nothing", "", false, false, ""},
     };
     for (const auto& c : cases) {
@@ -70,6 +72,9 @@ TEST(HttpReplyReader, GivesTheStatusHeadersAndBodyOnceTheHeadIsIn)
         {kChunkedHead + "3\r\nabc\r\n0\r\n\r\n", 200, {}, "abc"},
         {"HTTP/1.0 404\r\n\r\n", 404, {}, ""},
         {"HTTP/1.1 2000 Odd\r\n\r\n", 0, {}, ""},
+        {"HTTP/1.1 +30 Odd\r\n\r\n", 0, {}, ""},
+        {"HTTP/1.1 -30 Odd\r\n\r\n", 0, {}, ""},
+        {"HTTP/1.1 030 Odd\r\n\r\n", 0, {}, ""},
         {"SMTP ready 220\r\n\r\n", 0, {}, ""},
         {"HTTP/1.1 302 Found\r\nLocation: /x", 0, {}, {}}, // the head is not complete
     };
