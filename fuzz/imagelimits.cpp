@@ -6,6 +6,7 @@
 //
 // Input: format (1 byte), variant (1), width and height (4 each, big-endian), data.
 
+#include "deadline.h"
 #include "platform/imageio/CGImageSource.h"
 
 #include <QGuiApplication>
@@ -17,12 +18,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -227,32 +225,6 @@ QByteArray j2k(const Claim& c)
 using Maker = QByteArray (*)(const Claim&);
 constexpr std::array<Maker, 7> kMakers = {png, jpeg, gif, bmp, psd, tiff, j2k};
 
-// Sets the stop flag once the cap has passed, unless dismissed first.
-class Deadline {
-public:
-    explicit Deadline(std::atomic<bool>& stop)
-        : timer_([this, &stop] {
-              std::unique_lock lock(mutex_);
-              if (!changed_.wait_for(lock, kTimeCap, [this] { return done_; }))
-                  stop = true;
-          })
-    {}
-    ~Deadline()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_one();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
-    std::jthread timer_; // last: it starts once the rest is set up
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -274,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     (void)CGImageSourceCopyPropertiesAtIndex(source, 0);
     std::atomic<bool> stop = false;
-    const Deadline deadline(stop);
+    const Deadline deadline(stop, kTimeCap);
     const QSize display(1280, 800);
     if (CGImageSourceExceedsDisplay(source, 0, display))
         (void)CGImageSourceCreateReducedImageAtIndex(source, 0, display, &stop);
