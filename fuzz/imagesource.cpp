@@ -3,12 +3,19 @@
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+// The program never calls fontconfig; what Qt leaves there without a pointer
+// to it is not the program's: part of the configuration it reads once, when
+// it fills its font database, and (Qt 6.4) the patterns it matches to find a
+// fallback font for text in another script, anew for each font.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -24,6 +31,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QGuiApplication app(*argc, *argv);
     // Megabytes: the decoders and the intake bounds refuse anything larger.
     QImageReader::setAllocationLimit(int(kMaxPixels * 4 >> 20));
+    // Qt fills its font database once, the first time text is drawn: filled
+    // here, before the first input, it is no input's work.
+    (void)QFontDatabase::families();
     return 0;
 }
 
