@@ -1,5 +1,7 @@
 #include "support/testutils.h"
 
+#include "platform/quartz/ImageBuffer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -71,6 +73,12 @@ AllocationLimit::AllocationLimit(int megabytes) : saved_(QImageReader::allocatio
 }
 
 AllocationLimit::~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
+
+PixelMemoryRefused::PixelMemoryRefused(std::function<bool(std::size_t bytes)> refusal)
+    : saved_(installPixelMemoryRefusal(std::move(refusal)))
+{}
+
+PixelMemoryRefused::~PixelMemoryRefused() { installPixelMemoryRefusal(std::move(saved_)); }
 
 XdgSandbox::XdgSandbox() : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
 {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -73,6 +74,19 @@ public:
 
 private:
     int saved_;
+};
+
+// Pixel memory that runs out, for one test (ImageBuffer.h's seam): each
+// buffer the refusal refuses, by its bytes, is null; every one without one.
+class PixelMemoryRefused {
+public:
+    explicit PixelMemoryRefused(std::function<bool(std::size_t bytes)> refusal = [](std::size_t) { return true; });
+    ~PixelMemoryRefused();
+    PixelMemoryRefused(const PixelMemoryRefused&) = delete;
+    PixelMemoryRefused& operator=(const PixelMemoryRefused&) = delete;
+
+private:
+    std::function<bool(std::size_t)> saved_;
 };
 
 // An odd-sized gradient whose alpha varies along x (premultiplied working format).

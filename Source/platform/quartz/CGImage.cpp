@@ -19,7 +19,10 @@ CGImageRef CGImageCreateWithQImage(QImage image)
         return std::make_shared<const CGImage>(std::move(image), kCGImageAlphaNoneSkipFirst);
     const CGImageAlphaInfo alpha =
         image.hasAlphaChannel() ? kCGImageAlphaPremultipliedFirst : kCGImageAlphaNoneSkipFirst;
-    return std::make_shared<const CGImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), alpha);
+    QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (converted.isNull())
+        return nullptr;
+    return std::make_shared<const CGImage>(std::move(converted), alpha);
 }
 
 CGImageRef CGImageCreateDrawnOnDemand(QSize size, QImage::Format format, CGImageAlphaInfo alphaInfo,
@@ -126,43 +129,43 @@ QImage CGImage::pixelsIn(const QRect& area) const
 {
     if (!drawsOnDemand())
         return pixelsInRect(image_, area);
-    QImage pixels(area.size(), format_);
-    if (pixels.isNull())
-        return pixels;
-    pixels.fill(0);
-    drawPart(pixels, area.topLeft());
+    QImage pixels = newImageBuffer(area.size(), format_);
+    if (pixels.isNull() || !drawPart(pixels, area.topLeft()))
+        return {};
     return pixels;
 }
 
-void CGImage::drawPart(QImage& pixels, QPoint origin) const
+bool CGImage::drawPart(QImage& pixels, QPoint origin) const
 {
     if (!drawsOnDemand()) {
         copyPart(image_, origin, pixels);
-        return;
+        return true;
     }
     const int bottom = origin.y() + pixels.height();
     for (int first = origin.y() / kDrawnBandRows * kDrawnBandRows; first < bottom; first += kDrawnBandRows)
-        drawBand(first, pixels, origin);
+        if (!drawBand(first, pixels, origin))
+            return false;
+    return true;
 }
 
 // Puts band first's share of the part into pixels: drawn straight into them
 // where they hold the whole band, else drawn aside and cut.
-void CGImage::drawBand(int first, QImage& pixels, QPoint origin) const
+bool CGImage::drawBand(int first, QImage& pixels, QPoint origin) const
 {
     const int count = std::min(kDrawnBandRows, size_.height() - first);
     const int top = std::max(first, origin.y()), bottom = std::min(first + count, origin.y() + pixels.height());
     if (origin.x() == 0 && pixels.width() == size_.width() && top == first && bottom == first + count) {
         QImage rows = rowsOf(pixels, first - origin.y(), count);
         drawer_(rows, first);
-        return;
+        return true;
     }
-    QImage band(size_.width(), count, format_);
+    QImage band = newImageBuffer(QSize(size_.width(), count), format_);
     if (band.isNull())
-        return;
-    band.fill(0);
+        return false;
     drawer_(band, first);
     QImage share = rowsOf(pixels, top - origin.y(), bottom - top);
     copyPart(band, QPoint(origin.x(), top - first), share);
+    return true;
 }
 
 QRect CGImagePixelRect(QSize size, CGRect rect)

@@ -64,8 +64,9 @@ public:
     // cannot be had.
     QImage pixelsIn(const QRect& area) const;
     // Puts the part whose top-left pixel is at origin into pixels (cleared,
-    // in the image's format, inside the image).
-    void drawPart(QImage& pixels, QPoint origin) const;
+    // in the image's format, inside the image); false, pixels partly drawn,
+    // where the memory to draw it cannot be had.
+    bool drawPart(QImage& pixels, QPoint origin) const;
 
     // Grey images have none, colour images premultiplied alpha first.
     static CGImageAlphaInfo defaultAlphaInfo(const QImage& image)
@@ -82,14 +83,15 @@ private:
     mutable std::once_flag drawing_;
     mutable std::atomic<bool> whole_ = false;
 
-    void drawBand(int first, QImage& pixels, QPoint origin) const;
+    bool drawBand(int first, QImage& pixels, QPoint origin) const;
 };
 
 using CGImageRef = std::shared_ptr<const CGImage>;
 
-// Null for a null QImage. Colour images are converted to the working format,
-// 8-bit grey ones kept as they are. A colour image whose format has no alpha
-// channel (a decoded JPEG) is marked kCGImageAlphaNoneSkipFirst.
+// Null for a null QImage, and where the memory to convert it cannot be had.
+// Colour images are converted to the working format, 8-bit grey ones kept as
+// they are. A colour image whose format has no alpha channel (a decoded JPEG)
+// is marked kCGImageAlphaNoneSkipFirst.
 CGImageRef CGImageCreateWithQImage(QImage image);
 // A lazily drawn image (CGImage's drawer); nil for an empty size.
 CGImageRef CGImageCreateDrawnOnDemand(QSize size, QImage::Format format, CGImageAlphaInfo alphaInfo,

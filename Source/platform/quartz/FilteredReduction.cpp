@@ -5,6 +5,7 @@
 #include "platform/quartz/ReducedPixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -174,8 +175,9 @@ void colourRow(const float* line, const Taps& across, QRgb* out)
     }
 }
 
-// Output rows [first, last) into the rows from base: down the input's rows, then across.
-void reduceRows(const CGImage& input, const Taps& across, const Taps& down, int first, int last, uchar* base,
+// Output rows [first, last) into the rows from base: down the input's rows,
+// then across. False where the input's rows cannot be had.
+bool reduceRows(const CGImage& input, const Taps& across, const Taps& down, int first, int last, uchar* base,
                 qsizetype stride)
 {
     const int top = down.first[std::size_t(first)];
@@ -183,12 +185,9 @@ void reduceRows(const CGImage& input, const Taps& across, const Taps& down, int 
     for (int y = first; y < last; ++y)
         bottom = std::max(bottom, down.first[std::size_t(y)] + down.count[std::size_t(y)]);
     const QImage rows = input.pixelsIn(QRect(0, top, input.size().width(), bottom - top));
+    if (rows.isNull())
+        return false;
     const bool grey = input.format() == QImage::Format_Grayscale8;
-    if (rows.isNull()) {
-        for (int y = first; y < last; ++y)
-            std::memset(base + y * stride, 0, std::size_t(across.first.size()) * (grey ? 1 : 4));
-        return;
-    }
     const std::size_t values = std::size_t(rows.width()) * (grey ? 1 : 4);
     FloatRows floats(rows, top, down.width, values);
     std::vector<float> line(values);
@@ -203,6 +202,7 @@ void reduceRows(const CGImage& input, const Taps& across, const Taps& down, int 
         else
             colourRow(line.data(), across, reinterpret_cast<QRgb*>(base + y * stride));
     }
+    return true;
 }
 
 } // namespace
@@ -231,9 +231,12 @@ bool reduceFiltered(const CGImage& image, QImage& out)
     const Taps down = tapsFor(from.height(), factors.height(), size.height());
     uchar* const base = out.bits(); // detaches here, before the bands start
     const qsizetype stride = out.bytesPerLine();
-    forEachRowBand(size.height(), std::int64_t(input.size().width()) * down.width,
-                   [&](int first, int last) { reduceRows(input, across, down, first, last, base, stride); });
-    return true;
+    std::atomic<bool> whole = true;
+    forEachRowBand(size.height(), std::int64_t(input.size().width()) * down.width, [&](int first, int last) {
+        if (!reduceRows(input, across, down, first, last, base, stride))
+            whole = false;
+    });
+    return whole;
 }
 
 QImage filteredReduction(const CGImage& image, QSize size)

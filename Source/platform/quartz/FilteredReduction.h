@@ -19,8 +19,8 @@
 // above its alpha), and neither side larger than the image's. Samples are
 // taken at the centres of out's pixels spread over the whole image; the
 // image's edges are not extended, the filter's weights there are those inside.
-// False, and out untouched, for other formats and sizes or where the memory
-// cannot be had.
+// False, and out untouched, for other formats and sizes; false, and out partly
+// written, where the memory cannot be had.
 bool reduceFiltered(const CGImage& image, QImage& out);
 // The same into a new image of that size; null where reduceFiltered fails.
 QImage filteredReduction(const CGImage& image, QSize size);

@@ -81,9 +81,23 @@ Mappings& mappings()
     return all;
 }
 
+PixelMemoryRefusal& installedRefusal()
+{
+    static PixelMemoryRefusal refusal;
+    return refusal;
+}
+
+bool refused(std::size_t bytes)
+{
+    const PixelMemoryRefusal& refusal = installedRefusal();
+    return refusal && refusal(bytes);
+}
+
 // Mapped memory the kernel backs page by page as it is first written.
 void* newBufferOnTouch(std::size_t bytes)
 {
+    if (refused(bytes))
+        return nullptr;
     void* start = mmap(nullptr, mappedLength(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return nullptr;
@@ -106,8 +120,10 @@ struct Mapping {
 
 void unmap(void* info) { delete static_cast<Mapping*>(info); }
 
-QImage zeroedQImage(QSize size, QImage::Format format)
+QImage zeroedQImage(QSize size, QImage::Format format, std::size_t bytes)
 {
+    if (refused(bytes))
+        return {};
     QImage image(size, format);
     if (!image.isNull())
         std::memset(image.bits(), 0, std::size_t(image.sizeInBytes())); // the row padding too
@@ -124,7 +140,7 @@ QImage imageBuffer(QSize size, QImage::Format format, bool onTouch)
         return {};
     const auto bytes = std::uint64_t(stride) * std::uint64_t(size.height());
     if (bytes < kLargeBuffer || format == QImage::Format_Indexed8 || depth < 8)
-        return zeroedQImage(size, format);
+        return zeroedQImage(size, format, std::size_t(bytes));
     if (bytes > std::uint64_t(std::numeric_limits<qsizetype>::max()) - 2 * kHugePage)
         return {};
     void* start = onTouch ? newBufferOnTouch(std::size_t(bytes)) : newLargeBuffer(std::size_t(bytes));
@@ -161,7 +177,7 @@ bool releaseImageRows(QImage& image, int first, int last)
 
 void* newLargeBuffer(std::size_t bytes)
 {
-    if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePage)
+    if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePage || refused(bytes))
         return nullptr;
     // Aligned to a huge page so that the kernel can back all of it with huge pages.
     const std::size_t length = mappedLength(bytes);
@@ -190,5 +206,10 @@ void releaseLargeBuffer(void* start, std::size_t bytes) noexcept
 PrefillStop::PrefillStop(const std::atomic<bool>& stop) : outer_(std::exchange(tPrefillStop, &stop)) {}
 
 PrefillStop::~PrefillStop() { tPrefillStop = outer_; }
+
+PixelMemoryRefusal installPixelMemoryRefusal(PixelMemoryRefusal refusal)
+{
+    return std::exchange(installedRefusal(), std::move(refusal));
+}
 
 void imageMemorySetUp() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }

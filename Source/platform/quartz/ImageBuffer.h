@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 // A new image of the given size and format with every byte zero (transparent
 // black), rows at QImage's usual 32-bit-aligned stride. Null when the size is
@@ -43,6 +44,12 @@ public:
 private:
     const std::atomic<bool>* outer_;
 };
+
+// The seam through which tests make pixel memory run out: while a refusal is
+// installed, each buffer above that it refuses, by its bytes, comes out null
+// as one the system refuses. Returns the refusal it replaces (none at first).
+using PixelMemoryRefusal = std::function<bool(std::size_t bytes)>;
+PixelMemoryRefusal installPixelMemoryRefusal(PixelMemoryRefusal refusal);
 
 // Once at start-up: blocks from 128 KB on are mapped for themselves and given
 // back when freed. glibc would raise that size to the largest block freed (a

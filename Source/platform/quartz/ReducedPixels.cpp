@@ -4,6 +4,7 @@
 #include "platform/quartz/PixelRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -56,15 +57,18 @@ QImage reducedPixels(const CGImage& image, QSize factors)
     const int tasks = (reduced.height() + rowsPerTask - 1) / rowsPerTask;
     uchar* const base = reduced.bits();
     const qsizetype stride = reduced.bytesPerLine();
+    std::atomic<bool> whole = true;
     forEachPixelTask(std::size_t(tasks), [&](std::size_t k) {
         const int first = int(k) * rowsPerTask, last = std::min(first + rowsPerTask, reduced.height());
         const int top = first * factors.height(), bottom = std::min(last * factors.height(), size.height());
         const QImage rows = image.pixelsIn(QRect(0, top, size.width(), bottom - top));
-        if (rows.isNull())
-            return; // left clear
+        if (rows.isNull()) {
+            whole = false;
+            return;
+        }
         std::vector<unsigned> sums(std::size_t(size.width()) * std::size_t(depth / 8));
         for (int y = first; y < last; ++y)
             reduceRow(rows, (y - first) * factors.height(), factors, depth / 8, sums, base + y * stride);
     });
-    return reduced;
+    return whole ? reduced : QImage();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -118,4 +119,21 @@ TEST(FilteredReduction, RefusesSizesAndFormatsItCannotMake)
     grey.fill(7);
     EXPECT_FALSE(reduceFiltered(plate, grey)) << "another format";
     EXPECT_EQ(grey.constScanLine(0)[0], 7) << "left as it was";
+}
+
+// A band whose rows cannot be had fails the whole reduction: the picture
+// drawn from it would show a clear band.
+TEST(FilteredReduction, FailsWhereABandsMemoryCannotBeHad)
+{
+    const QImage plate = zonePlate(900, 600);
+    const CGImageRef lazy = drawnOnDemand(plate);
+    for (const QSize size : {QSize(800, 500), QSize(100, 60)}) { // the Lanczos alone, and after a box
+        SCOPED_TRACE(size.width());
+        QImage out(size, plate.format());
+        std::atomic<int> buffers = 0;
+        const testsupport::PixelMemoryRefused lastBandsRefused([&](std::size_t) { return ++buffers > 3; });
+        EXPECT_FALSE(reduceFiltered(*lazy, out));
+        EXPECT_GT(buffers, 3) << "bands were refused";
+        EXPECT_TRUE(filteredReduction(*lazy, size).isNull());
+    }
 }

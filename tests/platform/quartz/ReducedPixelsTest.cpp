@@ -1,5 +1,8 @@
 #include "platform/quartz/ReducedPixels.h"
 
+#include "support/testutils.h"
+
+#include <atomic>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -66,4 +69,18 @@ TEST(ReducedPixels, AnImageDrawnOnDemandIsNotDrawnWhole)
     const QImage reduced = reducedPixels(*lazy, 3);
     EXPECT_TRUE(lazy->drawsOnDemand());
     EXPECT_EQ(reduced, reducedPixels(CGImage(picture), 3));
+}
+
+TEST(ReducedPixels, FailsWhereABandsMemoryCannotBeHad)
+{
+    const QImage picture = countingPicture(QImage::Format_ARGB32_Premultiplied).scaled(400, 900);
+    const CGImageRef lazy = CGImageCreateDrawnOnDemand(
+        picture.size(), picture.format(), kCGImageAlphaPremultipliedFirst, [&](QImage& rows, int first) {
+            for (int y = 0; y < rows.height(); ++y)
+                std::memcpy(rows.scanLine(y), picture.constScanLine(first + y), std::size_t(rows.bytesPerLine()));
+        });
+    std::atomic<int> buffers = 0;
+    const testsupport::PixelMemoryRefused bandsAfterTheFirstRefused([&](std::size_t) { return ++buffers > 2; });
+    EXPECT_TRUE(reducedPixels(*lazy, 3).isNull());
+    EXPECT_GT(buffers, 2) << "bands were refused";
 }
