@@ -2,10 +2,15 @@
 """Writes the crafted fixtures of this folder: pictures made to hit a fault
 of a decoder, each a few KB, and the same ones as seeds of the fuzz targets
 that reach those decoders. Run it by hand after a change; CI uses the
-committed files. Needs ImageMagick (convert) for the TIFF."""
-import os, random, struct, subprocess, zlib
+committed files. Needs ImageMagick (convert) for the TIFF.
+
+With a folder as its argument it writes there, instead, the full-size files
+the small ones stand for, to measure them: a 6000 x 4000 progressive JPEG of
+5,001 scans."""
+import os, random, struct, subprocess, sys, zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
+large = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
 os.chdir(here)
 seeds = os.path.join("..", "..", "fuzz", "regressions", "jpegsplit")
 os.makedirs(seeds, exist_ok=True)
@@ -64,6 +69,39 @@ def write(name, data, seed=True):
     if seed:
         open(os.path.join(seeds, name), "wb").write(data)
 
+
+def ceil_div(a, b):
+    return -(-a // b)
+
+
+def progressive(width, height, sampling, ac_scans):
+    """A progressive JPEG: one DC scan of every component, each difference 0,
+    then ac_scans AC scans of the first component, two bytes each: a run of
+    16,384 empty bands, past the end of a small picture. Every scan costs a
+    pass over the component's blocks."""
+    frame = struct.pack(">BHHB", 8, height, width, len(sampling))
+    frame += b"".join(bytes([i + 1, h << 4 | v, 0]) for i, (h, v) in enumerate(sampling))
+    if len(sampling) == 1:  # a scan of one component goes block by block
+        blocks = ceil_div(width, 8) * ceil_div(height, 8)
+    else:
+        hmax, vmax = max(h for h, _ in sampling), max(v for _, v in sampling)
+        blocks = ceil_div(width, 8 * hmax) * ceil_div(height, 8 * vmax) * sum(h * v for h, v in sampling)
+    dc_bits = Bits()
+    dc_bits.put(0, blocks)  # the one code: a difference of 0
+    dc = segment(0xDA, bytes([len(sampling)]) + b"".join(bytes([i + 1, 0]) for i in range(len(sampling)))
+                 + b"\x00\x00\x00") + dc_bits.bytes()
+    run = Bits()
+    run.put(0, 15)  # the one code, a run of 2^14 bands and 14 bits more
+    ac = segment(0xDA, b"\x01\x01\x00\x01\x3f\x00") + run.bytes()
+    return (b"\xff\xd8" + segment(0xDB, bytes([0]) + bytes([1] * 64)) + segment(0xC2, frame)
+            + table(0, 0, {1: [0]}) + table(1, 0, {1: [0xE0]}) + dc + ac * ac_scans + b"\xff\xd9")
+
+
+if large:
+    os.makedirs(large, exist_ok=True)
+    open(os.path.join(large, "jpeg-5001-scans-6000x4000.jpg"), "wb").write(
+        progressive(6000, 4000, [(2, 2), (1, 1), (1, 1)], 5000))
+    sys.exit()
 
 # Three components sampled 4x4, 4x4 and 4x2: 40 blocks a unit, more than
 # libjpeg decodes. Its one 16-bit code of each table reads the zeros of the
@@ -131,3 +169,11 @@ write("palette-damaged-deflate.tif", bytes(data), seed=False)
 for name, sampling in [("420", "2x2"), ("444", "1x1")]:
     subprocess.run(["convert", "-seed", "7", "-size", "96x64", "plasma:", "-quality", "85", "-sampling-factor", sampling,
                     os.path.join(seeds, f"photo-{name}.jpg")], check=True)
+
+# Progressive, with as many scans as the reader takes and one more; the same
+# in CMYK, which Qt's reader decodes.
+write("jpeg-100-scans.jpg", progressive(16, 16, [(1, 1)], 99), seed=False)
+for name, sampling in [("jpeg-101-scans.jpg", [(1, 1)]), ("jpeg-cmyk-101-scans.jpg", [(1, 1)] * 4)]:
+    write(name, progressive(16, 16, sampling, 100), seed=False)
+    open(os.path.join("..", "..", "fuzz", "regressions", "imagesource", name), "wb").write(
+        progressive(16, 16, sampling, 100))

@@ -88,6 +88,8 @@ public:
                 failure = QStringLiteral("The picture is damaged or incomplete.");
         } catch (const std::bad_alloc&) {
             failure = ImageIntakeOutOfMemory();
+        } catch (const ImageDecodeRefused& refused) {
+            failure = refused.reason;
         }
         decoder_->setStop(nullptr);
         return image;
@@ -107,6 +109,8 @@ public:
             image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
         } catch (const std::bad_alloc&) {
             // No preview; the full read says why.
+        } catch (const ImageDecodeRefused& refused) {
+            decodeRefusal_ = refused.reason; // the full read would only find it again
         }
         decoder_->setStop(nullptr);
         return image.isNull() ? image : upright(std::move(image));
@@ -125,6 +129,7 @@ public:
 private:
     void readHeader()
     {
+        decodeRefusal_.clear();
         decoder_ = ImageDecoderCreate(data_, suffix_);
         header_ = decoder_ ? decoder_->header() : std::nullopt;
     }
@@ -163,6 +168,8 @@ private:
     {
         if (!readFailure_.isEmpty())
             return readFailure_;
+        if (!decodeRefusal_.isEmpty())
+            return decodeRefusal_;
         if (data_.isEmpty())
             return QStringLiteral("The file is empty.");
         if (!header_)
@@ -183,11 +190,17 @@ private:
             image.convertToColorSpace(QColorSpace::SRgb);
     }
 
-    // The decoded pixels in sRGB, turned upright: the same steps for every size.
+    // The decoded pixels in sRGB, turned upright: the same steps for every
+    // size. Once there are pixels, only memory can fail them.
     QImage upright(QImage image)
     {
+        if (image.isNull())
+            return image;
         convertToSRgb(image);
-        return orientedUpright(image, storedOrientation());
+        QImage turned = image.isNull() ? image : orientedUpright(image, storedOrientation());
+        if (turned.isNull())
+            throw std::bad_alloc();
+        return turned;
     }
 
     // A picture to be turned is turned a band at a time as it is decoded where
@@ -226,6 +239,7 @@ private:
     QString suffix_;
     std::optional<OpenedFile> rest_;
     QString readFailure_;
+    QString decodeRefusal_; // a decoder's, from the reduced read
     std::unique_ptr<ImageDecoder> decoder_;
     std::optional<ImageHeader> header_;
     std::optional<ImageMetadata> metadata_;
@@ -305,8 +319,13 @@ CGImageRef CGImageSourceCreateImageAtIndex(const CGImageSourceRef& source, std::
 {
     QString reason = QStringLiteral("It is not a picture this program can read.");
     CGImageRef image;
-    if (source && index == 0)
-        image = CGImageCreateWithQImage(source->read(reason, stop));
+    if (source && index == 0) {
+        QImage pixels = source->read(reason, stop);
+        const bool decoded = !pixels.isNull();
+        image = CGImageCreateWithQImage(std::move(pixels));
+        if (decoded && !image)
+            reason = ImageIntakeOutOfMemory();
+    }
     const bool stopped = stop && *stop;
     if (failure)
         *failure = image || stopped   ? QString()

@@ -1,12 +1,14 @@
 #include "platform/imageio/ImageDecoder.h"
 
 #include "platform/imageio/ImageFileFormats.h"
+#include "platform/quartz/ImageBuffer.h"
 
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QStringList>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -55,6 +57,16 @@ QStringList ImageDecoderExtensions()
             extensions << extension;
     }
     return extensions;
+}
+
+QImage ImageDecoderNewPicture(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return {};
+    QImage picture = newImageBuffer(size, format);
+    if (picture.isNull())
+        throw std::bad_alloc();
+    return picture;
 }
 
 bool ImageDataStartsLikeAPicture(const QByteArray& data)

@@ -29,12 +29,20 @@ struct ImageHeader {
     bool upright = false;
 };
 
+// Thrown by a read that will not decode the picture, with why for the user;
+// a read that runs out of memory throws std::bad_alloc. Either way no other
+// road to the pixels is tried.
+struct ImageDecodeRefused {
+    QString reason;
+};
+
 class ImageDecoder {
 public:
     virtual ~ImageDecoder() = default;
     // None when the data is not of the decoder's format or its header is broken.
     virtual std::optional<ImageHeader> header() = 0;
     // The stored pixels with their embedded colour space; null on failure.
+    // Each read may throw as ImageDecodeRefused says.
     virtual QImage read() = 0;
     // The stored pixels decoded at a reduced size that still covers atLeast
     // (stored orientation), or falls short of it by at most an eighth where
@@ -64,6 +72,11 @@ protected:
 private:
     const std::atomic<bool>* stop_ = nullptr;
 };
+
+// An image of that size and format for a decoder to fill: the pixel memory of
+// a full-size picture (ImageBuffer.h). Throws std::bad_alloc where the memory
+// cannot be had; null for an empty size.
+QImage ImageDecoderNewPicture(QSize size, QImage::Format format);
 
 // The decoder for the data's format, chosen by content; the name suffix
 // ("cr2") only picks camera raw over plain TIFF. Null when no decoder knows it.

@@ -40,3 +40,9 @@ bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity)
 }
 
 QString ImageIntakeOutOfMemory() { return QStringLiteral("The picture is too large for the memory available."); }
+
+QString ImageIntakeTooManyScans()
+{
+    return QStringLiteral("The picture is stored in more than %1 scans, more than this program opens.")
+        .arg(kImageIntakeMostScans);
+}

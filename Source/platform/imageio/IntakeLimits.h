@@ -21,3 +21,11 @@ bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity = false);
 
 // Why a decode that ran out of memory gives no picture.
 QString ImageIntakeOutOfMemory();
+
+// The most scans a progressive JPEG may have. Each scan costs a pass over its
+// components' blocks, so that thousands of tiny ones cost minutes; libjpeg's
+// own script writes 10 (6 for each component of a file that is not YCbCr),
+// and no encoder we know of writes more than a few dozen.
+constexpr int kImageIntakeMostScans = 100;
+// Why a picture of more scans gives none.
+QString ImageIntakeTooManyScans();

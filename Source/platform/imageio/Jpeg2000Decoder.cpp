@@ -9,8 +9,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -50,6 +52,13 @@ OPJ_BOOL seekTo(OPJ_OFF_T offset, void* user)
 }
 
 void ignoreMessage(const char*, void*) {}
+
+// The library says that it ran out of memory only in words, each with "memory".
+void noteMemoryShort(const char* message, void* memoryShort)
+{
+    if (std::strstr(message, "memory"))
+        static_cast<std::atomic<bool>*>(memoryShort)->store(true);
+}
 
 std::optional<OPJ_CODEC_FORMAT> codecFor(const QByteArray& d)
 {
@@ -100,7 +109,7 @@ QImage toQImage(const opj_image_t& image, int width, int height)
     const OPJ_UINT32 n = image.numcomps;
     const bool grey = n < 3;
     const bool alpha = n == 2 || n >= 4;
-    QImage out(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out = ImageDecoderNewPicture(QSize(width, height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (out.isNull())
         return {};
     const bool ycc = image.color_space == OPJ_CLRSPC_SYCC && !grey;
@@ -138,7 +147,7 @@ public:
         codec_.reset(opj_create_decompress(format));
         if (!codec_)
             return;
-        opj_set_error_handler(codec_.get(), ignoreMessage, nullptr);
+        opj_set_error_handler(codec_.get(), noteMemoryShort, &memoryShort_);
         opj_set_warning_handler(codec_.get(), ignoreMessage, nullptr);
         opj_set_info_handler(codec_.get(), ignoreMessage, nullptr);
         opj_dparameters_t parameters;
@@ -186,8 +195,12 @@ public:
     {
         if (halvings > 0 && !opj_set_decoded_resolution_factor(codec_.get(), halvings))
             return {};
-        if (!opj_decode(codec_.get(), stream_.get(), image_.get()) || !opj_end_decompress(codec_.get(), stream_.get()))
+        if (!opj_decode(codec_.get(), stream_.get(), image_.get())
+            || !opj_end_decompress(codec_.get(), stream_.get())) {
+            if (memoryShort_)
+                throw std::bad_alloc();
             return {};
+        }
         if (!componentsUsable(*image_))
             return {};
         const auto reduced = [halvings](OPJ_UINT32 from, OPJ_UINT32 to) {
@@ -201,6 +214,7 @@ public:
 
 private:
     MemoryStream memory_;
+    std::atomic<bool> memoryShort_ = false; // told from the library's threads
     std::unique_ptr<opj_codec_t, CodecDeleter> codec_;
     std::unique_ptr<opj_stream_t, StreamDeleter> stream_;
     std::unique_ptr<opj_image_t, ImageDeleter> image_;

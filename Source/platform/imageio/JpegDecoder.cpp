@@ -2,8 +2,10 @@
 // straight into the 32-bit or grey rows of the image, with the settings Qt's
 // JPEG reader uses (accurate integer DCT, smooth upsampling), so that the
 // pixels are the same as the Qt decoder's. CMYK files, and any file the
-// library stops on part-way, go to the Qt decoder, which reads them as before.
-// Decoded on all cores, a picture opens where it opens decoded on one.
+// library stops on part-way, go to the Qt decoder, which reads them as before;
+// but not a file of more scans than the intake reads, nor one whose memory
+// cannot be had. Decoded on all cores, a picture opens where it opens decoded
+// on one.
 
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/IntakeLimits.h"
@@ -11,7 +13,6 @@
 #include "platform/imageio/JpegScanSplit.h"
 #include "platform/imageio/JpegSegments.h"
 #include "platform/imageio/UTType.h"
-#include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
 
 #include <QColorSpace>
@@ -24,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <jerror.h>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -34,6 +37,7 @@ namespace {
 struct Decompression {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    JpegProgressWatch watch;
 
     Decompression() { std::memset(&info, 0, sizeof info); }
     ~Decompression() { jpeg_destroy_decompress(&info); } // safe on a struct never created
@@ -105,6 +109,16 @@ bool startOutput(Decompression& d)
         return false;
     jpeg_start_decompress(&d.info);
     return true;
+}
+
+// After the library gave up: where that was for more scans than the intake
+// reads or for want of memory, so that no other road is tried.
+void throwWhereRefused(const Decompression& d)
+{
+    if (d.watch.tooManyScans)
+        throw ImageDecodeRefused{ImageIntakeTooManyScans()};
+    if (d.errors.manager.msg_code == JERR_OUT_OF_MEMORY)
+        throw std::bad_alloc();
 }
 
 // One call's worth of rows (a few) into rows; 0 where the library gave up.
@@ -238,8 +252,6 @@ public:
         for (int first = 0; first < height; first += kBandRows) {
             // Each band in memory of its own: the sink may still hold the last.
             QImage band = rowsImage(std::min(kBandRows, height - first), space, d.info);
-            if (band.isNull())
-                return false;
             std::vector<JSAMPROW> rows = rowsOf(band);
             if (!readRows(d, rows.data(), JDIMENSION(band.height()), [this] { return stopped(); })
                 || !sink(std::move(band), first))
@@ -268,8 +280,6 @@ public:
                     const int count = std::min(kPieceRows, rows - done);
                     if (piece.isNull() || !piece.isDetached() || piece.height() != count)
                         piece = rowsImage(count, space, d.info);
-                    if (piece.isNull())
-                        return false;
                     std::vector<JSAMPROW> lines = rowsOf(piece);
                     if (!readRows(b, lines.data(), JDIMENSION(count), [this] { return stopped(); })
                         || !sink(piece, firstRow + done))
@@ -290,20 +300,21 @@ private:
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
 
     // An image of its own for that many rows of the picture, with its colour
-    // space and density; null without the memory.
+    // space and density.
     QImage rowsImage(int rows, const QColorSpace& space, const jpeg_decompress_struct& info) const
     {
         QImage image(header_.size.width(), rows, format());
-        if (!image.isNull()) {
-            image.setColorSpace(space);
-            setDensity(image, info);
-        }
+        if (image.isNull())
+            throw std::bad_alloc();
+        image.setColorSpace(space);
+        setDensity(image, info);
         return image;
     }
 
-    // Starts the library, its header read, at eighths / 8 of the stored size.
-    // The full size uses the settings that match Qt's reader; a reduced one,
-    // only ever a preview, the fast ones.
+    // Starts the library, its header read, at eighths / 8 of the stored size,
+    // ending where the file has more scans than the intake reads or the read
+    // is stopped. The full size uses the settings that match Qt's reader; a
+    // reduced one, only ever a preview, the fast ones.
     bool startAtScale(Decompression& d, unsigned eighths) const
     {
         d.info.out_color_space = header_.grey ? JCS_GRAYSCALE : kJpegRgb32ColorSpace;
@@ -313,13 +324,19 @@ private:
         d.info.dct_method = full ? JDCT_ISLOW : JDCT_IFAST;
         d.info.do_fancy_upsampling = full;
         d.info.do_block_smoothing = full;
-        return startOutput(d);
+        d.watch.mostScans = kImageIntakeMostScans;
+        d.watch.stopped = [this] { return stopped(); };
+        JpegProgressWatchInstall(d.info, d.watch);
+        if (startOutput(d))
+            return true;
+        throwWhereRefused(d);
+        return false;
     }
 
     // An image of that size with the picture's colour space and density.
     QImage outputImage(Decompression& d, QSize size) const
     {
-        QImage image = newImageBuffer(size, format());
+        QImage image = ImageDecoderNewPicture(size, format());
         image.setColorSpace(embeddedColorSpace(d));
         setDensity(image, d.info);
         return image;

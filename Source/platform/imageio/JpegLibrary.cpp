@@ -17,6 +17,15 @@ JpegErrors& errorsOf(j_common_ptr info)
 
 void printNothing(j_common_ptr) {}
 
+void watchProgress(j_common_ptr info)
+{
+    auto& watch = *static_cast<JpegProgressWatch*>(info->client_data);
+    const auto& decompression = *reinterpret_cast<j_decompress_ptr>(info);
+    watch.tooManyScans = decompression.input_scan_number > watch.mostScans;
+    if (watch.tooManyScans || (watch.stopped && watch.stopped()))
+        jumpBack(info);
+}
+
 } // namespace
 
 jpeg_error_mgr* JpegErrorsInstall(JpegErrors& errors)
@@ -25,4 +34,12 @@ jpeg_error_mgr* JpegErrorsInstall(JpegErrors& errors)
     errors.manager.error_exit = jumpBack;
     errors.manager.output_message = printNothing;
     return &errors.manager;
+}
+
+void JpegProgressWatchInstall(jpeg_decompress_struct& info, JpegProgressWatch& watch)
+{
+    watch.manager = {watchProgress, 0, 0, 0, 0};
+    watch.tooManyScans = false;
+    info.progress = &watch.manager;
+    info.client_data = &watch;
 }

@@ -10,6 +10,7 @@
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
+#include <functional>
 #include <jpeglib.h>
 
 // Format_RGB32 is one 32-bit word 0xffRRGGBB in host order: B, G, R, X in
@@ -25,3 +26,19 @@ struct JpegErrors {
 // Hooks `errors` to the library: fatal errors longjmp to errors.jump; warnings
 // about damaged data are not printed (the reader goes on as Qt's does).
 jpeg_error_mgr* JpegErrorsInstall(JpegErrors& errors);
+
+// Ends a decompression part-way, through the jump of its errors, once it takes in
+// more than mostScans scans or once stopped() says so. The library asks
+// before each row of units it takes in (all the scans of a progressive file
+// are taken in when its output starts) and before each call for rows.
+struct JpegProgressWatch {
+    jpeg_progress_mgr manager;
+    int mostScans = 0;
+    std::function<bool()> stopped;
+    // Why the watch ended it.
+    bool tooManyScans = false;
+};
+
+// Hooks `watch` to the library (its client data), which must report to
+// errors through JpegErrorsInstall.
+void JpegProgressWatchInstall(jpeg_decompress_struct& info, JpegProgressWatch& watch);

@@ -1,5 +1,7 @@
 #include "platform/imageio/JpegSegments.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char kMarker = 0xFF, kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA;
@@ -69,6 +71,34 @@ std::optional<JpegSegment> JpegFindSegment(QByteArrayView file, unsigned char ma
         if (segment->marker == marker || segment->marker == kStartOfScan)
             return segment->marker == marker ? segment : std::nullopt;
     return std::nullopt;
+}
+
+int JpegScanCount(QByteArrayView file, int most)
+{
+    JpegSegmentWalk walk(file);
+    while (walk.next()) {
+    }
+    qsizetype at = walk.end(); // in the first scan's coded bytes
+    if (at <= 0 || at > file.size())
+        return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    int scans = 1;
+    while (scans <= most && at + 1 < file.size()) {
+        const void* found = std::memchr(bytes + at, kMarker, std::size_t(file.size() - at - 1));
+        if (!found)
+            break;
+        at = static_cast<const unsigned char*>(found) - bytes + 1;
+        const unsigned char marker = bytes[at];
+        // A stuffed zero, a fill byte before a marker or a restart: coded bytes go on.
+        if (marker == 0x00 || marker == kMarker || standsAlone(marker))
+            continue;
+        if (marker == kEndOfImage || at + 3 > file.size())
+            break;
+        // A table or the next scan's header, which the coded bytes of that scan follow.
+        scans += marker == kStartOfScan;
+        at += 1 + (qsizetype(bytes[at + 1]) << 8 | bytes[at + 2]);
+    }
+    return scans;
 }
 
 bool JpegSetFrameHeight(QByteArray& file, const JpegSegment& frame, int height)

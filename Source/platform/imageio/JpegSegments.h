@@ -1,6 +1,6 @@
 #pragma once
 // The segments of a JPEG file before its pixels, walked as libjpeg reads
-// them, and the picture height its frame holds. The decoder, the split of
+// them, the picture height its frame holds and the number of its scans. The decoder, the split of
 // its scan and the encoder's joined strips all take them from here.
 
 #include <QByteArray>
@@ -38,6 +38,11 @@ private:
 // The start of the first segment with that marker before the scan's, or the
 // scan's header itself; none where the walk ends first.
 std::optional<JpegSegment> JpegFindSegment(QByteArrayView file, unsigned char marker);
+
+// The number of scans in the file as libjpeg would take them in, counting no
+// further than most + 1; 0 where the walk ends before the first. A pass over
+// the bytes, which costs far less than decoding them.
+int JpegScanCount(QByteArrayView file, int most);
 
 // Writes the height into the frame segment at frame; false where that is no
 // baseline or extended frame within the bytes, or the height does not fit.

@@ -266,7 +266,8 @@ public:
         const auto planes = readPlanes(data_, info_, colour + (alpha ? 1 : 0));
         if (planes.empty())
             return {};
-        QImage out(info_.width, info_.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QImage out = ImageDecoderNewPicture(QSize(info_.width, info_.height),
+                                            alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         if (out.isNull())
             return {};
         for (int y = 0; y < info_.height; ++y) {

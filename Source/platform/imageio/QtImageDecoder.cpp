@@ -2,12 +2,16 @@
 // WebP and the rest. Pixels stay as stored; orientation is applied later.
 
 #include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/IntakeLimits.h"
+#include "platform/imageio/JpegSegments.h"
 #include "platform/imageio/TiffReducedRead.h"
 #include "platform/imageio/UTType.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+
+#include <new>
 
 namespace {
 
@@ -61,8 +65,17 @@ public:
 
     std::optional<ImageHeader> header() override { return header_; }
 
-    // The header's read, failed or not, is the read's.
-    QImage read() override { return decoded_ ? *decoded_ : DataReader(data_).reader.read(); }
+    // The header's read, failed or not, is the read's. Qt's readers say no
+    // more than that they failed: where a picture of the size cannot be had
+    // now, the memory was short then too.
+    QImage read() override
+    {
+        refuseManyScans();
+        QImage image = decoded_ ? *decoded_ : DataReader(data_).reader.read();
+        if (image.isNull() && QImage(header_->size, format_).isNull())
+            throw std::bad_alloc();
+        return image;
+    }
 
     // Qt's JPEG reader scales in its decoder (CMYK pictures come this way);
     // TIFF has reduced reads of its own; for the other formats a scaled read
@@ -75,12 +88,20 @@ public:
             return readTiffReduced(data_, atLeast);
         if (header_->type != kUTTypeJPEG)
             return {};
+        refuseManyScans();
         DataReader reduced(data_);
         reduced.reader.setScaledSize(header_->size.scaled(atLeast, Qt::KeepAspectRatioByExpanding));
         return reduced.reader.read();
     }
 
 private:
+    // Qt's reader takes in every scan of a progressive JPEG before its first row.
+    void refuseManyScans() const
+    {
+        if (header_->type == kUTTypeJPEG && JpegScanCount(data_, kImageIntakeMostScans) > kImageIntakeMostScans)
+            throw ImageDecodeRefused{ImageIntakeTooManyScans()};
+    }
+
     std::optional<ImageHeader> readHeader()
     {
         DataReader header(data_);
@@ -94,6 +115,7 @@ private:
         h.size = size;
         h.type = typeForQtFormat(reader.format());
         const QImage::Format format = reader.imageFormat();
+        format_ = format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format;
         const QPixelFormat pixel = QImage::toPixelFormat(format);
         h.hasAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha;
         h.grey = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16
@@ -111,6 +133,7 @@ private:
     }
 
     QByteArray data_;
+    QImage::Format format_ = QImage::Format_ARGB32;
     std::optional<QImage> decoded_;
     std::optional<ImageHeader> header_;
 };

@@ -6,6 +6,9 @@
 
 #include <libraw/libraw.h>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 struct ProcessedDeleter {
@@ -41,15 +44,17 @@ public:
         raw_->imgdata.params.output_bps = 8;
         raw_->imgdata.params.use_camera_wb = 1;
         raw_->imgdata.params.output_color = 1; // sRGB
-        if (raw_->unpack() != LIBRAW_SUCCESS || raw_->dcraw_process() != LIBRAW_SUCCESS)
+        if (!succeeded(raw_->unpack()) || !succeeded(raw_->dcraw_process()))
             return {};
         int error = 0;
         std::unique_ptr<libraw_processed_image_t, ProcessedDeleter> image(raw_->dcraw_make_mem_image(&error));
+        if (!image && error == ENOMEM)
+            throw std::bad_alloc();
         if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8
             || (image->colors != 3 && image->colors != 1))
             return {};
         const int w = image->width, h = image->height, colours = image->colors;
-        QImage out(w, h, QImage::Format_RGB32);
+        QImage out = ImageDecoderNewPicture(QSize(w, h), QImage::Format_RGB32);
         if (out.isNull())
             return {};
         for (int y = 0; y < h; ++y) {
@@ -62,6 +67,13 @@ public:
     }
 
 private:
+    static bool succeeded(int status)
+    {
+        if (status == LIBRAW_UNSUFFICIENT_MEMORY)
+            throw std::bad_alloc();
+        return status == LIBRAW_SUCCESS;
+    }
+
     void open()
     {
         raw_ = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);

@@ -6,6 +6,7 @@
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/imageio/Orientation.h"
 #include "platform/imageio/UTType.h"
+#include "platform/quartz/PixelRows.h"
 
 #include "support/testutils.h"
 
@@ -20,10 +21,22 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 using testsupport::fixturePath;
+
+// Shadow memory takes terabytes of address space.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_THE_SANITIZERS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define UNDER_THE_SANITIZERS 1
+#endif
 
 namespace {
 
@@ -100,6 +113,19 @@ void writeTiff(const QString& path, const QImage& picture, std::uint16_t compres
 }
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+// An address-space limit of the bytes mapped now and `more`, with the pixel
+// loops' threads started first.
+void limitAddressSpaceToWhatIsMappedAnd(rlim_t more)
+{
+    forEachPixelTask(std::size_t(pixelLoopThreads()) * 2, [](std::size_t) {});
+    const QByteArray status = testsupport::fileContents(QStringLiteral("/proc/self/status"));
+    const qsizetype at = status.indexOf("VmSize:") + 7;
+    const rlim_t mapped =
+        status.mid(at, status.indexOf('\n', at) - at).trimmed().split(' ').value(0).toULongLong() * 1024;
+    const rlimit limit{mapped + more, mapped + more};
+    setrlimit(RLIMIT_AS, &limit);
+}
 
 } // namespace
 
@@ -313,6 +339,10 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
         {sandbox.file("precision0.jpg"), QStringLiteral("The picture is damaged or incomplete.")},
         {sandbox.file("claims-60000x60000.jpg"),
          QStringLiteral("The picture is too large: 60000 \u00d7 60000 pixels is more than this program opens.")},
+        {fixturePath("jpeg-101-scans.jpg"),
+         QStringLiteral("The picture is stored in more than 100 scans, more than this program opens.")},
+        {fixturePath("jpeg-cmyk-101-scans.jpg"),
+         QStringLiteral("The picture is stored in more than 100 scans, more than this program opens.")},
         {sandbox.file("missing.png"), QStringLiteral("The file does not exist.")},
         {sandbox.path(), QStringLiteral("It is a folder.")},
     };
@@ -326,9 +356,55 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
         }
         EXPECT_EQ(failure, c.reason);
     }
-    QString failure = QStringLiteral("unset");
-    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(sourceFor(QStringLiteral("format.gif")), 0, &failure));
-    EXPECT_TRUE(failure.isEmpty()) << "a sound picture gives no reason";
+    for (const char* sound : {"format.gif", "jpeg-100-scans.jpg"}) {
+        QString failure = QStringLiteral("unset");
+        EXPECT_TRUE(CGImageSourceCreateImageAtIndex(sourceFor(QString::fromLatin1(sound)), 0, &failure)) << sound;
+        EXPECT_TRUE(failure.isEmpty()) << "a sound picture gives no reason";
+    }
+}
+
+// A picture whose memory cannot be had is too large for the memory available,
+// whichever decoder and road read it; never damaged, nor read another way.
+TEST(CGImageSource, SaysWhenThePicturesMemoryCannotBeHad)
+{
+    for (const char* file :
+         {"jpeg-444.jpg", "jpeg-progressive.jpg", "jpeg-grey.jpg", "orient6.jpg", "format.jp2", "format.psd"}) {
+        SCOPED_TRACE(file);
+        const CGImageSourceRef source = sourceFor(QString::fromLatin1(file));
+        QString failure;
+        const testsupport::PixelMemoryRefused refused;
+        EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0, &failure));
+        EXPECT_EQ(failure, ImageIntakeOutOfMemory());
+    }
+}
+
+// Under an address-space limit (ulimit -v) the system refuses a picture's
+// memory as where memory runs out, on libjpeg's road and Qt's readers' alike.
+// The child answers by its exit status alone.
+TEST(AddressSpaceLimitDeathTest, APictureTheSystemHasNoRoomForIsTooLargeForTheMemory)
+{
+#ifdef UNDER_THE_SANITIZERS
+    GTEST_SKIP() << "the sanitizers' shadow memory takes more address space than a limit leaves";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const testsupport::Sandbox sandbox;
+    QImage picture(4096, 4096, QImage::Format_Grayscale8); // 16 MiB
+    picture.fill(90);
+    for (const char* format : {"jpeg", "png"}) {
+        SCOPED_TRACE(format);
+        const QString path = sandbox.file(QStringLiteral("grey.") + QString::fromLatin1(format));
+        ASSERT_TRUE(picture.save(path, format));
+        EXPECT_EXIT(
+            {
+                const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(path));
+                limitAddressSpaceToWhatIsMappedAnd(8 << 20);
+                QString failure;
+                const bool opened = bool(CGImageSourceCreateImageAtIndex(source, 0, &failure));
+                std::fprintf(stderr, "%s\n", qPrintable(failure));
+                std::_Exit(!opened && failure == ImageIntakeOutOfMemory() ? EXIT_SUCCESS : EXIT_FAILURE);
+            },
+            ::testing::ExitedWithCode(EXIT_SUCCESS), "");
+    }
 }
 
 // A JPEG larger than its header and metadata opens from those alone and

@@ -1,4 +1,5 @@
 #include "platform/imageio/ImageDecoder.h"
+#include "platform/imageio/IntakeLimits.h"
 
 #include "support/testutils.h"
 
@@ -8,6 +9,8 @@
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testsupport::AllocationLimit;
 using testsupport::fixturePath;
@@ -169,6 +172,40 @@ TEST(JpegDecoder, KeepsQtsAllocationLimit)
         const QImage read = decoder->read();
         EXPECT_EQ(!read.isNull(), c.read);
         EXPECT_EQ(!readByQt(data).isNull(), c.read);
+    }
+}
+
+// A progressive JPEG's scans are all taken in before its first row: a file of
+// more than the intake reads is refused on each road to its pixels, and no
+// other reader is tried; one of as many reads.
+TEST(JpegDecoder, RefusesMoreScansThanTheIntakeReads)
+{
+    const struct {
+        const char* file;
+        bool refused;
+        bool bands; // decoded a band at a time (not Qt's reader)
+    } cases[] = {
+        {"jpeg-100-scans.jpg", false, true},
+        {"jpeg-101-scans.jpg", true, true},
+        {"jpeg-cmyk-101-scans.jpg", true, false},
+    };
+    const auto refused = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const ImageDecodeRefused& refusal) {
+            return refusal.reason == ImageIntakeTooManyScans();
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto decoder = ImageDecoderCreate(fixture(c.file), QString());
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(refused([&] { EXPECT_FALSE(decoder->read().isNull()); }), c.refused);
+        EXPECT_EQ(refused([&] { EXPECT_FALSE(decoder->readReduced(QSize(4, 4)).isNull()); }), c.refused);
+        if (c.bands) {
+            EXPECT_EQ(refused([&] { EXPECT_TRUE(decoder->readBands([](QImage, int) { return true; })); }), c.refused);
+        }
     }
 }
 

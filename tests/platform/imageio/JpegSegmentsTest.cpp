@@ -54,3 +54,31 @@ TEST(JpegSegments, SetsTheFramesHeightWithinItsBytesOnly)
             EXPECT_EQ(file, kFile);
     }
 }
+
+// Scans are counted past the coded bytes of each: stuffed zeros, restarts and
+// fill bytes are no markers, and a table's bytes are not looked into.
+TEST(JpegSegments, CountsTheScansAsTheLibraryTakesThemIn)
+{
+    const QByteArray header = segment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6));
+    const QByteArray end("\xFF\xD9", 2);
+    const QByteArray second = kFile + QByteArray("\xFF\x00\x56\xFF\xD3\x78\xFF", 7)
+                              + segment(0xC4, QByteArray("\xFF\xDA\xFF\xDA", 4)) + QByteArray("\xFF", 1) + header
+                              + QByteArray("\x9A\xFF\x00", 3) + end;
+    const struct {
+        const char* name;
+        QByteArray file;
+        int most;
+        int scans;
+    } cases[] = {
+        {"one scan", kFile + end, 10, 1},
+        {"a second after a table", second, 10, 2},
+        {"ten more", kFile + (header + QByteArray("\x00", 1)).repeated(10) + end, 100, 11},
+        {"counted to one past the most", kFile + (header + QByteArray("\x00", 1)).repeated(10) + end, 5, 6},
+        {"without its end", kFile + header + header.left(3), 10, 2},
+        {"cut in the first scan's header", kFile.left(kFile.size() - 4), 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegScanCount(c.file, c.most), c.scans);
+    }
+}
