@@ -6,7 +6,8 @@ committed files. Needs ImageMagick (convert) for the TIFF.
 
 With a folder as its argument it writes there, instead, the full-size files
 the small ones stand for, to measure them: a 6000 x 4000 progressive JPEG of
-5,001 scans."""
+5,001 scans, and a grey JPEG 2000 codestream of 16 x 8,816,980 pixels in one
+tile."""
 import os, random, struct, subprocess, sys, zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -97,10 +98,29 @@ def progressive(width, height, sampling, ac_scans):
             + table(0, 0, {1: [0]}) + table(1, 0, {1: [0xE0]}) + dc + ac * ac_scans + b"\xff\xd9")
 
 
+def codestream(width, height, components, levels=5, size=19 * 1024):
+    """A JPEG 2000 codestream of one tile whose packets are all empty: a flat
+    picture of any size, padded with a comment to size bytes so that its claim
+    is one its data may hold."""
+    siz = struct.pack(">HIIIIIIIIH", 0, width, height, 0, 0, width, height, 0, 0, components)
+    siz += b"\x07\x01\x01" * components  # 8-bit unsigned samples, no subsampling
+    cod = bytes([0, 0]) + struct.pack(">H", 1) + bytes([0, levels, 4, 4, 0, 1])  # LRCP, 1 layer, 64 x 64 blocks, 5/3
+    # No quantisation, two guard bits; the exponents of 8-bit samples in the LL, HL, LH and HH bands.
+    qcd = bytes([0x40, 8 << 3]) + bytes([9 << 3, 9 << 3, 10 << 3]) * levels
+    # An empty packet, one byte, for each precinct (2^15 a side) of each resolution and component.
+    precincts = lambda side, r: ceil_div(ceil_div(side, 1 << (levels - r)), 1 << 15)
+    packets = components * sum(precincts(width, r) * precincts(height, r) for r in range(levels + 1))
+    main = b"\xff\x4f" + segment(0x51, siz) + segment(0x52, cod) + segment(0x5C, qcd)
+    main += segment(0x64, b"\x00\x01" + bytes(max(0, size - len(main) - 26 - packets)))
+    tile = segment(0x90, struct.pack(">HIBB", 0, 14 + packets, 0, 1)) + b"\xff\x93" + bytes(packets)
+    return main + tile + b"\xff\xd9"
+
+
 if large:
     os.makedirs(large, exist_ok=True)
     open(os.path.join(large, "jpeg-5001-scans-6000x4000.jpg"), "wb").write(
         progressive(6000, 4000, [(2, 2), (1, 1), (1, 1)], 5000))
+    open(os.path.join(large, "j2k-grey-16x8816980.j2k"), "wb").write(codestream(16, 8816980, 1))
     sys.exit()
 
 # Three components sampled 4x4, 4x4 and 4x2: 40 blocks a unit, more than
@@ -177,3 +197,7 @@ for name, sampling in [("jpeg-101-scans.jpg", [(1, 1)]), ("jpeg-cmyk-101-scans.j
     write(name, progressive(16, 16, sampling, 100), seed=False)
     open(os.path.join("..", "..", "fuzz", "regressions", "imagesource", name), "wb").write(
         progressive(16, 16, sampling, 100))
+
+# Three components of 16 x 8,816,980 in one tile: a picture of 564 MB whose
+# decoder keeps three times as much beside it.
+write("j2k-rgb-16x8816980.j2k", codestream(16, 8816980, 3), seed=False)

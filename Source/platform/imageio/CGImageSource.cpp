@@ -177,7 +177,7 @@ private:
                                                       : QStringLiteral("It is not a picture this program can read.");
         const QSize size = header_->size;
         const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels").arg(size.width()).arg(size.height());
-        if (ImageIntakePixelBytes(size) > ImageIntakeAllocationLimit())
+        if (ImageIntakePixelBytes(size) > ImageIntakeAllocationLimit() - header_->workingBytes)
             return QStringLiteral("The picture is too large: %1 is more than this program opens.").arg(pixels);
         if (!ImageIntakeAllowed(size, fileBytes(), header_->exemptFromDensityCheck))
             return QStringLiteral("The picture is damaged: it claims %1, more than its data can hold.").arg(pixels);

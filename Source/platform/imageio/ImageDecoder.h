@@ -27,6 +27,10 @@ struct ImageHeader {
     bool exemptFromDensityCheck = false;
     // The decoder hands out upright pixels itself (camera raw).
     bool upright = false;
+    // What the decoder holds beside the picture while it decodes the whole of
+    // it, where that is more than a few rows: it must fit the intake's limit
+    // with the picture.
+    qint64 workingBytes = 0;
 };
 
 // Thrown by a read that will not decode the picture, with why for the user;

@@ -178,6 +178,15 @@ public:
     // Of the whole picture, on the reference grid.
     QSize size() const { return QSize(int(image_->x1 - image_->x0), int(image_->y1 - image_->y0)); }
 
+    // The library decodes a whole picture into 32-bit samples of each component.
+    qint64 sampleBytes() const
+    {
+        qint64 bytes = 0;
+        for (OPJ_UINT32 c = 0; c < image_->numcomps; ++c)
+            bytes += qint64(image_->comps[c].w) * qint64(image_->comps[c].h) * qint64(sizeof(OPJ_INT32));
+        return bytes;
+    }
+
     // Resolution levels every component has: the most the picture halves by.
     OPJ_UINT32 reductions() const
     {
@@ -245,6 +254,7 @@ public:
         h.grey = image.numcomps < 3;
         h.hasAlpha = image.numcomps == 2 || image.numcomps >= 4;
         h.depth = image.comps[0].prec > 8 ? 16 : 8;
+        h.workingBytes = opened_->sampleBytes();
         header_ = h;
     }
 

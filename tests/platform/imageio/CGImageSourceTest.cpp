@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 
+using testsupport::AllocationLimit;
 using testsupport::fixturePath;
 
 // Shadow memory takes terabytes of address space.
@@ -339,6 +340,9 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
         {sandbox.file("precision0.jpg"), QStringLiteral("The picture is damaged or incomplete.")},
         {sandbox.file("claims-60000x60000.jpg"),
          QStringLiteral("The picture is too large: 60000 \u00d7 60000 pixels is more than this program opens.")},
+        // 564 MB of picture, and three times that of the decoder's own beside it.
+        {fixturePath("j2k-rgb-16x8816980.j2k"),
+         QStringLiteral("The picture is too large: 16 \u00d7 8816980 pixels is more than this program opens.")},
         {fixturePath("jpeg-101-scans.jpg"),
          QStringLiteral("The picture is stored in more than 100 scans, more than this program opens.")},
         {fixturePath("jpeg-cmyk-101-scans.jpg"),
@@ -360,6 +364,28 @@ TEST(CGImageSource, SaysWhyAFileGivesNoImage)
         QString failure = QStringLiteral("unset");
         EXPECT_TRUE(CGImageSourceCreateImageAtIndex(sourceFor(QString::fromLatin1(sound)), 0, &failure)) << sound;
         EXPECT_TRUE(failure.isEmpty()) << "a sound picture gives no reason";
+    }
+}
+
+// OpenJPEG decodes a picture into 32-bit samples of each component: they and
+// the picture must fit the intake's limit together, else it is refused before
+// any decoding.
+TEST(CGImageSource, CountsTheDecodersOwnMemoryWithThePicture)
+{
+    // Opaque, so three components: 3 MiB of samples beside 1 MiB of picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeJpeg2000(EncodeRequest{testsupport::grainyPicture(512, 512), true, 72.0, 72.0}, buffer));
+    for (const int megabytes : {4, 3}) {
+        SCOPED_TRACE(megabytes);
+        const AllocationLimit limit(megabytes);
+        QString failure;
+        const CGImageRef image = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(bytes), 0, &failure);
+        EXPECT_EQ(bool(image), megabytes == 4);
+        EXPECT_EQ(failure, megabytes == 4 ? QString()
+                                          : QStringLiteral("The picture is too large: 512 \u00d7 512 pixels is "
+                                                           "more than this program opens."));
     }
 }
 
