@@ -1,6 +1,7 @@
 #include "platform/foundation/CFPreferences.h"
 #include "platform/services/Terminator.h"
 #include "support/fakes.h"
+#include "support/sanitizers.h"
 #include "toolkit/commonprocs.h"
 
 #include <gtest/gtest.h>
@@ -182,14 +183,6 @@ TEST(FatalStopDeathTest, TheRealTerminatorExitsWithAFailureStatus)
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_THE_SANITIZERS 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define UNDER_THE_SANITIZERS 1
-#endif
 
 #ifdef UNDER_THE_SANITIZERS
 // Under the sanitizers a finding ends a program with 1 by default, the fatal

@@ -8,6 +8,7 @@
 #include "platform/imageio/UTType.h"
 #include "platform/quartz/PixelRows.h"
 
+#include "support/sanitizers.h"
 #include "support/testutils.h"
 
 #include <QBuffer>
@@ -29,15 +30,6 @@
 
 using testsupport::AllocationLimit;
 using testsupport::fixturePath;
-
-// Shadow memory takes terabytes of address space.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_THE_SANITIZERS 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define UNDER_THE_SANITIZERS 1
-#endif
 
 namespace {
 

@@ -25,6 +25,16 @@ QImage countingPicture(QImage::Format format)
     return picture;
 }
 
+// The picture drawn a band at a time as its rows are asked for.
+CGImageRef drawnOnDemand(const QImage& picture)
+{
+    return CGImageCreateDrawnOnDemand(
+        picture.size(), picture.format(), kCGImageAlphaPremultipliedFirst, [picture](QImage& rows, int first) {
+            for (int y = 0; y < rows.height(); ++y)
+                std::memcpy(rows.scanLine(y), picture.constScanLine(first + y), std::size_t(rows.bytesPerLine()));
+        });
+}
+
 } // namespace
 
 TEST(ReducedPixels, EachPixelIsTheMeanOfItsBlockFewerAlongTheEdges)
@@ -61,11 +71,7 @@ TEST(ReducedPixels, FactorsAcrossAndDownMayDiffer)
 TEST(ReducedPixels, AnImageDrawnOnDemandIsNotDrawnWhole)
 {
     const QImage picture = countingPicture(QImage::Format_ARGB32_Premultiplied).scaled(400, 90);
-    const CGImageRef lazy = CGImageCreateDrawnOnDemand(
-        picture.size(), picture.format(), kCGImageAlphaPremultipliedFirst, [&](QImage& rows, int first) {
-            for (int y = 0; y < rows.height(); ++y)
-                std::memcpy(rows.scanLine(y), picture.constScanLine(first + y), std::size_t(rows.bytesPerLine()));
-        });
+    const CGImageRef lazy = drawnOnDemand(picture);
     const QImage reduced = reducedPixels(*lazy, 3);
     EXPECT_TRUE(lazy->drawsOnDemand());
     EXPECT_EQ(reduced, reducedPixels(CGImage(picture), 3));
@@ -74,11 +80,7 @@ TEST(ReducedPixels, AnImageDrawnOnDemandIsNotDrawnWhole)
 TEST(ReducedPixels, FailsWhereABandsMemoryCannotBeHad)
 {
     const QImage picture = countingPicture(QImage::Format_ARGB32_Premultiplied).scaled(400, 900);
-    const CGImageRef lazy = CGImageCreateDrawnOnDemand(
-        picture.size(), picture.format(), kCGImageAlphaPremultipliedFirst, [&](QImage& rows, int first) {
-            for (int y = 0; y < rows.height(); ++y)
-                std::memcpy(rows.scanLine(y), picture.constScanLine(first + y), std::size_t(rows.bytesPerLine()));
-        });
+    const CGImageRef lazy = drawnOnDemand(picture);
     std::atomic<int> buffers = 0;
     const testsupport::PixelMemoryRefused bandsAfterTheFirstRefused([&](std::size_t) { return ++buffers > 2; });
     EXPECT_TRUE(reducedPixels(*lazy, 3).isNull());
