@@ -197,7 +197,7 @@ private:
         if (image.isNull())
             return image;
         convertToSRgb(image);
-        QImage turned = image.isNull() ? image : orientedUpright(image, storedOrientation());
+        QImage turned = orientedUpright(image, storedOrientation());
         if (turned.isNull())
             throw std::bad_alloc();
         return turned;
