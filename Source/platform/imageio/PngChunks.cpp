@@ -8,6 +8,8 @@ namespace {
 
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr qsizetype kSignatureBytes = 8;
+constexpr qsizetype kChunkHeadBytes = 8; // length, type
+constexpr qsizetype kCrcBytes = 4;
 constexpr qsizetype kChunkOverhead = 12; // length, type, CRC
 const QByteArray kIend = QByteArray::fromHex("0000000049454e44ae426082");
 
@@ -15,17 +17,27 @@ struct Chunk {
     qsizetype offset;
     qsizetype size; // with length, type and CRC
     QByteArray type;
+
+    bool overruns(const QByteArray& file) const { return size > file.size() - offset; }
+    bool dataOverruns(const QByteArray& file) const { return size - kCrcBytes > file.size() - offset; }
 };
+
+// The chunk as its length declares it, which may run past the end of the file.
+std::optional<Chunk> declaredChunkAt(const QByteArray& file, qsizetype offset)
+{
+    if (file.size() - offset < kChunkHeadBytes)
+        return std::nullopt;
+    const qsizetype length = qFromBigEndian<quint32>(file.constData() + offset);
+    return Chunk{offset, length + kChunkOverhead, file.mid(offset + 4, 4)};
+}
 
 std::optional<Chunk> chunkAt(const QByteArray& file, qsizetype offset)
 {
-    if (file.size() - offset < kChunkOverhead)
-        return std::nullopt;
-    const qint64 length = qFromBigEndian<quint32>(file.constData() + offset);
-    if (length > file.size() - offset - kChunkOverhead)
-        return std::nullopt;
-    return Chunk{offset, qsizetype(length) + kChunkOverhead, file.mid(offset + 4, 4)};
+    const auto chunk = declaredChunkAt(file, offset);
+    return chunk && !chunk->overruns(file) ? chunk : std::nullopt;
 }
+
+bool isPng(const QByteArray& file) { return file.startsWith(QByteArray::fromRawData(kSignature, kSignatureBytes)); }
 
 } // namespace
 
@@ -46,7 +58,7 @@ void appendPngChunk(QByteArray& file, const char (&type)[5], const QByteArray& d
 
 std::optional<PngImageData> findPngImageData(const QByteArray& file)
 {
-    if (!file.startsWith(QByteArray::fromRawData(kSignature, kSignatureBytes)))
+    if (!isPng(file))
         return std::nullopt;
     std::optional<PngImageData> run;
     for (qsizetype offset = kSignatureBytes; offset < file.size();) {
@@ -89,4 +101,26 @@ std::optional<QByteArray> withPngImageData(const QByteArray& rewritten, const QB
     file.append(source.constData() + data.offset, data.length);
     file.append(rewritten.constData() + *place, rewritten.size() - *place);
     return file;
+}
+
+std::optional<QByteArray> pngChunkBeforeImageData(const QByteArray& file, const char (&type)[5])
+{
+    if (!isPng(file))
+        return std::nullopt;
+    for (auto chunk = chunkAt(file, kSignatureBytes); chunk && chunk->type != "IDAT";
+         chunk = chunkAt(file, chunk->offset + chunk->size))
+        if (chunk->type == type)
+            return file.mid(chunk->offset + kChunkHeadBytes, chunk->size - kChunkOverhead);
+    return std::nullopt;
+}
+
+bool pngChunkClaimsMoreThanTheFile(const QByteArray& file)
+{
+    if (!isPng(file))
+        return false;
+    for (auto chunk = declaredChunkAt(file, kSignatureBytes); chunk && chunk->type != "IEND";
+         chunk = declaredChunkAt(file, chunk->offset + chunk->size))
+        if (chunk->dataOverruns(file))
+            return chunk->type != "IDAT";
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "platform/imageio/ImageDecoder.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/JpegSegments.h"
+#include "platform/imageio/PngChunks.h"
 #include "platform/imageio/TiffReducedRead.h"
 #include "platform/imageio/UTType.h"
 
@@ -15,25 +16,15 @@
 
 namespace {
 
-// The pHYs chunk, when it is in pixels per metre; chunks are walked up to the first IDAT.
+// The pHYs chunk, when it is in pixels per metre.
 std::optional<QSizeF> pngDpi(const QByteArray& d)
 {
-    const auto* p = reinterpret_cast<const uchar*>(d.constData());
-    for (qsizetype at = 8; at + 12 <= d.size();) {
-        const quint32 length = qFromBigEndian<quint32>(p + at);
-        const QByteArray type = d.mid(at + 4, 4);
-        if (type == "IDAT" || length > static_cast<quint32>(d.size()))
-            break;
-        if (type == "pHYs" && length == 9 && at + 17 <= d.size()) {
-            if (p[at + 16] != 1)
-                return std::nullopt;
-            const double perInch = 0.0254;
-            return QSizeF(qFromBigEndian<quint32>(p + at + 8) * perInch,
-                          qFromBigEndian<quint32>(p + at + 12) * perInch);
-        }
-        at += 12 + static_cast<qsizetype>(length);
-    }
-    return std::nullopt;
+    const auto phys = pngChunkBeforeImageData(d, "pHYs");
+    if (!phys || phys->size() != 9 || phys->at(8) != 1)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const uchar*>(phys->constData());
+    const double perInch = 0.0254;
+    return QSizeF(qFromBigEndian<quint32>(p) * perInch, qFromBigEndian<quint32>(p + 4) * perInch);
 }
 
 QString typeForQtFormat(const QByteArray& format)
@@ -157,6 +148,9 @@ std::optional<QSizeF> JpegJfifDpi(const QByteArray& d)
 
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data)
 {
+    // Damaged either way; libpng would spend the claimed bytes of memory finding out.
+    if (pngChunkClaimsMoreThanTheFile(data))
+        return nullptr;
     auto decoder = std::make_unique<QtImageDecoder>(data);
     return decoder->header() ? std::move(decoder) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "platform/imageio/UTType.h"
 #include "platform/quartz/PixelRows.h"
 
+#include "support/pngfiles.h"
 #include "support/sanitizers.h"
 #include "support/testutils.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -572,6 +574,28 @@ TEST(CGImageSource, RefusesAHugeClaimQuickly)
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->value(kCGImagePropertyPixelWidth).toLongLong(), 100000);
     EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0));
+}
+
+// libpng would make room for all the bytes a chunk claims and read to the end
+// of the file before failing: such a file is refused as damaged before any read.
+TEST(CGImageSource, RefusesAPngChunkClaimingMoreThanTheFileHolds)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG"));
+    QByteArray text = testsupport::pngChunk("tEXt", QByteArray("Comment\0hello", 13));
+    qToBigEndian(quint32(1) << 30, text.data());
+    const qsizetype afterHeader = 33, beforeEnd = png.size() - 12;
+    for (const qsizetype at : {afterHeader, beforeEnd}) {
+        SCOPED_TRACE(at);
+        const CGImageSourceRef source = CGImageSourceCreateWithData(QByteArray(png).insert(at, text));
+        EXPECT_EQ(CGImageSourceGetCount(source), 0u);
+        QString failure;
+        EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0, &failure));
+        EXPECT_EQ(failure, QStringLiteral("The picture is damaged or incomplete."));
+    }
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(png), 0));
 }
 
 // The reduced picture goes through the full read's steps: turned upright (all

@@ -2,6 +2,8 @@
 
 #include "support/pngfiles.h"
 
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -52,4 +54,38 @@ TEST(PngChunks, LeavesUnusualFilesWhole)
     };
     for (const QByteArray& file : files)
         EXPECT_FALSE(findPngImageData(file)) << file.toHex().toStdString();
+}
+
+// libpng makes room for the bytes a chunk declares; only image data it streams.
+TEST(PngChunks, FindsAChunkThatClaimsMoreThanTheFileHolds)
+{
+    const auto claimingMore = [](QByteArray chunk) {
+        qToBigEndian(quint32(1946157093), chunk.data());
+        return chunk;
+    };
+    const QByteArray sound = pngFileOf({kHeader, kText, kData1, kData2, kText, kEnd});
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool claimsMore;
+    } cases[] = {
+        {"sound", sound, false},
+        {"text before the image data", pngFileOf({kHeader, claimingMore(kText), kData1, kEnd}), true},
+        {"text after the image data", pngFileOf({kHeader, kData1, claimingMore(kText), kEnd}), true},
+        {"image data cut short", pngFileOf({kHeader, kData1, kData2}).chopped(4), false},
+        {"image data claiming more", pngFileOf({kHeader, claimingMore(kData1), kEnd}), false},
+        {"the end's CRC cut short", sound.chopped(4), false},
+        {"bytes after the end", sound + claimingMore(kText), false},
+        {"not a PNG", claimingMore(kText), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pngChunkClaimsMoreThanTheFile(c.file), c.claimsMore) << c.name;
+}
+
+TEST(PngChunks, FindsAChunkBeforeTheImageData)
+{
+    const QByteArray density = pngChunk("pHYs", QByteArray(9, '\1'));
+    EXPECT_EQ(pngChunkBeforeImageData(pngFileOf({kHeader, kText, density, kData1, kEnd}), "pHYs"), density.mid(8, 9));
+    EXPECT_FALSE(pngChunkBeforeImageData(pngFileOf({kHeader, kData1, density, kEnd}), "pHYs"));
+    EXPECT_FALSE(pngChunkBeforeImageData(pngFileOf({kHeader, density}).chopped(1), "pHYs"));
 }
