@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -32,15 +31,6 @@ class AnsweringPresenter : public AlertPresenter {
 public:
     int present(const AlertRequest&) override { return 1; }
 };
-
-// The scale at which the intake first draws a page of that many pixels.
-double displayScale(QSize pixels)
-{
-    const QSize fitted = pixels.scaled(kDisplay, Qt::KeepAspectRatio);
-    if (fitted.width() >= pixels.width() || fitted.height() >= pixels.height())
-        return 1;
-    return std::max(double(fitted.width()) / pixels.width(), double(fitted.height()) / pixels.height());
-}
 
 } // namespace
 
@@ -63,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QSize pixels = CGGLUE_PDFPAGEPIXELS(page);
     std::atomic<bool> stop = false;
     const Deadline deadline(stop, kTimeCap);
-    (void)CGPDFPageRenderLowerLeft(page, pixels, displayScale(pixels), &stop);
+    (void)CGPDFPageRenderLowerLeft(page, pixels, pdfPageDisplayScale(pixels, kDisplay).value_or(1), &stop);
     return 0;
 }

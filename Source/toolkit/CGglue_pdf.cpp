@@ -3,6 +3,8 @@
 #include "toolkit/commonprocs.h"
 #include "toolkit/commonprocs_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr SInt32 kMaxPdfSide = 12000;
@@ -36,4 +38,12 @@ CGImageRef CGGLUE_DRAWPDFPAGE(const CGPDFPageRef& page, QSize size)
         return nullptr;
     }
     return CGImageCreateWithQImage(pixels);
+}
+
+std::optional<double> pdfPageDisplayScale(QSize pixels, QSize display)
+{
+    const QSize fitted = pixels.scaled(display, Qt::KeepAspectRatio);
+    if (display.isEmpty() || fitted.width() >= pixels.width() || fitted.height() >= pixels.height())
+        return std::nullopt;
+    return std::max(double(fitted.width()) / pixels.width(), double(fitted.height()) / pixels.height());
 }

@@ -11,8 +11,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
-
 namespace {
 
 const QString kPageNotDrawn = QStringLiteral("Its first page could not be drawn.");
@@ -40,12 +38,6 @@ PictureFile readWholePicture(const FSRef& file)
     return read;
 }
 
-bool exceeds(QSize picture, QSize display)
-{
-    const QSize fitted = picture.scaled(display, Qt::KeepAspectRatio);
-    return !display.isEmpty() && fitted.width() < picture.width() && fitted.height() < picture.height();
-}
-
 // A PDF's first page larger than the display: drawn at display size, then
 // whole, on the load's thread; otherwise whole at once.
 PictureFile openPdfPage(const FSRef& file, QSize display)
@@ -56,14 +48,13 @@ PictureFile openPdfPage(const FSRef& file, QSize display)
     PictureFile read;
     const CGPDFPageRef page = CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url, &read.failure), 1);
     const QSize pixels = CGGLUE_PDFPAGEPIXELS(page);
-    if (!page || !exceeds(pixels, display)) {
+    const std::optional<double> scale = pdfPageDisplayScale(pixels, display);
+    if (!page || !scale) {
         read.image = CGGLUE_DRAWPDFPAGE(page, pixels);
         if (!read.image && read.failure.isEmpty())
             read.failure = kPageNotDrawn;
         return read;
     }
-    const QSize fitted = pixels.scaled(display, Qt::KeepAspectRatio);
-    const double scale = std::max(double(fitted.width()) / pixels.width(), double(fitted.height()) / pixels.height());
     read.fullSize = pixels;
     read.load = std::make_unique<ImageSourceLoad>(
         [page, pixels](QString& failure, const std::atomic<bool>& stop) {
@@ -72,7 +63,7 @@ PictureFile openPdfPage(const FSRef& file, QSize display)
                 failure = kPageNotDrawn;
             return image;
         },
-        [page, pixels, scale](const std::atomic<bool>& stop) {
+        [page, pixels, scale = *scale](const std::atomic<bool>& stop) {
             return CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, scale, &stop));
         });
     return read;
