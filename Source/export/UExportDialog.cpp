@@ -1,6 +1,7 @@
 #include "export/UExportDialog.h"
 
 #include "export/flickrUpload.h"
+#include "platform/appkit/SheetPlacement.h"
 #include "platform/quartz/FilteredReduction.h"
 #include "toolkit/commonprocs.h"
 
@@ -111,6 +112,7 @@ void TExportDialog::runExportForImage(const CGImageRef& image, const QString& na
     if (masterWindow && parentWidget() != masterWindow)
         setParent(masterWindow, windowFlags());
     // Window-modal on the document window: the desktop's form of a sheet.
+    hangAsSheet(*this, masterWindow);
     open();
 }
 

@@ -127,6 +127,16 @@ TEST_F(ExportDialogTest, SheetShowsThePreviewTheInfoAndEighteenDestinations)
     turned->cancelClicked();
 }
 
+TEST_F(ExportDialogTest, SheetHangsFromTheTopOfItsWindow)
+{
+    window.setGeometry(30, 40, 700, 500);
+    window.show();
+    const QPointer<TExportDialog> sheet = showSheet(QStringLiteral("photo.png"), image);
+    const QRect shown = sheet->frameGeometry();
+    EXPECT_EQ(shown.topLeft(), QPoint(30 + (700 - shown.width()) / 2, 40)) << "not over the middle of the window";
+    sheet->cancelClicked();
+}
+
 TEST_F(ExportDialogTest, PreviewFiltersDetailTooFineForIt)
 {
     const QPointer<TExportDialog> sheet =

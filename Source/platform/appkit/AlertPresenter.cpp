@@ -1,5 +1,7 @@
 #include "platform/appkit/AlertPresenter.h"
 
+#include "platform/appkit/SheetPlacement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -76,6 +78,7 @@ int MessageBoxAlertPresenter::present(const AlertRequest& request)
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         configure(*sheet, request);
         sheet->setWindowModality(Qt::WindowModal);
+        hangAsSheet(*sheet, request.sheetWindow);
         sheet->open();
         return 1;
     }

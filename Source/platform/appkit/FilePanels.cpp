@@ -1,6 +1,7 @@
 #include "platform/appkit/FilePanels.h"
 
 #include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/SheetPlacement.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -117,6 +118,7 @@ QList<QUrl> DialogFilePanels::runOpenPanel(const OpenPanelRequest& request)
 {
     QFileDialog dialog(request.window, request.title);
     dialog.setWindowModality(Qt::ApplicationModal);
+    hangAsSheet(dialog, request.window);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.choosesFolders)
         dialog.setFileMode(QFileDialog::Directory);
@@ -146,6 +148,7 @@ QUrl DialogFilePanels::runSavePanel(const SavePanelRequest& request)
 {
     SavePanelDialog dialog(request.window, request.title, request.directory);
     dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
+    hangAsSheet(dialog, request.window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -1,5 +1,7 @@
 #include "platform/appkit/NSPrintOperation.h"
 
+#include "platform/appkit/SheetPlacement.h"
+
 #include <QEventLoop>
 #include <QPageLayout>
 #include <QPainter>
@@ -33,6 +35,7 @@ bool DialogPrintPanel::runPrintPanel(QPrinter& printer, QWidget* window)
 {
     QPrintDialog dialog(&printer, window);
     dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    hangAsSheet(dialog, window);
     QEventLoop loop;
     bool accepted = false;
     QObject::connect(&dialog, &QDialog::finished, &loop, [&](int result) {
