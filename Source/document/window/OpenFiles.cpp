@@ -39,7 +39,8 @@ void openNamedFiles(const QStringList& paths, FileOpenReport& report, OtherFiles
         const QString name = QFileInfo(path).fileName();
         switch (kindOfFile(file)) {
         case FileKind::Picture:
-            TMyDocument::openPicture(file, name, report, TMyDocument::PictureWindow::TransientOrNew);
+            if (TMyDocument::openPicture(file, name, report, TMyDocument::PictureWindow::TransientOrNew))
+                NSDocumentController::sharedDocumentController().noteNewRecentDocumentURL(CFURLCreateFromFSRef(file));
             break;
         case FileKind::Folder:
             TMyDocument::processFolder(file, report, TMyDocument::PictureWindow::TransientOrNew);

@@ -5,6 +5,8 @@
 // is one (NSDocument::isTransient), else into a window of its own; a folder
 // opens one window per picture in it and its subfolders; a document of the
 // program's type opens as a document, in place of the transient window.
+// Pictures named are noted with the recent documents; those found in a folder
+// are not, since one folder would push everything else off the list.
 
 #include "platform/appkit/FilePanels.h"
 

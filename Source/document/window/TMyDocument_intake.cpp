@@ -55,6 +55,12 @@ bool gavePicture(const PictureFile& read) { return read.image || read.load; }
 
 QString fileName(const FSRef& file) { return QFileInfo(file.path).fileName(); }
 
+// A picture the user named (not one found in a folder) joins the recent documents.
+void noteRecent(const FSRef& file)
+{
+    NSDocumentController::sharedDocumentController().noteNewRecentDocumentURL(CFURLCreateFromFSRef(file));
+}
+
 } // namespace
 
 bool TMyDocument::openPicture(const FSRef& file, const QString& shownName, FileOpenReport& report, PictureWindow window)
@@ -194,12 +200,16 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
             continue;
         }
         if (pictureHere) {
-            tookIn = openPicture(file, fileName(file), report, PictureWindow::New) || tookIn;
+            if (openPicture(file, fileName(file), report, PictureWindow::New)) {
+                noteRecent(file);
+                tookIn = true;
+            }
             continue;
         }
         PictureFile read = readPicture(file, fileName(file), report);
         if (gavePicture(read)) {
             takePicture(std::move(read), file, false);
+            noteRecent(file);
             pictureHere = tookIn = true;
         }
     }
@@ -251,6 +261,7 @@ void TMyDocument::pasteImage()
         PictureFile read = openPictureFile(file, pictureDisplayPixels());
         if (gavePicture(read)) {
             takePicture(std::move(read), file, false);
+            noteRecent(file);
             return;
         }
     }

@@ -20,7 +20,7 @@ void fillRecentMenu(QMenu* menu)
         QString label = QFileInfo(url.toLocalFile()).fileName();
         label.replace(QLatin1Char('&'), QLatin1String("&&"));
         menu->addAction(label, menu,
-                        [url] { NSDocumentController::sharedDocumentController().openDocumentReportingErrors(url); });
+                        [url] { NSDocumentController::sharedDocumentController().openRecentDocumentURL(url); });
     }
     menu->addSeparator();
     QAction* clear = menu->addAction(QObject::tr("Clear Menu"), menu,

@@ -16,6 +16,10 @@ QString canonicalPath(const QUrl& url)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+QString recentPath(const QUrl& url) { return QFileInfo(url.toLocalFile()).absoluteFilePath(); }
+
+QStringList recentPaths() { return CFPreferencesCopyAppValue(QLatin1String(kRecentDocumentsKey)).toStringList(); }
+
 } // namespace
 
 NSDocumentController& NSDocumentController::sharedDocumentController()
@@ -129,16 +133,21 @@ void NSDocumentController::openDocument(QWidget* window)
     request.window = window;
     const QList<QUrl> chosen = FilePanels::current().runOpenPanel(request);
     FileOpenReport report;
-    if (opener_) {
-        opener_(chosen, report);
-    } else {
-        for (const QUrl& url : chosen) {
-            NSError error;
-            if (!openDocumentWithContentsOfURL(url, true, &error))
-                report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
-        }
-    }
+    openURLs(chosen, report);
     report.present();
+}
+
+void NSDocumentController::openURLs(const QList<QUrl>& urls, FileOpenReport& report)
+{
+    if (opener_) {
+        opener_(urls, report);
+        return;
+    }
+    for (const QUrl& url : urls) {
+        NSError error;
+        if (!openDocumentWithContentsOfURL(url, true, &error))
+            report.addDocument(QFileInfo(url.toLocalFile()).fileName(), error);
+    }
 }
 
 void NSDocumentController::presentError(const NSError& error, const QUrl& url)
@@ -200,7 +209,7 @@ bool NSDocumentController::closeAllDocuments()
 QList<QUrl> NSDocumentController::recentDocumentURLs() const
 {
     QList<QUrl> urls;
-    for (const QString& path : CFPreferencesCopyAppValue(QLatin1String(kRecentDocumentsKey)).toStringList())
+    for (const QString& path : recentPaths())
         if (!path.isEmpty())
             urls.append(QUrl::fromLocalFile(path));
     return urls;
@@ -208,16 +217,33 @@ QList<QUrl> NSDocumentController::recentDocumentURLs() const
 
 void NSDocumentController::noteNewRecentDocumentURL(const QUrl& url)
 {
-    QStringList paths = CFPreferencesCopyAppValue(QLatin1String(kRecentDocumentsKey)).toStringList();
-    const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    QStringList paths = recentPaths();
+    const QString path = recentPath(url);
     paths.removeAll(path);
     paths.prepend(path);
-    CFPreferencesSetAppValue(QLatin1String(kRecentDocumentsKey), QStringList(paths.mid(0, kMaxRecentDocuments)));
-    emit recentDocumentsChanged();
+    storeRecentPaths(paths.mid(0, kMaxRecentDocuments));
 }
 
-void NSDocumentController::clearRecentDocuments()
+void NSDocumentController::openRecentDocumentURL(const QUrl& url)
 {
-    CFPreferencesSetAppValue(QLatin1String(kRecentDocumentsKey), QVariant());
+    const QFileInfo file(url.toLocalFile());
+    FileOpenReport report;
+    if (file.exists()) {
+        openURLs({url}, report);
+    } else {
+        report.add(file.fileName(), QStringLiteral("It has been moved, renamed or deleted, and is taken off the "
+                                                   "list of recent files."));
+        QStringList paths = recentPaths();
+        paths.removeAll(recentPath(url));
+        storeRecentPaths(paths);
+    }
+    report.present();
+}
+
+void NSDocumentController::clearRecentDocuments() { storeRecentPaths({}); }
+
+void NSDocumentController::storeRecentPaths(const QStringList& paths)
+{
+    CFPreferencesSetAppValue(QLatin1String(kRecentDocumentsKey), paths.isEmpty() ? QVariant() : QVariant(paths));
     emit recentDocumentsChanged();
 }

@@ -2,7 +2,7 @@
 // The application's documents: makes untitled ones ("Untitled", "Untitled 2",
 // ... the lowest number no open document uses), opens files as documents
 // (raising a document that is open already), knows the current document, keeps
-// the recent documents in the preferences and closes everything on quitting.
+// the recent files in the preferences and closes everything on quitting.
 // The untitled document made for the start closes when a document opens in
 // its place while it is untouched (NSDocument::isTransient).
 
@@ -22,7 +22,7 @@
 class FileOpenReport;
 class QWidget;
 
-// The setting that lists the recent documents.
+// The setting that lists the recent files: documents and pictures.
 inline constexpr const char* kRecentDocumentsKey = "recentDocuments";
 
 class NSDocumentController : public QObject {
@@ -74,10 +74,14 @@ public:
     // when the user cancels one.
     bool closeAllDocuments();
 
-    // Most recent first, at most kMaxRecentDocuments; only files that opened or were saved.
+    // Pictures and documents, most recent first, at most kMaxRecentDocuments;
+    // only files that opened or were saved.
     QList<QUrl> recentDocumentURLs() const;
     void noteNewRecentDocumentURL(const QUrl& url);
     void clearRecentDocuments();
+    // Opens a recent file as the open panel opens a file chosen in it; one no
+    // longer there is told and leaves the list.
+    void openRecentDocumentURL(const QUrl& url);
     static constexpr int kMaxRecentDocuments = 10;
 
 signals:
@@ -88,6 +92,10 @@ private:
     QString nextUntitledName() const;
     // Closes the transient document, another having opened in its place.
     void replaceTransientDocument();
+    // Opens files as the open panel's choice, adding those that do not open to the report.
+    void openURLs(const QList<QUrl>& urls, FileOpenReport& report);
+    // An empty list removes the setting.
+    void storeRecentPaths(const QStringList& paths);
 
     NSDocumentType type_;
     DocumentFactory factory_;

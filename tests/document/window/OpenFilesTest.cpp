@@ -1,6 +1,7 @@
 // File > Open: pictures, PDF documents and the program's documents, chosen in
 // the open panel, each picture in a window of its own or in the untouched
-// untitled window of the start; the panel's type menu.
+// untitled window of the start; the panel's type menu; the recent files, and
+// File > Open Recent.
 
 #include "document/window/OpenFiles.h"
 
@@ -8,15 +9,19 @@
 #include "document/model/globalImages.h"
 #include "document/model/globals.h"
 #include "document/window/TMyDocument.h"
+#include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QUndoCommand>
 
@@ -34,6 +39,17 @@ public:
 
 // The window's state when File > Open is chosen in it.
 enum class Before { StartWindow, StartWindowEdited, EmptyWindow, WindowWithPicture };
+
+// How the user names files to the program.
+enum class Road { OpenPanel, CommandLine, Drop, PasteFile };
+
+QAction* actionNamed(const QWidget* window, const QString& text)
+{
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 } // namespace
 
@@ -79,25 +95,85 @@ protected:
     }
 
     // Chooses the files in the open panel of File > Open in the window, as
-    // the user does; pictures larger than the screen arrive from their loads.
+    // the user does.
     void openThroughMenu(TMyDocument* window, const QStringList& names)
     {
         QList<QUrl> chosen;
         for (const QString& name : names)
             chosen << QUrl::fromLocalFile(box.file(name));
         testsupport::filePanels().answers.push_back(chosen);
-        QAction* open = nullptr;
-        for (QAction* action : window->window()->findChildren<QAction*>())
-            if (action->text() == QStringLiteral("&Open\u2026"))
-                open = action;
+        QAction* open = actionNamed(window->window(), QStringLiteral("&Open\u2026"));
         ASSERT_NE(open, nullptr);
         open->trigger();
+        letPicturesArrive();
+    }
+
+    // Chooses the file's entry in File > Open Recent, as the menu shows it when opened.
+    void openRecent(TMyDocument* window, const QString& label)
+    {
+        QMenu* recent = nullptr;
+        for (QMenu* menu : window->window()->findChildren<QMenu*>())
+            if (menu->title() == QStringLiteral("Open &Recent"))
+                recent = menu;
+        ASSERT_NE(recent, nullptr);
+        emit recent->aboutToShow();
+        QAction* entry = actionNamed(recent, label);
+        ASSERT_NE(entry, nullptr) << label.toStdString();
+        entry->trigger();
+        letPicturesArrive();
+    }
+
+    void takeBy(Road road, TMyDocument* window, const QStringList& names)
+    {
+        QStringList paths;
+        QList<QUrl> urls;
+        for (const QString& name : names) {
+            paths << box.file(name);
+            urls << QUrl::fromLocalFile(box.file(name));
+        }
+        switch (road) {
+        case Road::OpenPanel: openThroughMenu(window, names); return;
+        case Road::CommandLine: {
+            FileOpenReport report;
+            openNamedFiles(paths, report, OtherFiles::PassedOver);
+            report.present();
+            break;
+        }
+        case Road::Drop: {
+            QMimeData dropped;
+            dropped.setUrls(urls);
+            window->performDragOperation(NSPasteboard(&dropped));
+            break;
+        }
+        case Road::PasteFile: {
+            auto* copied = new QMimeData; // the clipboard owns it
+            copied->setUrls(urls);
+            QGuiApplication::clipboard()->setMimeData(copied);
+            window->pasteImage();
+            break;
+        }
+        }
+        letPicturesArrive();
+    }
+
+    // Pictures larger than the screen arrive from their loads; closed windows go.
+    void letPicturesArrive()
+    {
         for (NSDocument* document : controller.documents())
             if (ImageSourceLoad* load = static_cast<TMyDocument*>(document)->pictureLoad()) {
                 load->wait();
                 QCoreApplication::sendPostedEvents(document);
             }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The recent files by their names inside the sandbox, most recent first.
+    QStringList recentNames() const
+    {
+        QStringList names;
+        for (const QUrl& url : controller.recentDocumentURLs())
+            names << QDir(box.path()).relativeFilePath(url.toLocalFile());
+        return names;
     }
 
     // The titles of the open windows, in the order they were made.
@@ -215,4 +291,90 @@ TEST_F(OpenFilesTest, ThePanelNamesEachFilterForWhatItLists)
     EXPECT_EQ(FilePanelNameFilter(request.typeFilters[2]), QStringLiteral("PDF documents (*.pdf *.PDF)"));
     EXPECT_EQ(FilePanelNameFilter(request.typeFilters[4]), QStringLiteral("All files (*)"));
     EXPECT_EQ(windowTitles(), QStringList{QStringLiteral("Untitled")}) << "cancelled, nothing changes";
+}
+
+TEST_F(OpenFilesTest, PicturesTheUserNamesJoinTheRecentFilesThoseFoundInAFolderDoNot)
+{
+    QFile::copy(testsupport::fixturePath(QStringLiteral("truncated.png")), box.file(QStringLiteral("cut.png")));
+    const struct {
+        const char* what;
+        Road road;
+        QStringList names;
+        QStringList recent; // most recent first
+    } cases[] = {
+        {"pictures and a document chosen in File > Open",
+         Road::OpenPanel,
+         {"sub/b.png", "kept.lumavista", "page.pdf", "a.png"},
+         {"a.png", "page.pdf", "kept.lumavista", "sub/b.png"}},
+        {"a folder and a damaged picture chosen in File > Open", Road::OpenPanel, {"sub", "cut.png"}, {}},
+        {"files named at the start", Road::CommandLine, {"notes.txt", "a.png", "sub"}, {"a.png"}},
+        {"pictures dropped", Road::Drop, {"a.png", "sub/b.png"}, {"sub/b.png", "a.png"}},
+        {"a folder dropped", Road::Drop, {"sub"}, {}},
+        {"a picture file pasted", Road::PasteFile, {"sub/b.png"}, {"sub/b.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        controller.clearRecentDocuments();
+        takeBy(c.road, windowAsBefore(Before::StartWindow), c.names);
+        EXPECT_EQ(recentNames(), c.recent);
+    }
+}
+
+TEST_F(OpenFilesTest, ARecentFileOpensAsFileOpenWouldAndOneGoneSinceIsToldAndLeavesTheList)
+{
+    const QStringList noted = {"gone.png", "kept.lumavista", "sub/b.png", "a.png"};
+    const struct {
+        const char* what;
+        Before before;
+        const char* chosen; // as the menu shows it
+        QStringList titles;
+        QStringList recent;
+        QString alert;
+    } cases[] = {
+        {"a picture into the start's window",
+         Before::StartWindow,
+         "b.png",
+         {"b.png"},
+         {"sub/b.png", "a.png", "kept.lumavista", "gone.png"},
+         {}},
+        {"a picture beside a window with a picture",
+         Before::WindowWithPicture,
+         "b.png",
+         {"a.png", "b.png"},
+         {"sub/b.png", "a.png", "kept.lumavista", "gone.png"},
+         {}},
+        {"a document in place of the start's window",
+         Before::StartWindow,
+         "kept.lumavista",
+         {"kept"},
+         {"kept.lumavista", "a.png", "sub/b.png", "gone.png"},
+         {}},
+        {"a file gone since",
+         Before::StartWindow,
+         "gone.png",
+         {"Untitled"},
+         {"a.png", "sub/b.png", "kept.lumavista"},
+         QStringLiteral("The file \u201cgone.png\u201d could not be opened.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        TMyDocument* window = windowAsBefore(c.before);
+        controller.clearRecentDocuments();
+        for (const QString& name : noted)
+            controller.noteNewRecentDocumentURL(QUrl::fromLocalFile(box.file(name)));
+        alerts().reset();
+
+        openRecent(window, QString::fromUtf8(c.chosen));
+        EXPECT_EQ(windowTitles(), c.titles);
+        EXPECT_EQ(recentNames(), c.recent);
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(alerts().shown.isEmpty()) << alerts().shown.value(0).message.toStdString();
+        } else {
+            ASSERT_EQ(alerts().shown.size(), 1);
+            EXPECT_EQ(alerts().shown.first().headline, c.alert);
+            EXPECT_FALSE(alerts().shown.first().message.isEmpty());
+        }
+    }
 }
