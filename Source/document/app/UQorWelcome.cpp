@@ -1,9 +1,11 @@
 #include "document/app/UQorWelcome.h"
 
+#include "platform/appkit/NSApplication.h"
 #include "toolkit/EasyFile_files.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QShortcut>
 #include <QTextBrowser>
 
 TQorWelcome::TQorWelcome() : NSWindowController(QStringLiteral("qorWelcome"))
@@ -19,6 +21,17 @@ TQorWelcome::TQorWelcome() : NSWindowController(QStringLiteral("qorWelcome"))
     }
     if (auto* done = outlet<QAbstractButton>("done"))
         connect(done, &QAbstractButton::clicked, this, &TQorWelcome::iAmDone);
+    addKeys();
+}
+
+// The window is modal, so the document window's Close and Quit cannot be reached while it shows.
+void TQorWelcome::addKeys()
+{
+    if (!isWindowLoaded())
+        return;
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), window()), &QShortcut::activated, this, &TQorWelcome::iAmDone);
+    connect(new QShortcut(QKeySequence::Close, window()), &QShortcut::activated, this, &TQorWelcome::iAmDone);
+    connect(new QShortcut(QKeySequence::Quit, window()), &QShortcut::activated, this, [] { NSApplicationTerminate(); });
 }
 
 void TQorWelcome::setNeverEver(bool value)

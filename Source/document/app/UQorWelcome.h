@@ -1,6 +1,8 @@
 #pragma once
 // The welcome window: the welcome page of the resources with the choice not to
-// show the window again. Links on the page open in the user's browser.
+// show the window again. Links on the page open in the user's browser. Escape
+// and the Close keys end it as its Start button does; the Quit keys quit the
+// program.
 
 #include "platform/appkit/NSWindowController.h"
 
@@ -28,6 +30,7 @@ protected:
     void windowWillClose() override;
 
 private:
+    void addKeys();
     void openLink(const QUrl& url);
     bool neverEver_ = false;
 };

@@ -4,7 +4,6 @@
 #include "platform/appkit/NSDocumentController.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,10 +49,7 @@ void TMyDocument::buildMenus()
     file->addSeparator();
     addOutputItems(file);
     file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, [&controller] {
-        if (controller.closeAllDocuments())
-            QCoreApplication::quit();
-    });
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, [] { NSApplicationTerminate(); });
 
     QMenu* edit = bar->addMenu(tr("&Edit"));
     QAction* undo = undoManager()->createUndoAction(edit, tr("&Undo"));

@@ -1,5 +1,9 @@
 #include "platform/appkit/NSApplication.h"
 
+#include "platform/appkit/NSDocumentController.h"
+
+#include <QCoreApplication>
+
 namespace {
 
 NSApplicationMenuBuilder& builder()
@@ -16,4 +20,10 @@ void NSApplicationAddMainMenu(QMenuBar* bar)
 {
     if (bar && builder())
         builder()(bar);
+}
+
+void NSApplicationTerminate()
+{
+    if (NSDocumentController::sharedDocumentController().closeAllDocuments())
+        QCoreApplication::quit();
 }

@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -65,12 +66,12 @@ TEST_F(QorWindows, TheAboutWindowIsBorderlessAndAClickAnywhereClosesIt)
     }
 }
 
-TEST_F(QorWindows, TheWelcomeWindowOpensWithTheChoiceClearedAndEndsByDoneOrByClosing)
+TEST_F(QorWindows, TheWelcomeWindowOpensWithTheChoiceClearedAndEndsByDoneByClosingOrByKeys)
 {
     const struct {
-        const char* how;
+        const char* how; // "done", "close" or the keys pressed
         bool tick;
-    } cases[] = {{"done", true}, {"done", false}, {"close", true}};
+    } cases[] = {{"done", true}, {"done", false}, {"close", true}, {"Esc", true}, {"Esc", false}, {"Ctrl+W", true}};
     for (const auto& c : cases) {
         TQorWelcome welcome;
         ASSERT_TRUE(welcome.isWindowLoaded());
@@ -82,10 +83,18 @@ TEST_F(QorWindows, TheWelcomeWindowOpensWithTheChoiceClearedAndEndsByDoneOrByClo
             page = welcome.theWebView->toPlainText();
             if (c.tick)
                 control<QCheckBox>(welcome, "neverEver")->click();
-            if (QString::fromLatin1(c.how) == QLatin1String("done"))
+            const QString how = QString::fromLatin1(c.how);
+            if (how == QLatin1String("done")) {
                 control<QAbstractButton>(welcome, "done")->click();
-            else
+            } else if (how == QLatin1String("close")) {
                 welcome.window()->close();
+            } else {
+                // To whatever has the keyboard, which must be in the window.
+                ASSERT_TRUE(QTest::qWaitForWindowActive(welcome.window()));
+                QWidget* keyboard = QApplication::focusWidget();
+                ASSERT_TRUE(keyboard && keyboard->window() == welcome.window());
+                QTest::keySequence(keyboard, QKeySequence(how));
+            }
         });
         welcome.runWelcome();
         EXPECT_TRUE(startedCleared) << c.how;
