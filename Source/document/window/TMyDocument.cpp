@@ -4,6 +4,7 @@
 #include "document/crop/TCropControl.h"
 #include "document/crop/TCropView.h"
 #include "document/window/OpenFiles.h"
+#include "export/COwriteGraphics.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "ui_TMyDocument.h"
@@ -89,6 +90,18 @@ QByteArray TMyDocument::dataOfType(const QString&, NSError* outError)
         return {};
     }
     return archive.data;
+}
+
+QString TMyDocument::contentsName() const
+{
+    if (pictureLoad_)
+        return loadingName_;
+    return theData->theImage ? theData->theName : QString();
+}
+
+QString TMyDocument::contentsBaseName() const
+{
+    return WRITEGRAPHICS_REMOVEIMAGEFILEEXTENSIONFROMSTR255(contentsName());
 }
 
 bool TMyDocument::readFromData(const QByteArray& data, const QString&, NSError* outError)

@@ -2,7 +2,7 @@
 // The application's document: one picture with its data model, shown in one
 // window through the crop tool. It reads and writes the document file (a keyed
 // archive of the model) and takes pictures in by drop, paste, import and
-// folder search, naming the window after the picture.
+// folder search, naming the window, and itself until saved, after the picture.
 //
 // Units: TMyDocument.cpp (model, window, file), TMyDocument_intake.cpp
 // (pictures from files, folders, pasteboards and the import panel),
@@ -177,6 +177,13 @@ public:
     // The window installs no tool selector; stays null.
     QPointer<QWidget> theViewSelector;
 
+protected:
+    // The picture's name, also of one still decoding: an unsaved document is
+    // called by it.
+    QString contentsName() const override;
+    // The picture's name without its image extension, as the export names it.
+    QString contentsBaseName() const override;
+
 private:
     // The window's contents from the form "TMyDocument".
     void loadForm();
@@ -207,6 +214,8 @@ private:
     std::unique_ptr<Ui::TMyDocument> form_;
     bool inLiveResize_ = false;
     QList<QPointer<QAction>> pictureActions_;
+    // The name of the picture that pictureLoad_ decodes.
+    QString loadingName_;
     // Last: it ends, stopping its thread, before anything it reports to.
     std::unique_ptr<ImageSourceLoad> pictureLoad_;
 };

@@ -111,8 +111,9 @@ void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForI
     const CGSize size = CGSizeMake(read.fullSize.width(), read.fullSize.height());
     showPictureLoading(read.preview, size);
     // Named at once: an "Untitled" window would look empty beside the others.
+    loadingName_ = fileName(file);
     if (window())
-        window()->setTitle(fileName(file));
+        window()->setTitle(loadingName_);
     pictureLoad_->start(
         this,
         [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {

@@ -31,9 +31,17 @@ void NSDocument::setFileURL(const QUrl& url)
 
 QString NSDocument::displayName() const
 {
-    if (fileURL_.isEmpty())
-        return untitledName_;
-    return QFileInfo(fileURL_.toLocalFile()).completeBaseName();
+    if (!fileURL_.isEmpty())
+        return QFileInfo(fileURL_.toLocalFile()).completeBaseName();
+    const QString contents = contentsName();
+    return contents.isEmpty() ? untitledName_ : contents;
+}
+
+QString NSDocument::proposedBaseName() const
+{
+    if (fileURL_.isEmpty() && !contentsName().isEmpty())
+        return contentsBaseName();
+    return displayName();
 }
 
 bool NSDocument::isDocumentEdited() const { return !undo_.isClean() || changedOffStack_; }
@@ -137,7 +145,7 @@ bool NSDocument::saveDocumentAs()
     const NSDocumentType& type = NSDocumentController::sharedDocumentController().documentType();
     SavePanelRequest request;
     request.title = QStringLiteral("Save As");
-    request.nameFieldStringValue = displayName() + QLatin1Char('.') + type.extension;
+    request.nameFieldStringValue = proposedBaseName() + QLatin1Char('.') + type.extension;
     if (!fileURL_.isEmpty())
         request.directory = QFileInfo(fileURL_.toLocalFile()).absolutePath();
     request.fileTypes = {type.extension};

@@ -44,10 +44,10 @@ public:
     // Also names the window after the file.
     void setFileURL(const QUrl& url);
     // The file's name without its extension; before there is a file, the
-    // untitled name the controller gave.
+    // name of what the document holds (contentsName), else the untitled name
+    // the controller gave.
     QString displayName() const;
     void setUntitledName(const QString& name) { untitledName_ = name; }
-    QString untitledName() const { return untitledName_; }
 
     bool isDocumentEdited() const;
     void updateChangeCount(NSDocumentChangeType change);
@@ -101,7 +101,16 @@ public:
 signals:
     void documentEditedChanged(bool edited);
 
+protected:
+    // The name of what the document holds, which names it until it has a
+    // file; empty while it holds nothing that has a name.
+    virtual QString contentsName() const { return {}; }
+    // That name as Save As proposes it, before the document's extension.
+    virtual QString contentsBaseName() const { return contentsName(); }
+
 private:
+    // The name Save As proposes, without the extension.
+    QString proposedBaseName() const;
     void stackCleanChanged(bool clean);
     bool saveToURL(const QUrl& url);
     void reportEdited();

@@ -47,7 +47,7 @@ QString NSDocumentController::nextUntitledName() const
     for (int number = 1;; ++number) {
         const QString name = number == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(number);
         const bool used = std::any_of(documents_.begin(), documents_.end(), [&](const auto& document) {
-            return document->fileURL().isEmpty() && document->untitledName() == name;
+            return document->fileURL().isEmpty() && document->displayName() == name;
         });
         if (!used)
             return name;

@@ -1,6 +1,6 @@
 #pragma once
 // The application's documents: makes untitled ones ("Untitled", "Untitled 2",
-// ... the lowest number no open document uses), opens files as documents
+// ... the lowest number no untitled document shows), opens files as documents
 // (raising a document that is open already), knows the current document, keeps
 // the recent files in the preferences and closes everything on quitting.
 // The untitled document made for the start closes when a document opens in

@@ -236,6 +236,7 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
         const QString title = document->window()->title();
         document->takePicture(failingRead(), cut, madeForIt);
         EXPECT_EQ(document->window()->title(), QStringLiteral("cut.png")) << "named while it decodes";
+        EXPECT_EQ(document->displayName(), QStringLiteral("cut.png"));
         finishDecode(*document);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -248,6 +249,7 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
         }
         ASSERT_EQ(controller.documents().size(), 1);
         EXPECT_EQ(document->window()->title(), title);
+        EXPECT_EQ(document->displayName(), title);
         EXPECT_EQ(document->theData->theImage, before);
         EXPECT_FALSE(document->pictureLoad());
         EXPECT_TRUE(document->theCropView->isEnabled());

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::alerts;
 
 namespace {
@@ -287,6 +289,75 @@ TEST_F(MyDocumentTest, ImportTakesThePanelsChoiceAndCancelChangesNothing)
     EXPECT_EQ(pictureSize(*document), QSize(47, 33));
     EXPECT_EQ(document->window()->title(), QStringLiteral("a.png"));
     EXPECT_EQ(testsupport::filePanels().shown.last().window, document->window());
+}
+
+// Until it is saved, a document is called by its picture wherever it is named,
+// and its file is proposed under the picture's name less its image extension.
+TEST_F(MyDocumentTest, AnUnsavedDocumentIsCalledByItsPicture)
+{
+    QFile::copy(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")), path(QStringLiteral("page.pdf")));
+    const QString dotted = QStringLiteral("\u03A9mega v1.2.png");
+    QFile::copy(path(QStringLiteral("a.png")), path(dotted));
+    const auto dropFile = [this](const QString& name) {
+        return [file = path(name)](TMyDocument* document) {
+            const auto drag = fileDrag({file});
+            EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
+        };
+    };
+    const auto dropData = [](TMyDocument* document) {
+        QMimeData data;
+        data.setData(NSTIFFPboardType, encoded(testsupport::gradientImage(9, 5), "TIFF"));
+        EXPECT_TRUE(document->performDragOperation(NSPasteboard(&data)));
+    };
+    const auto paste = [](TMyDocument* document) {
+        auto* image = new QMimeData; // the clipboard owns it
+        image->setImageData(testsupport::gradientImage(8, 6));
+        QGuiApplication::clipboard()->setMimeData(image);
+        document->pasteImage();
+    };
+    const struct {
+        const char* what;
+        std::function<void(TMyDocument*)> take;
+        QString name;
+        QString proposed;
+    } cases[] = {
+        {"nothing yet", [](TMyDocument*) {}, "Untitled", "Untitled.lumavista"},
+        {"a picture file", dropFile(QStringLiteral("a.png")), "a.png", "a.lumavista"},
+        {"a name with a point of its own", dropFile(dotted), dotted, "\u03A9mega v1.2.lumavista"},
+        {"the first page of a PDF", dropFile(QStringLiteral("page.pdf")), "page.pdf", "page.lumavista"},
+        {"dropped image data", dropData, "Dragged Image", "Dragged Image.lumavista"},
+        {"pasted image data", paste, "Clipboard", "Clipboard.lumavista"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        testsupport::resetFakes();
+        TMyDocument* document = newDocument();
+        c.take(document);
+        document->undoManager()->push(new Step);
+        alerts().answers = {2};
+
+        document->performClose();
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown.first().headline,
+                  QStringLiteral("Do you want to save the changes made to the document \u201c%1\u201d?").arg(c.name));
+        EXPECT_EQ(document->window()->title(), c.name);
+        EXPECT_FALSE(document->saveDocument());
+        ASSERT_EQ(testsupport::filePanels().savesShown.size(), 1);
+        EXPECT_EQ(testsupport::filePanels().savesShown.first().nameFieldStringValue, c.proposed);
+    }
+}
+
+// The untitled window of the start took a picture: the next empty window is
+// the first to be shown untitled, and takes the first number.
+TEST_F(MyDocumentTest, AnEmptyWindowBesideAPictureIsUntitled)
+{
+    TMyDocument* picture = newDocument();
+    const auto drag = fileDrag({path(QStringLiteral("a.png"))});
+    ASSERT_TRUE(picture->performDragOperation(NSPasteboard(drag.get())));
+
+    EXPECT_EQ(newDocument()->window()->title(), QStringLiteral("Untitled"));
+    EXPECT_EQ(newDocument()->window()->title(), QStringLiteral("Untitled 2"));
 }
 
 TEST_F(MyDocumentTest, SavedDocumentsReopenWithCropNameAndFlags)
