@@ -64,12 +64,12 @@ QList<FileTypeFilter> openPanelTypeFilters()
 {
     const QStringList pictures = ImageDecoderExtensions();
     const QString pdf = UTTypeCopyPreferredTagWithClass(kUTTypePDF, UTTagClass::FilenameExtension);
-    const QString own = kLumaVistaDocumentType.extension;
+    const NSDocumentType& own = kLumaVistaDocumentType;
     return {
-        {QStringLiteral("Pictures and documents"), pictures + QStringList{pdf, own}},
+        {QStringLiteral("Pictures and documents"), pictures + QStringList{pdf, own.extension}},
         {QStringLiteral("Pictures"), pictures},
         {QStringLiteral("PDF documents"), {pdf}},
-        {QStringLiteral("qo/r luma vista documents"), {own}},
+        {own.name, {own.extension}},
         {QStringLiteral("All files"), {}},
     };
 }

@@ -12,7 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-const NSDocumentType kLumaVistaDocumentType{QStringLiteral("com.qor.lumavista"), QStringLiteral("lumavista")};
+const NSDocumentType kLumaVistaDocumentType{QStringLiteral("com.qor.lumavista"), QStringLiteral("lumavista"),
+                                            QStringLiteral("qo/r luma vista documents")};
 
 namespace {
 

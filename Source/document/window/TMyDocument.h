@@ -38,7 +38,8 @@ namespace Ui {
 class TMyDocument;
 }
 
-// The document type, "com.qor.lumavista", in ".lumavista" files.
+// The document type, "com.qor.lumavista", in ".lumavista" files that the
+// panels call "qo/r luma vista documents".
 extern const NSDocumentType kLumaVistaDocumentType;
 
 class TMyDocument : public NSDocument {

@@ -152,9 +152,9 @@ QUrl DialogFilePanels::runSavePanel(const SavePanelRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (!request.fileTypes.isEmpty()) {
-        dialog.setDefaultSuffix(request.fileTypes.first());
-        dialog.setNameFilter(FilePanelNameFilter(request.fileTypes));
+    if (!request.fileType.extensions.isEmpty()) {
+        dialog.setDefaultSuffix(request.fileType.extensions.first());
+        dialog.setNameFilter(FilePanelNameFilter(request.fileType));
     }
     dialog.selectFile(request.nameFieldStringValue);
     if (dialog.exec() != QDialog::Accepted)

@@ -44,9 +44,9 @@ struct SavePanelRequest {
     QString nameFieldStringValue;
     // The folder shown first; empty leaves it to the panel.
     QString directory;
-    // Name extensions without the point; a name typed without one of them gets
-    // the first. Empty allows any name.
-    QStringList fileTypes;
+    // The type menu's one entry; a name typed without one of its extensions
+    // gets the first. No extensions allows any name.
+    FileTypeFilter fileType;
     // A sheet on this window (window-modal) when set, else application-modal.
     QWidget* window = nullptr;
 };

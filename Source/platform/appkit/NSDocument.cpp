@@ -148,7 +148,7 @@ bool NSDocument::saveDocumentAs()
     request.nameFieldStringValue = proposedBaseName() + QLatin1Char('.') + type.extension;
     if (!fileURL_.isEmpty())
         request.directory = QFileInfo(fileURL_.toLocalFile()).absolutePath();
-    request.fileTypes = {type.extension};
+    request.fileType = {type.name, {type.extension}};
     request.window = window_.get();
     const QUrl url = FilePanels::current().runSavePanel(request);
     return !url.isEmpty() && saveToURL(url);

@@ -24,6 +24,8 @@ struct NSDocumentType {
     QString identifier;
     // The file name extension, without the point.
     QString extension;
+    // What the panels call files of the type ("Example documents").
+    QString name;
 };
 
 enum NSDocumentChangeType { NSChangeDone, NSChangeCleared };

@@ -7,6 +7,7 @@
 #include "document/crop/TCropView.h"
 #include "document/model/globalImages.h"
 #include "document/model/globals.h"
+#include "document/window/OpenFiles.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "support/documents.h"
@@ -14,14 +15,17 @@
 #include "support/testutils.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <QUndoCommand>
 
 #include <gtest/gtest.h>
@@ -358,6 +362,30 @@ TEST_F(MyDocumentTest, AnEmptyWindowBesideAPictureIsUntitled)
 
     EXPECT_EQ(newDocument()->window()->title(), QStringLiteral("Untitled"));
     EXPECT_EQ(newDocument()->window()->title(), QStringLiteral("Untitled 2"));
+}
+
+// Qt's own panel, as the user sees it.
+TEST_F(MyDocumentTest, TheSaveAsPanelCallsDocumentsAsTheOpenPanelDoes)
+{
+    std::unique_ptr<FilePanels> fake = FilePanels::install(std::make_unique<DialogFilePanels>());
+    TMyDocument* document = newDocument();
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* panel = qobject_cast<QFileDialog*>(shown); panel && panel->isVisible()) {
+                entries = panel->nameFilters();
+                panel->reject();
+            }
+    });
+    EXPECT_FALSE(document->saveDocumentAs());
+    FilePanels::install(std::move(fake));
+
+    QString openEntry;
+    for (const FileTypeFilter& filter : openPanelTypeFilters())
+        if (filter.extensions == QStringList{QStringLiteral("lumavista")})
+            openEntry = FilePanelNameFilter(filter);
+    EXPECT_EQ(openEntry, QStringLiteral("qo/r luma vista documents (*.lumavista *.LUMAVISTA)"));
+    EXPECT_EQ(entries, QStringList{openEntry});
 }
 
 TEST_F(MyDocumentTest, SavedDocumentsReopenWithCropNameAndFlags)

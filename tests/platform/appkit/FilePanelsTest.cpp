@@ -29,7 +29,7 @@ QUrl saveAs(const QString& folder, const QString& typed)
     request.title = QStringLiteral("Export");
     request.nameFieldStringValue = QStringLiteral("proposed.jpg");
     request.directory = folder;
-    request.fileTypes = {QStringLiteral("jpg")};
+    request.fileType = {QStringLiteral("JPEG pictures"), {QStringLiteral("jpg")}};
     return DialogFilePanels().runSavePanel(request);
 }
 

@@ -55,8 +55,9 @@ protected:
     {
         testsupport::resetFakes();
         testsupport::closeAllDocumentsNow();
-        controller.setDocumentClass({QStringLiteral("com.example.text"), QStringLiteral("txtdoc")},
-                                    [] { return std::make_unique<TextDocument>(); });
+        controller.setDocumentClass(
+            {QStringLiteral("com.example.text"), QStringLiteral("txtdoc"), QStringLiteral("Text documents")},
+            [] { return std::make_unique<TextDocument>(); });
         controller.clearRecentDocuments();
     }
     void TearDown() override { testsupport::closeAllDocumentsNow(); }
@@ -115,7 +116,8 @@ TEST_F(DocumentTest, SaveAsWritesTheFileNamesTheWindowAndRemembersIt)
     ASSERT_EQ(testsupport::filePanels().savesShown.size(), 1);
     const SavePanelRequest& asked = testsupport::filePanels().savesShown.first();
     EXPECT_EQ(asked.nameFieldStringValue, QStringLiteral("Untitled.txtdoc"));
-    EXPECT_EQ(asked.fileTypes, QStringList{QStringLiteral("txtdoc")});
+    EXPECT_EQ(asked.fileType.name, QStringLiteral("Text documents"));
+    EXPECT_EQ(asked.fileType.extensions, QStringList{QStringLiteral("txtdoc")});
     EXPECT_EQ(asked.window, document->window());
 
     EXPECT_EQ(testsupport::fileContents(box.file(QStringLiteral("Notes [*] Ωmega.txtdoc"))), QByteArray("text"));
