@@ -1,11 +1,12 @@
 #include "toolkit/EasyFile.h"
 
+#include "platform/core/CFURLPath.h"
 #include "platform/foundation/CFBundle.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/UTType.h"
-#include "toolkit/CGglue_pdf.h"
+#include "toolkit/DecodedApart.h"
 #include "toolkit/commonprocs.h"
 
 #include <QFileInfo>
@@ -21,6 +22,15 @@ QString extensionOf(const FSRef& file)
 }
 
 bool isPdf(const FSRef& file) { return EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF); }
+
+// A picture whose decoder cannot stop part-way, decoded whole in a process of its own.
+std::optional<DecodedApart> decodedApartIfNeeded(const QUrl& url)
+{
+    const QString path = CFURLCopyFileSystemPath(url);
+    if (path.isEmpty() || !pictureFileNeedsIsolatedDecode(path))
+        return std::nullopt;
+    return decodedApart({IsolatedDecodeKind::Picture, path, {}, {}});
+}
 
 } // namespace
 
@@ -54,6 +64,10 @@ CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(const FSRef& file, 
 
 CGImageRef EASYFILE_GETCGIMAGEFROMURLUSINGCG(const QUrl& url, SInt32& orientation)
 {
+    if (std::optional<DecodedApart> decoded = decodedApartIfNeeded(url)) {
+        orientation = 1;
+        return std::move(decoded->picture);
+    }
     const CGImageSourceRef source = CGImageSourceCreateWithURL(url);
     if (CGImageSourceGetCount(source) < 1)
         return nullptr;
@@ -69,6 +83,13 @@ CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std:
                                                            QString* failure)
 {
     properties.reset();
+    if (std::optional<DecodedApart> decoded = decodedApartIfNeeded(url)) {
+        if (decoded->learned)
+            properties = std::move(decoded->learned->properties);
+        if (failure)
+            *failure = std::move(decoded->failure);
+        return std::move(decoded->picture);
+    }
     const CGImageSourceRef source = CGImageSourceCreateWithURL(url, failure);
     if (!source)
         return nullptr;
@@ -80,12 +101,16 @@ CGImageRef EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(const QUrl& url, std:
 
 CGImageRef EASYFILE_GETSINGLECGIMAGEFROMPDFVIAURLUSINGCG(const QUrl& url, QString* failure)
 {
-    if (url.isEmpty())
+    const QString path = CFURLCopyFileSystemPath(url);
+    if (path.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("It is not a local file.");
         return nullptr;
-    CGImageRef page = CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url, failure), 1));
-    if (!page && failure && failure->isEmpty())
-        *failure = QStringLiteral("Its first page could not be drawn.");
-    return page;
+    }
+    DecodedApart page = decodedApart({IsolatedDecodeKind::PdfPage, path, {}, {}});
+    if (failure)
+        *failure = std::move(page.failure);
+    return std::move(page.picture);
 }
 
 bool EASYFILE_FILECONFORMSTOCFSTRING(const FSRef& file, const QString& type)

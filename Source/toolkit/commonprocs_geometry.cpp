@@ -1,5 +1,6 @@
 #include "toolkit/commonprocs_geometry.h"
 
+#include "platform/core/LargestSide.h"
 #include "toolkit/commonprocs.h"
 
 #include <algorithm>
@@ -177,28 +178,12 @@ Rect COMMONPROCS_FITRECTINTOFRAMEPRESERVINGPROPORTIONSNEW(const Rect& r, const R
     return makeRect(0, 0, (long long)std::trunc(newW), (long long)std::trunc(newH));
 }
 
-namespace {
-
-// The longer side becomes maximum, the other follows in proportion (truncated).
-void scaleToMaximum(long long& w, long long& h, long long maximum)
-{
-    if (w > h) {
-        h = (long long)std::trunc(double(h) * double(maximum) / double(w));
-        w = maximum;
-    } else {
-        w = (long long)std::trunc(double(w) * double(maximum) / double(h));
-        h = maximum;
-    }
-}
-
-} // namespace
-
 bool COMMONPROCS_SCALERECTTOMAXDIMENSION(Rect& r, SInt32 maximum)
 {
     long long w = widthOf(r), h = heightOf(r);
     if (w < 1 || h < 1 || (w <= maximum && h <= maximum))
         return false;
-    scaleToMaximum(w, h, maximum);
+    scaleToLargestSide(w, h, maximum);
     r = makeRect(r.left, r.top, r.left + w, r.top + h);
     return true;
 }
@@ -210,7 +195,7 @@ bool COMMONPROCS_VERIFYDIMSPROPORTIONALLY(SInt32& width, SInt32& height, SInt32 
     // Products in 64 bits, so that any 32-bit side scales without overflow.
     long long w = std::max<SInt32>(width, 1), h = std::max<SInt32>(height, 1);
     long long newW = w, newH = h;
-    scaleToMaximum(newW, newH, maximum);
+    scaleToLargestSide(newW, newH, maximum);
     newW = std::max(newW, 1LL);
     newH = std::max(newH, 1LL);
     if (alert) {

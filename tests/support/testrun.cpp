@@ -1,5 +1,7 @@
 #include "support/testrun.h"
 
+#include "platform/imageio/DecoderProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
@@ -26,6 +28,8 @@ int runAllTests(int& argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("qor-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("com.qor.lumavista.tests"));
     QImageReader::setAllocationLimit(2048);
+    // The programs under test are not beside it.
+    installDecoderProgram(QStringLiteral(LUMAVISTA_DECODER_PROGRAM));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

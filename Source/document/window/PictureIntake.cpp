@@ -3,17 +3,18 @@
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
-#include "platform/imageio/CGPDFDocument.h"
+#include "platform/imageio/IsolatedDecode.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CGglue_pdf.h"
+#include "toolkit/DecodedApart.h"
 #include "toolkit/EasyFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
+#include <optional>
 
-const QString kPageNotDrawn = QStringLiteral("Its first page could not be drawn.");
+namespace {
 
 bool namedLikeImage(const FSRef& file) { return EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypeImage); }
 
@@ -28,7 +29,7 @@ void explainMissingPicture(PictureFile& read)
 PictureFile readWholePicture(const FSRef& file)
 {
     PictureFile read;
-    if (!namedLikeImage(file) && !EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF))
+    if (!namedLikeImage(file))
         return read;
     std::optional<QVariantMap> properties;
     read.image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMFSREFUSINGCG(file, properties, &read.failure);
@@ -38,34 +39,44 @@ PictureFile readWholePicture(const FSRef& file)
     return read;
 }
 
-// A PDF's first page larger than the display: drawn at display size, then
-// whole, on the load's thread; otherwise whole at once.
-PictureFile openPdfPage(const FSRef& file, QSize display)
+// A PDF document's first page, or a picture whose decoder cannot stop
+// part-way; anything else none.
+std::optional<IsolatedDecodeKind> decodedApartAs(const FSRef& file)
 {
-    const QUrl url = CFURLCreateFromFSRef(file);
-    if (url.isEmpty())
-        return readWholePicture(file);
+    if (EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF))
+        return IsolatedDecodeKind::PdfPage;
+    if (namedLikeImage(file) && pictureFileNeedsIsolatedDecode(file.path))
+        return IsolatedDecodeKind::Picture;
+    return std::nullopt;
+}
+
+// Whatever its size, in a process of its own: as a load, which ending kills,
+// or for the logo, its reduced picture at once where there is one.
+PictureFile openApart(const FSRef& file, IsolatedDecodeKind kind, QSize display, FullDecode decode)
+{
+    const IsolatedDecodeRequest request{kind, file.path, {}, display};
     PictureFile read;
-    const CGPDFPageRef page = CGPDFDocumentGetPage(CGPDFDocumentCreateWithURL(url, &read.failure), 1);
-    const QSize pixels = CGGLUE_PDFPAGEPIXELS(page);
-    const std::optional<double> scale = pdfPageDisplayScale(pixels, display);
-    if (!page || !scale) {
-        read.image = CGGLUE_DRAWPDFPAGE(page, pixels);
-        if (!read.image && read.failure.isEmpty())
-            read.failure = kPageNotDrawn;
+    // A file that does not open is told at once, without a window for it.
+    read.failure = isolatedDecodeFileFailure(file.path);
+    if (!read.failure.isEmpty())
+        return read;
+    if (decode == FullDecode::InBackground) {
+        read.load = std::make_unique<ImageSourceLoad>(request, alertPdfPageCut);
         return read;
     }
-    read.fullSize = pixels;
-    read.load = std::make_unique<ImageSourceLoad>(
-        [page, pixels](QString& failure, const std::atomic<bool>& stop) {
-            CGImageRef image = CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, 1, &stop));
-            if (!image)
-                failure = kPageNotDrawn;
-            return image;
-        },
-        [page, pixels, scale = *scale](const std::atomic<bool>& stop) {
-            return CGImageCreateWithQImage(CGPDFPageRenderLowerLeft(page, pixels, scale, &stop));
-        });
+    DecodedApart decoded = decodedApart(request);
+    if (decoded.learned) {
+        read.properties = decoded.learned->properties;
+        read.fullSize = decoded.learned->size;
+    }
+    if (decoded.reduced) {
+        read.preview = std::move(decoded.picture);
+        read.load = std::make_unique<ImageSourceLoad>(IsolatedDecodeRequest{kind, file.path, {}, {}}, alertPdfPageCut);
+        return read;
+    }
+    read.image = std::move(decoded.picture);
+    read.failure = std::move(decoded.failure);
+    explainMissingPicture(read);
     return read;
 }
 
@@ -73,8 +84,8 @@ PictureFile openPdfPage(const FSRef& file, QSize display)
 
 PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
 {
-    if (decode == FullDecode::InBackground && EASYFILE_FILECONFORMSTOCFSTRING(file, kUTTypePDF))
-        return openPdfPage(file, display);
+    if (const std::optional<IsolatedDecodeKind> kind = decodedApartAs(file))
+        return openApart(file, *kind, display, decode);
     if (!namedLikeImage(file))
         return readWholePicture(file);
     PictureFile read;

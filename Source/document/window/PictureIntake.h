@@ -2,6 +2,8 @@
 // A file's picture as the documents take it in (the command line, a drop, the
 // paste of file names, a folder walk): a file named like an image gives its
 // first image with its properties, a PDF its first page without properties.
+// A PDF page and a picture whose decoder cannot stop part-way (JPEG 2000) are
+// decoded in a process of their own (DecoderProcess.h), whatever their size.
 // The read takes only a regular file, with a size cap, so a pipe, a device
 // or a folder named like a picture never blocks or exhausts the program.
 // Files named like nothing we read are not pictures and give no reason.
@@ -26,7 +28,8 @@ struct PictureFile {
     // from it) and, read at once, a display-size picture.
     CGImageRef preview;
     std::unique_ptr<ImageSourceLoad> load;
-    // With a load: the size the full picture will have.
+    // With a load: the size the full picture will have; empty where the load
+    // learns it, and the properties, as it decodes (ImageSourceLoad::learned).
     QSize fullSize;
 };
 

@@ -7,12 +7,11 @@
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFURL.h"
-#include "platform/imageio/CGPDFDocument.h"
 #include "toolkit/CFDataUtils.h"
 #include "toolkit/CGCocoaGlueOpenPanel.h"
-#include "toolkit/CGglue_pdf.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
+#include "toolkit/DecodedApart.h"
 #include "toolkit/commonprocs_files.h"
 
 #include <QDir>
@@ -27,8 +26,7 @@ CGImageRef pasteboardPicture(const NSPasteboard& pasteboard)
     if (CGImageRef image = CFDATAUTILS_CONVERTCFDATATOIMAGE(pasteboard.dataForType(NSTIFFPboardType)))
         return image;
     if (const QByteArray pdf = pasteboard.dataForType(NSPDFPboardType); !pdf.isNull())
-        if (CGImageRef image =
-                CGGLUE_CONVERTPDFPAGETOCGIMAGE(CGPDFDocumentGetPage(CGPDFDocumentCreateWithData(pdf), 1)))
+        if (CGImageRef image = decodedApart({IsolatedDecodeKind::PdfPage, {}, pdf, {}}).picture)
             return image;
     if (const QImage image = pasteboard.image(); !image.isNull())
         return CGImageCreateWithQImage(image);
@@ -117,9 +115,13 @@ void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForI
     pictureLoad_->start(
         this,
         [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
-            pictureDecoded(std::move(image), failure, file, properties, madeForIt);
+            const std::optional<IsolatedDecodeLearned> learned = pictureLoad_->learned();
+            pictureDecoded(std::move(image), failure, file, learned ? learned->properties : properties, madeForIt);
         },
-        [this, size](CGImageRef preview) { showPictureLoading(preview, size); });
+        [this, size](CGImageRef preview) {
+            const std::optional<IsolatedDecodeLearned> learned = pictureLoad_->learned();
+            showPictureLoading(preview, learned ? CGSizeMake(learned->size.width(), learned->size.height()) : size);
+        });
 }
 
 void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file,

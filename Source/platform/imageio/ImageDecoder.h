@@ -122,6 +122,8 @@ struct JpegSplitLimits {
 };
 std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data, const JpegSplitLimits& limits);
 std::unique_ptr<ImageDecoder> Jpeg2000DecoderCreate(const QByteArray& data);
+// True when the data starts as a JP2 file or a bare codestream does.
+bool ImageDataIsJpeg2000(const QByteArray& data);
 std::unique_ptr<ImageDecoder> PsdDecoderCreate(const QByteArray& data);
 std::unique_ptr<ImageDecoder> RawDecoderCreate(const QByteArray& data);
 

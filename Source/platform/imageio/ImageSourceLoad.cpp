@@ -1,5 +1,6 @@
 #include "platform/imageio/ImageSourceLoad.h"
 
+#include "platform/imageio/DecoderProcess.h"
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/quartz/ImageBuffer.h"
 
@@ -79,6 +80,10 @@ struct ImageSourceLoad::Handover {
     QObject* context = nullptr;
     Done done;
     Shown shown;
+    Cut cut;
+    // A decode in a process: the process, to kill at the end, and what it learned.
+    std::weak_ptr<DecoderProcess> process;
+    std::optional<IsolatedDecodeLearned> learned;
 };
 
 namespace {
@@ -167,6 +172,38 @@ void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview,
     post(handover, &Handover::done, std::move(image), failure);
 }
 
+// The load's thread for a decode in a process: what the process says is
+// posted as it comes, until it finishes or the load ends and kills it.
+void runIsolated(const IsolatedDecodeRequest& request, const std::shared_ptr<Handover>& handover)
+{
+    const auto process = std::make_shared<DecoderProcess>(request);
+    {
+        const std::lock_guard lock(handover->mutex);
+        if (handover->ended)
+            return;
+        handover->process = process;
+    }
+    for (;;) {
+        DecoderProcess::Said said = process->next();
+        switch (said.kind) {
+        case DecoderProcess::Said::Kind::Learned: {
+            const std::optional<QSize> uncut = said.learned.uncutPage;
+            {
+                const std::lock_guard lock(handover->mutex);
+                handover->learned = std::move(said.learned);
+            }
+            if (uncut)
+                post(handover, &Handover::cut, *uncut);
+            break;
+        }
+        case DecoderProcess::Said::Kind::Preview: post(handover, &Handover::shown, std::move(said.picture)); break;
+        case DecoderProcess::Said::Kind::Finished:
+            post(handover, &Handover::done, std::move(said.picture), said.failure);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 ImageSourceLoad::ImageSourceLoad(CGImageSourceRef source, QSize display) : handover_(std::make_shared<Handover>())
@@ -186,26 +223,39 @@ ImageSourceLoad::ImageSourceLoad(Decode decode, Preview preview)
     : decode_(std::move(decode)), preview_(std::move(preview)), handover_(std::make_shared<Handover>())
 {}
 
+ImageSourceLoad::ImageSourceLoad(IsolatedDecodeRequest request, Cut cut)
+    : request_(std::move(request)), handover_(std::make_shared<Handover>())
+{
+    handover_->cut = std::move(cut);
+}
+
 ImageSourceLoad::~ImageSourceLoad()
 {
     handover_->stop = true;
     Done done;
     Shown shown;
+    Cut cut;
+    std::shared_ptr<DecoderProcess> process;
     {
         const std::lock_guard lock(handover_->mutex);
         handover_->ended = true;
         done = std::move(handover_->done);
         shown = std::move(handover_->shown);
+        cut = std::move(handover_->cut);
+        process = handover_->process.lock();
         if (thread_.joinable() && !handover_->finished)
             handover_->loads->ended();
     }
+    // The load's thread reaps it, and is the last to hold it.
+    if (process)
+        process->end();
     if (thread_.joinable())
         thread_.detach();
 }
 
 void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
 {
-    if (thread_.joinable() || !decode_)
+    if (thread_.joinable() || (!decode_ && !request_))
         return;
     {
         const std::lock_guard lock(handover_->mutex);
@@ -215,6 +265,13 @@ void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
     }
     // Counted before it runs, so that the program's end cannot miss it.
     handover_->loads->started();
+    if (request_) {
+        thread_ = std::thread([request = *std::exchange(request_, std::nullopt), handover = handover_] {
+            const FinishedAtEnd finished(handover);
+            runIsolated(request, handover);
+        });
+        return;
+    }
     thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), handover = handover_]() mutable {
         const FinishedAtEnd finished(handover);
         runLoad(std::move(decode), std::move(preview), handover);
@@ -225,6 +282,12 @@ void ImageSourceLoad::wait()
 {
     if (thread_.joinable())
         thread_.join();
+}
+
+std::optional<IsolatedDecodeLearned> ImageSourceLoad::learned() const
+{
+    const std::lock_guard lock(handover_->mutex);
+    return handover_->learned;
 }
 
 void ImageSourceLoad::exitProgram(int status)

@@ -7,10 +7,13 @@
 //
 // Ending the load returns at once: it tells the decode to stop (a decoder that
 // can stop part-way does so) and leaves a decode that cannot to end on its
-// thread, which then frees what it holds. No result of an ended load arrives,
-// and its thread touches neither the context nor the callbacks any more.
+// thread, which then frees what it holds; a decode in a process of its own
+// (DecoderProcess.h) is killed, which frees its memory at once. No result of
+// an ended load arrives, and its thread touches neither the context nor the
+// callbacks any more.
 
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/IsolatedDecode.h"
 
 #include <QSize>
 #include <QString>
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QObject;
@@ -40,11 +44,19 @@ public:
     // decoding, until one of them ends.
     static constexpr int kMostLeftRunning = 2;
 
+    // A PDF page whose picture is cut to the largest side drawn: the page's
+    // size before the cut, at one pixel per point.
+    using Cut = std::function<void(QSize uncutPage)>;
+
     // Takes the source for good: nothing else may use it from now on. The
     // preview is its reduced image for a display of that many pixels.
     explicit ImageSourceLoad(CGImageSourceRef source, QSize display = {});
     // What decode and preview hold is let go of on the load's thread once they have run.
     explicit ImageSourceLoad(Decode decode, Preview preview = {});
+    // The decode in a process of its own, from the process's start on the
+    // load's thread; cut is called on the context's thread, before the
+    // pictures, for a PDF page that is cut.
+    explicit ImageSourceLoad(IsolatedDecodeRequest request, Cut cut = {});
     ~ImageSourceLoad();
     ImageSourceLoad(const ImageSourceLoad&) = delete;
     ImageSourceLoad& operator=(const ImageSourceLoad&) = delete;
@@ -54,6 +66,10 @@ public:
     void start(QObject* context, Done done, Shown shown = {});
     // Waits until the decode has ended and its result is posted to the context.
     void wait();
+    // What a decode in a process learned of the picture before its pixels
+    // (its size and properties), on the context's thread from the first
+    // callback on; none for the other decodes, whose caller knows it already.
+    std::optional<IsolatedDecodeLearned> learned() const;
 
     // Ends the program with the status as returning from main does, unless a
     // load's thread still runs: the statics it uses (the pixel threads among
@@ -67,6 +83,7 @@ public:
 private:
     Decode decode_;
     Preview preview_;
+    std::optional<IsolatedDecodeRequest> request_;
     std::shared_ptr<Handover> handover_;
     std::thread thread_;
 };

@@ -287,6 +287,8 @@ private:
 
 } // namespace
 
+bool ImageDataIsJpeg2000(const QByteArray& data) { return codecFor(data).has_value(); }
+
 std::unique_ptr<ImageDecoder> Jpeg2000DecoderCreate(const QByteArray& data)
 {
     const auto format = codecFor(data);

@@ -87,6 +87,25 @@ const QStringList kPictureCommands{
 
 } // namespace
 
+struct Decoded {
+    CGImageRef image;
+    QString failure;
+};
+
+// The picture read at once, or what its load gives: a PDF page or a JPEG 2000
+// picture is loaded whatever its size.
+Decoded decodedWhole(PictureFile& read)
+{
+    if (!read.load)
+        return {read.image, read.failure};
+    QObject context;
+    Decoded decoded;
+    read.load->start(&context, [&](CGImageRef image, const QString& failure) { decoded = {image, failure}; });
+    read.load->wait();
+    QCoreApplication::sendPostedEvents(&context);
+    return decoded;
+}
+
 class DocumentIntakeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -309,9 +328,41 @@ TEST_F(DocumentIntakeTest, AFileGrownPastTheCapOnceOpenedFailsLateAndSaysWhy)
     EXPECT_TRUE(controller.documents().isEmpty());
 }
 
+// A JPEG 2000 picture is loaded whatever its size, decoded apart: the load
+// learns the properties and gives the picture that a read in the program
+// gives.
+TEST_F(DocumentIntakeTest, AJpeg2000PictureIsLoadedWhateverItsSize)
+{
+    FSRef file;
+    ASSERT_EQ(FSPathMakeRef(testsupport::fixturePath(QStringLiteral("format.jp2")), &file), noErr);
+    const CGImageSourceRef here = CGImageSourceCreateWithURL(QUrl::fromLocalFile(file.path));
+    PictureFile read = openPictureFile(file, QSize(100000, 100000));
+    ASSERT_TRUE(read.load);
+    EXPECT_FALSE(read.image);
+    const Decoded decoded = decodedWhole(read);
+    ASSERT_TRUE(decoded.image);
+    EXPECT_TRUE(decoded.image->qimage() == CGImageSourceCreateImageAtIndex(here, 0)->qimage());
+    ASSERT_TRUE(read.load->learned());
+    EXPECT_EQ(read.load->learned()->properties, CGImageSourceCopyPropertiesAtIndex(here, 0));
+}
+
+// A PDF's name on what is no regular file is told at once, as a read would
+// tell it, with no load to start and no window to make for it.
+TEST_F(DocumentIntakeTest, APdfNameOnAFolderIsToldAtOnce)
+{
+    ASSERT_TRUE(QDir(box.path()).mkdir(QStringLiteral("folder.pdf")));
+    FSRef file;
+    ASSERT_EQ(FSPathMakeRef(box.file(QStringLiteral("folder.pdf")), &file), noErr);
+    const PictureFile read = openPictureFile(file, QSize(400, 300));
+    EXPECT_FALSE(read.load);
+    EXPECT_FALSE(read.failure.isEmpty());
+    EXPECT_EQ(read.failure, readFileContents(file.path, 1).failure);
+}
+
 // A picture that fits the display arrives whole at once; a larger one gives
 // the load of the full picture and a preview when its format reads a reduced
-// picture cheaply (a PNG has none, a PDF page is drawn small). The logo's way
+// picture cheaply (a PNG has none, a PDF page is drawn small). A PDF page is
+// loaded whatever its size, and the load learns its size. The logo's way
 // takes a larger picture whole unless it has that preview.
 TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
 {
@@ -327,7 +378,7 @@ TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
     } cases[] = {
         {"large.png", wide, FullDecode::InBackground, true, false},
         {"large.jpg", wide, FullDecode::InBackground, true, false},
-        {"page.pdf", wide, FullDecode::InBackground, true, false},
+        {"page.pdf", wide, FullDecode::InBackground, false, false},
         {"large.png", small, FullDecode::InBackground, false, false},
         {"large.jpg", small, FullDecode::InBackground, false, true},
         {"page.pdf", small, FullDecode::InBackground, false, true},
@@ -345,7 +396,7 @@ TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
         const bool pdf = QByteArray(c.name).endsWith("pdf");
         EXPECT_EQ(read.properties.isEmpty(), pdf);
         if (read.load) {
-            EXPECT_EQ(read.fullSize, pdf ? QSize(842, 595) : QSize(1700, 1300));
+            EXPECT_EQ(read.fullSize, pdf ? QSize() : QSize(1700, 1300));
         }
         // In the background the preview comes from the load, before the picture.
         CGImageRef preview = read.preview;
@@ -362,6 +413,11 @@ TEST_F(DocumentIntakeTest, WholeAtOnceOrLoadedWithAPreviewWhenThereIsOne)
             read.load->wait();
             QCoreApplication::sendPostedEvents(&context);
             EXPECT_EQ(order, c.preview ? QStringList({"preview", "picture"}) : QStringList({"picture"}));
+            if (pdf) {
+                ASSERT_TRUE(read.load->learned());
+                read.fullSize = read.load->learned()->size;
+                EXPECT_EQ(read.fullSize, QSize(842, 595));
+            }
         }
         EXPECT_EQ(bool(preview), c.preview);
         if (preview) {
@@ -381,7 +437,8 @@ TEST_F(DocumentIntakeTest, TheLoadGivesWhatTheReadAtOnceGives)
     for (const QString& name : data.entryList(QDir::Files)) {
         FSRef file;
         ASSERT_EQ(FSPathMakeRef(data.filePath(name), &file), noErr);
-        const PictureFile whole = openPictureFile(file, QSize(100000, 100000));
+        PictureFile wholeRead = openPictureFile(file, QSize(100000, 100000));
+        const Decoded whole = decodedWhole(wholeRead);
         PictureFile read = openPictureFile(file, QSize(8, 8));
         // A picture that fits even this display is read at once both ways.
         if (!read.load) {
@@ -390,18 +447,13 @@ TEST_F(DocumentIntakeTest, TheLoadGivesWhatTheReadAtOnceGives)
         }
         SCOPED_TRACE(name.toStdString());
         ++loaded;
-        QObject context;
-        std::optional<std::pair<CGImageRef, QString>> result;
-        read.load->start(&context, [&](CGImageRef image, const QString& failure) { result.emplace(image, failure); });
-        read.load->wait();
-        QCoreApplication::sendPostedEvents(&context);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(result->second, whole.failure);
-        ASSERT_EQ(bool(result->first), bool(whole.image));
+        const Decoded result = decodedWhole(read);
+        EXPECT_EQ(result.failure, whole.failure);
+        ASSERT_EQ(bool(result.image), bool(whole.image));
         if (whole.image) {
-            EXPECT_EQ(result->first->qimage().format(), whole.image->qimage().format());
-            EXPECT_TRUE(result->first->qimage() == whole.image->qimage());
-            EXPECT_EQ(result->first->qimage().colorSpace(), whole.image->qimage().colorSpace());
+            EXPECT_EQ(result.image->qimage().format(), whole.image->qimage().format());
+            EXPECT_TRUE(result.image->qimage() == whole.image->qimage());
+            EXPECT_EQ(result.image->qimage().colorSpace(), whole.image->qimage().colorSpace());
         }
     }
     EXPECT_GE(loaded, 30);

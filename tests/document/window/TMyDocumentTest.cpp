@@ -10,6 +10,7 @@
 #include "document/window/OpenFiles.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/NSKeyedArchiver.h"
+#include "platform/imageio/DecoderProcess.h"
 #include "support/documents.h"
 #include "support/fakes.h"
 #include "support/testutils.h"
@@ -181,6 +182,8 @@ TEST_F(MyDocumentTest, AFolderDropOpensOneDocumentPerPictureAndLeavesThisOneAlon
     EXPECT_EQ(opened, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
 }
 
+// A PDF is decoded apart whatever it holds: a damaged one takes the window
+// until its decode tells why, in an alert of its own.
 TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
 {
     QDir(box.path()).mkpath(QStringLiteral("sub/deeper"));
@@ -192,26 +195,29 @@ TEST_F(MyDocumentTest, DroppedFilesThatGiveNoPictureAreListedInOneSheet)
         fileDrag({path(QStringLiteral("broken.pdf")), path(QStringLiteral("sub")), path(QStringLiteral("a.png"))});
 
     EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get())));
-    EXPECT_EQ(document->theData->theName, QStringLiteral("a.png"));
+    ASSERT_TRUE(document->pictureLoad());
     QStringList opened;
     for (const TMyDocument* other : others(document))
         opened << other->theData->theName;
-    EXPECT_EQ(opened, QStringList{QStringLiteral("b.png")});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("b.png"), QStringLiteral("a.png")}));
     ASSERT_EQ(alerts().shown.size(), 1);
     const AlertRequest& sheet = alerts().shown.first();
     EXPECT_EQ(sheet.sheetWindow, document->window());
-    EXPECT_EQ(sheet.headline, QStringLiteral("3 files could not be opened."));
+    EXPECT_EQ(sheet.headline, QStringLiteral("2 files could not be opened."));
     QStringList lines = sheet.message.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("\u201c"
-                                       "broken.pdf\u201d: It is not a PDF document this program can read."));
     // The walk's order within a folder is the file system's.
-    lines.removeFirst();
     lines.sort();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("\u201c"
                                                  "cut.png\u201d: The picture is damaged or incomplete."),
                                   QStringLiteral("\u201c"
                                                  "deeper/empty.png\u201d: The file is empty.")}));
+
+    document->pictureLoad()->wait();
+    QCoreApplication::sendPostedEvents(document);
+    ASSERT_EQ(alerts().shown.size(), 2);
+    EXPECT_EQ(alerts().shown[1].headline, QStringLiteral("The file \u201c"
+                                                         "broken.pdf\u201d could not be opened."));
+    EXPECT_EQ(alerts().shown[1].message, QStringLiteral("It is not a PDF document this program can read."));
 }
 
 TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirrors)
@@ -243,6 +249,21 @@ TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirror
         EXPECT_EQ(document->theData->imgRotVal, 4.5f) << c.what;
         EXPECT_TRUE(document->theData->hMirror) << c.what;
     }
+}
+
+// Dropped PDF data whose load never ends is given up at the decoder's time
+// limit: no picture, and the document as it was.
+TEST_F(MyDocumentTest, DroppedPdfDataThatNeverLoadsIsGivenUp)
+{
+    const DecoderLimits saved = installDecoderLimits({std::chrono::milliseconds(200)});
+    TMyDocument* document = newDocument();
+    QMimeData data;
+    data.setData(NSPDFPboardType, testsupport::fileContents(testsupport::fixturePath(
+                                      QStringLiteral("hostile/objstream-first-offset-far-past-end.pdf"))));
+    EXPECT_FALSE(document->performDragOperation(NSPasteboard(&data)));
+    installDecoderLimits(saved);
+    EXPECT_FALSE(document->theData->theImage);
+    EXPECT_EQ(DecoderProcess::running(), 0);
 }
 
 TEST_F(MyDocumentTest, PastingWithoutAPictureShowsTheSheetAndChangesNothing)

@@ -1,0 +1,336 @@
+#include "platform/imageio/DecoderProcess.h"
+
+#include "platform/imageio/IntakeLimits.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThread>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+#ifndef P_PIDFD
+#define P_PIDFD 3
+#endif
+
+// AddressSanitizer's shadow memory takes terabytes of address space.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DECODER_WITHOUT_ADDRESS_LIMIT 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define DECODER_WITHOUT_ADDRESS_LIMIT 1
+#endif
+
+namespace {
+
+// Through the system calls themselves: the C library's header of these is
+// not fit for C++ in every version.
+int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
+void pidfdKill(int pidfd) { ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0); }
+
+// The descriptor the decoder program reads its order from and answers on.
+constexpr int kDecoderSocket = 3;
+
+std::mutex settingsMutex;
+DecoderLimits installedLimits;
+QString installedProgram;
+
+DecoderLimits currentLimits()
+{
+    const std::lock_guard lock(settingsMutex);
+    return installedLimits;
+}
+
+QString currentProgram()
+{
+    const std::lock_guard lock(settingsMutex);
+    if (installedProgram.isEmpty())
+        installedProgram =
+            QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/lumavista-decoder");
+    return installedProgram;
+}
+
+// The processes started and not yet reaped.
+class RunningProcesses {
+public:
+    void started() { add(1); }
+    void reaped() { add(-1); }
+    int running() const
+    {
+        const std::lock_guard lock(mutex_);
+        return running_;
+    }
+    bool waitUntil(int count, std::chrono::milliseconds bound)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, bound, [this, count] { return running_ == count; });
+    }
+
+private:
+    void add(int change)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            running_ += change;
+        }
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int running_ = 0;
+};
+
+RunningProcesses& runningProcesses()
+{
+    static RunningProcesses processes;
+    return processes;
+}
+
+DecoderProcessLimits processLimits(const DecoderLimits& limits)
+{
+    DecoderProcessLimits own;
+#ifndef DECODER_WITHOUT_ADDRESS_LIMIT
+    own.addressSpaceBytes = ImageIntakeAllocationLimit() + limits.runningBytes;
+#endif
+    // A backstop to the program's kill, counted over all of the decode's threads.
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(limits.time).count();
+    own.cpuSeconds = int(std::min<long long>((seconds + 1) * std::max(1, QThread::idealThreadCount()), 1 << 30));
+    return own;
+}
+
+struct Started {
+    UniqueFd socket;
+    UniqueFd pidfd;
+};
+
+// The decoder program with one end of a socket pair as its descriptor 3 and
+// the user's environment; nothing else of ours is inherited, as everything
+// else is opened close-on-exec.
+std::optional<Started> spawnDecoder(const QString& program)
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return std::nullopt;
+    UniqueFd ours(ends[0]);
+    UniqueFd theirs(ends[1]);
+    if (theirs.get() == kDecoderSocket)
+        theirs = UniqueFd(::fcntl(kDecoderSocket, F_DUPFD_CLOEXEC, kDecoderSocket + 1));
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, theirs.get(), kDecoderSocket);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const QByteArray path = program.toLocal8Bit();
+    char* arguments[] = {const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0)
+        return std::nullopt;
+    // Unreaped, the child keeps its number: no other process can take it before the pidfd holds it.
+    UniqueFd pidfd(pidfdOpen(pid));
+    if (!pidfd) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    runningProcesses().started();
+    return Started{std::move(ours), std::move(pidfd)};
+}
+
+QString decoderNotStarted() { return QStringLiteral("The program's decoder could not be started."); }
+
+DecoderProcess::Said finished(CGImageRef picture, QString failure)
+{
+    DecoderProcess::Said said;
+    said.kind = DecoderProcess::Said::Kind::Finished;
+    said.picture = std::move(picture);
+    said.failure = std::move(failure);
+    return said;
+}
+
+} // namespace
+
+DecoderLimits installDecoderLimits(DecoderLimits limits)
+{
+    const std::lock_guard lock(settingsMutex);
+    return std::exchange(installedLimits, limits);
+}
+
+QString installDecoderProgram(QString path)
+{
+    const std::lock_guard lock(settingsMutex);
+    return std::exchange(installedProgram, std::move(path));
+}
+
+QString decoderTookTooLong(IsolatedDecodeKind kind)
+{
+    return kind == IsolatedDecodeKind::PdfPage ? QStringLiteral("The page took too long to draw.")
+                                               : QStringLiteral("The picture took too long to decode.");
+}
+
+QString decoderFoundDamage(IsolatedDecodeKind kind)
+{
+    return kind == IsolatedDecodeKind::PdfPage ? QStringLiteral("The PDF document is damaged.")
+                                               : QStringLiteral("The picture is damaged or incomplete.");
+}
+
+DecoderProcess::DecoderProcess(const IsolatedDecodeRequest& request) : kind_(request.kind)
+{
+    const DecoderLimits limits = currentLimits();
+    deadline_ = std::chrono::steady_clock::now() + limits.time;
+    std::optional<Started> started = spawnDecoder(currentProgram());
+    if (!started) {
+        finish(finished(nullptr, decoderNotStarted()));
+        return;
+    }
+    socket_ = std::move(started->socket);
+    pidfd_ = std::move(started->pidfd);
+    DecoderOrder order{request, processLimits(limits), QImageReader::allocationLimit()};
+    // A process that cannot take its order has died, which reading tells.
+    (void)sendOrder(socket_.get(), order);
+}
+
+DecoderProcess::~DecoderProcess()
+{
+    end();
+    reap();
+}
+
+void DecoderProcess::end()
+{
+    ended_ = true;
+    // The pidfd names this process alone, also once it is reaped.
+    if (pidfd_)
+        pidfdKill(pidfd_.get());
+}
+
+siginfo_t DecoderProcess::reap()
+{
+    siginfo_t info{};
+    if (!pidfd_ || reaped_)
+        return info;
+    while (::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    socket_ = UniqueFd();
+    runningProcesses().reaped();
+    return info;
+}
+
+DecoderProcess::Said DecoderProcess::finish(Said said)
+{
+    said.kind = Said::Kind::Finished;
+    if (!reaped_) {
+        end();
+        reap();
+    }
+    finished_ = true;
+    last_ = said;
+    return said;
+}
+
+DecoderProcess::Said DecoderProcess::death()
+{
+    const siginfo_t info = reap();
+    const bool exited = info.si_code == CLD_EXITED;
+    QString why = decoderFoundDamage(kind_);
+    if (exited && info.si_status == kDecoderOutOfMemory)
+        why = ImageIntakeOutOfMemory();
+    else if (exited && info.si_status == kDecoderSetupFailed)
+        why = decoderNotStarted();
+    else if (!exited && info.si_status == SIGXCPU)
+        why = decoderTookTooLong(kind_);
+    else if (!exited && info.si_status == SIGKILL && !ended_)
+        why = ImageIntakeOutOfMemory(); // not ours: the system's, when memory ran out
+    return finish(finished(nullptr, why));
+}
+
+DecoderProcess::Said DecoderProcess::next()
+{
+    if (finished_)
+        return last_;
+    DecoderFrame frame;
+    switch (receiveFrame(socket_.get(), frame, deadline_)) {
+    case FrameRead::TimedOut: return finish(finished(nullptr, decoderTookTooLong(kind_)));
+    case FrameRead::End: return death();
+    case FrameRead::Garbage: return finish(finished(nullptr, decoderFoundDamage(kind_)));
+    case FrameRead::Frame: break;
+    }
+    Said said;
+    switch (frame.kind) {
+    case DecoderFrameKind::Learned:
+        if (std::optional<IsolatedDecodeLearned> learned = readLearned(frame)) {
+            said.kind = Said::Kind::Learned;
+            said.learned = std::move(*learned);
+            return said;
+        }
+        break;
+    case DecoderFrameKind::Preview:
+        if (CGImageRef preview = readPicture(frame)) {
+            said.kind = Said::Kind::Preview;
+            said.picture = std::move(preview);
+            return said;
+        }
+        break;
+    case DecoderFrameKind::Picture:
+        if (CGImageRef picture = readPicture(frame))
+            return finish(finished(std::move(picture), {}));
+        break;
+    case DecoderFrameKind::Failure:
+        if (std::optional<QString> failure = readFailure(frame))
+            return finish(finished(nullptr, *failure));
+        break;
+    case DecoderFrameKind::Request: break;
+    }
+    return finish(finished(nullptr, decoderFoundDamage(kind_)));
+}
+
+int DecoderProcess::running() { return runningProcesses().running(); }
+
+bool DecoderProcess::waitUntilRunning(int count, std::chrono::milliseconds bound)
+{
+    return runningProcesses().waitUntil(count, bound);
+}
+
+DecodedApart decodeApart(const IsolatedDecodeRequest& request)
+{
+    DecoderProcess process(request);
+    DecodedApart decoded;
+    for (;;) {
+        DecoderProcess::Said said = process.next();
+        switch (said.kind) {
+        case DecoderProcess::Said::Kind::Learned: decoded.learned = std::move(said.learned); break;
+        case DecoderProcess::Said::Kind::Preview:
+            decoded.picture = std::move(said.picture);
+            decoded.reduced = true;
+            return decoded;
+        case DecoderProcess::Said::Kind::Finished:
+            decoded.picture = std::move(said.picture);
+            decoded.failure = std::move(said.failure);
+            return decoded;
+        }
+    }
+}
