@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -15,7 +14,7 @@
 
 namespace {
 
-// The loads whose thread still runs, and how many of them have ended.
+// The loads whose thread still runs.
 class RunningLoads {
 public:
     void started()
@@ -23,28 +22,10 @@ public:
         const std::lock_guard lock(mutex_);
         ++running_;
     }
-    void ended()
+    void finished()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            ++leftRunning_;
-        }
-        changed_.notify_all();
-    }
-    void finished(bool ended)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            --running_;
-            leftRunning_ -= ended ? 1 : 0;
-        }
-        changed_.notify_all();
-    }
-    // Waits until fewer than the most decodes of ended loads run, or until stop.
-    void admit(const std::atomic<bool>& stop)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return leftRunning_ < ImageSourceLoad::kMostLeftRunning || stop; });
+        const std::lock_guard lock(mutex_);
+        --running_;
     }
     int running() const
     {
@@ -54,9 +35,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     int running_ = 0;
-    int leftRunning_ = 0;
 };
 
 // Shared with each load, so that it outlives the statics for the threads still running at the end.
@@ -121,7 +100,7 @@ public:
     {
         const std::lock_guard lock(handover_->mutex);
         handover_->finished = true;
-        handover_->loads->finished(handover_->ended);
+        handover_->loads->finished();
     }
     FinishedAtEnd(const FinishedAtEnd&) = delete;
     FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
@@ -156,7 +135,6 @@ void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview,
              const std::shared_ptr<Handover>& handover)
 {
     const std::atomic<bool>& stop = handover->stop;
-    handover->loads->admit(stop);
     const PrefillStop prefillStop(stop);
     if (preview && !stop) {
         CGImageRef image = previewed(preview, stop);
@@ -243,8 +221,6 @@ ImageSourceLoad::~ImageSourceLoad()
         shown = std::move(handover_->shown);
         cut = std::move(handover_->cut);
         process = handover_->process.lock();
-        if (thread_.joinable() && !handover_->finished)
-            handover_->loads->ended();
     }
     // The load's thread reaps it, and is the last to hold it.
     if (process)

@@ -10,7 +10,7 @@
 // thread, which then frees what it holds; a decode in a process of its own
 // (DecoderProcess.h) is killed, which frees its memory at once. No result of
 // an ended load arrives, and its thread touches neither the context nor the
-// callbacks any more.
+// callbacks any more. A new load never waits for an ended one.
 
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/IsolatedDecode.h"
@@ -38,11 +38,6 @@ public:
     using Decode = std::function<CGImageRef(QString& failure, const std::atomic<bool>& stop)>;
     // Runs on the load's thread before the decode; null for no preview.
     using Preview = std::function<CGImageRef(const std::atomic<bool>& stop)>;
-
-    // Decodes of ended loads that may run on at once, each holding a picture's
-    // memory; a load started beyond them waits on its thread, before
-    // decoding, until one of them ends.
-    static constexpr int kMostLeftRunning = 2;
 
     // A PDF page whose picture is cut to the largest side drawn: the page's
     // size before the cut, at one pixel per point.

@@ -269,39 +269,31 @@ TEST(ImageSourceLoad, EndingItLeavesADecodeThatCannotStopToEndAlone)
     EXPECT_EQ(delivered, 0);
 }
 
-// Decodes left running hold a picture's memory each: beyond the most, a new
-// load decodes only once one of them has ended.
-TEST(ImageSourceLoad, DecodesLeftRunningAreBounded)
+// A new load decodes at once, however many ended loads still run a decode
+// that cannot stop: it never waits for them.
+TEST(ImageSourceLoad, ANewLoadNeverWaitsForEndedOnes)
 {
     QObject context;
-    std::atomic<int> stubbornRunning = 0;
+    constexpr int kEnded = 3;
     std::vector<std::unique_ptr<StubbornDecode>> stubborn;
-    for (int i = 0; i < ImageSourceLoad::kMostLeftRunning; ++i) {
+    for (int i = 0; i < kEnded; ++i) {
         stubborn.push_back(std::make_unique<StubbornDecode>());
-        auto load = std::make_unique<ImageSourceLoad>(
-            [&stubbornRunning, decode = stubborn.back()->decode()](QString& failure, const std::atomic<bool>& stop) {
-                ++stubbornRunning;
-                CGImageRef image = decode(failure, stop);
-                --stubbornRunning;
-                return image;
-            });
+        auto load = std::make_unique<ImageSourceLoad>(stubborn.back()->decode());
         load->start(&context, [](CGImageRef, const QString&) {});
         ASSERT_TRUE(endsWhileDecoding(load, *stubborn.back()));
     }
-    int runningAtStart = -1;
+    std::promise<void> decoding;
     ImageSourceLoad next([&](QString&, const std::atomic<bool>&) {
-        runningAtStart = stubbornRunning;
+        decoding.set_value();
         return CGImageCreateWithQImage(testsupport::gradientImage(8, 8));
     });
-    std::optional<Result> result;
-    next.start(&context, [&](CGImageRef image, const QString& failure) { result = Result{std::move(image), failure}; });
+    next.start(&context, [](CGImageRef, const QString&) {});
+    // A wait that never ends gives up in the end, so that the test fails instead of hanging.
+    const bool atOnce = decoding.get_future().wait_for(std::chrono::minutes(1)) == std::future_status::ready;
     for (const auto& decode : stubborn)
         decode->gate.count_down();
     next.wait();
-    QCoreApplication::sendPostedEvents(&context);
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->image);
-    EXPECT_LT(runningAtStart, ImageSourceLoad::kMostLeftRunning);
+    EXPECT_TRUE(atOnce);
     for (const auto& decode : stubborn)
         decode->freed.get_future().wait();
 }
