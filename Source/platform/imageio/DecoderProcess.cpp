@@ -13,10 +13,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -41,6 +43,15 @@ namespace {
 // not fit for C++ in every version.
 int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
 void pidfdKill(int pidfd) { ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0); }
+
+// Reaps the child, waiting for its end.
+siginfo_t reaped(int pidfd)
+{
+    siginfo_t info{};
+    while (::waitid(idtype_t(P_PIDFD), id_t(pidfd), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    return info;
+}
 
 // The descriptor the decoder program reads its order from and answers on.
 constexpr int kDecoderSocket = 3;
@@ -156,8 +167,86 @@ std::optional<Started> spawnDecoder(const QString& program)
         ::waitpid(pid, nullptr, 0);
         return std::nullopt;
     }
-    runningProcesses().started();
     return Started{std::move(ours), std::move(pidfd)};
+}
+
+// Kills a process that takes no order and waits for its end.
+void discard(const Started& started)
+{
+    pidfdKill(started.pidfd.get());
+    reaped(started.pidfd.get());
+}
+
+// True while the process has not ended.
+bool alive(const Started& started)
+{
+    pollfd ended{started.pidfd.get(), POLLIN, 0};
+    return ::poll(&ended, 1, 0) == 0;
+}
+
+// One process started ahead and waiting for its order, so that a decode does
+// not wait for the decoder program to load its libraries. Spares are started
+// by a thread kept for the program's life, as a process dies with the thread
+// that started it (PR_SET_PDEATHSIG), and so with the program.
+class SpareDecoders {
+public:
+    // A started process of that program: the spare where it is one, else one
+    // started now; the next spare is started meanwhile.
+    std::optional<Started> take(const QString& program)
+    {
+        std::optional<Started> taken;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!keeping_) {
+                std::thread([this] { keep(); }).detach();
+                keeping_ = true;
+            }
+            taken = std::exchange(spare_, std::nullopt);
+            const bool fits = program == program_;
+            program_ = program;
+            wanted_ = true;
+            if (taken && (!fits || !alive(*taken))) {
+                discard(*taken);
+                taken.reset();
+            }
+        }
+        changed_.notify_all();
+        return taken ? std::move(taken) : spawnDecoder(program);
+    }
+
+private:
+    [[noreturn]] void keep()
+    {
+        for (;;) {
+            QString program;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return wanted_; });
+                wanted_ = false;
+                program = program_;
+            }
+            std::optional<Started> started = spawnDecoder(program);
+            const std::lock_guard lock(mutex_);
+            if (started && !spare_ && program == program_)
+                spare_ = std::move(started);
+            else if (started)
+                discard(*started);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool keeping_ = false;
+    bool wanted_ = false;
+    QString program_;
+    std::optional<Started> spare_;
+};
+
+SpareDecoders& spareDecoders()
+{
+    // Never destroyed: its thread waits on it to the program's end.
+    static auto* spares = new SpareDecoders;
+    return *spares;
 }
 
 QString decoderNotStarted() { return QStringLiteral("The program's decoder could not be started."); }
@@ -201,11 +290,12 @@ DecoderProcess::DecoderProcess(const IsolatedDecodeRequest& request) : kind_(req
 {
     const DecoderLimits limits = currentLimits();
     deadline_ = std::chrono::steady_clock::now() + limits.time;
-    std::optional<Started> started = spawnDecoder(currentProgram());
+    std::optional<Started> started = spareDecoders().take(currentProgram());
     if (!started) {
         finish(finished(nullptr, decoderNotStarted()));
         return;
     }
+    runningProcesses().started();
     socket_ = std::move(started->socket);
     pidfd_ = std::move(started->pidfd);
     DecoderOrder order{request, processLimits(limits), QImageReader::allocationLimit()};
@@ -229,11 +319,9 @@ void DecoderProcess::end()
 
 siginfo_t DecoderProcess::reap()
 {
-    siginfo_t info{};
     if (!pidfd_ || reaped_)
-        return info;
-    while (::waitid(idtype_t(P_PIDFD), id_t(pidfd_.get()), &info, WEXITED) != 0 && errno == EINTR) {
-    }
+        return siginfo_t{};
+    const siginfo_t info = reaped(pidfd_.get());
     reaped_ = true;
     socket_ = UniqueFd();
     runningProcesses().reaped();

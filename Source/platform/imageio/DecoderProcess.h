@@ -6,7 +6,8 @@
 // program kills it then), reads its input under the decoder's sandbox
 // (DecoderSandbox.h) and dies with the program. Its death by a limit or a
 // signal, or anything unsound it says, ends the decode with a sentence for
-// the user, never as a success.
+// the user, never as a success. One process is kept started ahead, waiting
+// for its order, so that a decode does not wait for the program to load.
 
 #include "platform/imageio/DecoderChannel.h"
 #include "platform/imageio/IsolatedDecode.h"
@@ -61,7 +62,8 @@ public:
     // Finished the process is gone and next() says Finished again.
     Said next();
 
-    // Decoder processes started and not yet reaped, in the whole program.
+    // Decodes whose process is not yet reaped, in the whole program (the
+    // process kept waiting for an order is none).
     static int running();
     // Waits until that many run, up to the bound; false when they do not then.
     static bool waitUntilRunning(int count, std::chrono::milliseconds bound);
