@@ -15,9 +15,18 @@
 // CPU column of these rows and of the full decodes counts every thread of the
 // process. BM_WholeAtOnce is the road without a background load, where the
 // caller's thread waits for the whole picture.
+// A PDF page and a JPEG 2000 picture are decoded in a process of their own:
+// BM_DecodedApart times their whole decode in this process and in the
+// decoder process, for the 24-megapixel JPEG 2000 and for one page of a
+// 600 dpi scan (A4, 4960 x 7016 pixels, as Qt writes it); BM_EndToMemoryFreed times
+// from ending the load of that JPEG 2000 picture, in the middle of its decode,
+// to its process being gone with its memory.
 
 #include "document/window/PictureIntake.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/DecoderProcess.h"
+#include "platform/imageio/ImageSourceLoad.h"
+#include "platform/imageio/IsolatedDecode.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/quartz/ImageBuffer.h"
 #include "toolkit/COAlphaOps.h"
@@ -28,12 +37,16 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -245,6 +258,91 @@ void BM_VipsCopyTurned(benchmark::State& state)
 }
 BENCHMARK(BM_VipsCopyTurned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One A4 page of a 600 dpi colour scan, as Qt writes it into a PDF.
+const QString& scannedPagePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("scan600dpi.pdf"));
+        QImage scan(4960, 7016, QImage::Format_RGB32);
+        for (int y = 0; y < scan.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(scan.scanLine(y));
+            for (int x = 0; x < scan.width(); ++x)
+                row[x] = qRgb(235 - ((x / 40 + y / 60) & 1) * ((x ^ y) & 63), 230 - (y * 3 / 97 & 31), 220);
+        }
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF());
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        painter.drawImage(QRect(QPoint(), scan.size()), scan);
+        return painter.end() ? file : QString();
+    }();
+    return path;
+}
+
+// Takes the whole picture.
+class WholePicture : public IsolatedDecodeSink {
+public:
+    void learned(const IsolatedDecodeLearned&) override {}
+    bool previewed(CGImageRef) override { return true; }
+    void finished(CGImageRef whole, const QString&) override { picture = std::move(whole); }
+    CGImageRef picture;
+};
+
+// The whole decode of the 24 MP JPEG 2000 (0) or the scanned page (1), in
+// this process (0) or in the decoder process (1).
+void BM_DecodedApart(benchmark::State& state)
+{
+    const bool pdf = state.range(0) == 1;
+    const IsolatedDecodeRequest request{
+        pdf ? IsolatedDecodeKind::PdfPage : IsolatedDecodeKind::Picture, pdf ? scannedPagePath() : pathFor(2), {}, {}};
+    if (request.path.isEmpty()) {
+        state.SkipWithError("no input");
+        return;
+    }
+    for (auto _ : state) {
+        CGImageRef picture;
+        if (state.range(1) == 0) {
+            WholePicture sink;
+            decodeIsolated(request, sink);
+            picture = std::move(sink.picture);
+        } else {
+            picture = decodeApart(request).picture;
+        }
+        if (!picture)
+            state.SkipWithError("decoding failed");
+    }
+}
+BENCHMARK(BM_DecodedApart)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The 24 MP JPEG 2000 picture, whose decode holds hundreds of megabytes: its load
+// ended a while after its start, as closing the window ends it, and timed
+// from the end until its process is gone with its memory.
+void BM_EndToMemoryFreed(benchmark::State& state)
+{
+    const IsolatedDecodeRequest request{IsolatedDecodeKind::Picture, pathFor(2), {}, {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        QObject context;
+        auto load = std::make_unique<ImageSourceLoad>(request);
+        load->start(&context, [](CGImageRef, const QString&) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        if (DecoderProcess::running() != 1)
+            state.SkipWithError("the decode ended before its load");
+        state.ResumeTiming();
+        load.reset();
+        if (!DecoderProcess::waitUntilRunning(0, std::chrono::minutes(1)))
+            state.SkipWithError("the process outlived its load");
+    }
+}
+// Ended that many milliseconds after its start.
+BENCHMARK(BM_EndToMemoryFreed)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +351,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(2048);
     imageMemorySetUp(); // as the program sets up
+    installDecoderProgram(QStringLiteral(LUMAVISTA_DECODER_PROGRAM));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
