@@ -14,11 +14,25 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 
 namespace {
 
 // As the image target: the parsers' time, not the filling of huge bitmaps.
 constexpr qint64 kMaxPixels = qint64(1) << 20;
+
+// What a read gives, or none where the decoder refuses the picture or its
+// memory, as the image source takes those.
+template <typename Read>
+auto unlessRefused(Read&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const ImageDecodeRefused&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
 
 } // namespace
 
@@ -43,19 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QSize pictureSize = oneCore->header()->size;
     if (qint64(pictureSize.width()) * pictureSize.height() > kMaxPixels)
         return 0;
-    const QImage expected = oneCore->read();
-    const QImage split = allCores->read();
+    const QImage expected = unlessRefused([&] { return oneCore->read(); });
+    const QImage split = unlessRefused([&] { return allCores->read(); });
     if (!expected.isNull() && !split.isNull() && split != expected)
         std::abort();
     QImage stitched;
     std::mutex putting;
-    const bool inBands = allCores->readBandsAtOnce([&](QImage rows, int firstRow) {
-        const std::lock_guard lock(putting);
-        if (stitched.isNull())
-            stitched = QImage(pictureSize, rows.format());
-        for (int y = 0; y < rows.height(); ++y)
-            std::memcpy(stitched.scanLine(firstRow + y), rows.constScanLine(y), std::size_t(rows.bytesPerLine()));
-        return true;
+    const bool inBands = unlessRefused([&] {
+        return allCores->readBandsAtOnce([&](QImage rows, int firstRow) {
+            const std::lock_guard lock(putting);
+            if (stitched.isNull())
+                stitched = QImage(pictureSize, rows.format());
+            for (int y = 0; y < rows.height(); ++y)
+                std::memcpy(stitched.scanLine(firstRow + y), rows.constScanLine(y), std::size_t(rows.bytesPerLine()));
+            return true;
+        });
     });
     if (inBands && !expected.isNull() && stitched != expected)
         std::abort();
