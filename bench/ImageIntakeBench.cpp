@@ -14,7 +14,9 @@
 // exported). The counter ui_ms is the part that holds the caller's thread; the
 // CPU column of these rows and of the full decodes counts every thread of the
 // process. BM_WholeAtOnce is the road without a background load, where the
-// caller's thread waits for the whole picture.
+// caller's thread waits for the whole picture. BM_RefuseManyScans times a
+// 100-megapixel progressive JPEG of more scans than the intake opens, from
+// opening to its refusal, with the peak memory on the way.
 // A PDF page and a JPEG 2000 picture are decoded in a process of their own:
 // BM_DecodedApart times their whole decode in this process and in the
 // decoder process, for the 24-megapixel JPEG 2000 and for one page of a
@@ -26,11 +28,15 @@
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/DecoderProcess.h"
 #include "platform/imageio/ImageSourceLoad.h"
+#include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/IsolatedDecode.h"
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/quartz/ImageBuffer.h"
 #include "toolkit/COAlphaOps.h"
 
+#include "peakMemory.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +50,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -247,6 +254,31 @@ BENCHMARK(BM_FirstDisplayPictureCamera24MP)
 
 void BM_DecodeTurnedWithMetadata(benchmark::State& state) { decodeWithPropertiesAndMask(state, turnedPhotoPath()); }
 BENCHMARK(BM_DecodeTurnedWithMetadata)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The inputs of bench/make-inputs with "scans", beside this program's folder.
+void BM_RefuseManyScans(benchmark::State& state)
+{
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-inputs/scans%1.jpg").arg(state.range(0));
+    if (!QFileInfo::exists(path)) {
+        state.SkipWithError("no input (bench/make-inputs build/bench-inputs scans)");
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        QString failure;
+        if (CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(url), 0, &failure)
+            || failure != ImageIntakeTooManyScans()) {
+            state.SkipWithError("not refused for its scans");
+            return;
+        }
+        peak = std::max(peak, peakMegabytes());
+    }
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_RefuseManyScans)->Arg(101)->Arg(5001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // vips turns the pixels upright only when asked.
 void BM_VipsCopyTurned(benchmark::State& state)

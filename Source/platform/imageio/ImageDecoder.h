@@ -106,6 +106,10 @@ qsizetype ImageDataHeaderEnd(const QByteArray& data, const QString& nameSuffix);
 // For a JPEG: the bytes up to the end of the first scan's header, where the
 // library and the metadata reader stop reading them.
 qsizetype JpegHeaderEnd(const QByteArray& data);
+// Throws ImageDecodeRefused where the JPEG holds more scans than the intake
+// reads, counted in its bytes before any is decoded: libjpeg takes in every
+// scan of a progressive file before its first row.
+void JpegRefuseManyScans(const QByteArray& data);
 
 // Each format's decoder; null when the data is not of its format.
 std::unique_ptr<ImageDecoder> QtImageDecoderCreate(const QByteArray& data);

@@ -224,6 +224,7 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return {};
+        JpegRefuseManyScans(data_);
         QImage image = decodeSplit();
         if (image.isNull() && !stopped())
             image = decode(8);
@@ -237,13 +238,17 @@ public:
     QImage readReduced(QSize atLeast) override
     {
         const unsigned eighths = reducedScale(header_.size, atLeast);
-        return eighths < 8 ? decode(eighths) : QImage();
+        if (eighths == 8)
+            return {};
+        JpegRefuseManyScans(data_);
+        return decode(eighths);
     }
 
     bool readBands(const RowBandSink& sink) override
     {
         if (!withinQtAllocationLimit(header_.size))
             return false;
+        JpegRefuseManyScans(data_);
         Decompression d;
         if (!readHeader(d, data_) || !startAtScale(d, 8))
             return false;
@@ -264,6 +269,7 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return false;
+        JpegRefuseManyScans(data_);
         Decompression d;
         if (!worthSplitting() || !readHeader(d, data_))
             return false;
@@ -482,6 +488,12 @@ std::unique_ptr<ImageDecoder> JpegDecoderCreate(const QByteArray& data, const Jp
     header.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
     header.dpi = JpegJfifDpi(data);
     return std::make_unique<JpegDecoder>(data, std::move(header), limits);
+}
+
+void JpegRefuseManyScans(const QByteArray& data)
+{
+    if (JpegScanCount(data, kImageIntakeMostScans) > kImageIntakeMostScans)
+        throw ImageDecodeRefused{ImageIntakeTooManyScans()};
 }
 
 qsizetype JpegHeaderEnd(const QByteArray& data)

@@ -2,8 +2,6 @@
 // WebP and the rest. Pixels stay as stored; orientation is applied later.
 
 #include "platform/imageio/ImageDecoder.h"
-#include "platform/imageio/IntakeLimits.h"
-#include "platform/imageio/JpegSegments.h"
 #include "platform/imageio/PngChunks.h"
 #include "platform/imageio/TiffReducedRead.h"
 #include "platform/imageio/UTType.h"
@@ -89,8 +87,8 @@ private:
     // Qt's reader takes in every scan of a progressive JPEG before its first row.
     void refuseManyScans() const
     {
-        if (header_->type == kUTTypeJPEG && JpegScanCount(data_, kImageIntakeMostScans) > kImageIntakeMostScans)
-            throw ImageDecodeRefused{ImageIntakeTooManyScans()};
+        if (header_->type == kUTTypeJPEG)
+            JpegRefuseManyScans(data_);
     }
 
     std::optional<ImageHeader> readHeader()

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using testsupport::AllocationLimit;
@@ -175,19 +176,36 @@ TEST(JpegDecoder, KeepsQtsAllocationLimit)
     }
 }
 
+namespace {
+
+// The fixture of 101 scans with its last scan repeated until it has that many.
+QByteArray jpegOfScans(int scans)
+{
+    QByteArray file = fixture("jpeg-101-scans.jpg");
+    const qsizetype last = file.lastIndexOf("\xFF\xDA");
+    const QByteArray scan = file.mid(last, file.size() - 2 - last); // up to the end of the image
+    return file.insert(last, scan.repeated(scans - 101));
+}
+
+} // namespace
+
 // A progressive JPEG's scans are all taken in before its first row: a file of
-// more than the intake reads is refused on each road to its pixels, and no
-// other reader is tried; one of as many reads.
+// more than the intake reads is refused on each road to its pixels, before a
+// scan is taken in (a read stopped from the start, which the library would
+// end at once, still refuses it), and no other reader is tried; one of as
+// many reads.
 TEST(JpegDecoder, RefusesMoreScansThanTheIntakeReads)
 {
     const struct {
-        const char* file;
+        const char* what;
+        QByteArray file;
         bool refused;
         bool bands; // decoded a band at a time (not Qt's reader)
     } cases[] = {
-        {"jpeg-100-scans.jpg", false, true},
-        {"jpeg-101-scans.jpg", true, true},
-        {"jpeg-cmyk-101-scans.jpg", true, false},
+        {"100 scans", fixture("jpeg-100-scans.jpg"), false, true},
+        {"101 scans", fixture("jpeg-101-scans.jpg"), true, true},
+        {"5001 scans", jpegOfScans(5001), true, true},
+        {"101 scans in CMYK", fixture("jpeg-cmyk-101-scans.jpg"), true, false},
     };
     const auto refused = [](const std::function<void()>& read) {
         try {
@@ -197,14 +215,21 @@ TEST(JpegDecoder, RefusesMoreScansThanTheIntakeReads)
         }
         return false;
     };
+    const auto anyBand = [](QImage, int) { return true; };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto decoder = ImageDecoderCreate(fixture(c.file), QString());
-        ASSERT_TRUE(decoder);
-        EXPECT_EQ(refused([&] { EXPECT_FALSE(decoder->read().isNull()); }), c.refused);
-        EXPECT_EQ(refused([&] { EXPECT_FALSE(decoder->readReduced(QSize(4, 4)).isNull()); }), c.refused);
-        if (c.bands) {
-            EXPECT_EQ(refused([&] { EXPECT_TRUE(decoder->readBands([](QImage, int) { return true; })); }), c.refused);
+        for (const bool stopped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (stopped ? ", stopped from the start" : ""));
+            const auto decoder = ImageDecoderCreate(c.file, QString());
+            ASSERT_TRUE(decoder);
+            std::atomic<bool> stop = stopped;
+            decoder->setStop(&stop);
+            const bool decodes = !stopped || !c.bands; // Qt's reader does not stop
+            EXPECT_EQ(refused([&] { EXPECT_EQ(decoder->read().isNull(), !decodes); }), c.refused);
+            EXPECT_EQ(refused([&] { EXPECT_EQ(decoder->readReduced(QSize(4, 4)).isNull(), !decodes); }), c.refused);
+            if (c.bands) {
+                EXPECT_EQ(refused([&] { EXPECT_EQ(decoder->readBands(anyBand), decodes); }), c.refused);
+                EXPECT_EQ(refused([&] { decoder->readBandsAtOnce(anyBand); }), c.refused);
+            }
         }
     }
 }
