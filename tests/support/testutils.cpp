@@ -1,6 +1,8 @@
 #include "support/testutils.h"
 
+#include "platform/core/FileContents.h"
 #include "platform/quartz/ImageBuffer.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <numbers>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -79,6 +83,23 @@ PixelMemoryRefused::PixelMemoryRefused(std::function<bool(std::size_t bytes)> re
 {}
 
 PixelMemoryRefused::~PixelMemoryRefused() { installPixelMemoryRefusal(std::move(saved_)); }
+
+FileMemoryRefused::FileMemoryRefused(std::function<bool(qint64 bytes)> refusal)
+    : saved_(installFileMemoryRefusal(std::move(refusal)))
+{}
+
+FileMemoryRefused::~FileMemoryRefused() { installFileMemoryRefusal(std::move(saved_)); }
+
+void limitAddressSpaceToWhatIsMappedAnd(std::uint64_t more)
+{
+    forEachPixelTask(std::size_t(pixelLoopThreads()) * 2, [](std::size_t) {});
+    const QByteArray status = fileContents(QStringLiteral("/proc/self/status"));
+    const qsizetype at = status.indexOf("VmSize:") + 7;
+    const rlim_t mapped =
+        status.mid(at, status.indexOf('\n', at) - at).trimmed().split(' ').value(0).toULongLong() * 1024;
+    const rlimit limit{mapped + more, mapped + more};
+    setrlimit(RLIMIT_AS, &limit);
+}
 
 XdgSandbox::XdgSandbox() : oldData_(qgetenv("XDG_DATA_HOME")), oldCache_(qgetenv("XDG_CACHE_HOME"))
 {

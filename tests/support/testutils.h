@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -88,6 +89,24 @@ public:
 private:
     std::function<bool(std::size_t)> saved_;
 };
+
+// Memory for a file's bytes that runs out, for one test (FileContents.h's
+// seam): each room for bytes that the refusal refuses, by its size, cannot be had.
+class FileMemoryRefused {
+public:
+    explicit FileMemoryRefused(std::function<bool(qint64 bytes)> refusal);
+    ~FileMemoryRefused();
+    FileMemoryRefused(const FileMemoryRefused&) = delete;
+    FileMemoryRefused& operator=(const FileMemoryRefused&) = delete;
+
+private:
+    std::function<bool(qint64)> saved_;
+};
+
+// Limits this process's address space (ulimit -v) to what it has mapped now
+// and `more` bytes, with the pixel loops' threads started first; for a death
+// test's child, which the limit outlives.
+void limitAddressSpaceToWhatIsMappedAnd(std::uint64_t more);
 
 // An odd-sized gradient whose alpha varies along x (premultiplied working format).
 QImage gradientImage(int width = 47, int height = 33);

@@ -3,6 +3,7 @@
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/IntakeLimits.h"
 #include "platform/imageio/IsolatedDecode.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CGglue_pdf.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <new>
 #include <optional>
 
 namespace {
@@ -80,9 +82,7 @@ PictureFile openApart(const FSRef& file, IsolatedDecodeKind kind, QSize display,
     return read;
 }
 
-} // namespace
-
-PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
+PictureFile openPictureFileOrThrow(const FSRef& file, QSize display, FullDecode decode)
 {
     if (const std::optional<IsolatedDecodeKind> kind = decodedApartAs(file))
         return openApart(file, *kind, display, decode);
@@ -110,6 +110,20 @@ PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
         read.properties.clear();
     explainMissingPicture(read);
     return read;
+}
+
+} // namespace
+
+PictureFile openPictureFile(const FSRef& file, QSize display, FullDecode decode)
+{
+    try {
+        return openPictureFileOrThrow(file, display, decode);
+    } catch (const std::bad_alloc&) {
+        // On any road to the picture: the file is not at fault, nor may the program end.
+        PictureFile read;
+        read.failure = ImageIntakeOutOfMemory();
+        return read;
+    }
 }
 
 QSize pictureDisplayPixels()

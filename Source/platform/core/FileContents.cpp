@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,6 +15,29 @@
 namespace {
 
 FileContents failed(const QString& reason) { return {{}, reason, false}; }
+
+FileContents outOfMemory() { return {{}, QStringLiteral("There is not enough memory to read it."), false, true}; }
+
+FileMemoryRefusal& installedRefusal()
+{
+    static FileMemoryRefusal refusal;
+    return refusal;
+}
+
+// Room in data for bytes in all; false where the memory cannot be had.
+bool madeRoom(QByteArray& data, qint64 bytes)
+{
+    if (bytes <= data.capacity() && data.isDetached())
+        return true;
+    if (const FileMemoryRefusal& refusal = installedRefusal(); refusal && refusal(bytes))
+        return false;
+    try {
+        data.reserve(qsizetype(bytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
 
 FileContents largerThan(qint64 maxBytes)
 {
@@ -118,7 +142,7 @@ OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept
     return *this;
 }
 
-FileContents OpenedFile::readOn(QByteArray data, qint64 end) const
+FileContents OpenedFile::readOn(QByteArray data, qint64 end, Room room) const
 {
     if (!ok())
         return {{}, failure_, tooLarge_};
@@ -129,15 +153,20 @@ FileContents OpenedFile::readOn(QByteArray data, qint64 end) const
         data.append(resource_.mid(filled, qsizetype(std::max<qint64>(0, most - filled))));
         return {std::move(data), {}, false};
     }
-    // Room for the size measured and one byte more, to see whether it grew;
-    // for all of it at once, as a file read in parts would be copied at each.
-    data.reserve(qsizetype(std::max<qint64>(filled, std::min(maxBytes_, size_) + 1)));
+    // Room for what is read, as far as the size measured and one byte more,
+    // to see whether it grew.
+    const qint64 wanted = room == Room::ForTheWholeFile ? std::min(maxBytes_, size_) + 1 : std::min(most, size_ + 1);
+    if (!madeRoom(data, std::max<qint64>(filled, wanted)))
+        return outOfMemory();
     data.resize(qsizetype(std::max<qint64>(filled, std::min(most, size_ + 1))));
     for (;;) {
         if (filled == data.size()) {
             if (filled >= most)
                 break;
-            data.resize(qsizetype(std::min<qint64>(most, qint64(data.size()) * 2)));
+            const qint64 grown = std::min<qint64>(most, qint64(data.size()) * 2);
+            if (!madeRoom(data, grown))
+                return outOfMemory();
+            data.resize(qsizetype(grown));
         }
         const ssize_t got = ::pread(descriptor_, data.data() + filled, size_t(data.size() - filled), off_t(filled));
         if (got == 0)
@@ -161,4 +190,9 @@ QString notRegularFileReason(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return reasonForType(status.st_mode);
+}
+
+FileMemoryRefusal installFileMemoryRefusal(FileMemoryRefusal refusal)
+{
+    return std::exchange(installedRefusal(), std::move(refusal));
 }

@@ -5,10 +5,13 @@
 // without end. The read stops at a cap, so a file cannot exhaust memory by
 // growing while it is read. Built-in resources (":/x") are read as they are.
 // A file may also be opened first and read later, in parts, on another thread.
+// Memory for the bytes that cannot be had fails the read; it never throws.
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 struct FileContents {
     QByteArray data;
@@ -17,6 +20,8 @@ struct FileContents {
     QString failure;
     // The file was refused only for its size.
     bool tooLarge = false;
+    // The memory for its bytes could not be had.
+    bool outOfMemory = false;
 
     bool ok() const { return failure.isEmpty(); }
 };
@@ -46,10 +51,15 @@ public:
     // Its size when it was opened.
     qint64 size() const { return size_; }
 
+    // How much room a read makes in data at first: for the bytes it reads,
+    // or for the whole file where it is read on in parts, which would
+    // otherwise be copied at each.
+    enum class Room { ForTheRead, ForTheWholeFile };
+
     // data followed by the file's bytes from offset data.size() on, up to end
     // bytes in all or to the end of the file when end is negative; under the
     // cap as readFileContents reads, also when the file grew since it opened.
-    FileContents readOn(QByteArray data, qint64 end = -1) const;
+    FileContents readOn(QByteArray data, qint64 end = -1, Room room = Room::ForTheRead) const;
 
 private:
     int descriptor_ = -1;
@@ -59,3 +69,10 @@ private:
     QString failure_;
     bool tooLarge_ = false;
 };
+
+// The seam through which tests make the memory for a file's bytes run out:
+// while a refusal is installed, each room for bytes that it refuses, by its
+// size, cannot be had, as where the system refuses it. Returns the refusal it
+// replaces (none at first).
+using FileMemoryRefusal = std::function<bool(qint64 bytes)>;
+FileMemoryRefusal installFileMemoryRefusal(FileMemoryRefusal refusal);

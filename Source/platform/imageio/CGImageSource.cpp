@@ -58,6 +58,7 @@ public:
 
     const std::optional<ImageHeader>& header() const { return header_; }
 
+    // Throws std::bad_alloc where the memory for reading it cannot be had.
     const ImageMetadata& metadata()
     {
         if (!metadata_)
@@ -101,19 +102,20 @@ public:
     {
         if (!readRest(stop) || !exceeds(display))
             return {};
-        const ImageOrientation stored = storedOrientation();
-        const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
         decoder_->setStop(stop);
         QImage image;
         try {
+            const ImageOrientation stored = storedOrientation();
+            const QSize fitted = uprightSize(header_->size, stored).scaled(display, Qt::KeepAspectRatio);
             image = decoder_->readReduced(orientationSwapsAxes(stored) ? fitted.transposed() : fitted);
+            image = upright(std::move(image));
         } catch (const std::bad_alloc&) {
-            // No preview; the full read says why.
+            image = QImage(); // no preview; the full read says why
         } catch (const ImageDecodeRefused& refused) {
             decodeRefusal_ = refused.reason; // the full read would only find it again
         }
         decoder_->setStop(nullptr);
-        return image.isNull() ? image : upright(std::move(image));
+        return image;
     }
 
     // Whether the picture may be decoded and is larger than the display once fitted into it.
@@ -121,17 +123,39 @@ public:
     {
         if (display.isEmpty() || !refusal().isEmpty())
             return false;
-        const QSize whole = uprightSize(header_->size, storedOrientation());
+        QSize whole;
+        try {
+            whole = uprightSize(header_->size, storedOrientation());
+        } catch (const std::bad_alloc&) {
+            ranOutOfMemory();
+            return false;
+        }
         const QSize fitted = whole.scaled(display, Qt::KeepAspectRatio);
         return fitted.width() < whole.width() && fitted.height() < whole.height();
+    }
+
+    // Memory that ran out while the file or its header and metadata were
+    // read: the source lets go of what it read and holds no picture from then
+    // on, a header read before staying to say why.
+    void ranOutOfMemory()
+    {
+        rest_.reset();
+        decoder_.reset();
+        data_ = QByteArray();
+        metadata_ = ImageMetadata();
+        readFailure_ = ImageIntakeOutOfMemory();
     }
 
 private:
     void readHeader()
     {
         decodeRefusal_.clear();
-        decoder_ = ImageDecoderCreate(data_, suffix_);
-        header_ = decoder_ ? decoder_->header() : std::nullopt;
+        try {
+            decoder_ = ImageDecoderCreate(data_, suffix_);
+            header_ = decoder_ ? decoder_->header() : std::nullopt;
+        } catch (const std::bad_alloc&) {
+            ranOutOfMemory();
+        }
     }
 
     // Reads the rest of a file of which only the head was read, and its
@@ -150,12 +174,12 @@ private:
                 return false;
             }
             const qint64 end = qint64(data_.size()) + kReadStepBytes;
-            FileContents read = rest_->readOn(std::move(data_), end);
+            FileContents read = rest_->readOn(std::move(data_), end, OpenedFile::Room::ForTheWholeFile);
             data_ = std::move(read.data);
             if (read.ok() && data_.size() == end)
                 continue;
             rest_.reset();
-            readFailure_ = read.failure;
+            readFailure_ = ImageIntakeReadFailure(read);
             readHeader();
         }
         return readFailure_.isEmpty();
@@ -289,7 +313,7 @@ CGImageSourceRef CGImageSourceCreateWithURL(const QUrl& url, QString* failure)
     FileContents contents = readHeadOrWhole(file, QFileInfo(path).suffix(), whole);
     if (!contents.ok()) {
         if (failure)
-            *failure = contents.failure;
+            *failure = ImageIntakeReadFailure(contents);
         return nullptr;
     }
     if (failure)
@@ -347,13 +371,14 @@ CGImageRef CGImageSourceCreateReducedImageAtIndex(const CGImageSourceRef& source
     return CGImageCreateWithQImage(source->readReduced(display, stop));
 }
 
-std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index)
+namespace {
+
+// The property dictionary of a source that holds a header.
+QVariantMap propertyDictionary(CGImageSource& source)
 {
-    if (!source || index != 0 || !source->header())
-        return std::nullopt;
-    const ImageHeader& header = *source->header();
-    const ImageOrientation stored = source->storedOrientation();
-    const ImageMetadata& metadata = source->metadata();
+    const ImageHeader& header = *source.header();
+    const ImageOrientation stored = source.storedOrientation();
+    const ImageMetadata& metadata = source.metadata();
     QVariantMap properties = uprightDictionaries(metadata.dictionaries, stored);
     const QSize size = uprightSize(header.size, stored);
     const QSizeF dpi = metadata.dpi.value_or(header.dpi.value_or(QSizeF(72, 72)));
@@ -368,4 +393,18 @@ std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourc
     if (header.indexed)
         properties.insert(kCGImagePropertyIsIndexed, true);
     return properties;
+}
+
+} // namespace
+
+std::optional<QVariantMap> CGImageSourceCopyPropertiesAtIndex(const CGImageSourceRef& source, std::size_t index)
+{
+    if (!source || index != 0 || !source->header())
+        return std::nullopt;
+    try {
+        return propertyDictionary(*source);
+    } catch (const std::bad_alloc&) {
+        source->ranOutOfMemory();
+        return std::nullopt;
+    }
 }

@@ -3,7 +3,9 @@
 // dictionary. Unlike the platform's reader, the image comes out upright: the
 // stored orientation (all eight codes) is applied on reading and the
 // dictionary then says 1. Images with an embedded colour profile are
-// converted to sRGB. Only index 0 is ever read.
+// converted to sRGB. Only index 0 is ever read. Memory that runs out while
+// the file, its metadata or its pixels are read throws nothing: the image
+// then fails as too large for the memory available (IntakeLimits.h).
 //
 // Formats: everything the installed Qt image plugins read (JPEG, PNG, TIFF,
 // GIF, BMP, WebP, ...), JPEG 2000, Photoshop (the flattened composite) and

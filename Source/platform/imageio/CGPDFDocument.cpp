@@ -85,7 +85,7 @@ CGPDFDocumentRef CGPDFDocumentCreateWithURL(const QUrl& url, QString* failure)
     FileContents contents = readFileContents(path, kMaxPdfBytes);
     if (!contents.ok()) {
         if (failure)
-            *failure = contents.failure;
+            *failure = ImageIntakeReadFailure(contents);
         return nullptr;
     }
     if (contents.data.isEmpty()) {

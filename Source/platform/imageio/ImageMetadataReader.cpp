@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace {
@@ -230,6 +231,8 @@ ImageMetadata ImageMetadataRead(const QByteArray& fileContents)
             return {};
         image->readMetadata();
         return collect(*image);
+    } catch (const std::bad_alloc&) {
+        throw; // not the file's fault: the intake says so
     } catch (...) {
         // Exiv2 reports unreadable metadata by exceptions of several kinds.
         return {};

@@ -2,7 +2,7 @@
 // Reads an image file's EXIF, GPS, IPTC and XMP tags (through Exiv2) into the
 // property dictionary's sub-dictionaries. Embedded thumbnails and previews are
 // never read. Unreadable or hostile metadata gives an empty result, never an
-// exception.
+// exception; only memory that cannot be had throws std::bad_alloc.
 
 #include "platform/imageio/Orientation.h"
 

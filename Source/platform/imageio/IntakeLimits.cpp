@@ -1,5 +1,7 @@
 #include "platform/imageio/IntakeLimits.h"
 
+#include "platform/core/FileContents.h"
+
 #include <QImageReader>
 
 #include <algorithm>
@@ -40,6 +42,11 @@ bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity)
 }
 
 QString ImageIntakeOutOfMemory() { return QStringLiteral("The picture is too large for the memory available."); }
+
+QString ImageIntakeReadFailure(const FileContents& read)
+{
+    return read.outOfMemory ? ImageIntakeOutOfMemory() : read.failure;
+}
 
 QString ImageIntakeTooManyScans()
 {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct FileContents;
+
 // Bytes of the working format (4 per pixel) for `size`, in 64 bits (the
 // largest 64-bit number where they would not fit).
 qint64 ImageIntakePixelBytes(QSize size);
@@ -21,6 +23,8 @@ bool ImageIntakeAllowed(QSize size, qint64 fileBytes, bool anyDensity = false);
 
 // Why a decode that ran out of memory gives no picture.
 QString ImageIntakeOutOfMemory();
+// Why a read of a picture's file gave no bytes, memory that ran out as for a decode.
+QString ImageIntakeReadFailure(const FileContents& read);
 
 // The most scans a progressive JPEG may have. Each scan costs a pass over its
 // components' blocks, so that thousands of tiny ones cost minutes; libjpeg's

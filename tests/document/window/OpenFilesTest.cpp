@@ -11,8 +11,10 @@
 #include "document/window/TMyDocument.h"
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
+#include "platform/imageio/IntakeLimits.h"
 #include "support/documents.h"
 #include "support/fakes.h"
+#include "support/sanitizers.h"
 #include "support/testutils.h"
 
 #include <QAction>
@@ -20,12 +22,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QUndoCommand>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using testsupport::alerts;
 
@@ -261,6 +267,42 @@ TEST_F(OpenFilesTest, FilesThatDoNotOpenAreToldInOneAlertAndLeaveTheStartWindow)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\u201c"
                                                    "bad.lumavista\u201d: ")))
         << lines[2].toStdString();
+}
+
+using OpenFilesDeathTest = OpenFilesTest;
+
+// Under an address-space limit (ulimit -v), a picture whose file the memory
+// left cannot hold, read at once or, larger than the screen, on a load's
+// thread, or a PDF document's page, is told in the alert that names it, and
+// the program goes on. The child answers by its exit status alone.
+TEST_F(OpenFilesDeathTest, APictureTheMemoryCannotHoldIsToldAndTheProgramGoesOn)
+{
+#ifdef UNDER_THE_SANITIZERS
+    GTEST_SKIP() << "the sanitizers' shadow memory takes more address space than a limit leaves";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr qint64 kLeft = 32 << 20;
+    ASSERT_TRUE(testsupport::gradientImage(64, 48).save(box.file(QStringLiteral("small.jpg")), "jpeg"));
+    ASSERT_TRUE(testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.jpg")), "jpeg"));
+    for (const QString name : {"small.jpg", "large.jpg", "page.pdf"}) {
+        SCOPED_TRACE(name.toStdString());
+        // Bytes past the picture's end, which the file is read with.
+        ASSERT_TRUE(QFile::resize(box.file(name), QFileInfo(box.file(name)).size() + 4 * kLeft));
+        TMyDocument* window = windowAsBefore(Before::StartWindow);
+        EXPECT_EXIT(
+            {
+                testsupport::limitAddressSpaceToWhatIsMappedAnd(kLeft);
+                openThroughMenu(window, {name});
+                const bool told = alerts().shown.size() == 1
+                                  && alerts().shown.first().headline
+                                         == QStringLiteral("The file \u201c%1\u201d could not be opened.").arg(name)
+                                  && alerts().shown.first().message == ImageIntakeOutOfMemory();
+                std::fprintf(stderr, "%s\n", qPrintable(alerts().shown.value(0).message));
+                std::_Exit(told ? EXIT_SUCCESS : EXIT_FAILURE);
+            },
+            ::testing::ExitedWithCode(EXIT_SUCCESS), "");
+        testsupport::closeAllDocumentsNow();
+    }
 }
 
 TEST_F(OpenFilesTest, ThePanelNamesEachFilterForWhatItLists)

@@ -83,3 +83,35 @@ TEST(FileContents, ReadsAnOpenedFileLaterAsItIsThen)
     EXPECT_FALSE(gone.ok());
     EXPECT_EQ(gone.readOn({}).failure, QStringLiteral("The file does not exist."));
 }
+
+// A read makes room for what it reads alone, a head of a large file for the
+// head; where the room cannot be had, for the read or, reading on in parts,
+// for the whole file at once, it gives no bytes but why, and throws nothing.
+TEST(FileContents, MakesRoomForWhatItReadsAndSaysWhenThereIsNone)
+{
+    Sandbox box;
+    const QString path = box.file(QStringLiteral("large"));
+    ASSERT_TRUE(putFileContents(path, QByteArray(1 << 20, 'x')));
+    const OpenedFile file(path, 1 << 30);
+    constexpr qint64 kMost = 64 * 1024;
+    const FileMemoryRefused refused([](qint64 bytes) { return bytes > kMost; });
+    const struct {
+        const char* what;
+        qint64 end;
+        OpenedFile::Room room;
+        bool outOfMemory;
+    } cases[] = {
+        {"the head", kMost, OpenedFile::Room::ForTheRead, false},
+        {"the whole file", -1, OpenedFile::Room::ForTheRead, true},
+        {"a part, with room for the whole file", kMost, OpenedFile::Room::ForTheWholeFile, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileContents read = file.readOn({}, c.end, c.room);
+        EXPECT_EQ(read.outOfMemory, c.outOfMemory);
+        EXPECT_FALSE(read.tooLarge);
+        EXPECT_EQ(read.failure, c.outOfMemory ? QStringLiteral("There is not enough memory to read it.") : QString());
+        EXPECT_EQ(read.data.size(), c.outOfMemory ? 0 : kMost);
+    }
+    EXPECT_TRUE(readFileContents(path, 1 << 30).outOfMemory);
+}

@@ -6,7 +6,6 @@
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/imageio/Orientation.h"
 #include "platform/imageio/UTType.h"
-#include "platform/quartz/PixelRows.h"
 
 #include "support/pngfiles.h"
 #include "support/sanitizers.h"
@@ -23,8 +22,6 @@
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,19 +105,6 @@ void writeTiff(const QString& path, const QImage& picture, std::uint16_t compres
 }
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-// An address-space limit of the bytes mapped now and `more`, with the pixel
-// loops' threads started first.
-void limitAddressSpaceToWhatIsMappedAnd(rlim_t more)
-{
-    forEachPixelTask(std::size_t(pixelLoopThreads()) * 2, [](std::size_t) {});
-    const QByteArray status = testsupport::fileContents(QStringLiteral("/proc/self/status"));
-    const qsizetype at = status.indexOf("VmSize:") + 7;
-    const rlim_t mapped =
-        status.mid(at, status.indexOf('\n', at) - at).trimmed().split(' ').value(0).toULongLong() * 1024;
-    const rlimit limit{mapped + more, mapped + more};
-    setrlimit(RLIMIT_AS, &limit);
-}
 
 } // namespace
 
@@ -398,6 +382,39 @@ TEST(CGImageSource, SaysWhenThePicturesMemoryCannotBeHad)
     }
 }
 
+// Memory for a file's bytes that cannot be had is too: a JPEG, whose head
+// alone is read at first, opens and fails when the rest is read for its
+// pixels; a file read whole at once fails at once.
+TEST(CGImageSource, SaysWhenTheFilesMemoryCannotBeHad)
+{
+    testsupport::Sandbox box;
+    constexpr qint64 kHead = 64 * 1024;
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && testsupport::grainyPicture(600, 400).save(&buffer, "png"));
+    const struct {
+        const char* name;
+        QByteArray stored;
+        bool opens;
+    } cases[] = {{"picture.jpg", grainyJpeg(), true}, {"picture.png", png, false}};
+    const testsupport::FileMemoryRefused refused([](qint64 bytes) { return bytes > kHead; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.stored.size(), kHead);
+        const QString path = box.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(testsupport::putFileContents(path, c.stored));
+        QString failure;
+        const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(path), &failure);
+        ASSERT_EQ(bool(source), c.opens);
+        if (source) {
+            EXPECT_TRUE(CGImageSourceCopyPropertiesAtIndex(source, 0));
+            EXPECT_FALSE(CGImageSourceCreateReducedImageAtIndex(source, 0, QSize(60, 40)));
+            EXPECT_FALSE(CGImageSourceCreateImageAtIndex(source, 0, &failure));
+        }
+        EXPECT_EQ(failure, ImageIntakeOutOfMemory());
+    }
+}
+
 // Under an address-space limit (ulimit -v) the system refuses a picture's
 // memory as where memory runs out, on libjpeg's road and Qt's readers' alike.
 // The child answers by its exit status alone.
@@ -417,7 +434,7 @@ TEST(AddressSpaceLimitDeathTest, APictureTheSystemHasNoRoomForIsTooLargeForTheMe
         EXPECT_EXIT(
             {
                 const CGImageSourceRef source = CGImageSourceCreateWithURL(QUrl::fromLocalFile(path));
-                limitAddressSpaceToWhatIsMappedAnd(8 << 20);
+                testsupport::limitAddressSpaceToWhatIsMappedAnd(8 << 20);
                 QString failure;
                 const bool opened = bool(CGImageSourceCreateImageAtIndex(source, 0, &failure));
                 std::fprintf(stderr, "%s\n", qPrintable(failure));
