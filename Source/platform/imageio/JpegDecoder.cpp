@@ -224,7 +224,7 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return {};
-        JpegRefuseManyScans(data_);
+        refuseManyScans();
         QImage image = decodeSplit();
         if (image.isNull() && !stopped())
             image = decode(8);
@@ -240,7 +240,7 @@ public:
         const unsigned eighths = reducedScale(header_.size, atLeast);
         if (eighths == 8)
             return {};
-        JpegRefuseManyScans(data_);
+        refuseManyScans();
         return decode(eighths);
     }
 
@@ -248,7 +248,7 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return false;
-        JpegRefuseManyScans(data_);
+        refuseManyScans();
         Decompression d;
         if (!readHeader(d, data_) || !startAtScale(d, 8))
             return false;
@@ -269,7 +269,7 @@ public:
     {
         if (!withinQtAllocationLimit(header_.size))
             return false;
-        JpegRefuseManyScans(data_);
+        refuseManyScans();
         Decompression d;
         if (!worthSplitting() || !readHeader(d, data_))
             return false;
@@ -304,6 +304,14 @@ private:
     static constexpr int kPieceRows = 32;
 
     QImage::Format format() const { return header_.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32; }
+
+    // Before libjpeg takes in any scan; once for the preview and the picture.
+    void refuseManyScans()
+    {
+        if (!scansCounted_)
+            JpegRefuseManyScans(data_);
+        scansCounted_ = true;
+    }
 
     // An image of its own for that many rows of the picture, with its colour
     // space and density.
@@ -469,6 +477,7 @@ private:
     QByteArray data_;
     ImageHeader header_;
     JpegSplitLimits limits_;
+    bool scansCounted_ = false;
 };
 
 } // namespace
