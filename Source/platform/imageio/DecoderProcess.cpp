@@ -131,12 +131,15 @@ struct Started {
 
 // The decoder program with one end of a socket pair as its descriptor 3 and
 // the user's environment; nothing else of ours is inherited, as everything
-// else is opened close-on-exec.
-std::optional<Started> spawnDecoder(const QString& program)
+// else is opened close-on-exec. Where it cannot start, error says why.
+std::optional<Started> spawnDecoder(const QString& program, int* error = nullptr)
 {
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     UniqueFd ours(ends[0]);
     UniqueFd theirs(ends[1]);
     if (theirs.get() == kDecoderSocket)
@@ -158,11 +161,16 @@ std::optional<Started> spawnDecoder(const QString& program)
     const int failed = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0)
+    if (failed != 0) {
+        if (error)
+            *error = failed;
         return std::nullopt;
+    }
     // Unreaped, the child keeps its number: no other process can take it before the pidfd holds it.
     UniqueFd pidfd(pidfdOpen(pid));
     if (!pidfd) {
+        if (error)
+            *error = errno;
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         return std::nullopt;
@@ -191,8 +199,9 @@ bool alive(const Started& started)
 class SpareDecoders {
 public:
     // A started process of that program: the spare where it is one, else one
-    // started now; the next spare is started meanwhile.
-    std::optional<Started> take(const QString& program)
+    // started now; the next spare is started meanwhile. Where none can
+    // start, error says why.
+    std::optional<Started> take(const QString& program, int& error)
     {
         std::optional<Started> taken;
         {
@@ -211,7 +220,7 @@ public:
             }
         }
         changed_.notify_all();
-        return taken ? std::move(taken) : spawnDecoder(program);
+        return taken ? std::move(taken) : spawnDecoder(program, &error);
     }
 
 private:
@@ -249,7 +258,12 @@ SpareDecoders& spareDecoders()
     return *spares;
 }
 
-QString decoderNotStarted() { return QStringLiteral("The program's decoder could not be started."); }
+// A process that cannot be made for want of memory is told as a picture too large for it.
+QString decoderNotStarted(int error = 0)
+{
+    return error == ENOMEM || error == EAGAIN ? ImageIntakeOutOfMemory()
+                                              : QStringLiteral("The program's decoder could not be started.");
+}
 
 DecoderProcess::Said finished(CGImageRef picture, QString failure)
 {
@@ -290,9 +304,10 @@ DecoderProcess::DecoderProcess(const IsolatedDecodeRequest& request) : kind_(req
 {
     const DecoderLimits limits = currentLimits();
     deadline_ = std::chrono::steady_clock::now() + limits.time;
-    std::optional<Started> started = spareDecoders().take(currentProgram());
+    int error = 0;
+    std::optional<Started> started = spareDecoders().take(currentProgram(), error);
     if (!started) {
-        finish(finished(nullptr, decoderNotStarted()));
+        finish(finished(nullptr, decoderNotStarted(error)));
         return;
     }
     runningProcesses().started();

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,18 +76,26 @@ bool enterDecoderSandbox()
     return refuseOpeningForWriting(filter.get()) && refuseNewProcesses(filter.get()) && seccomp_load(filter.get()) == 0;
 }
 
+namespace {
+
+// Sets the limit, or keeps a lower one the user set on the program: it may
+// only be lowered.
+bool limitTo(int resource, rlim_t soft, rlim_t hard)
+{
+    rlimit now{};
+    if (getrlimit(resource, &now) != 0)
+        return false;
+    const rlimit lowered{std::min(soft, now.rlim_max), std::min(hard, now.rlim_max)};
+    return setrlimit(resource, &lowered) == 0;
+}
+
+} // namespace
+
 bool limitDecoderProcess(const DecoderProcessLimits& limits)
 {
-    if (limits.addressSpaceBytes > 0) {
-        const rlimit space{rlim_t(limits.addressSpaceBytes), rlim_t(limits.addressSpaceBytes)};
-        if (setrlimit(RLIMIT_AS, &space) != 0)
-            return false;
-    }
-    if (limits.cpuSeconds > 0) {
-        // SIGXCPU at the soft limit ends the process; the hard one follows with SIGKILL.
-        const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1};
-        if (setrlimit(RLIMIT_CPU, &cpu) != 0)
-            return false;
-    }
-    return true;
+    if (limits.addressSpaceBytes > 0
+        && !limitTo(RLIMIT_AS, rlim_t(limits.addressSpaceBytes), rlim_t(limits.addressSpaceBytes)))
+        return false;
+    // SIGXCPU at the soft limit ends the process; the hard one follows with SIGKILL.
+    return limits.cpuSeconds <= 0 || limitTo(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1);
 }

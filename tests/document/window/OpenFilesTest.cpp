@@ -273,8 +273,9 @@ using OpenFilesDeathTest = OpenFilesTest;
 
 // Under an address-space limit (ulimit -v), a picture whose file the memory
 // left cannot hold, read at once or, larger than the screen, on a load's
-// thread, or a PDF document's page, is told in the alert that names it, and
-// the program goes on. The child answers by its exit status alone.
+// thread, is told in the alert that names it, and the program goes on. (A PDF
+// is read by the decoder process, under the same limit: its memory is the
+// decoder's tests'.) The child answers by its exit status alone.
 TEST_F(OpenFilesDeathTest, APictureTheMemoryCannotHoldIsToldAndTheProgramGoesOn)
 {
 #ifdef UNDER_THE_SANITIZERS
@@ -284,7 +285,7 @@ TEST_F(OpenFilesDeathTest, APictureTheMemoryCannotHoldIsToldAndTheProgramGoesOn)
     constexpr qint64 kLeft = 32 << 20;
     ASSERT_TRUE(testsupport::gradientImage(64, 48).save(box.file(QStringLiteral("small.jpg")), "jpeg"));
     ASSERT_TRUE(testsupport::gradientImage(1700, 1300).save(box.file(QStringLiteral("large.jpg")), "jpeg"));
-    for (const QString name : {"small.jpg", "large.jpg", "page.pdf"}) {
+    for (const QString name : {"small.jpg", "large.jpg"}) {
         SCOPED_TRACE(name.toStdString());
         // Bytes past the picture's end, which the file is read with.
         ASSERT_TRUE(QFile::resize(box.file(name), QFileInfo(box.file(name)).size() + 4 * kLeft));

@@ -220,6 +220,21 @@ TEST(DecoderProcess, TheMemoryLimitGivesItsSentence)
     EXPECT_FALSE(decoded.picture);
     EXPECT_EQ(decoded.failure, ImageIntakeOutOfMemory());
 }
+
+// A program run under a lower address-space limit than the decoder's own
+// (ulimit -v) cannot raise it: the decoder keeps the user's and still decodes.
+TEST(DecoderProcessDeathTest, KeepsALowerLimitTheUserSet)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testsupport::limitAddressSpaceToWhatIsMappedAnd(qint64(1) << 30);
+            const DecodedApart decoded =
+                decodeApart({IsolatedDecodeKind::PdfPage, fixturePath("page-842x595.pdf"), {}, {}});
+            std::_Exit(decoded.picture ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 #endif
 
 // Ending the load of a page whose load never ends kills its process, which is
