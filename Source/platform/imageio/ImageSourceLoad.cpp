@@ -57,7 +57,7 @@ struct ImageSourceLoad::Handover {
     bool ended = false;
     bool finished = false;
     QObject* context = nullptr;
-    Done done;
+    MaskedDone done;
     Shown shown;
     Cut cut;
     // A decode in a process: the process, to kill at the end, and what it learned.
@@ -130,8 +130,21 @@ CGImageRef previewed(const ImageSourceLoad::Preview& preview, const std::atomic<
     }
 }
 
+// A mask that cannot be had leaves the picture without one, as making it
+// where the picture is installed would.
+CGImageRef masked(const ImageSourceLoad::Mask& mask, const CGImageRef& image, const std::atomic<bool>& stop)
+{
+    if (!mask || !image || stop)
+        return nullptr;
+    try {
+        return mask(image);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // The load's thread; what it holds is let go of here.
-void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview,
+void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview, ImageSourceLoad::Mask mask,
              const std::shared_ptr<Handover>& handover)
 {
     const std::atomic<bool>& stop = handover->stop;
@@ -147,12 +160,15 @@ void runLoad(ImageSourceLoad::Decode decode, ImageSourceLoad::Preview preview,
     QString failure;
     CGImageRef image = decoded(decode, failure, stop);
     decode = nullptr;
-    post(handover, &Handover::done, std::move(image), failure);
+    CGImageRef imageMask = masked(mask, image, stop);
+    mask = nullptr;
+    post(handover, &Handover::done, std::move(image), std::move(imageMask), failure);
 }
 
 // The load's thread for a decode in a process: what the process says is
 // posted as it comes, until it finishes or the load ends and kills it.
-void runIsolated(const IsolatedDecodeRequest& request, const std::shared_ptr<Handover>& handover)
+void runIsolated(const IsolatedDecodeRequest& request, ImageSourceLoad::Mask mask,
+                 const std::shared_ptr<Handover>& handover)
 {
     const auto process = std::make_shared<DecoderProcess>(request);
     {
@@ -175,9 +191,11 @@ void runIsolated(const IsolatedDecodeRequest& request, const std::shared_ptr<Han
             break;
         }
         case DecoderProcess::Said::Kind::Preview: post(handover, &Handover::shown, std::move(said.picture)); break;
-        case DecoderProcess::Said::Kind::Finished:
-            post(handover, &Handover::done, std::move(said.picture), said.failure);
+        case DecoderProcess::Said::Kind::Finished: {
+            CGImageRef imageMask = masked(mask, said.picture, handover->stop);
+            post(handover, &Handover::done, std::move(said.picture), std::move(imageMask), said.failure);
             return;
+        }
         }
     }
 }
@@ -210,7 +228,7 @@ ImageSourceLoad::ImageSourceLoad(IsolatedDecodeRequest request, Cut cut)
 ImageSourceLoad::~ImageSourceLoad()
 {
     handover_->stop = true;
-    Done done;
+    MaskedDone done;
     Shown shown;
     Cut cut;
     std::shared_ptr<DecoderProcess> process;
@@ -231,6 +249,17 @@ ImageSourceLoad::~ImageSourceLoad()
 
 void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
 {
+    start(
+        context, {},
+        [done = std::move(done)](CGImageRef image, CGImageRef, const QString& failure) {
+            if (done)
+                done(std::move(image), failure);
+        },
+        std::move(shown));
+}
+
+void ImageSourceLoad::start(QObject* context, Mask mask, MaskedDone done, Shown shown)
+{
     if (thread_.joinable() || (!decode_ && !request_))
         return;
     {
@@ -242,15 +271,17 @@ void ImageSourceLoad::start(QObject* context, Done done, Shown shown)
     // Counted before it runs, so that the program's end cannot miss it.
     handover_->loads->started();
     if (request_) {
-        thread_ = std::thread([request = *std::exchange(request_, std::nullopt), handover = handover_] {
-            const FinishedAtEnd finished(handover);
-            runIsolated(request, handover);
-        });
+        thread_ = std::thread(
+            [request = *std::exchange(request_, std::nullopt), mask = std::move(mask), handover = handover_]() mutable {
+                const FinishedAtEnd finished(handover);
+                runIsolated(request, std::move(mask), handover);
+            });
         return;
     }
-    thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), handover = handover_]() mutable {
+    thread_ = std::thread([decode = std::move(decode_), preview = std::move(preview_), mask = std::move(mask),
+                           handover = handover_]() mutable {
         const FinishedAtEnd finished(handover);
-        runLoad(std::move(decode), std::move(preview), handover);
+        runLoad(std::move(decode), std::move(preview), std::move(mask), handover);
     });
 }
 

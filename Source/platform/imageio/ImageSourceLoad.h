@@ -1,7 +1,8 @@
 #pragma once
 // The decode of a picture on a thread of its own: first a display-size
-// preview where there is a cheap way to one, then the full picture; an image
-// source's first image, or any other decode handed in. Each result is handed
+// preview where there is a cheap way to one, then the full picture, with
+// what a full-size pass makes of it where one is asked for; an image source's
+// first image, or any other decode handed in. Each result is handed
 // to a callback on the thread of a context object, which runs the event loop;
 // the caller's logic stays there.
 //
@@ -38,6 +39,12 @@ public:
     using Decode = std::function<CGImageRef(QString& failure, const std::atomic<bool>& stop)>;
     // Runs on the load's thread before the decode; null for no preview.
     using Preview = std::function<CGImageRef(const std::atomic<bool>& stop)>;
+    // Runs on the load's thread on the decoded picture before it is handed
+    // over, so that a full-size pass over it (its alpha mask) is not made on
+    // the context's thread; null for none.
+    using Mask = std::function<CGImageRef(const CGImageRef& image)>;
+    // As Done, with the mask made of the image (null without one).
+    using MaskedDone = std::function<void(CGImageRef image, CGImageRef mask, const QString& failure)>;
 
     // A PDF page whose picture is cut to the largest side drawn: the page's
     // size before the cut, at one pixel per point.
@@ -59,6 +66,8 @@ public:
     // Starts the decode once; shown and done are called on the context's
     // thread unless the load has ended by then. The context outlives the load.
     void start(QObject* context, Done done, Shown shown = {});
+    // The same, handing the image over with what mask made of it.
+    void start(QObject* context, Mask mask, MaskedDone done, Shown shown = {});
     // Waits until the decode has ended and its result is posted to the context.
     void wait();
     // What a decode in a process learned of the picture before its pixels

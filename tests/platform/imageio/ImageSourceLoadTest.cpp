@@ -219,6 +219,54 @@ TEST(ImageSourceLoad, ReportsADecodeOutOfMemory)
     EXPECT_EQ(result->failure, QStringLiteral("The picture is too large for the memory available."));
 }
 
+// The mask is made of the decoded picture on the load's thread, and handed
+// over beside it; a decode that fails is not masked, and a mask that runs out
+// of memory leaves the picture without one.
+TEST(ImageSourceLoad, MakesTheMaskOnItsThreadBesideThePicture)
+{
+    const CGImageRef picture = CGImageCreateWithQImage(testsupport::gradientImage(8, 6));
+    const CGImageRef madeMask = CGImageCreateWithQImage(testsupport::gradientImage(8, 6));
+    const struct {
+        const char* what;
+        CGImageRef decoded;
+        bool masks;
+        bool runsOut;
+    } cases[] = {
+        {"a picture", picture, true, false},
+        {"a failed decode", nullptr, false, false},
+        {"a mask without memory", picture, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QObject context;
+        std::optional<std::thread::id> maskedOn;
+        std::optional<std::pair<CGImageRef, CGImageRef>> delivered;
+        ImageSourceLoad load([&](QString& failure, const std::atomic<bool>&) {
+            failure = c.decoded ? QString() : QStringLiteral("no picture");
+            return c.decoded;
+        });
+        load.start(
+            &context,
+            [&](const CGImageRef& image) {
+                maskedOn = std::this_thread::get_id();
+                EXPECT_EQ(image, picture);
+                if (c.runsOut)
+                    throw std::bad_alloc();
+                return madeMask;
+            },
+            [&](CGImageRef image, CGImageRef mask, const QString&) { delivered.emplace(image, mask); });
+        load.wait();
+        QCoreApplication::sendPostedEvents(&context);
+        ASSERT_TRUE(delivered);
+        EXPECT_EQ(delivered->first, c.decoded);
+        EXPECT_EQ(delivered->second, c.masks && !c.runsOut ? madeMask : nullptr);
+        ASSERT_EQ(maskedOn.has_value(), c.masks);
+        if (maskedOn) {
+            EXPECT_NE(*maskedOn, std::this_thread::get_id());
+        }
+    }
+}
+
 // Ending a load, started or not, leaves nothing running and delivers nothing,
 // even when its result was already posted.
 TEST(ImageSourceLoad, EndingItDeliversNothing)
