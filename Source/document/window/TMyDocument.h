@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class FileOpenReport;
@@ -84,7 +85,9 @@ public:
     static void processFolder(const FSRef& ref, FileOpenReport& report, PictureWindow window = PictureWindow::New);
     // A picture, also one still decoding.
     bool hasContents() const override;
-    // Installs a picture read from the file, named after it.
+    // Installs a picture read from the file, named after it. Its alpha mask is
+    // made here, on the window's thread: for a picture no larger than the
+    // display, read at once; a larger one comes with its mask from its load.
     void setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties);
     // Takes a picture read for showing at once (openPictureFile): a whole one
     // is installed; while the full picture decodes the window bears its name,
@@ -199,10 +202,28 @@ private:
     bool confirmOverwrite();
     // Picture, mask, metadata and source without reset; name and title; the
     // undo stack is cleared and the view rebuilt.
-    void installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name);
-    // The end of a full decode that takePicture started.
-    void pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file, const QVariantMap& properties,
-                        bool madeForIt);
+    void installPicture(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url,
+                        const QString& name);
+    void setNewImage(CGImageRef image, CGImageRef alpha, const FSRef& WithFile, const QVariantMap& Properties);
+    // Tells why a picture on its way gave none, after the window has gone back
+    // to what it showed before.
+    using FailureTeller = std::function<void(const QString& failure)>;
+    // A picture still decoding: where it goes once decoded, and who tells its failure.
+    struct PictureArrival {
+        QString name;
+        QUrl url;
+        QVariantMap properties;
+        FailureTeller failed;
+    };
+    // takePicture, with the failure of a late decode told by failed.
+    void takeFilePicture(PictureFile read, const FSRef& file, FailureTeller failed);
+    // Shows the load's preview when there is one, and installs the picture it
+    // decodes with the mask it makes.
+    void awaitPicture(std::unique_ptr<ImageSourceLoad> load, const CGImageRef& preview, CGSize pictureSize,
+                      PictureArrival arrival);
+    void pictureArrived(CGImageRef image, CGImageRef alpha, const QString& failure, const PictureArrival& arrival);
+    // The file's alert, a sheet unless the window goes with the picture it was made for.
+    void tellOpenFailure(const QString& name, const QString& failure, bool madeForIt);
     // The preview (null: none) and, while a decode runs, the commands that
     // need the whole picture disabled and the busy cursor.
     void showPictureLoading(const CGImageRef& preview, CGSize pictureSize);

@@ -75,9 +75,9 @@ bool TMyDocument::openPicture(const FSRef& file, const QString& shownName, FileO
 
 bool TMyDocument::hasContents() const { return theData->theImage || pictureLoad_; }
 
-void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties, const QUrl& url, const QString& name)
+void TMyDocument::installPicture(CGImageRef image, CGImageRef alpha, const QVariantMap& properties, const QUrl& url,
+                                 const QString& name)
 {
-    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
     theData->reSetWithImage(std::move(image), std::move(alpha), properties, url, false);
     // A picture still decoding gives way to this one.
     pictureLoad_.reset();
@@ -94,49 +94,77 @@ void TMyDocument::installPicture(CGImageRef image, const QVariantMap& properties
 
 void TMyDocument::setNewImage(CGImageRef image, const FSRef& WithFile, const QVariantMap& Properties)
 {
-    installPicture(std::move(image), Properties, CFURLCreateFromFSRef(WithFile),
+    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
+    setNewImage(std::move(image), std::move(alpha), WithFile, Properties);
+}
+
+void TMyDocument::setNewImage(CGImageRef image, CGImageRef alpha, const FSRef& WithFile, const QVariantMap& Properties)
+{
+    installPicture(std::move(image), std::move(alpha), Properties, CFURLCreateFromFSRef(WithFile),
                    COMMONPROCS_GETNAMEFROMFSREF(WithFile));
 }
 
 void TMyDocument::takePicture(PictureFile read, const FSRef& file, bool madeForIt)
+{
+    takeFilePicture(std::move(read), file, [this, name = fileName(file), madeForIt](const QString& failure) {
+        tellOpenFailure(name, failure, madeForIt);
+    });
+}
+
+void TMyDocument::takeFilePicture(PictureFile read, const FSRef& file, FailureTeller failed)
 {
     if (!read.load) {
         if (read.image)
             setNewImage(std::move(read.image), file, read.properties);
         return;
     }
-    pictureLoad_ = std::move(read.load);
-    const CGSize size = CGSizeMake(read.fullSize.width(), read.fullSize.height());
-    showPictureLoading(read.preview, size);
+    awaitPicture(std::move(read.load), read.preview, CGSizeMake(read.fullSize.width(), read.fullSize.height()),
+                 {COMMONPROCS_GETNAMEFROMFSREF(file), CFURLCreateFromFSRef(file), read.properties, std::move(failed)});
+}
+
+void TMyDocument::awaitPicture(std::unique_ptr<ImageSourceLoad> load, const CGImageRef& preview, CGSize pictureSize,
+                               PictureArrival arrival)
+{
+    pictureLoad_ = std::move(load);
+    showPictureLoading(preview, pictureSize);
     // Named at once: an "Untitled" window would look empty beside the others.
-    loadingName_ = fileName(file);
+    loadingName_ = arrival.name;
     if (window())
         window()->setTitle(loadingName_);
     pictureLoad_->start(
-        this,
-        [this, file, properties = read.properties, madeForIt](CGImageRef image, const QString& failure) {
+        this, COALPHAOPS_COPYALPHAMASKFROMIMAGE,
+        [this, arrival = std::move(arrival)](CGImageRef image, CGImageRef alpha, const QString& failure) {
+            // A decode in a process learns the picture's properties itself.
             const std::optional<IsolatedDecodeLearned> learned = pictureLoad_->learned();
-            pictureDecoded(std::move(image), failure, file, learned ? learned->properties : properties, madeForIt);
+            PictureArrival arrived = arrival;
+            if (learned)
+                arrived.properties = learned->properties;
+            pictureArrived(std::move(image), std::move(alpha), failure, arrived);
         },
-        [this, size](CGImageRef preview) {
+        [this, pictureSize](CGImageRef shown) {
             const std::optional<IsolatedDecodeLearned> learned = pictureLoad_->learned();
-            showPictureLoading(preview, learned ? CGSizeMake(learned->size.width(), learned->size.height()) : size);
+            showPictureLoading(shown, learned ? CGSizeMake(learned->size.width(), learned->size.height()) : pictureSize);
         });
 }
 
-void TMyDocument::pictureDecoded(CGImageRef image, const QString& failure, const FSRef& file,
-                                 const QVariantMap& properties, bool madeForIt)
+void TMyDocument::pictureArrived(CGImageRef image, CGImageRef alpha, const QString& failure,
+                                 const PictureArrival& arrival)
 {
     if (image) {
-        setNewImage(std::move(image), file, properties);
+        installPicture(std::move(image), std::move(alpha), arrival.properties, arrival.url, arrival.name);
         return;
     }
     pictureLoad_.reset();
     showPictureLoading(nullptr, {});
     if (window())
         window()->setTitle(theData->theImage ? theData->theName : displayName());
+    arrival.failed(failure);
+}
+
+void TMyDocument::tellOpenFailure(const QString& name, const QString& failure, bool madeForIt)
+{
     FileOpenReport report;
-    report.add(fileName(file), failure);
+    report.add(name, failure);
     if (madeForIt && !theData->theImage) {
         close();
         report.present();
@@ -187,7 +215,8 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
         CGImageRef image = pasteboardPicture(pasteboard);
         if (!image)
             return false;
-        installPicture(std::move(image), {}, {}, QStringLiteral("Dragged Image"));
+        CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
+        installPicture(std::move(image), std::move(alpha), {}, {}, QStringLiteral("Dragged Image"));
         return true;
     }
     FileOpenReport report;
@@ -276,5 +305,6 @@ void TMyDocument::pasteImage()
                                 window());
         return;
     }
-    installPicture(std::move(image), {}, {}, QStringLiteral("Clipboard"));
+    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
+    installPicture(std::move(image), std::move(alpha), {}, {}, QStringLiteral("Clipboard"));
 }

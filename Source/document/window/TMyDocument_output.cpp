@@ -6,8 +6,10 @@
 #include "export/UExportDialog.h"
 #include "export/writegraphics.h"
 #include "platform/appkit/AlertPresenter.h"
+#include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/appkit/NSPrintOperation.h"
 #include "platform/foundation/CFURL.h"
+#include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
 
 #include <QAction>
@@ -133,16 +135,18 @@ void TMyDocument::overWriteOriginal()
     // The writer has said why it failed; the document stays as it was.
     if (!WRITEGRAPHICS_OVERWRITEURLWITHIMAGE(theData->theURL, image))
         return;
+    // The crop is full-size: its mask is made on a worker, as its write was.
+    CGImageRef alpha = keepingWindowsPainted([&image] { return COALPHAOPS_COPYALPHAMASKFROMIMAGE(image); });
     const QVariantMap properties = theData->theExifInfo;
     FSRef file;
     if (CFURLGetFSRef(theData->theURL, &file)) {
-        setNewImage(std::move(image), file, properties);
+        setNewImage(std::move(image), std::move(alpha), file, properties);
         return;
     }
     COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to create new link"),
                                    QStringLiteral("I was unable to re-establish link to overwritten file. Image has "
                                                   "become unsourced"));
-    installPicture(std::move(image), properties, QUrl(), theData->theName);
+    installPicture(std::move(image), std::move(alpha), properties, QUrl(), theData->theName);
 }
 
 void TMyDocument::printShowingPrintPanel(bool showPanels)

@@ -7,8 +7,10 @@
 #include "document/crop/TCropView.h"
 #include "export/UExportDialog.h"
 #include "platform/appkit/NSDocumentController.h"
+#include "platform/quartz/PixelRows.h"
 #include "support/documents.h"
 #include "support/fakes.h"
+#include "support/gatedpicture.h"
 #include "support/testutils.h"
 
 #include <QAction>
@@ -263,6 +265,27 @@ TEST_F(DocumentCommands, OverwriteAsksAndReplacesOnlyWhenConfirmed)
     EXPECT_EQ(QImage(path).size(), picture(*document).size());
     EXPECT_EQ(document->undoManager()->count(), 0);
     EXPECT_EQ(document->theData->theURL, QUrl::fromLocalFile(path));
+}
+
+// The overwritten picture's mask is made on a worker, as its write is: an
+// export image drawn as it is first read is drawn off the window's thread,
+// and becomes the picture with its mask.
+TEST_F(DocumentCommands, OverwriteMakesTheNewMaskOffTheWindowsThread)
+{
+    withBeach();
+    GatedPicture gated(gradientImage());
+    // Its crop, the export image, is drawn from it as it is read.
+    document->theData->setImage(gated.image(), nullptr, document->theData->theURL);
+    gated.postOpening();
+    alerts().answers = {2}; // Proceed & Destroy
+    {
+        const SerialPixelLoops serial;
+        document->overWriteOriginal();
+    }
+    EXPECT_FALSE(gated.drawnOnMainThread());
+    EXPECT_TRUE(gated.opened());
+    EXPECT_EQ(picture(*document).size(), QImage(home.file(QStringLiteral("Beach.jpg"))).size());
+    EXPECT_TRUE(document->theData->theAlpha);
 }
 
 TEST_F(DocumentCommands, OverwriteWithoutSourceOrWithAFailedWriteChangesNothing)

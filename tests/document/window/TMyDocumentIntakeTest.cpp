@@ -13,9 +13,12 @@
 #include "platform/core/FileContents.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/IntakeLimits.h"
+#include "platform/quartz/PixelRows.h"
 #include "support/documents.h"
 #include "support/fakes.h"
+#include "support/gatedpicture.h"
 #include "support/testutils.h"
+#include "toolkit/COAlphaOps.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -274,6 +277,31 @@ TEST_F(DocumentIntakeTest, ALateFailureTakesThePreviewAwayAndTellsWhy)
         EXPECT_TRUE(document->theCropView->isEnabled());
         EXPECT_EQ(document->theCropView->theCGRendered->qimage().size(), QSize(20, 10));
     }
+}
+
+// The picture's alpha mask is made on the load's thread before the picture
+// is handed over: a picture drawn as it is first read, and only once the
+// window's thread has gone on to handle an event, is drawn there, and the
+// window's thread only installs it with its mask.
+TEST_F(DocumentIntakeTest, TheMaskIsMadeOnTheLoadsThread)
+{
+    const QImage pixels = testsupport::gradientImage(64, 48);
+    testsupport::GatedPicture gated(pixels);
+    PictureFile read;
+    read.load = std::make_unique<ImageSourceLoad>(
+        [image = gated.image()](QString&, const std::atomic<bool>&) { return image; });
+    TMyDocument* document = newDocument();
+    const SerialPixelLoops serial;
+    gated.postOpening();
+    document->takePicture(std::move(read), largeRef, false);
+    while (document->pictureLoad())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    EXPECT_FALSE(gated.drawnOnMainThread());
+    EXPECT_TRUE(gated.opened());
+    ASSERT_TRUE(document->theData->theAlpha);
+    EXPECT_TRUE(document->theData->theAlpha->qimage()
+                == COALPHAOPS_COPYALPHAMASKFROMIMAGE(CGImageCreateWithQImage(pixels))->qimage());
 }
 
 // A camera's JPEG opens from its header: its properties and upright size at
