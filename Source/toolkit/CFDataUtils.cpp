@@ -167,9 +167,9 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
     return data;
 }
 
-CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data)
+CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data, QString* failure, const std::atomic<bool>* stop)
 {
-    return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0);
+    return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0, failure, stop);
 }
 
 Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, CFDataUtilsValueFault* fault)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+
 // A pointer box holds the pointer in pointer-sized storage, machine byte order.
 QByteArray CFDATAUTILS_POINTER2CFDATA(const void* pointer);
 // Null for an absent buffer or one shorter than a pointer.
@@ -40,8 +42,11 @@ bool CFDATAUTILS_ARECFDATAEQUAL(const QByteArray& a, const QByteArray& b);
 // be encoded. Encoded on a worker while the windows keep painting
 // (platform/appkit/KeepWindowsPainted.h).
 QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const QString& type);
-// The first image of the data, upright; null when there is none.
-CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data);
+// The first image of the data, upright; null when there is none, failure,
+// when asked, then saying why. Once *stop is set, a decoder that can end
+// part-way does so, giving null.
+CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data, QString* failure = nullptr,
+                                            const std::atomic<bool>* stop = nullptr);
 
 // ---- XML lookups ----------------------------------------------------------------
 // The tree is walked depth first in document order; the first node whose string

@@ -66,7 +66,8 @@ public:
     // further one into a new document; folders are searched into new
     // documents; files that give no picture are skipped, and those named like
     // a picture are told in one sheet with their reasons. Without files, the
-    // dropped image data becomes the picture ("Dragged Image"). False when
+    // dropped image data becomes the picture ("Dragged Image"), decoded as by
+    // takePicture; data that gives none is told in that sheet. False when
     // nothing was taken in.
     bool performDragOperation(const NSPasteboard& pasteboard) override;
     // Where a picture opened from a file goes: a new document, or the
@@ -102,7 +103,10 @@ public:
     void documentWillClose() override;
     // The open-image panel; cancelling changes nothing.
     void importImage();
-    // A picture from the clipboard's files or image data, or the "No Image on Clipbard" sheet.
+    // A picture from the clipboard's files, or else its image data, decoded
+    // as by takePicture ("Clipboard"); a first file that gives none says why
+    // when the data gives none either, and without either the "No Image on
+    // Clipbard" sheet shows.
     void pasteImage();
 
     // ---- Editing commands (TMyDocument_commands.cpp) ------------------------
@@ -217,6 +221,9 @@ private:
     };
     // takePicture, with the failure of a late decode told by failed.
     void takeFilePicture(PictureFile read, const FSRef& file, FailureTeller failed);
+    // The picture data of a pasteboard, decoded by a load under the name;
+    // false when it offers none.
+    bool takePasteboardPicture(const NSPasteboard& pasteboard, const QString& name, FailureTeller failed);
     // Shows the load's preview when there is one, and installs the picture it
     // decodes with the mask it makes.
     void awaitPicture(std::unique_ptr<ImageSourceLoad> load, const CGImageRef& preview, CGSize pictureSize,

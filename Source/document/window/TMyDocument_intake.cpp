@@ -3,11 +3,11 @@
 #include "document/crop/TCropControl.h"
 #include "document/crop/TCropView.h"
 #include "document/toolview/TAbstractView.h"
+#include "document/window/PastedPicture.h"
 #include "document/window/PictureIntake.h"
 #include "platform/appkit/FileOpenReport.h"
 #include "platform/appkit/NSDocumentController.h"
 #include "platform/foundation/CFURL.h"
-#include "toolkit/CFDataUtils.h"
 #include "toolkit/CGCocoaGlueOpenPanel.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
@@ -18,20 +18,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The pasteboard's contents as one picture: bitmap data, the first page of
-// PDF data, or a bitmap without data.
-CGImageRef pasteboardPicture(const NSPasteboard& pasteboard)
-{
-    if (CGImageRef image = CFDATAUTILS_CONVERTCFDATATOIMAGE(pasteboard.dataForType(NSTIFFPboardType)))
-        return image;
-    if (const QByteArray pdf = pasteboard.dataForType(NSPDFPboardType); !pdf.isNull())
-        if (CGImageRef image = decodedApart({IsolatedDecodeKind::PdfPage, {}, pdf, {}}).picture)
-            return image;
-    if (const QImage image = pasteboard.image(); !image.isNull())
-        return CGImageCreateWithQImage(image);
-    return nullptr;
-}
 
 bool isFolder(FSRef ref)
 {
@@ -120,6 +106,15 @@ void TMyDocument::takeFilePicture(PictureFile read, const FSRef& file, FailureTe
     }
     awaitPicture(std::move(read.load), read.preview, CGSizeMake(read.fullSize.width(), read.fullSize.height()),
                  {COMMONPROCS_GETNAMEFROMFSREF(file), CFURLCreateFromFSRef(file), read.properties, std::move(failed)});
+}
+
+bool TMyDocument::takePasteboardPicture(const NSPasteboard& pasteboard, const QString& name, FailureTeller failed)
+{
+    std::unique_ptr<ImageSourceLoad> load = pasteboardPictureLoad(pasteboard);
+    if (!load)
+        return false;
+    awaitPicture(std::move(load), nullptr, {}, {name, {}, {}, std::move(failed)});
+    return true;
 }
 
 void TMyDocument::awaitPicture(std::unique_ptr<ImageSourceLoad> load, const CGImageRef& preview, CGSize pictureSize,
@@ -212,12 +207,9 @@ bool TMyDocument::performDragOperation(const NSPasteboard& pasteboard)
 {
     const QStringList paths = pasteboard.filenames();
     if (paths.isEmpty()) {
-        CGImageRef image = pasteboardPicture(pasteboard);
-        if (!image)
-            return false;
-        CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
-        installPicture(std::move(image), std::move(alpha), {}, {}, QStringLiteral("Dragged Image"));
-        return true;
+        const QString name = QStringLiteral("Dragged Image");
+        return takePasteboardPicture(pasteboard, name,
+                                     [this, name](const QString& failure) { tellOpenFailure(name, failure, false); });
     }
     FileOpenReport report;
     bool tookIn = false;
@@ -286,25 +278,30 @@ void TMyDocument::importImage()
 void TMyDocument::pasteImage()
 {
     const NSPasteboard pasteboard = NSPasteboard::generalPasteboard();
+    FileOpenReport refused;
     if (const QStringList paths = pasteboard.filenames(); !paths.isEmpty()) {
         FSRef file;
         if (FSPathMakeRef(paths.first(), &file) != noErr)
             return;
-        PictureFile read = openPictureFile(file, pictureDisplayPixels());
+        PictureFile read = readPicture(file, fileName(file), refused);
         if (gavePicture(read)) {
             takePicture(std::move(read), file, false);
             noteRecent(file);
             return;
         }
     }
-    CGImageRef image = pasteboardPicture(pasteboard);
-    if (!image) {
+    // A refused file is told with its reason, not as an empty clipboard.
+    const FailureTeller nothing = [this, refused](const QString&) {
+        if (!refused.isEmpty()) {
+            FileOpenReport report = refused;
+            report.present(window());
+            return;
+        }
         COCOAGLUE_CONOTIFYSHEET(QStringLiteral("No Image on Clipbard"),
                                 QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, "
                                                "photos, even rainbows) that I could interpret as an image. Sorry."),
                                 window());
-        return;
-    }
-    CGImageRef alpha = COALPHAOPS_COPYALPHAMASKFROMIMAGE(image);
-    installPicture(std::move(image), std::move(alpha), {}, {}, QStringLiteral("Clipboard"));
+    };
+    if (!takePasteboardPicture(pasteboard, QStringLiteral("Clipboard"), nothing))
+        nothing({});
 }

@@ -300,7 +300,8 @@ QString decoderFoundDamage(IsolatedDecodeKind kind)
                                                : QStringLiteral("The picture is damaged or incomplete.");
 }
 
-DecoderProcess::DecoderProcess(const IsolatedDecodeRequest& request) : kind_(request.kind)
+DecoderProcess::DecoderProcess(const IsolatedDecodeRequest& request, const std::atomic<bool>* stop)
+    : kind_(request.kind), stop_(stop)
 {
     const DecoderLimits limits = currentLimits();
     deadline_ = std::chrono::steady_clock::now() + limits.time;
@@ -371,10 +372,31 @@ DecoderProcess::Said DecoderProcess::death()
     return finish(finished(nullptr, why));
 }
 
+// Waits for what the process says next, looking at the stop now and then; a
+// frame begun is read whole by receiveFrame.
+bool DecoderProcess::readableUnlessStopped() const
+{
+    constexpr auto kLookAtStop = std::chrono::milliseconds(20);
+    for (;;) {
+        if (stop_->load())
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline_)
+            return true; // the read tells the time limit
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<std::chrono::nanoseconds>(deadline_ - now, kLookAtStop));
+        pollfd said{socket_.get(), POLLIN, 0};
+        if (::poll(&said, 1, int(wait.count())) > 0)
+            return true;
+    }
+}
+
 DecoderProcess::Said DecoderProcess::next()
 {
     if (finished_)
         return last_;
+    if (stop_ && !readableUnlessStopped())
+        return finish(finished(nullptr, {}));
     DecoderFrame frame;
     switch (receiveFrame(socket_.get(), frame, deadline_)) {
     case FrameRead::TimedOut: return finish(finished(nullptr, decoderTookTooLong(kind_)));
@@ -418,9 +440,9 @@ bool DecoderProcess::waitUntilRunning(int count, std::chrono::milliseconds bound
     return runningProcesses().waitUntil(count, bound);
 }
 
-DecodedApart decodeApart(const IsolatedDecodeRequest& request)
+DecodedApart decodeApart(const IsolatedDecodeRequest& request, const std::atomic<bool>* stop)
 {
-    DecoderProcess process(request);
+    DecoderProcess process(request, stop);
     DecodedApart decoded;
     for (;;) {
         DecoderProcess::Said said = process.next();

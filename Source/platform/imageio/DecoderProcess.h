@@ -42,7 +42,9 @@ QString decoderFoundDamage(IsolatedDecodeKind kind);
 class DecoderProcess {
 public:
     // Starts the process; one that cannot start says so as the decode's end.
-    explicit DecoderProcess(const IsolatedDecodeRequest& request);
+    // Once *stop is set, next() kills the process and ends the decode with no
+    // picture, within a few hundredths of a second.
+    explicit DecoderProcess(const IsolatedDecodeRequest& request, const std::atomic<bool>* stop = nullptr);
     // Kills the process where it still runs and reaps it.
     ~DecoderProcess();
     DecoderProcess(const DecoderProcess&) = delete;
@@ -71,9 +73,11 @@ public:
 private:
     Said finish(Said said);
     Said death();
+    bool readableUnlessStopped() const;
     siginfo_t reap();
 
     IsolatedDecodeKind kind_;
+    const std::atomic<bool>* stop_;
     std::chrono::steady_clock::time_point deadline_;
     UniqueFd socket_;
     UniqueFd pidfd_;
@@ -85,11 +89,11 @@ private:
 
 // The first picture a decode in a process gives, run on this thread: the
 // display-size one where the request asks for one and the road has it, else
-// the whole picture; or why there is none.
+// the whole picture; or why there is none. Once *stop is set it ends with none.
 struct DecodedApart {
     CGImageRef picture;
     bool reduced = false; // the display-size picture
     QString failure;
     std::optional<IsolatedDecodeLearned> learned;
 };
-DecodedApart decodeApart(const IsolatedDecodeRequest& request);
+DecodedApart decodeApart(const IsolatedDecodeRequest& request, const std::atomic<bool>* stop = nullptr);

@@ -68,6 +68,17 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
+// A picture on its way arrives, as the event loop would deliver it.
+void finishLoad(TMyDocument& document)
+{
+    if (ImageSourceLoad* load = document.pictureLoad()) {
+        load->wait();
+        QCoreApplication::sendPostedEvents(&document);
+    }
+}
+
+const QString kNoImageOnClipboard = QStringLiteral("No Image on Clipbard");
+
 } // namespace
 
 class MyDocumentTest : public ::testing::Test {
@@ -133,10 +144,7 @@ TEST_F(MyDocumentTest, DroppedFilesGiveTheFirstPictureHereAndEachFurtherOneANewD
         EXPECT_NE(document->draggingEntered(NSPasteboard(drag.get())), unsigned(NSDragOperationNone)) << c.what;
         EXPECT_TRUE(document->performDragOperation(NSPasteboard(drag.get()))) << c.what;
         // A picture larger than the screen arrives from its load.
-        if (ImageSourceLoad* load = document->pictureLoad()) {
-            load->wait();
-            QCoreApplication::sendPostedEvents(document);
-        }
+        finishLoad(*document);
         EXPECT_EQ(document->theData->theName, c.nameHere) << c.what;
         EXPECT_EQ(document->window()->title(), c.nameHere) << c.what;
         EXPECT_EQ(document->theData->theURL.fileName(), c.nameHere) << c.what;
@@ -243,6 +251,7 @@ TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirror
         data.setData(c.type, c.data);
 
         EXPECT_TRUE(document->performDragOperation(NSPasteboard(&data))) << c.what;
+        finishLoad(*document);
         EXPECT_EQ(pictureSize(*document), c.size) << c.what;
         EXPECT_EQ(document->theData->theName, QStringLiteral("Dragged Image")) << c.what;
         EXPECT_TRUE(document->theData->theURL.isEmpty()) << c.what;
@@ -275,7 +284,7 @@ TEST_F(MyDocumentTest, PastingWithoutAPictureShowsTheSheetAndChangesNothing)
 
     document->pasteImage();
     ASSERT_EQ(alerts().shown.size(), 1);
-    EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("No Image on Clipbard"));
+    EXPECT_EQ(alerts().shown.first().headline, kNoImageOnClipboard);
     EXPECT_EQ(alerts().shown.first().message,
               QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, photos, even "
                              "rainbows) that I could interpret as an image. Sorry."));
@@ -291,6 +300,7 @@ TEST_F(MyDocumentTest, PastedPicturesComeFromFilesOrImageData)
     image->setImageData(testsupport::gradientImage(8, 6));
     QGuiApplication::clipboard()->setMimeData(image);
     document->pasteImage();
+    finishLoad(*document);
     EXPECT_EQ(pictureSize(*document), QSize(8, 6));
     EXPECT_EQ(document->window()->title(), QStringLiteral("Clipboard"));
     EXPECT_TRUE(document->theData->theURL.isEmpty());
@@ -301,6 +311,135 @@ TEST_F(MyDocumentTest, PastedPicturesComeFromFilesOrImageData)
     EXPECT_EQ(document->theData->theName, QStringLiteral("b.png"));
     EXPECT_EQ(document->theData->theURL, QUrl::fromLocalFile(path(QStringLiteral("sub/b.png"))));
     EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+// Picture data, pasted or dropped, is read at once and decoded by a load, as
+// a file's picture is: the window bears the name at once and waits, busy,
+// until the picture arrives with its mask.
+TEST_F(MyDocumentTest, PastedOrDroppedDataIsDecodedByALoadUnderItsName)
+{
+    const QByteArray pdf = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("page-842x595.pdf")));
+    struct Case {
+        const char* what;
+        bool pasted;
+        QString type; // none: a bitmap without data
+        QByteArray data;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"pasted PNG data",
+         true,
+         QStringLiteral("image/png"),
+         encoded(testsupport::gradientImage(9, 5), "PNG"),
+         {9, 5}},
+        {"a pasted bitmap", true, {}, {}, {8, 6}},
+        {"dropped TIFF data", false, NSTIFFPboardType, encoded(testsupport::gradientImage(31, 17), "TIFF"), {31, 17}},
+        {"dropped PDF data", false, NSPDFPboardType, pdf, {842, 595}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeAllDocumentsNow();
+        TMyDocument* document = newDocument();
+        auto data = std::make_unique<QMimeData>();
+        if (c.type.isNull())
+            data->setImageData(testsupport::gradientImage(8, 6));
+        else
+            data->setData(c.type, c.data);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setMimeData(data.release());
+            document->pasteImage();
+        } else {
+            EXPECT_TRUE(document->performDragOperation(NSPasteboard(data.get())));
+        }
+        const QString name = c.pasted ? QStringLiteral("Clipboard") : QStringLiteral("Dragged Image");
+        ASSERT_TRUE(document->pictureLoad());
+        EXPECT_FALSE(document->theData->theImage);
+        EXPECT_FALSE(document->theCropView->isEnabled());
+        EXPECT_EQ(document->window()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_EQ(document->window()->title(), name);
+
+        finishLoad(*document);
+        EXPECT_FALSE(document->pictureLoad());
+        EXPECT_EQ(pictureSize(*document), c.size);
+        EXPECT_TRUE(document->theData->theAlpha);
+        EXPECT_EQ(document->theData->theName, name);
+        EXPECT_TRUE(document->theCropView->isEnabled());
+        EXPECT_NE(document->window()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_TRUE(alerts().shown.isEmpty());
+    }
+}
+
+// Data that gives no picture once decoded leaves the window as it was and is
+// told on it: pasted as an empty clipboard, dropped with the decoder's reason.
+TEST_F(MyDocumentTest, DataThatGivesNoPictureIsToldOnceDecoded)
+{
+    const QByteArray cut = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("truncated.png")));
+    for (const bool pasted : {true, false}) {
+        SCOPED_TRACE(pasted ? "pasted" : "dropped");
+        testsupport::closeAllDocumentsNow();
+        alerts().reset();
+        TMyDocument* document = newDocument();
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QStringLiteral("image/png"), cut);
+        if (pasted) {
+            QGuiApplication::clipboard()->setMimeData(data.release());
+            document->pasteImage();
+        } else {
+            EXPECT_TRUE(document->performDragOperation(NSPasteboard(data.get())));
+        }
+        ASSERT_TRUE(document->pictureLoad());
+        finishLoad(*document);
+
+        ASSERT_EQ(alerts().shown.size(), 1);
+        const AlertRequest& sheet = alerts().shown.first();
+        EXPECT_EQ(sheet.sheetWindow, document->window());
+        if (pasted) {
+            EXPECT_EQ(sheet.headline, kNoImageOnClipboard);
+        } else {
+            EXPECT_EQ(sheet.headline, QStringLiteral("The file \u201c"
+                                                     "Dragged Image\u201d could not be opened."));
+            EXPECT_EQ(sheet.message, QStringLiteral("The picture is damaged or incomplete."));
+        }
+        EXPECT_FALSE(document->theData->theImage);
+        EXPECT_EQ(document->window()->title(), QStringLiteral("Untitled"));
+        EXPECT_TRUE(document->theCropView->isEnabled());
+        EXPECT_NE(document->window()->cursor().shape(), Qt::BusyCursor);
+    }
+}
+
+// A pasted file that gives no picture says why, as File > Open tells it; a
+// file named like no picture has no reason to give, and the clipboard then
+// holds nothing to paste.
+TEST_F(MyDocumentTest, APastedFileThatGivesNoPictureSaysWhy)
+{
+    ASSERT_TRUE(testsupport::putFileContents(path(QStringLiteral("empty.png")), {}));
+    const struct {
+        const char* name;
+        QString headline;
+        QString message;
+    } cases[] = {
+        {"empty.png",
+         QStringLiteral("The file \u201c"
+                        "empty.png\u201d could not be opened."),
+         QStringLiteral("The file is empty.")},
+        {"notes.txt", kNoImageOnClipboard,
+         QStringLiteral("I was unable to find any content (files, snippets, clippings, crops, photos, even "
+                        "rainbows) that I could interpret as an image. Sorry.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts().reset();
+        TMyDocument* document = newDocument();
+        QGuiApplication::clipboard()->setMimeData(fileDrag({path(QString::fromLatin1(c.name))}).release());
+        document->pasteImage();
+
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown.first().headline, c.headline);
+        EXPECT_EQ(alerts().shown.first().message, c.message);
+        EXPECT_EQ(alerts().shown.first().sheetWindow, document->window());
+        EXPECT_FALSE(document->theData->theImage);
+        EXPECT_FALSE(document->pictureLoad());
+    }
 }
 
 TEST_F(MyDocumentTest, ImportTakesThePanelsChoiceAndCancelChangesNothing)
