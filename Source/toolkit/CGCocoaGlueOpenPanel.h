@@ -17,3 +17,9 @@ class QWidget;
 // "Unable to read dara" sheet on the window.
 bool CGCOCOAGLUE_COGETIMAGE(QWidget* window, CGImageRef& image, bool applyOrientation, FSRef& file,
                             std::optional<QVariantMap>& properties);
+
+// The same panel alone: the chosen file; none when the user cancels or the
+// choice names no file.
+std::optional<FSRef> chooseImageFile(QWidget* window);
+// The "Unable to read dara" sheet on the window, for a chosen file that gives no image.
+void tellUnreadableImage(QWidget* window);

@@ -27,25 +27,39 @@ bool CGCOCOAGLUE_COGETIMAGE(QWidget* window, CGImageRef& image, bool applyOrient
                             std::optional<QVariantMap>& properties)
 {
     image.reset();
-    OpenPanelRequest request;
-    request.title = QStringLiteral("Choose Image:");
-    request.fileTypes = kImageTypes;
-    request.window = window;
-    const QList<QUrl> chosen = FilePanels::current().runOpenPanel(request);
-    if (chosen.isEmpty() || !CFURLGetFSRef(chosen.first(), &file))
+    const std::optional<FSRef> chosen = chooseImageFile(window);
+    if (!chosen)
         return false;
+    file = *chosen;
 
     std::optional<QVariantMap> read;
-    image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(chosen.first(), read);
+    image = EASYFILE_GETCGIMAGEWITHPROPERTIESFROMURLUSINGCG(CFURLCreateFromFSRef(file), read);
     properties = read;
     const int orientation = orientationOf(properties);
     if (image && applyOrientation && orientation >= 2)
         image = CGCOCOAGLUE_COCREATEROTATEIMAGEFROMIMAGE(image, orientation);
     if (!image)
-        COCOAGLUE_CONOTIFYSHEET(
-            QStringLiteral("Unable to read dara"),
-            QStringLiteral("The file you want to read appears to be mangled, clobbered, "
-                           "schrammdudelt, or otherwise unreadable. I prefer not to read it. Sorry."),
-            window);
+        tellUnreadableImage(window);
     return image != nullptr;
+}
+
+std::optional<FSRef> chooseImageFile(QWidget* window)
+{
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Choose Image:");
+    request.fileTypes = kImageTypes;
+    request.window = window;
+    const QList<QUrl> chosen = FilePanels::current().runOpenPanel(request);
+    FSRef file;
+    if (chosen.isEmpty() || !CFURLGetFSRef(chosen.first(), &file))
+        return std::nullopt;
+    return file;
+}
+
+void tellUnreadableImage(QWidget* window)
+{
+    COCOAGLUE_CONOTIFYSHEET(QStringLiteral("Unable to read dara"),
+                            QStringLiteral("The file you want to read appears to be mangled, clobbered, "
+                                           "schrammdudelt, or otherwise unreadable. I prefer not to read it. Sorry."),
+                            window);
 }

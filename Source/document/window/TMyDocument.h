@@ -101,7 +101,9 @@ public:
     // The full decode still running; null when none is.
     ImageSourceLoad* pictureLoad() const { return pictureLoad_.get(); }
     void documentWillClose() override;
-    // The open-image panel; cancelling changes nothing.
+    // The open-image panel; the chosen file's picture comes as by takePicture,
+    // and one that gives none shows the "Unable to read dara" sheet. Cancelling
+    // changes nothing.
     void importImage();
     // A picture from the clipboard's files, or else its image data, decoded
     // as by takePicture ("Clipboard"); a first file that gives none says why

@@ -268,11 +268,16 @@ void TMyDocument::processFolder(const FSRef& ref, FileOpenReport& report, Pictur
 
 void TMyDocument::importImage()
 {
-    CGImageRef image;
-    FSRef file;
-    std::optional<QVariantMap> properties;
-    if (CGCOCOAGLUE_COGETIMAGE(window(), image, true, file, properties))
-        setNewImage(std::move(image), file, properties.value_or(QVariantMap()));
+    const std::optional<FSRef> file = chooseImageFile(window());
+    if (!file)
+        return;
+    const FailureTeller unreadable = [this](const QString&) { tellUnreadableImage(window()); };
+    PictureFile read = openPictureFile(*file, pictureDisplayPixels());
+    if (!gavePicture(read)) {
+        unreadable({});
+        return;
+    }
+    takeFilePicture(std::move(read), *file, unreadable);
 }
 
 void TMyDocument::pasteImage()

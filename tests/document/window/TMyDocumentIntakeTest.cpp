@@ -26,9 +26,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QUndoCommand>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,55 @@ TEST_F(DocumentIntakeTest, TheMaskIsMadeOnTheLoadsThread)
     ASSERT_TRUE(document->theData->theAlpha);
     EXPECT_TRUE(document->theData->theAlpha->qimage()
                 == COALPHAOPS_COPYALPHAMASKFROMIMAGE(CGImageCreateWithQImage(pixels))->qimage());
+}
+
+// The import takes the chosen file down the road of File > Open: a picture
+// larger than the display arrives from its load, named after its file, with
+// the undo steps gone; a file that gives none, at once or once decoded, shows
+// the import's sheet and leaves the window as it was.
+TEST_F(DocumentIntakeTest, ImportTakesTheChosenFileByTheLoad)
+{
+    TMyDocument* document = newDocument();
+    document->undoManager()->push(new QUndoCommand(QStringLiteral("step")));
+    testsupport::filePanels().answers.push_back({QUrl::fromLocalFile(large)});
+    document->importImage();
+    ASSERT_TRUE(document->pictureLoad());
+    EXPECT_EQ(document->window()->title(), QStringLiteral("large.jpg"));
+    finishDecode(*document);
+
+    const CGImageRef expected =
+        CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithURL(QUrl::fromLocalFile(large)), 0);
+    ASSERT_TRUE(document->theData->theImage);
+    EXPECT_TRUE(document->theData->theImage->qimage() == expected->qimage());
+    EXPECT_EQ(document->theData->theName, QStringLiteral("large.jpg"));
+    EXPECT_EQ(document->theData->theURL, QUrl::fromLocalFile(large));
+    EXPECT_EQ(document->undoManager()->count(), 0);
+    EXPECT_TRUE(alerts().shown.isEmpty());
+
+    // Its header reads, its pixels are cut short.
+    const QString cut = box.file(QStringLiteral("cut.png"));
+    ASSERT_TRUE(testsupport::gradientImage(1700, 1300).save(cut));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
+    const struct {
+        QString path;
+        bool late;
+    } failures[] = {{cut, true}, {testsupport::fixturePath(QStringLiteral("corrupted.jpeg")), false}};
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.path.toStdString());
+        alerts().reset();
+        testsupport::filePanels().answers.push_back({QUrl::fromLocalFile(failure.path)});
+        document->importImage();
+        ASSERT_EQ(bool(document->pictureLoad()), failure.late);
+        if (failure.late)
+            finishDecode(*document);
+
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown.first().headline, QStringLiteral("Unable to read dara"));
+        EXPECT_EQ(alerts().shown.first().sheetWindow, document->window());
+        EXPECT_EQ(document->theData->theName, QStringLiteral("large.jpg"));
+        EXPECT_EQ(document->window()->title(), QStringLiteral("large.jpg"));
+        EXPECT_TRUE(document->theData->theImage->qimage() == expected->qimage());
+    }
 }
 
 // A camera's JPEG opens from its header: its properties and upright size at
