@@ -138,7 +138,8 @@ void TMyDocument::awaitPicture(std::unique_ptr<ImageSourceLoad> load, const CGIm
         },
         [this, pictureSize](CGImageRef shown) {
             const std::optional<IsolatedDecodeLearned> learned = pictureLoad_->learned();
-            showPictureLoading(shown, learned ? CGSizeMake(learned->size.width(), learned->size.height()) : pictureSize);
+            showPictureLoading(shown,
+                               learned ? CGSizeMake(learned->size.width(), learned->size.height()) : pictureSize);
         });
 }
 

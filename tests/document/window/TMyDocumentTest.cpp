@@ -260,19 +260,35 @@ TEST_F(MyDocumentTest, DroppedImageDataIsNamedDraggedImageAndKeepsTurnsAndMirror
     }
 }
 
-// Dropped PDF data whose load never ends is given up at the decoder's time
-// limit: no picture, and the document as it was.
-TEST_F(MyDocumentTest, DroppedPdfDataThatNeverLoadsIsGivenUp)
+// PDF data whose load never ends, drawn in the decoder's process, is given up
+// at its time limit with the reason told; pasted, it is ended with its window,
+// which kills the process.
+TEST_F(MyDocumentTest, PdfDataThatNeverLoadsIsGivenUpOrEndedWithItsWindow)
 {
-    const DecoderLimits saved = installDecoderLimits({std::chrono::milliseconds(200)});
+    const QByteArray never = testsupport::fileContents(
+        testsupport::fixturePath(QStringLiteral("hostile/objstream-first-offset-far-past-end.pdf")));
+    {
+        const DecoderLimits saved = installDecoderLimits({std::chrono::milliseconds(200)});
+        TMyDocument* document = newDocument();
+        QMimeData data;
+        data.setData(NSPDFPboardType, never);
+        EXPECT_TRUE(document->performDragOperation(NSPasteboard(&data)));
+        finishLoad(*document);
+        installDecoderLimits(saved);
+        EXPECT_FALSE(document->theData->theImage);
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown.first().message, QStringLiteral("The page took too long to draw."));
+        EXPECT_EQ(DecoderProcess::running(), 0);
+    }
     TMyDocument* document = newDocument();
-    QMimeData data;
-    data.setData(NSPDFPboardType, testsupport::fileContents(testsupport::fixturePath(
-                                      QStringLiteral("hostile/objstream-first-offset-far-past-end.pdf"))));
-    EXPECT_FALSE(document->performDragOperation(NSPasteboard(&data)));
-    installDecoderLimits(saved);
-    EXPECT_FALSE(document->theData->theImage);
-    EXPECT_EQ(DecoderProcess::running(), 0);
+    auto* data = new QMimeData; // the clipboard owns it
+    data->setData(NSPDFPboardType, never);
+    QGuiApplication::clipboard()->setMimeData(data);
+    document->pasteImage();
+    ASSERT_TRUE(document->pictureLoad());
+    ASSERT_TRUE(DecoderProcess::waitUntilRunning(1, std::chrono::minutes(1)));
+    testsupport::closeAllDocumentsNow();
+    EXPECT_TRUE(DecoderProcess::waitUntilRunning(0, std::chrono::minutes(1)));
 }
 
 TEST_F(MyDocumentTest, PastingWithoutAPictureShowsTheSheetAndChangesNothing)
