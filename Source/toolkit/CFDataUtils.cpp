@@ -5,6 +5,7 @@
 #include "platform/imageio/CGImageProperties.h"
 #include "platform/imageio/CGImageSource.h"
 #include "platform/imageio/ImageDestination.h"
+#include "toolkit/DecodedApart.h"
 #include "toolkit/commonprocs.h"
 
 #include <QStringDecoder>
@@ -169,7 +170,12 @@ QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const 
 
 CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data, QString* failure, const std::atomic<bool>* stop)
 {
-    return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0, failure, stop);
+    if (!pictureNeedsIsolatedDecode(data))
+        return CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(data), 0, failure, stop);
+    DecodedApart decoded = decodedApart({IsolatedDecodeKind::Picture, {}, data, {}}, stop);
+    if (failure)
+        *failure = decoded.failure;
+    return decoded.picture;
 }
 
 Str255 CFDATAUTILS_GETELEMENTFROMCFDATA(const QByteArray& xml, const Str255& element, CFDataUtilsValueFault* fault)

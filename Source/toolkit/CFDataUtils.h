@@ -44,7 +44,8 @@ bool CFDATAUTILS_ARECFDATAEQUAL(const QByteArray& a, const QByteArray& b);
 QByteArray CFDATAUTILS_CONVERTIMAGETOTYPEDCFDATA(const CGImageRef& image, const QString& type);
 // The first image of the data, upright; null when there is none, failure,
 // when asked, then saying why. Once *stop is set, a decoder that can end
-// part-way does so, giving null.
+// part-way does so, giving null. A picture whose decoder cannot (JPEG 2000)
+// is decoded in the decoder's process (toolkit/DecodedApart.h).
 CGImageRef CFDATAUTILS_CONVERTCFDATATOIMAGE(const QByteArray& data, QString* failure = nullptr,
                                             const std::atomic<bool>* stop = nullptr);
 

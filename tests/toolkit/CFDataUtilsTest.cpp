@@ -1,5 +1,7 @@
 #include "toolkit/CFDataUtils.h"
 
+#include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/DecoderProcess.h"
 #include "platform/imageio/UTType.h"
 
 #include "support/fakes.h"
@@ -76,6 +78,24 @@ TEST_F(CFDataUtils, RoundTripsImagesThroughPng)
     ASSERT_TRUE(fromOpaque);
     EXPECT_EQ(CGImageGetAlphaInfo(fromOpaque), kCGImageAlphaNoneSkipFirst) << "written without an alpha channel";
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+}
+
+// JPEG 2000 bytes, whose decoder cannot stop part-way, are decoded in the
+// decoder's process: the same picture, and without that program none.
+TEST_F(CFDataUtils, DecodesJpeg2000InTheDecodersProcess)
+{
+    const QByteArray jp2 = testsupport::fileContents(testsupport::fixturePath(QStringLiteral("format.jp2")));
+    const CGImageRef here = CGImageSourceCreateImageAtIndex(CGImageSourceCreateWithData(jp2), 0);
+    ASSERT_TRUE(here);
+    const CGImageRef apart = CFDATAUTILS_CONVERTCFDATATOIMAGE(jp2);
+    ASSERT_TRUE(apart);
+    EXPECT_TRUE(apart->qimage() == here->qimage());
+
+    const QString saved = installDecoderProgram(QStringLiteral("/nonexistent/decoder"));
+    QString failure;
+    EXPECT_FALSE(CFDATAUTILS_CONVERTCFDATATOIMAGE(jp2, &failure));
+    installDecoderProgram(saved);
+    EXPECT_EQ(failure, QStringLiteral("The program's decoder could not be started."));
 }
 
 TEST_F(CFDataUtils, ReportsAFormatItCannotWrite)

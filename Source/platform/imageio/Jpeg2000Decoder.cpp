@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -178,12 +179,19 @@ public:
     // Of the whole picture, on the reference grid.
     QSize size() const { return QSize(int(image_->x1 - image_->x0), int(image_->y1 - image_->y0)); }
 
-    // The library decodes a whole picture into 32-bit samples of each component.
+    // The library decodes a whole picture into 32-bit samples of each
+    // component. A header may claim more than 64 bits hold: that counts as
+    // the most there is.
     qint64 sampleBytes() const
     {
+        constexpr qint64 kMost = std::numeric_limits<qint64>::max();
         qint64 bytes = 0;
-        for (OPJ_UINT32 c = 0; c < image_->numcomps; ++c)
-            bytes += qint64(image_->comps[c].w) * qint64(image_->comps[c].h) * qint64(sizeof(OPJ_INT32));
+        for (OPJ_UINT32 c = 0; c < image_->numcomps; ++c) {
+            const quint64 samples = quint64(image_->comps[c].w) * quint64(image_->comps[c].h);
+            if (samples > quint64(kMost - bytes) / sizeof(OPJ_INT32))
+                return kMost;
+            bytes += qint64(samples * sizeof(OPJ_INT32));
+        }
         return bytes;
     }
 
