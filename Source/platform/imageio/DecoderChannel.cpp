@@ -166,24 +166,6 @@ bool acceptedFormat(int format)
 
 } // namespace
 
-UniqueFd::~UniqueFd()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int UniqueFd::release() { return std::exchange(fd_, -1); }
-
 bool sendFrame(int socket, DecoderFrameKind kind, const QByteArray& payload, int fd)
 {
     const FrameHeader header{quint32(kind), quint32(payload.size())};

@@ -5,6 +5,7 @@
 // memory file that both sides map, so they are not copied through the socket.
 // The program reads what the process says as hostile: every frame is checked.
 
+#include "platform/core/UniqueFd.h"
 #include "platform/imageio/IsolatedDecode.h"
 
 #include <QByteArray>
@@ -12,25 +13,6 @@
 
 #include <chrono>
 #include <optional>
-
-// An owned file descriptor.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd();
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return fd_; }
-    int release();
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 enum class DecoderFrameKind : quint32 {
     Request = 1,

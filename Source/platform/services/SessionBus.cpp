@@ -1,6 +1,7 @@
 #include "platform/services/SessionBus.h"
 
 #include "platform/appkit/KeepWindowsPainted.h"
+#include "platform/core/UniqueFd.h"
 
 #include <QAccessible>
 #include <QByteArrayList>
@@ -19,22 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 struct LocalSocket {
     sockaddr_un address{};
@@ -71,7 +56,7 @@ std::optional<LocalSocket> localSocket(const QByteArray& address)
 // to refuse it.
 std::optional<bool> answerAt(const LocalSocket& socket, Clock::time_point deadline)
 {
-    const Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connection.get() < 0
         || ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&socket.address), socket.length) != 0)
         return std::nullopt;
