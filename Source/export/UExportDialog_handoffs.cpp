@@ -4,6 +4,7 @@
 #include "platform/foundation/CFURL.h"
 #include "platform/imageio/UTCoreTypes.h"
 #include "toolkit/CFDataUtils.h"
+#include "toolkit/CocoaGlue.h"
 #include "toolkit/EasyFile_files.h"
 #include "toolkit/commonprocs.h"
 
@@ -27,10 +28,13 @@ void TExportDialog::exportToPreviewApp()
         return;
     }
     // The user's own image viewer stands in for the platform's.
-    if (EASYFILE_OPENDOCUMENTINSPECIFICAPP(opened, nullptr) != noErr)
-        COMMONPROCS_NOTIFYWITHHEADLINE("Unable to show a preview",
-                                       "No image viewer could be started. Please make sure one is installed and "
-                                       "set up to open PNG images.");
+    EASYFILE_OPENDOCUMENTINSPECIFICAPP(opened, nullptr, [path = opened.path](const LaunchFailure& failure) {
+        COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to show a preview"),
+                                       QStringLiteral("I was unable to open the preview in an image viewer: %1. "
+                                                      "Please install or choose an image viewer for PNG images, or "
+                                                      "open the picture yourself: it is at \"%2\".")
+                                           .arg(failure.reason, path));
+    });
 }
 
 void TExportDialog::exportToClipboard()

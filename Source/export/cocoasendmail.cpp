@@ -21,6 +21,17 @@ void addOption(QStringList& arguments, const char* option, const QString& value)
         arguments << QLatin1String(option) << value;
 }
 
+void tellNotOpened(const LaunchFailure& failure, const QString& attachment)
+{
+    const QString yourself = attachment.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(", or attach the picture yourself: it is at \"%1\"").arg(attachment);
+    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to create mail message"),
+                                   QStringLiteral("I was unable to open a new message in your mail program: %1. Please "
+                                                  "install or choose a mail program%2.")
+                                       .arg(failure.reason, yourself));
+}
+
 } // namespace
 
 void sendmailviacocoa(const QString& recipient, const QString& subject, const QString& content,
@@ -31,11 +42,8 @@ void sendmailviacocoa(const QString& recipient, const QString& subject, const QS
     addOption(arguments, "--subject", subject);
     addOption(arguments, "--body", unixLineEnds(content));
     // An absolute path can never be taken for an option.
-    addOption(arguments, "--attach", attachment.isEmpty() ? QString() : QFileInfo(attachment).absoluteFilePath());
-    if (Launcher::current().startProgram(QStringLiteral("xdg-email"), arguments))
-        return;
-    QString message = QStringLiteral("I was unable to start your mail program (xdg-email).");
-    if (!attachment.isEmpty())
-        message += QStringLiteral(" The picture is at \"%1\".").arg(attachment);
-    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to create mail message"), message);
+    const QString attached = attachment.isEmpty() ? QString() : QFileInfo(attachment).absoluteFilePath();
+    addOption(arguments, "--attach", attached);
+    Launcher::current().startProgram(QStringLiteral("xdg-email"), arguments,
+                                     [attached](const LaunchFailure& failure) { tellNotOpened(failure, attached); });
 }

@@ -11,6 +11,7 @@
 #include "platform/carbon/Files.h"
 #include "platform/carbon/Str255.h"
 #include "platform/foundation/CFDate.h"
+#include "platform/services/Launcher.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,18 +71,25 @@ SInt16 EASYFILE_AEDESCLISTTOFILELISTFSS(const AEDescList& list, fileListFSS& fil
 
 // ---- Applications, URLs and the bundle ------------------------------------------
 
+// The program that opens a document or URL may fail after the call returned:
+// `failed` is told then (Launcher.h).
+//
 // A missing application shows "Unable to locate Application" naming it by
 // applicationName and answers 0.
 OSStatus EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(const FSRef& document, const QString& bundleIdentifier,
-                                              const QString& applicationName);
+                                              const QString& applicationName, const LaunchFailed& failed);
 // Without an application the document opens in its default one.
-OSStatus EASYFILE_OPENDOCUMENTINSPECIFICAPP(const FSRef& document, const FSRef* application);
-// Texts that form no URL open nothing, silently.
+OSStatus EASYFILE_OPENDOCUMENTINSPECIFICAPP(const FSRef& document, const FSRef* application,
+                                            const LaunchFailed& failed);
+// Texts that form no URL open nothing, silently. Without `failed`, a browser
+// that cannot open the page is told in an alert that gives its address.
 void EASYFILE_LAUNCHURL(const QString& text);
 void EASYFILE_LAUNCHURLFROMCFSTRING(const QString& text);
 void EASYFILE_LAUNCHURLFROMCFURL(const QUrl& url);
+void EASYFILE_LAUNCHURLFROMCFURL(const QUrl& url, const LaunchFailed& failed);
 // An empty sub-folder means the resources themselves (see CFBundleCopyResourceURL).
-void EASYFILE_LAUNCHFILEFROMBUNDLE(const QString& name, const QString& extension, const QString& subFolder);
+void EASYFILE_LAUNCHFILEFROMBUNDLE(const QString& name, const QString& extension, const QString& subFolder,
+                                   const LaunchFailed& failed);
 QUrl EASYFILE_GETURLFORFILEINBUNDLE(const QString& name, const QString& extension, const QString& subFolder);
 QUrl EASYFILE_GETCFURLFORFILEINBUNDLE(const QString& name, const QString& extension);
 // The resource's bytes; null for a missing or empty resource.

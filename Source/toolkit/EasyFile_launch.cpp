@@ -3,6 +3,7 @@
 #include "platform/foundation/CFBundle.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/services/LaunchServices.h"
+#include "toolkit/CocoaGlue.h"
 #include "toolkit/commonprocs.h"
 
 #include <new>
@@ -31,10 +32,18 @@ QByteArray readResource(const QUrl& url, const char* allocationFailure)
     return bytes;
 }
 
+void tellPageNotOpened(const LaunchFailure& failure)
+{
+    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to open the web page"),
+                                   QStringLiteral("I was unable to open \"%1\": %2. Please install or choose a web "
+                                                  "browser, or open the address in one yourself.")
+                                       .arg(failure.opened.toString(), failure.reason));
+}
+
 } // namespace
 
 OSStatus EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(const FSRef& document, const QString& bundleIdentifier,
-                                              const QString& applicationName)
+                                              const QString& applicationName, const LaunchFailed& failed)
 {
     FSRef application;
     if (LSFindApplicationForInfo(bundleIdentifier, &application) != noErr) {
@@ -43,18 +52,18 @@ OSStatus EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(const FSRef& document, const QStri
                                            + COMMONPROCS_CF2PSTRING(applicationName) + "\" on this Mac.");
         return 0;
     }
-    return EASYFILE_OPENDOCUMENTINSPECIFICAPP(document, &application);
+    return EASYFILE_OPENDOCUMENTINSPECIFICAPP(document, &application, failed);
 }
 
-OSStatus EASYFILE_OPENDOCUMENTINSPECIFICAPP(const FSRef& document, const FSRef* application)
+OSStatus EASYFILE_OPENDOCUMENTINSPECIFICAPP(const FSRef& document, const FSRef* application, const LaunchFailed& failed)
 {
     if (!application)
-        return LSOpenFSRef(document);
+        return LSOpenFSRef(document, failed);
     LSLaunchFSRefSpec spec;
     spec.appRef = application;
     spec.itemRefs = {document};
     spec.launchFlags = kLSLaunchDefaults;
-    return LSOpenFromRefSpec(spec);
+    return LSOpenFromRefSpec(spec, failed);
 }
 
 void EASYFILE_LAUNCHURL(const QString& text) { EASYFILE_LAUNCHURLFROMCFURL(COMMONPROCS_STR255TOCFURL(text)); }
@@ -65,15 +74,18 @@ void EASYFILE_LAUNCHURLFROMCFSTRING(const QString& text)
         EASYFILE_LAUNCHURL(text);
 }
 
-void EASYFILE_LAUNCHURLFROMCFURL(const QUrl& url)
+void EASYFILE_LAUNCHURLFROMCFURL(const QUrl& url) { EASYFILE_LAUNCHURLFROMCFURL(url, tellPageNotOpened); }
+
+void EASYFILE_LAUNCHURLFROMCFURL(const QUrl& url, const LaunchFailed& failed)
 {
     if (!url.isEmpty())
-        LSOpenCFURLRef(url);
+        LSOpenCFURLRef(url, failed);
 }
 
-void EASYFILE_LAUNCHFILEFROMBUNDLE(const QString& name, const QString& extension, const QString& subFolder)
+void EASYFILE_LAUNCHFILEFROMBUNDLE(const QString& name, const QString& extension, const QString& subFolder,
+                                   const LaunchFailed& failed)
 {
-    EASYFILE_LAUNCHURLFROMCFURL(CFBundleCopyResourceURL(name, extension, subFolder));
+    EASYFILE_LAUNCHURLFROMCFURL(CFBundleCopyResourceURL(name, extension, subFolder), failed);
 }
 
 QUrl EASYFILE_GETURLFORFILEINBUNDLE(const QString& name, const QString& extension, const QString& subFolder)

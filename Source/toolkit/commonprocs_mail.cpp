@@ -2,6 +2,7 @@
 
 #include "platform/foundation/CFPreferences.h"
 #include "platform/services/Launcher.h"
+#include "toolkit/CocoaGlue.h"
 
 #include <QRegularExpression>
 
@@ -86,8 +87,15 @@ QUrl mailtoLink(const Str255& recipient, const Str255& subject, const Str255& bo
 void COMMONPROCS_SENDMAIL(const Str255& recipient, const Str255& subject, const Str255& body)
 {
     const QUrl link = mailtoLink(recipient, subject, body);
-    if (link.isValid())
-        Launcher::current().openUrl(link);
+    if (!link.isValid())
+        return;
+    Launcher::current().openUrl(link, [address = recipient.toQString()](const LaunchFailure& failure) {
+        COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to create mail message"),
+                                       QStringLiteral("I was unable to open a new message to %1 in your mail program: "
+                                                      "%2. Please install or choose a mail program, or write to %1 "
+                                                      "yourself.")
+                                           .arg(address, failure.reason));
+    });
 }
 
 Str255 COMMONPROCS_BLANKPROCESSSTRING(const Str255& text)

@@ -1,10 +1,13 @@
 #include "export/UExportDialog.h"
 
+#include "platform/services/WatchedStart.h"
 #include "support/fakes.h"
+#include "support/standinprograms.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,47 @@ TEST_F(ExportHandOffs, DesktopPictureAndMailTakeAFileFromDesktopImages)
                                     desktopImages() + QStringLiteral("/Beach-2.png")}}};
     EXPECT_EQ(launcher().started, expected);
     EXPECT_TRUE(alerts().shown.isEmpty());
+}
+
+// With the desktop's launcher: a viewer or mail program that fails says why
+// on its standard error only, and the alert gives that reason and where the
+// picture is; one that succeeds is not told.
+TEST_F(ExportHandOffs, AHandOffWhoseProgramFailsIsToldWithWhereThePictureIs)
+{
+    const StandInPrograms programs;
+    const DesktopLauncherInPlace desktop;
+    const struct {
+        const char* name;
+        std::function<void(TExportDialog&)> handOff;
+        QString program, headline, message, folder;
+    } cases[] = {
+        {"viewer", [](TExportDialog& d) { d.exportToPreviewApp(); }, "xdg-open", "Unable to show a preview",
+         "I was unable to open the preview in an image viewer: xdg-open reported \"nothing here opens it\". Please "
+         "install or choose an image viewer for PNG images, or open the picture yourself: it is at \"%1\".",
+         tempFolder()},
+        {"mail", [](TExportDialog& d) { d.exportToMail(); }, "xdg-email", "Unable to create mail message",
+         "I was unable to open a new message in your mail program: xdg-email reported \"nothing here opens it\". "
+         "Please install or choose a mail program, or attach the picture yourself: it is at \"%1\".",
+         desktopImages()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        programs.add(c.program, "echo 'nothing here opens it' >&2\nexit 1\n");
+        resetFakes();
+        c.handOff(carrier);
+        ASSERT_TRUE(eventsUntil([] { return !alerts().shown.isEmpty(); }));
+        ASSERT_EQ(alerts().shown.size(), 1);
+        EXPECT_EQ(alerts().shown[0].headline, c.headline);
+        const QString picture = c.folder + QStringLiteral("/Beach.png");
+        EXPECT_EQ(alerts().shown[0].message, c.message.arg(picture));
+        EXPECT_TRUE(QFile::exists(picture));
+
+        programs.add(c.program, "exit 0\n");
+        resetFakes();
+        c.handOff(carrier);
+        ASSERT_TRUE(eventsUntil([] { return watchedStarts() == 0; }));
+        EXPECT_TRUE(alerts().shown.isEmpty());
+    }
 }
 
 // Without its file a hand-off ends at the writer's alert: no album entry, no

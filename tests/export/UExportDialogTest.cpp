@@ -347,15 +347,20 @@ TEST_F(ExportDialogTest, ViewerGetsNumberedHandOffFilesFromThePrivateFolder)
     EXPECT_EQ(written.value(kCGImagePropertyTIFFDictionary).toMap().value("Make"), "Maker");
 }
 
-TEST_F(ExportDialogTest, AViewerThatCannotBeStartedIsReported)
+// Told after the sheet's command returned, as the viewer's failure is.
+TEST_F(ExportDialogTest, AViewerThatFailsIsToldWithWhereThePictureIs)
 {
     TExportDialog carrier;
     carrier.setupImage(image, QStringLiteral("Beach"), properties);
-    launcher().openResult = false;
     carrier.exportToPreviewApp();
-    EXPECT_EQ(launcher().urls.size(), 1);
+    EXPECT_TRUE(alerts().shown.isEmpty());
+    launcher().failStarted(QStringLiteral("xdg-open is not installed"));
     EXPECT_EQ(headlines(), QStringList{"Unable to show a preview"});
-    EXPECT_TRUE(alerts().shown.first().message.startsWith(QStringLiteral("No image viewer could be started.")));
+    EXPECT_EQ(alerts().shown.first().message,
+              QStringLiteral("I was unable to open the preview in an image viewer: xdg-open is not installed. Please "
+                             "install or choose an image viewer for PNG images, or open the picture yourself: it is "
+                             "at \"%1/Beach.png\".")
+                  .arg(handOffFolder()));
 }
 
 // From the sheet the name keeps the source's extension.

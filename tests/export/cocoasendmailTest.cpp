@@ -56,11 +56,26 @@ TEST_F(Sendmail, RecipientAndMissingPartsAndRelativePaths)
     }
 }
 
-TEST_F(Sendmail, MailProgramThatCannotStartIsReportedWithTheFile)
+TEST_F(Sendmail, AMailProgramThatFailsIsToldWithItsReasonAndTheFile)
 {
-    testsupport::launcher().programResult = false;
     const QString attachment = sandbox.file("photo.png");
-    sendmailviacocoa(QString(), "A beautiful photo", "Enjoy:\r\r", attachment, false);
-    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
-    EXPECT_TRUE(testsupport::alerts().shown[0].message.contains(attachment));
+    const struct {
+        QString attachment;
+        QString remedy;
+    } cases[] = {
+        {attachment, ", or attach the picture yourself: it is at \"" + attachment + "\"."},
+        {"", "."},
+    };
+    for (const auto& c : cases) {
+        testsupport::resetFakes();
+        sendmailviacocoa(QString(), "A beautiful photo", "Enjoy:\r\r", c.attachment, false);
+        EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+        testsupport::launcher().failStarted("xdg-email ended with status 1");
+        ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+        EXPECT_EQ(testsupport::alerts().shown[0].headline, "Unable to create mail message");
+        EXPECT_EQ(testsupport::alerts().shown[0].message,
+                  "I was unable to open a new message in your mail program: xdg-email ended with status 1. Please "
+                  "install or choose a mail program"
+                      + c.remedy);
+    }
 }

@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <utility>
+
 namespace testsupport {
 
 int RecordingAlertPresenter::present(const AlertRequest& request)
@@ -15,10 +17,10 @@ int RecordingAlertPresenter::present(const AlertRequest& request)
     return answer;
 }
 
-bool RecordingLauncher::openUrl(const QUrl& url)
+void RecordingLauncher::openUrl(const QUrl& url, const LaunchFailed& failed)
 {
     urls.append(url);
-    return openResult;
+    watched_.append({url, failed});
 }
 
 ProgramRun RecordingLauncher::runProgram(const QString& program, const QStringList& arguments)
@@ -34,16 +36,23 @@ ProgramRun RecordingLauncher::runProgram(const QString& program, const QStringLi
     return {ProgramRun::End::Succeeded, *output};
 }
 
-bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments)
+void RecordingLauncher::startProgram(const QString& program, const QStringList& arguments, const LaunchFailed& failed)
 {
     started.append({program, arguments});
-    return programResult;
+    watched_.append({QUrl(), failed});
 }
 
-bool RecordingLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls)
+void RecordingLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls, const LaunchFailed& failed)
 {
     openedWith.append({desktopEntry, urls});
-    return programResult;
+    watched_.append({urls.value(0), failed});
+}
+
+void RecordingLauncher::failStarted(const QString& reason)
+{
+    for (const auto& [opened, failed] : std::exchange(watched_, {}))
+        if (failed)
+            failed({reason, opened});
 }
 
 QList<QUrl> RecordingFilePanels::runOpenPanel(const OpenPanelRequest& request)

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,10 +38,10 @@ public:
 
 class RecordingLauncher : public Launcher {
 public:
-    bool openUrl(const QUrl& url) override;
+    void openUrl(const QUrl& url, const LaunchFailed& failed) override;
     ProgramRun runProgram(const QString& program, const QStringList& arguments) override;
-    bool startProgram(const QString& program, const QStringList& arguments) override;
-    bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
+    void startProgram(const QString& program, const QStringList& arguments, const LaunchFailed& failed) override;
+    void openWith(const QString& desktopEntry, const QList<QUrl>& urls, const LaunchFailed& failed) override;
     QList<QUrl> urls;
     // Programs run and waited for, in order.
     QList<std::pair<QString, QStringList>> programs;
@@ -48,13 +49,15 @@ public:
     QList<std::pair<QString, QStringList>> started;
     QList<std::pair<QString, QList<QUrl>>> openedWith;
     bool programResult = true;
-    // What openUrl answers (the URL is recorded either way).
-    bool openResult = true;
     // When set, answers for each program run and waited for (absent: it failed);
     // otherwise each succeeds with no output when programResult is true.
     std::function<std::optional<QByteArray>(const QString&, const QStringList&)> respond;
     // When set, the runs it holds for end without an answer, as at a deadline.
     std::function<bool(const QString&, const QStringList&)> silent;
+    // Tells each hand-off started since the last reset or call that its
+    // program failed for the reason, as a real one's end is told after the
+    // start returned.
+    void failStarted(const QString& reason);
     void reset()
     {
         urls.clear();
@@ -62,10 +65,26 @@ public:
         started.clear();
         openedWith.clear();
         programResult = true;
-        openResult = true;
         respond = nullptr;
         silent = nullptr;
+        watched_.clear();
     }
+
+private:
+    QList<std::pair<QUrl, LaunchFailed>> watched_;
+};
+
+// The desktop's own launcher in place of the recording one while it lives,
+// for stand-in programs (standinprograms.h) to answer.
+class DesktopLauncherInPlace {
+public:
+    DesktopLauncherInPlace() : replaced_(Launcher::install(std::make_unique<DesktopLauncher>())) {}
+    ~DesktopLauncherInPlace() { Launcher::install(std::move(replaced_)); }
+    DesktopLauncherInPlace(const DesktopLauncherInPlace&) = delete;
+    DesktopLauncherInPlace& operator=(const DesktopLauncherInPlace&) = delete;
+
+private:
+    std::unique_ptr<Launcher> replaced_;
 };
 
 // Answers Failed unless told otherwise, as where no portal runs.

@@ -4,9 +4,12 @@
 #include "platform/quartz/ImageBuffer.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,20 @@ void expectRectNear(CGRect actual, CGRect expected, const std::string& what, dou
     EXPECT_NEAR(actual.origin.y, expected.origin.y, tolerance) << what << ": y";
     EXPECT_NEAR(actual.size.width, expected.size.width, tolerance) << what << ": width";
     EXPECT_NEAR(actual.size.height, expected.size.height, tolerance) << what << ": height";
+}
+
+bool eventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    const QDeadlineTimer until(deadline);
+    // Wakes the loop to look again where no event tells of the change.
+    QTimer look;
+    look.start(10);
+    while (!condition()) {
+        if (until.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 bool isSentence(const QString& text)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -172,6 +173,11 @@ QByteArray randomBytes(qsizetype count);
 
 // An integer rectangle of the older interfaces, from its edges.
 Rect qdRect(int left, int top, int right, int bottom);
+
+// Runs the event loop until the condition holds, for state that another
+// process or thread brings about; false when it still does not after a
+// deadline far beyond any honest wait.
+bool eventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 // A reason the user reads in an alert: a sentence, with a capital letter first
 // and a full stop last.

@@ -75,6 +75,18 @@ TEST_F(Mail, SendMailOpensTheLinkOrNothing)
     EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
 }
 
+TEST_F(Mail, AMailProgramThatFailsIsToldWithTheAddressToWriteTo)
+{
+    COMMONPROCS_SENDMAIL("me@example.org", "a", "b");
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    launcher().failStarted("xdg-open reported \"no program for mailto\"");
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown[0].headline, "Unable to create mail message");
+    EXPECT_EQ(testsupport::alerts().shown[0].message,
+              "I was unable to open a new message to me@example.org in your mail program: xdg-open reported \"no "
+              "program for mailto\". Please install or choose a mail program, or write to me@example.org yourself.");
+}
+
 TEST(BlankProcessString, EscapesBlanksOnlyAndKeeps255Bytes)
 {
     EXPECT_EQ(COMMONPROCS_BLANKPROCESSSTRING("a b&c d").str(), "a%20b&c%20d");

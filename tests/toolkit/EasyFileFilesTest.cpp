@@ -215,7 +215,7 @@ TEST_F(EasyFileTest, OpensDocumentsInApplicationsFoundByIdentifier)
     ASSERT_EQ(FSPathMakeRef(box.file(QStringLiteral("shot.png")), &doc), noErr);
 
     EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.none"),
-                                                   QStringLiteral("Mac OSX Preview")),
+                                                   QStringLiteral("Mac OSX Preview"), {}),
               0);
     ASSERT_EQ(testsupport::alerts().shown.size(), 1);
     EXPECT_EQ(testsupport::alerts().shown.front().headline, QStringLiteral("Unable to locate Application"));
@@ -225,15 +225,40 @@ TEST_F(EasyFileTest, OpensDocumentsInApplicationsFoundByIdentifier)
 
     ASSERT_TRUE(QDir(box.path()).mkpath(QStringLiteral("data/applications")));
     touch(QStringLiteral("data/applications/org.example.viewer.desktop"));
-    EXPECT_EQ(EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.viewer"), QStringLiteral("Viewer")),
-              noErr);
+    EXPECT_EQ(
+        EASYFILE_OPENDOCUMENTINAPPBYBUNDLEID(doc, QStringLiteral("org.example.viewer"), QStringLiteral("Viewer"), {}),
+        noErr);
     ASSERT_EQ(testsupport::launcher().openedWith.size(), 1);
     EXPECT_EQ(testsupport::launcher().openedWith.front().first,
               box.file(QStringLiteral("data/applications/org.example.viewer.desktop")));
     EXPECT_EQ(testsupport::launcher().openedWith.front().second, QList<QUrl>{QUrl::fromLocalFile(doc.path)});
 
-    EXPECT_EQ(EASYFILE_OPENDOCUMENTINSPECIFICAPP(doc, nullptr), noErr);
+    EXPECT_EQ(EASYFILE_OPENDOCUMENTINSPECIFICAPP(doc, nullptr, {}), noErr);
     EXPECT_EQ(testsupport::launcher().urls, QList<QUrl>{QUrl::fromLocalFile(doc.path)});
+}
+
+// A page's failure is told with its address; a bundle file's, to its caller,
+// with the copy that was handed over.
+TEST_F(EasyFileTest, AProgramThatFailsToOpenALinkOrAFileIsTold)
+{
+    EASYFILE_LAUNCHURL(QStringLiteral("https://example.org/a?b=c"));
+    EXPECT_TRUE(testsupport::alerts().shown.isEmpty());
+    testsupport::launcher().failStarted(QStringLiteral("xdg-open ended with status 4"));
+    ASSERT_EQ(testsupport::alerts().shown.size(), 1);
+    EXPECT_EQ(testsupport::alerts().shown[0].headline, QStringLiteral("Unable to open the web page"));
+    EXPECT_EQ(testsupport::alerts().shown[0].message,
+              QStringLiteral("I was unable to open \"https://example.org/a?b=c\": xdg-open ended with status 4. "
+                             "Please install or choose a web browser, or open the address in one yourself."));
+
+    QList<LaunchFailure> told;
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("README"), QStringLiteral("txt"), QString(),
+                                  [&told](const LaunchFailure& failure) { told.append(failure); });
+    testsupport::launcher().failStarted(QStringLiteral("xdg-open ended with status 3"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].reason, QStringLiteral("xdg-open ended with status 3"));
+    EXPECT_TRUE(told[0].opened.isLocalFile());
+    EXPECT_TRUE(told[0].opened.path().endsWith(QStringLiteral("/README.txt")));
+    EXPECT_EQ(testsupport::alerts().shown.size(), 1);
 }
 
 TEST_F(EasyFileTest, URLsAndBundleResourcesOpenThroughTheLauncher)
@@ -243,11 +268,11 @@ TEST_F(EasyFileTest, URLsAndBundleResourcesOpenThroughTheLauncher)
     EASYFILE_LAUNCHURL(QString());
     EASYFILE_LAUNCHURLFROMCFSTRING(QString());
     EASYFILE_LAUNCHURLFROMCFURL(QUrl());
-    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("missing"), QStringLiteral("pdf"), QString());
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("missing"), QStringLiteral("pdf"), QString(), {});
     ASSERT_EQ(testsupport::launcher().urls.size(), 1);
     EXPECT_EQ(testsupport::launcher().urls.front(), QUrl(QStringLiteral("https://example.org/manual?x=1")));
 
-    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("README"), QStringLiteral("txt"), QString());
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("README"), QStringLiteral("txt"), QString(), {});
     ASSERT_EQ(testsupport::launcher().urls.size(), 2);
     EXPECT_TRUE(testsupport::launcher().urls.back().isLocalFile());
 

@@ -42,6 +42,14 @@ constexpr std::chrono::milliseconds kSessionBusDeadline{900};
 
 QString webSite() { return CFPreferencesCopyAppValue(QString::fromLatin1(kWebSiteKey)).toString().trimmed(); }
 
+void tellManualNotOpened(const LaunchFailure& failure)
+{
+    COCOAGLUE_CONOTIFYWITHHEADLINE(QStringLiteral("Unable to open the manual"),
+                                   QStringLiteral("I was unable to open the manual: %1. Please install or choose a PDF "
+                                                  "viewer, or open the manual yourself: it is at \"%2\".")
+                                       .arg(failure.reason, failure.opened.toLocalFile()));
+}
+
 } // namespace
 
 void TApplicationDelegate::awakeFromNib()
@@ -116,7 +124,7 @@ void TApplicationDelegate::qorSoftware()
 
 void TApplicationDelegate::showManual()
 {
-    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("manual"), QStringLiteral("pdf"), QString());
+    EASYFILE_LAUNCHFILEFROMBUNDLE(QStringLiteral("manual"), QStringLiteral("pdf"), QString(), tellManualNotOpened);
 }
 
 void TApplicationDelegate::addMenuTo(QMenuBar* bar)

@@ -3,7 +3,6 @@
 #include "platform/carbon/Folders.h"
 #include "platform/foundation/CFURL.h"
 #include "platform/services/DesktopEntry.h"
-#include "platform/services/Launcher.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +79,7 @@ OSStatus LSFindApplicationForInfo(const QString& bundleIdentifier, FSRef* applic
     return noErr;
 }
 
-OSStatus LSOpenCFURLRef(const QUrl& url)
+OSStatus LSOpenCFURLRef(const QUrl& url, const LaunchFailed& failed)
 {
     if (!url.isValid() || url.isEmpty())
         return paramErr;
@@ -90,21 +89,22 @@ OSStatus LSOpenCFURLRef(const QUrl& url)
         target = handOffResource(path);
     if (target.isEmpty())
         return fnfErr;
-    return Launcher::current().openUrl(target) ? noErr : kLSLaunchFailedErr;
+    Launcher::current().openUrl(target, failed);
+    return noErr;
 }
 
-OSStatus LSOpenFSRef(const FSRef& item)
+OSStatus LSOpenFSRef(const FSRef& item, const LaunchFailed& failed)
 {
     const QUrl url = CFURLCreateFromFSRef(item);
-    return url.isEmpty() ? fnfErr : LSOpenCFURLRef(url);
+    return url.isEmpty() ? fnfErr : LSOpenCFURLRef(url, failed);
 }
 
-OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec)
+OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec, const LaunchFailed& failed)
 {
     if (!spec.appRef) {
         OSStatus status = noErr;
         for (const FSRef& item : spec.itemRefs)
-            if (const OSStatus err = LSOpenFSRef(item); err != noErr)
+            if (const OSStatus err = LSOpenFSRef(item, failed); err != noErr)
                 status = err;
         return status;
     }
@@ -117,5 +117,6 @@ OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec)
             return fnfErr;
         urls << url;
     }
-    return Launcher::current().openWith(spec.appRef->path, urls) ? noErr : kLSLaunchFailedErr;
+    Launcher::current().openWith(spec.appRef->path, urls, failed);
+    return noErr;
 }

@@ -2,10 +2,11 @@
 // Launch Services: what kind of item a file is, finding applications by their
 // identifier and opening items. Applications are desktop entries (".desktop"
 // files) and application folders ("*.app", "*.AppDir"); opening goes through the
-// Launcher seam. A built-in resource is opened from a copy in the private
-// hand-off folder.
+// Launcher seam, which tells `failed` when the program opening an item fails.
+// A built-in resource is opened from a copy in the private hand-off folder.
 
 #include "platform/carbon/Files.h"
+#include "platform/services/Launcher.h"
 
 #include <QUrl>
 
@@ -20,7 +21,6 @@ inline constexpr UInt32 kLSLaunchDefaults = 0x1;
 
 inline constexpr OSStatus kLSUnknownErr = -10810;
 inline constexpr OSStatus kLSApplicationNotFoundErr = -10814;
-inline constexpr OSStatus kLSLaunchFailedErr = -10822;
 
 OSStatus LSCopyItemInfoForRef(const FSRef& item, UInt32* flags);
 
@@ -36,8 +36,8 @@ OSStatus LSCopyItemInfoForRef(const FSRef& item, LSItemInfoRecord* info);
 // The application's desktop entry by identifier ("org.gnome.eog").
 OSStatus LSFindApplicationForInfo(const QString& bundleIdentifier, FSRef* application);
 
-OSStatus LSOpenFSRef(const FSRef& item);
-OSStatus LSOpenCFURLRef(const QUrl& url);
+OSStatus LSOpenFSRef(const FSRef& item, const LaunchFailed& failed);
+OSStatus LSOpenCFURLRef(const QUrl& url, const LaunchFailed& failed);
 
 struct LSLaunchFSRefSpec {
     const FSRef* appRef = nullptr;
@@ -45,4 +45,4 @@ struct LSLaunchFSRefSpec {
     UInt32 launchFlags = kLSLaunchDefaults;
 };
 // Without an application each item opens in its default one.
-OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec);
+OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec& spec, const LaunchFailed& failed);

@@ -2,9 +2,9 @@
 
 #include "platform/appkit/KeepWindowsPainted.h"
 #include "platform/services/DesktopEntry.h"
+#include "platform/services/WatchedStart.h"
 
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -61,6 +61,14 @@ ProgramRun runWithDeadline(const QString& program, const QStringList& arguments,
     return {ProgramRun::End::Succeeded, process.readAllStandardOutput()};
 }
 
+// The failure with what the program was handed.
+LaunchFailed naming(const QUrl& opened, const LaunchFailed& failed)
+{
+    if (!failed)
+        return {};
+    return [opened, failed](const LaunchFailure& failure) { failed({failure.reason, opened}); };
+}
+
 } // namespace
 
 Launcher& Launcher::current() { return *slot(); }
@@ -72,7 +80,12 @@ std::unique_ptr<Launcher> Launcher::install(std::unique_ptr<Launcher> launcher)
     return old;
 }
 
-bool DesktopLauncher::openUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+void DesktopLauncher::openUrl(const QUrl& url, const LaunchFailed& failed)
+{
+    // A file goes by its path, which xdg-open takes as it is.
+    const QString item = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    startWatched(QStringLiteral("xdg-open"), {item}, watch_, naming(url, failed));
+}
 
 ProgramRun DesktopLauncher::runProgram(const QString& program, const QStringList& arguments)
 {
@@ -81,15 +94,16 @@ ProgramRun DesktopLauncher::runProgram(const QString& program, const QStringList
     return keepingWindowsPainted([&] { return runWithDeadline(program, arguments, deadline_); });
 }
 
-bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments)
+void DesktopLauncher::startProgram(const QString& program, const QStringList& arguments, const LaunchFailed& failed)
 {
-    return isRunnable(program) && QProcess::startDetached(program, arguments);
+    startWatched(program, arguments, watch_, failed);
 }
 
-bool DesktopLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls)
+void DesktopLauncher::openWith(const QString& desktopEntry, const QList<QUrl>& urls, const LaunchFailed& failed)
 {
-    const auto command = DesktopEntryCommand(desktopEntry, urls);
-    if (!command || QStandardPaths::findExecutable(command->first()).isEmpty())
-        return false;
-    return QProcess::startDetached(command->first(), command->mid(1));
+    const LaunchFailed told = naming(urls.value(0), failed);
+    if (const auto command = DesktopEntryCommand(desktopEntry, urls))
+        startWatched(command->first(), command->mid(1), watch_, told);
+    else if (told)
+        told({QStringLiteral("\"%1\" names no program to run").arg(desktopEntry), {}});
 }

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // How a program run and waited for ended.
@@ -24,20 +25,35 @@ struct ProgramRun {
     bool succeeded() const { return end == End::Succeeded; }
 };
 
+// Why a program handed a URL, files or a message failed.
+struct LaunchFailure {
+    // Plain text, bounded, to follow "I was unable to ...: ": 'xdg-open reported
+    // "..."' with the last words it wrote to its standard error, else how it
+    // ended ("xdg-open ended with status 4") or why it did not start
+    // ("xdg-open is not installed").
+    QString reason;
+    // The URL or first file it was handed, where it was handed one.
+    QUrl opened;
+};
+using LaunchFailed = std::function<void(const LaunchFailure&)>;
+
+// The hand-offs (openUrl, startProgram, openWith) start a program and return at
+// once: the window's thread never waits for it. When it cannot start, `failed`
+// is told within the call; when it ends with a failure while still watched (a
+// few seconds), it is told later, on the main thread. A program still running
+// then may be the one it opened: it has done its work, and is left to run.
 class Launcher {
 public:
     virtual ~Launcher() = default;
     // Opens a URL (mailto:, https:, file:) in the user's preferred program.
-    virtual bool openUrl(const QUrl& url) = 0;
+    virtual void openUrl(const QUrl& url, const LaunchFailed& failed) = 0;
     // Runs a program with an argument list (never through a shell) and waits
     // for it, up to the launcher's deadline.
     virtual ProgramRun runProgram(const QString& program, const QStringList& arguments) = 0;
-    // Starts a program with an argument list without waiting for it; answers
-    // whether it started.
-    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
-    // Opens files or URLs with the application of a desktop entry file, without
-    // waiting for it; answers whether it started.
-    virtual bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) = 0;
+    // Starts a program with an argument list.
+    virtual void startProgram(const QString& program, const QStringList& arguments, const LaunchFailed& failed) = 0;
+    // Opens files or URLs with the application of a desktop entry file.
+    virtual void openWith(const QString& desktopEntry, const QList<QUrl>& urls, const LaunchFailed& failed) = 0;
 
     static Launcher& current();
     static std::unique_ptr<Launcher> install(std::unique_ptr<Launcher> launcher);
@@ -45,18 +61,25 @@ public:
 
 // Programs get the user's environment. One waited for runs on a worker while
 // the windows keep painting (keepingWindowsPainted); at the deadline it is
-// killed with every process it started.
+// killed with every process it started. URLs go to xdg-open; the hand-offs are
+// watched as WatchedStart.h says.
 class DesktopLauncher : public Launcher {
 public:
     // Long enough for a desktop's settings tool on a busy machine.
     static constexpr std::chrono::milliseconds kDeadline{5000};
+    // Long enough for xdg-open to find that nothing opens a file and say so,
+    // on a busy machine.
+    static constexpr std::chrono::milliseconds kWatch{5000};
 
-    explicit DesktopLauncher(std::chrono::milliseconds deadline = kDeadline) : deadline_(deadline) {}
-    bool openUrl(const QUrl& url) override;
+    explicit DesktopLauncher(std::chrono::milliseconds deadline = kDeadline, std::chrono::milliseconds watch = kWatch)
+        : deadline_(deadline), watch_(watch)
+    {}
+    void openUrl(const QUrl& url, const LaunchFailed& failed) override;
     ProgramRun runProgram(const QString& program, const QStringList& arguments) override;
-    bool startProgram(const QString& program, const QStringList& arguments) override;
-    bool openWith(const QString& desktopEntry, const QList<QUrl>& urls) override;
+    void startProgram(const QString& program, const QStringList& arguments, const LaunchFailed& failed) override;
+    void openWith(const QString& desktopEntry, const QList<QUrl>& urls, const LaunchFailed& failed) override;
 
 private:
     std::chrono::milliseconds deadline_;
+    std::chrono::milliseconds watch_;
 };

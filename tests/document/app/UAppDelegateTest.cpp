@@ -10,6 +10,7 @@
 #include "support/documents.h"
 #include "support/fakes.h"
 #include "support/specialfiles.h"
+#include "support/standinprograms.h"
 #include "support/testutils.h"
 #include "support/writefailures.h"
 #include "toolkit/commonprocs.h"
@@ -366,6 +367,29 @@ TEST_F(AppDelegate, FilesThatDoNotOpenAreToldInOneAlert)
         << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\u201cinner/huge.png\u201d: The picture is too large")))
         << lines[3].toStdString();
+}
+
+// Where nothing opens a PDF, xdg-open says so on its standard error only: the
+// alert gives its reason and where the manual is, to open it some other way.
+TEST_F(AppDelegate, AManualThatNothingOpensIsToldWithWhereItIs)
+{
+    const testsupport::StandInPrograms programs;
+    programs.add(QStringLiteral("xdg-open"), "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    const testsupport::DesktopLauncherInPlace desktop;
+    delegate.showManual();
+    ASSERT_TRUE(testsupport::eventsUntil([] { return !testsupport::alerts().shown.isEmpty(); }));
+    const AlertRequest& alert = testsupport::alerts().shown.first();
+    EXPECT_EQ(alert.headline, QStringLiteral("Unable to open the manual"));
+    const QString message = alert.message;
+    const qsizetype at = message.indexOf(QStringLiteral(": it is at \""));
+    ASSERT_GT(at, 0) << message.toStdString();
+    const QString manual = message.mid(at + 12).chopped(2);
+    EXPECT_EQ(message,
+              QStringLiteral("I was unable to open the manual: xdg-open reported \"xdg-open: no method available for "
+                             "opening '%1'\". Please install or choose a PDF viewer, or open the manual yourself: it "
+                             "is at \"%1\".")
+                  .arg(manual));
+    EXPECT_TRUE(testsupport::fileContents(manual).startsWith("%PDF-"));
 }
 
 TEST_F(AppDelegate, TheApplicationMenuCommands)

@@ -50,7 +50,7 @@ TEST_F(LaunchServicesTest, OpensItemsThroughTheLauncher)
 {
     QFile(box.file(QStringLiteral("a.png"))).open(QIODevice::WriteOnly);
     const FSRef doc = refOf(QStringLiteral("a.png"));
-    EXPECT_EQ(LSOpenFSRef(doc), noErr);
+    EXPECT_EQ(LSOpenFSRef(doc, {}), noErr);
     ASSERT_EQ(testsupport::launcher().urls.size(), 1);
     EXPECT_EQ(testsupport::launcher().urls.front(), QUrl::fromLocalFile(doc.path));
 
@@ -59,7 +59,7 @@ TEST_F(LaunchServicesTest, OpensItemsThroughTheLauncher)
     LSLaunchFSRefSpec spec;
     spec.appRef = &app;
     spec.itemRefs = {doc};
-    EXPECT_EQ(LSOpenFromRefSpec(spec), noErr);
+    EXPECT_EQ(LSOpenFromRefSpec(spec, {}), noErr);
     ASSERT_EQ(testsupport::launcher().openedWith.size(), 1);
     EXPECT_EQ(testsupport::launcher().openedWith.front().first, app.path);
     EXPECT_EQ(testsupport::launcher().openedWith.front().second, QList<QUrl>{QUrl::fromLocalFile(doc.path)});
@@ -71,13 +71,13 @@ TEST_F(LaunchServicesTest, OpensItemsThroughTheLauncher)
 
 TEST_F(LaunchServicesTest, ABuiltInResourceOpensFromAPrivateCopy)
 {
-    EXPECT_EQ(LSOpenCFURLRef(QUrl(QStringLiteral("qrc:/texts/README.txt"))), noErr);
+    EXPECT_EQ(LSOpenCFURLRef(QUrl(QStringLiteral("qrc:/texts/README.txt")), {}), noErr);
     ASSERT_EQ(testsupport::launcher().urls.size(), 1);
     const QString copy = testsupport::launcher().urls.front().toLocalFile();
     ASSERT_TRUE(copy.startsWith(box.path()));
     QFile a(copy), b(QStringLiteral(":/texts/README.txt"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
-    EXPECT_EQ(LSOpenCFURLRef(QUrl(QStringLiteral("qrc:/texts/missing.txt"))), fnfErr);
+    EXPECT_EQ(LSOpenCFURLRef(QUrl(QStringLiteral("qrc:/texts/missing.txt")), {}), fnfErr);
     EXPECT_EQ(testsupport::launcher().urls.size(), 1);
 }
