@@ -113,15 +113,19 @@ def run_inside_xvfb(script, program, width, height):
         return subprocess.run(command, env=env).returncode
 
 
-def main():
+def test_main(script, inside, tools, width, height):
+    """The main of a test in a real window: given --inside, it runs
+    inside(program, picture) under the Xvfb it was started in; otherwise it
+    starts itself so, or is skipped (77) where a tool it needs is missing."""
     program = os.path.abspath(sys.argv[1])
     if len(sys.argv) > 3 and sys.argv[2] == "--inside":
         return inside(program, sys.argv[3])
-    if not shutil.which("xvfb-run") or not shutil.which("import"):
-        print("xvfb-run or ImageMagick's import is missing: skipped")
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if missing:
+        print(f"{', '.join(missing)} missing: skipped")
         return 77
-    return run_inside_xvfb(__file__, program, WIDTH, HEIGHT)
+    return run_inside_xvfb(script, program, width, height)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(test_main(__file__, inside, ("xvfb-run", "import"), WIDTH, HEIGHT))

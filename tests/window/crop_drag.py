@@ -208,15 +208,5 @@ def inside(program, picture):
             app.wait()
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
-        return inside(program, sys.argv[3])
-    if not all(shutil.which(tool) for tool in ("xvfb-run", "xdotool", "import")):
-        print("xvfb-run, xdotool or ImageMagick's import is missing: skipped")
-        return 77
-    return smoke.run_inside_xvfb(__file__, program, smoke.PICTURE_WIDTH, 300)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(smoke.test_main(__file__, inside, ("xvfb-run", "xdotool", "import"), smoke.PICTURE_WIDTH, 300))

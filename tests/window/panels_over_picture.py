@@ -11,7 +11,6 @@ Usage: panels_over_picture.py PROGRAM. Exits 77 (skipped) where Xvfb,
 xdotool or ImageMagick's import is missing."""
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -120,15 +119,5 @@ def inside(program, picture):
     return 0 if all(results) else 1
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
-        return inside(program, sys.argv[3])
-    if not all(shutil.which(tool) for tool in ("xvfb-run", "xdotool", "import")):
-        print("xvfb-run, xdotool or ImageMagick's import is missing: skipped")
-        return 77
-    return smoke.run_inside_xvfb(__file__, program, smoke.WIDTH, smoke.HEIGHT)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(smoke.test_main(__file__, inside, ("xvfb-run", "xdotool", "import"), smoke.WIDTH, smoke.HEIGHT))

@@ -20,7 +20,6 @@ ImageMagick's import or dbus-daemon is missing."""
 
 import os
 import queue
-import shutil
 import socket
 import stat
 import subprocess
@@ -224,15 +223,5 @@ def inside(program, picture):
     return 0 if pipe_settings_start(program) and started and handed else 1
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
-        return inside(program, sys.argv[3])
-    if not all(shutil.which(tool) for tool in ("xvfb-run", "xdotool", "import", "dbus-daemon")):
-        print("xvfb-run, xdotool, ImageMagick's import or dbus-daemon is missing: skipped")
-        return 77
-    return smoke.run_inside_xvfb(__file__, program, smoke.PICTURE_WIDTH, 300)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(smoke.test_main(__file__, inside, ("xvfb-run", "xdotool", "import", "dbus-daemon"), smoke.PICTURE_WIDTH, 300))

@@ -8,7 +8,6 @@ Usage: welcome_keys.py PROGRAM. Exits 77 (skipped) where Xvfb or xdotool is
 missing."""
 
 import os
-import shutil
 import subprocess
 import sys
 
@@ -81,15 +80,5 @@ def inside(program, _picture):
     return 0 if all(results) else 1
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--inside":
-        return inside(program, sys.argv[3])
-    if not all(shutil.which(tool) for tool in ("xvfb-run", "xdotool")):
-        print("xvfb-run or xdotool is missing: skipped")
-        return 77
-    return smoke.run_inside_xvfb(__file__, program, smoke.PICTURE_WIDTH, 300)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(smoke.test_main(__file__, inside, ("xvfb-run", "xdotool"), smoke.PICTURE_WIDTH, 300))
