@@ -1,6 +1,7 @@
 #include "platform/imageio/DecoderChannel.h"
 
 #include "platform/imageio/IntakeLimits.h"
+#include "platform/quartz/PixelRows.h"
 
 #include <QColorSpace>
 #include <QDataStream>
@@ -314,8 +315,14 @@ bool sendPicture(int socket, DecoderFrameKind kind, const CGImageRef& picture)
     const QImage& image = picture->qimage();
     if (image.isNull())
         return false;
+    // The picture's one copy, spread over the cores with the faults of the
+    // memory file's fresh pages: alone, it cost a decode a tenth more.
+    const qsizetype stride = image.bytesPerLine();
     UniqueFd rows = sealedMemory("lumavista-picture", image.sizeInBytes(), [&](char* to) {
-        std::memcpy(to, image.constBits(), std::size_t(image.sizeInBytes()));
+        forEachRowBand(image.height(), image.width(), [&](int first, int last) {
+            std::memcpy(to + qsizetype(first) * stride, image.constBits() + qsizetype(first) * stride,
+                        std::size_t(qsizetype(last - first) * stride));
+        });
     });
     if (!rows)
         throw std::bad_alloc();
