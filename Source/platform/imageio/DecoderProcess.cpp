@@ -11,16 +11,19 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -129,6 +132,30 @@ struct Started {
     UniqueFd pidfd;
 };
 
+// The user's environment, with the C library's allocator asked to back its
+// large blocks with huge pages: a decode's fresh memory otherwise costs a page
+// fault every 4 KiB, which made a fresh process a tenth slower than the program.
+class DecoderEnvironment {
+public:
+    DecoderEnvironment()
+    {
+        const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "GLIBC_TUNABLES=", 15) != 0)
+                entries_.emplace_back(*entry);
+        entries_.push_back("GLIBC_TUNABLES=" + (tunables.isEmpty() ? std::string() : tunables.toStdString() + ":")
+                           + "glibc.malloc.hugetlb=1");
+        for (std::string& entry : entries_)
+            pointers_.push_back(entry.data());
+        pointers_.push_back(nullptr);
+    }
+    char* const* get() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
 // The decoder program with one end of a socket pair as its descriptor 3 and
 // the user's environment; nothing else of ours is inherited, as everything
 // else is opened close-on-exec. Where it cannot start, error says why.
@@ -158,7 +185,8 @@ std::optional<Started> spawnDecoder(const QString& program, int* error = nullptr
     const QByteArray path = program.toLocal8Bit();
     char* arguments[] = {const_cast<char*>(path.constData()), nullptr};
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ);
+    const DecoderEnvironment environment;
+    const int failed = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environment.get());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {

@@ -207,6 +207,29 @@ TEST(DecoderProcess, ItsUnsoundEndsGiveASentence)
     EXPECT_EQ(DecoderProcess::running(), 0);
 }
 
+// The process has the user's environment, with huge pages asked of the
+// allocator beside any tunables the user set.
+TEST(DecoderProcess, HasTheUsersEnvironment)
+{
+    const testsupport::Sandbox box;
+    const QString written = box.file(QStringLiteral("environment"));
+    const testsupport::EnvironmentVariable mark("LUMAVISTA_TEST_MARK", QByteArray("kept"));
+    const struct {
+        std::optional<QByteArray> tunables;
+        QByteArray expected;
+    } cases[] = {
+        {std::nullopt, "glibc.malloc.hugetlb=1"},
+        {QByteArray("glibc.malloc.check=0"), "glibc.malloc.check=0:glibc.malloc.hugetlb=1"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::EnvironmentVariable tunables("GLIBC_TUNABLES", c.tunables);
+        const StandInDecoder standIn("printf '%s %s' \"$LUMAVISTA_TEST_MARK\" \"$GLIBC_TUNABLES\" > '"
+                                     + written.toUtf8() + "'\n");
+        (void)decodeApart({IsolatedDecodeKind::PdfPage, fixturePath(kLoadNeverEnds), {}, {}});
+        EXPECT_EQ(testsupport::fileContents(written), "kept " + c.expected);
+    }
+}
+
 #ifndef UNDER_THE_SANITIZERS
 // A document whose load asks for more memory than the process may have ends
 // with the sentence for memory: here a trailer that claims 33,554,432
