@@ -223,7 +223,9 @@ TEST(DecoderProcess, HasTheUsersEnvironment)
     };
     for (const auto& c : cases) {
         const testsupport::EnvironmentVariable tunables("GLIBC_TUNABLES", c.tunables);
-        const StandInDecoder standIn("printf '%s %s' \"$LUMAVISTA_TEST_MARK\" \"$GLIBC_TUNABLES\" > '"
+        // Only the process given the order writes: the spare started beside it waits for one.
+        const StandInDecoder standIn("head -c 1 <&3 >/dev/null\nprintf '%s %s' \"$LUMAVISTA_TEST_MARK\" "
+                                     "\"$GLIBC_TUNABLES\" > '"
                                      + written.toUtf8() + "'\n");
         (void)decodeApart({IsolatedDecodeKind::PdfPage, fixturePath(kLoadNeverEnds), {}, {}});
         EXPECT_EQ(testsupport::fileContents(written), "kept " + c.expected);
