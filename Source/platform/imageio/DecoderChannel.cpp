@@ -376,7 +376,7 @@ std::optional<QString> readFailure(const DecoderFrame& frame)
 {
     QString failure;
     if (frame.kind != DecoderFrameKind::Failure || !readStreamed(frame.payload, [&](QDataStream& in) { in >> failure; })
-        || failure.isEmpty())
+        || failure.isEmpty() || failure.size() > kMostFailureCharacters)
         return std::nullopt;
     return failure;
 }

@@ -68,5 +68,7 @@ bool sendPicture(int socket, DecoderFrameKind kind, const CGImageRef& picture);
 // not a sound picture.
 CGImageRef readPicture(const DecoderFrame& frame);
 
+// A failure is a sentence for the user: a longer text is no failure.
+constexpr qsizetype kMostFailureCharacters = 1000;
 QByteArray failurePayload(const QString& failure);
 std::optional<QString> readFailure(const DecoderFrame& frame);
