@@ -11,7 +11,6 @@
 #include "toolkit/CGCocoaGlueOpenPanel.h"
 #include "toolkit/COAlphaOps.h"
 #include "toolkit/CocoaGlue.h"
-#include "toolkit/DecodedApart.h"
 #include "toolkit/commonprocs_files.h"
 
 #include <QDir>
