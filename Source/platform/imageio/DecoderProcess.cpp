@@ -1,5 +1,6 @@
 #include "platform/imageio/DecoderProcess.h"
 
+#include "platform/core/ProgramSpawn.h"
 #include "platform/imageio/IntakeLimits.h"
 
 #include <QFileInfo>
@@ -42,9 +43,7 @@ extern char** environ;
 
 namespace {
 
-// Through the system calls themselves: the C library's header of these is
-// not fit for C++ in every version.
-int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
+// Through the system call itself, as pidfdOpen.
 void pidfdKill(int pidfd) { ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0); }
 
 // Reaps the child, waiting for its end.
@@ -172,23 +171,15 @@ std::optional<Started> spawnDecoder(const QString& program, int* error = nullptr
     if (theirs.get() == kDecoderSocket)
         theirs = UniqueFd(::fcntl(kDecoderSocket, F_DUPFD_CLOEXEC, kDecoderSocket + 1));
     posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_adddup2(&actions, theirs.get(), kDecoderSocket);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const SpawnAttributes attributes;
     const QByteArray path = program.toLocal8Bit();
     char* arguments[] = {const_cast<char*>(path.constData()), nullptr};
     pid_t pid = -1;
     const DecoderEnvironment environment;
-    const int failed = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environment.get());
+    const int failed = ::posix_spawn(&pid, path.constData(), &actions, attributes.get(), arguments, environment.get());
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         if (error)
             *error = failed;

@@ -1,5 +1,6 @@
 #include "platform/services/WatchedStart.h"
 
+#include "platform/core/ProgramSpawn.h"
 #include "platform/core/UniqueFd.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -110,29 +109,6 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-// A session of its own, every signal as a program expects it on start.
-class SpawnAttributes {
-public:
-    SpawnAttributes()
-    {
-        ::posix_spawnattr_init(&attributes_);
-        sigset_t none;
-        sigset_t all;
-        ::sigemptyset(&none);
-        ::sigfillset(&all);
-        ::posix_spawnattr_setsigmask(&attributes_, &none);
-        ::posix_spawnattr_setsigdefault(&attributes_, &all);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    const posix_spawnattr_t* get() const { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-};
-
 // The error number that kept the program from starting, or 0.
 int spawn(const QString& path, const QString& program, const QStringList& arguments, const UniqueFd& errors, pid_t& pid)
 {
@@ -144,7 +120,8 @@ int spawn(const QString& path, const QString& program, const QStringList& argume
         argv.push_back(word.data());
     argv.push_back(nullptr);
     const SpawnActions actions(errors);
-    const SpawnAttributes attributes;
+    // A session of its own.
+    const SpawnAttributes attributes(POSIX_SPAWN_SETSID);
     return ::posix_spawn(&pid, QFile::encodeName(path).constData(), actions.get(), attributes.get(), argv.data(),
                          environ);
 }
@@ -239,7 +216,7 @@ void startWatched(const QString& program, const QStringList& arguments, std::chr
             failed,
             QStringLiteral("%1 could not be started (%2)").arg(program, QString::fromLocal8Bit(std::strerror(error))));
     // Its own child, not yet reaped: the number cannot name another process.
-    UniqueFd ended(int(::syscall(SYS_pidfd_open, pid, 0)));
+    UniqueFd ended(pidfdOpen(pid));
     new Watch(program, pid, std::move(ended), std::move(errors), watch, failed);
 }
 
