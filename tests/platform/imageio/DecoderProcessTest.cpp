@@ -3,6 +3,7 @@
 #include "platform/imageio/ImageSourceLoad.h"
 #include "platform/imageio/IntakeLimits.h"
 
+#include "support/loadtoend.h"
 #include "support/sanitizers.h"
 #include "support/standinprograms.h"
 #include "support/testutils.h"
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 using testsupport::fixturePath;
+using testsupport::loadToEnd;
+using Result = testsupport::LoadResult;
 
 extern char** environ;
 
@@ -113,21 +116,6 @@ QByteArray fixtureBytes(const char* name)
 {
     QFile file(fixturePath(QString::fromLatin1(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Result {
-    CGImageRef image;
-    QString failure;
-};
-
-std::optional<Result> loadToEnd(ImageSourceLoad& load)
-{
-    QObject context;
-    std::optional<Result> result;
-    load.start(&context, [&](CGImageRef image, const QString& failure) { result = Result{std::move(image), failure}; });
-    load.wait();
-    QCoreApplication::sendPostedEvents(&context);
-    return result;
 }
 
 } // namespace

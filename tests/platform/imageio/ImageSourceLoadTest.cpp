@@ -3,6 +3,7 @@
 #include "platform/imageio/Jpeg2000Encoder.h"
 #include "platform/quartz/PixelRows.h"
 
+#include "support/loadtoend.h"
 #include "support/testutils.h"
 
 #include <QBuffer>
@@ -28,21 +29,13 @@ namespace {
 
 CGImageSourceRef sourceAt(const QString& path) { return CGImageSourceCreateWithURL(QUrl::fromLocalFile(path)); }
 
-struct Result {
-    CGImageRef image;
-    QString failure;
-};
+using Result = testsupport::LoadResult;
 
-// Runs the load to its end and delivers its result as the event loop would.
+// Runs the load of the source to its end.
 std::optional<Result> loadToEnd(CGImageSourceRef source)
 {
-    QObject context;
-    std::optional<Result> result;
     ImageSourceLoad load(std::move(source));
-    load.start(&context, [&](CGImageRef image, const QString& failure) { result = Result{std::move(image), failure}; });
-    load.wait();
-    QCoreApplication::sendPostedEvents(&context);
-    return result;
+    return testsupport::loadToEnd(load);
 }
 
 QByteArray readFixture(const QString& name)
