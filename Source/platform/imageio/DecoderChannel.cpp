@@ -3,6 +3,9 @@
 #include "platform/imageio/IntakeLimits.h"
 #include "platform/quartz/PixelRows.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QColorSpace>
 #include <QDataStream>
 #include <QIODevice>
@@ -289,22 +292,107 @@ std::optional<DecoderOrder> readOrder(const DecoderFrame& frame)
     return order;
 }
 
+// Properties travel as CBOR, whose reader makes no more than its bytes hold
+// (a QDataStream of variants makes room for any count a list claims): maps
+// and lists as such, no value as undefined, every other value tagged with its type, as CBOR alone
+// would not tell an int from a long long. Only the types properties hold
+// come back; anything else is no property dictionary.
+constexpr quint64 kTypeTagBase = 0x10000;
+
+bool isPropertyValueType(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return true;
+    default: return false;
+    }
+}
+
+QCborValue propertyToCbor(const QVariant& value)
+{
+    if (!value.isValid())
+        return QCborValue(QCborSimpleType::Undefined);
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QCborMap map;
+        const QVariantMap entries = value.toMap();
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+            map.insert(entry.key(), propertyToCbor(*entry));
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QCborArray list;
+        for (const QVariant& element : value.toList())
+            list.append(propertyToCbor(element));
+        return list;
+    }
+    return QCborValue(QCborTag(kTypeTagBase + quint64(value.typeId())), QCborValue::fromVariant(value));
+}
+
+std::optional<QVariant> propertyFromCbor(const QCborValue& value)
+{
+    if (value.isUndefined())
+        return QVariant();
+    if (value.isMap()) {
+        QVariantMap map;
+        const QCborMap entries = value.toMap();
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            std::optional<QVariant> read = propertyFromCbor(entry.value());
+            if (!entry.key().isString() || !read)
+                return std::nullopt;
+            map.insert(entry.key().toString(), std::move(*read));
+        }
+        return map;
+    }
+    if (value.isArray()) {
+        QVariantList list;
+        for (const QCborValue& element : value.toArray()) {
+            std::optional<QVariant> read = propertyFromCbor(element);
+            if (!read)
+                return std::nullopt;
+            list.append(std::move(*read));
+        }
+        return list;
+    }
+    const quint64 tag = quint64(value.tag());
+    if (!value.isTag() || tag < kTypeTagBase || tag - kTypeTagBase > quint64(QMetaType::HighestInternalId)
+        || !isPropertyValueType(int(tag - kTypeTagBase)))
+        return std::nullopt;
+    QVariant read = value.taggedValue().toVariant();
+    if (!read.convert(QMetaType(int(tag - kTypeTagBase))))
+        return std::nullopt;
+    return read;
+}
+
 QByteArray learnedPayload(const IsolatedDecodeLearned& learned)
 {
+    const QByteArray properties = propertyToCbor(learned.properties).toCbor();
     return streamed([&](QDataStream& out) {
-        out << learned.size << learned.properties << bool(learned.uncutPage) << learned.uncutPage.value_or(QSize());
+        out << learned.size << properties << bool(learned.uncutPage) << learned.uncutPage.value_or(QSize());
     });
 }
 
 std::optional<IsolatedDecodeLearned> readLearned(const DecoderFrame& frame)
 {
     IsolatedDecodeLearned learned;
+    QByteArray properties;
     bool cut = false;
     QSize uncut;
-    if (frame.kind != DecoderFrameKind::Learned || !readStreamed(frame.payload, [&](QDataStream& in) {
-            in >> learned.size >> learned.properties >> cut >> uncut;
-        }))
+    if (frame.kind != DecoderFrameKind::Learned
+        || !readStreamed(frame.payload, [&](QDataStream& in) { in >> learned.size >> properties >> cut >> uncut; }))
         return std::nullopt;
+    QCborParserError error;
+    const QCborValue cbor = QCborValue::fromCbor(properties, &error);
+    const std::optional<QVariant> read = propertyFromCbor(cbor);
+    if (error.error != QCborError::NoError || !cbor.isMap() || !read)
+        return std::nullopt;
+    learned.properties = read->toMap();
     if (cut)
         learned.uncutPage = uncut;
     return learned;

@@ -1,4 +1,6 @@
 #include "platform/imageio/DecoderProcess.h"
+#include "platform/imageio/CGImageSource.h"
+#include "platform/imageio/DecoderChannel.h"
 #include "platform/imageio/DecoderSandbox.h"
 #include "platform/imageio/ImageSourceLoad.h"
 #include "platform/imageio/IntakeLimits.h"
@@ -281,6 +283,48 @@ TEST(DecoderProcess, ALoadGivesThePictureWhatItLearnedAndTheCut)
     EXPECT_EQ(cut, QSize(30000, 20000));
     ASSERT_TRUE(load.learned());
     EXPECT_EQ(load.learned()->size, QSize(12000, 8000));
+}
+
+// A variant and everything in it of the same type and value.
+void expectSameTyped(const QVariant& actual, const QVariant& expected, const QString& at)
+{
+    ASSERT_EQ(actual.typeId(), expected.typeId()) << at.toStdString();
+    if (expected.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap a = actual.toMap(), e = expected.toMap();
+        ASSERT_EQ(a.keys(), e.keys()) << at.toStdString();
+        for (auto it = e.begin(); it != e.end(); ++it)
+            expectSameTyped(a.value(it.key()), *it, at + QLatin1Char('/') + it.key());
+    } else if (expected.typeId() == QMetaType::QVariantList) {
+        const QVariantList a = actual.toList(), e = expected.toList();
+        ASSERT_EQ(a.size(), e.size()) << at.toStdString();
+        for (qsizetype i = 0; i < e.size(); ++i)
+            expectSameTyped(a[i], e[i], at + QStringLiteral("[%1]").arg(i));
+    } else {
+        EXPECT_EQ(actual, expected) << at.toStdString();
+    }
+}
+
+// What a decode learned crosses to the program as it was, properties of
+// every kind of value the metadata holds included, and a key without one.
+TEST(DecoderChannel, CarriesWhatWasLearnedUnchanged)
+{
+    for (const char* name : {"metadata.jpg", "gps-time-2280000000h.jpg", "orient6.jpg", "format.jp2"}) {
+        SCOPED_TRACE(name);
+        const std::optional<QVariantMap> properties = CGImageSourceCopyPropertiesAtIndex(
+            CGImageSourceCreateWithURL(QUrl::fromLocalFile(fixturePath(QString::fromLatin1(name)))), 0);
+        ASSERT_TRUE(properties);
+        QVariantMap withNoValue = *properties;
+        withNoValue.insert(QStringLiteral("no value"), QVariant());
+        const IsolatedDecodeLearned learned{QSize(7, 5), withNoValue, QSize(30000, 20000)};
+        DecoderFrame frame;
+        frame.kind = DecoderFrameKind::Learned;
+        frame.payload = learnedPayload(learned);
+        const std::optional<IsolatedDecodeLearned> read = readLearned(frame);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size, learned.size);
+        EXPECT_EQ(read->uncutPage, learned.uncutPage);
+        expectSameTyped(read->properties, learned.properties, QString());
+    }
 }
 
 // Inside the sandbox, writing a file, reaching a loopback server and starting
